@@ -1,0 +1,14 @@
+#include "app/pertmainfm.h"
+#include "platform/qt/qt_messagebox.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pertplan"));
+    Tpertmainfm mainForm;
+    platform::InstallQtMessageBox(&mainForm);
+    mainForm.show();
+    return QApplication::exec();
+}

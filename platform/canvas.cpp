@@ -1,0 +1,215 @@
+#include "platform/canvas.h"
+#include "platform/canvas_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// MulDiv: a * b / c rounded half away from zero.
+int MulDiv(int a, int b, int c)
+{
+    if (c == 0) return -1;
+    long long p = static_cast<long long>(a) * b;
+    long long q = p / c;
+    long long r = p % c;
+    if (2 * std::llabs(r) >= std::llabs(c)) q += ((p < 0) != (c < 0)) ? -1 : 1;
+    return static_cast<int>(q);
+}
+
+// The classic system colour table (RGB triples), indexed by the low byte.
+constexpr TColor kSystemColors[] = {
+    RGBColor(200, 200, 200), RGBColor(58, 110, 165),  RGBColor(10, 36, 106),   RGBColor(128, 128, 128),
+    RGBColor(212, 208, 200), RGBColor(255, 255, 255), RGBColor(0, 0, 0),       RGBColor(0, 0, 0),
+    RGBColor(0, 0, 0),       RGBColor(255, 255, 255), RGBColor(212, 208, 200), RGBColor(212, 208, 200),
+    RGBColor(128, 128, 128), RGBColor(10, 36, 106),   RGBColor(255, 255, 255), RGBColor(212, 208, 200),
+    RGBColor(128, 128, 128), RGBColor(128, 128, 128), RGBColor(0, 0, 0),       RGBColor(212, 208, 200),
+    RGBColor(255, 255, 255), RGBColor(64, 64, 64),    RGBColor(212, 208, 200), RGBColor(0, 0, 0),
+    RGBColor(255, 255, 225), RGBColor(181, 181, 181), RGBColor(0, 0, 128),     RGBColor(166, 202, 240),
+    RGBColor(192, 192, 192), RGBColor(49, 106, 197),  RGBColor(236, 233, 216),
+};
+
+} // namespace
+
+TColor ColorToRGB(TColor c)
+{
+    if (!IsSystemColor(c)) return c;
+    unsigned index = static_cast<std::uint32_t>(c) & 0xFF;
+    if (index < sizeof(kSystemColors) / sizeof(kSystemColors[0])) return kSystemColors[index];
+    return clBlack;
+}
+
+bool IntersectRect(TRect& out, const TRect& a, const TRect& b)
+{
+    out = TRect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom));
+    if (out.IsEmpty()) {
+        out = TRect();
+        return false;
+    }
+    return true;
+}
+
+int TFont::Size() const { return height_ < 0 ? MulDiv(-height_, 72, kPixelsPerInch) : MulDiv(height_, 72, kPixelsPerInch); }
+void TFont::SetSize(int points) { height_ = -MulDiv(points, kPixelsPerInch, 72); }
+
+void TCanvas::LineTo(int x, int y)
+{
+    DrawLine(penPos_, {x, y});
+    penPos_ = {x, y};
+}
+
+int TCanvas::SaveDC()
+{
+    saved_.push_back(map_);
+    return static_cast<int>(saved_.size());
+}
+
+bool TCanvas::RestoreDC(int saved)
+{
+    if (saved_.empty()) return false;
+    std::size_t level = saved < 0 ? saved_.size() + 1 + static_cast<std::size_t>(saved) : static_cast<std::size_t>(saved);
+    if (saved < 0 && static_cast<std::size_t>(-saved) > saved_.size()) return false;
+    if (level < 1 || level > saved_.size()) return false;
+    map_ = saved_[level - 1];
+    saved_.resize(level - 1);
+    MappingChanged();
+    return true;
+}
+
+int TCanvas::SetMapMode(int mode)
+{
+    int old = map_.mode;
+    map_.mode = mode;
+    if (mode == MM_TEXT) {
+        map_.wextX = map_.wextY = map_.vextX = map_.vextY = 1;
+    }
+    MappingChanged();
+    return old;
+}
+
+void TCanvas::SetWindowExt(int cx, int cy)
+{
+    if (map_.mode != MM_ANISOTROPIC || cx == 0 || cy == 0) return;
+    map_.wextX = cx;
+    map_.wextY = cy;
+    MappingChanged();
+}
+
+void TCanvas::SetViewportExt(int cx, int cy)
+{
+    if (map_.mode != MM_ANISOTROPIC || cx == 0 || cy == 0) return;
+    map_.vextX = cx;
+    map_.vextY = cy;
+    MappingChanged();
+}
+
+void TCanvas::SetViewportOrg(int x, int y)
+{
+    map_.vorgX = x;
+    map_.vorgY = y;
+    MappingChanged();
+}
+
+double TCanvas::MapScaleX() const { return static_cast<double>(map_.vextX) / map_.wextX; }
+double TCanvas::MapScaleY() const { return static_cast<double>(map_.vextY) / map_.wextY; }
+
+void TCanvas::LPtoDP(TPoint& p) const
+{
+    p.x = static_cast<int>(std::lround(p.x * MapScaleX() + map_.vorgX));
+    p.y = static_cast<int>(std::lround(p.y * MapScaleY() + map_.vorgY));
+}
+
+void TCanvas::DPtoLP(TPoint& p) const
+{
+    p.x = static_cast<int>(std::lround((p.x - map_.vorgX) / MapScaleX()));
+    p.y = static_cast<int>(std::lround((p.y - map_.vorgY) / MapScaleY()));
+}
+
+int TCanvas::DrawText(const UnicodeString& text, TRect& r, unsigned flags)
+{
+    std::vector<UnicodeString> lines = platform::LayoutDrawText(*this, text, r.Width(), flags);
+    int lineHeight = TextHeight(UnicodeString());
+    int total = static_cast<int>(lines.size()) * lineHeight;
+    if (flags & DT_CALCRECT) {
+        int widest = 0;
+        for (const UnicodeString& line : lines) widest = std::max(widest, TextWidth(line));
+        r.Right = r.Left + widest;
+        r.Bottom = r.Top + total;
+        return total;
+    }
+    int y = r.Top;
+    bool offsetResult = false;
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_VCENTER) {
+            y = r.Top + (r.Height() - lineHeight) / 2;
+            offsetResult = true;
+        } else if (flags & DT_BOTTOM) {
+            y = r.Bottom - lineHeight;
+            offsetResult = true;
+        }
+    }
+    const TRect* clip = (flags & DT_NOCLIP) ? nullptr : &r;
+    for (const UnicodeString& line : lines) {
+        int w = TextWidth(line);
+        int x = (flags & DT_CENTER) ? r.Left + (r.Width() - w) / 2 : (flags & DT_RIGHT) ? r.Right - w : r.Left;
+        TextRun(x, y, line, clip);
+        y += lineHeight;
+    }
+    return offsetResult ? y - r.Top : total;
+}
+
+namespace platform {
+
+std::vector<UnicodeString> LayoutDrawText(TCanvas& canvas, const UnicodeString& text, int width, unsigned flags)
+{
+    std::vector<UnicodeString> lines;
+    if (flags & DT_SINGLELINE) {
+        UnicodeString one;
+        for (char16_t c : text) one.push_back(c == u'\r' || c == u'\n' ? u' ' : c);
+        lines.push_back(one);
+        return lines;
+    }
+    // Paragraphs end at line feeds (a carriage return before one belongs to it).
+    std::vector<UnicodeString> paragraphs(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+        if (text[i] == u'\n' || text[i] == u'\r') {
+            paragraphs.emplace_back();
+        } else {
+            paragraphs.back().push_back(text[i]);
+        }
+    }
+    for (const UnicodeString& para : paragraphs) {
+        if (!(flags & DT_WORDBREAK) || para.empty()) {
+            lines.push_back(para);
+            continue;
+        }
+        // Tokens: a run of letters and digits of the Latin range, one space, or
+        // one other character (ideographs break anywhere).
+        std::vector<UnicodeString> tokens;
+        for (std::size_t i = 0; i < para.size();) {
+            std::size_t j = i + 1;
+            if (para[i] < 0x80 && para[i] != u' ') {
+                while (j < para.size() && para[j] < 0x80 && para[j] != u' ') ++j;
+            }
+            tokens.push_back(para.substr(i, j - i));
+            i = j;
+        }
+        UnicodeString line;
+        for (const UnicodeString& tok : tokens) {
+            UnicodeString candidate = line + tok;
+            if (!line.empty() && canvas.TextWidth(candidate) > width) {
+                while (!line.empty() && line.back() == u' ') line.pop_back();
+                lines.push_back(line);
+                line = tok == u" " ? UnicodeString() : tok;
+            } else {
+                line = candidate;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace platform

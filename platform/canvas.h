@@ -1,0 +1,183 @@
+// The one drawing surface every output goes through: screen image, pictures,
+// print preview, printer, metafiles and the recording canvas of the tests.
+//
+// Coordinates are integers in logical units; the mapping (mode, extents,
+// viewport origin) turns them into device units. The backends keep the drawing
+// rules the charts rely on: a line does not draw its end point, a rectangle's
+// fill excludes its right and bottom edge, TextOut anchors the text's top-left
+// corner, and a brush that is not solid leaves text and hatch backgrounds
+// transparent.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cstdint>
+#include <vector>
+
+enum TPenStyle : int { psSolid = 0, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+
+enum TPenMode : int {
+    pmBlack = 0, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
+    pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+};
+
+// Numbered as stored in files.
+enum TBrushStyle : int {
+    bsSolid = 0, bsClear = 1, bsHorizontal = 2, bsVertical = 3,
+    bsFDiagonal = 4, bsBDiagonal = 5, bsCross = 6, bsDiagCross = 7
+};
+
+// Font style flags (a set).
+using TFontStyles = std::uint8_t;
+constexpr TFontStyles fsBold = 1;
+constexpr TFontStyles fsItalic = 2;
+constexpr TFontStyles fsUnderline = 4;
+constexpr TFontStyles fsStrikeOut = 8;
+
+// Text is measured at this resolution on every machine, so layouts never vary.
+constexpr int kPixelsPerInch = 96;
+
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenStyle Style = psSolid;
+    TPenMode Mode = pmCopy;
+    friend bool operator==(const TPen&, const TPen&) = default;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+    friend bool operator==(const TBrush&, const TBrush&) = default;
+};
+
+// A font. Its height in pixels is the primary value (negative: character height
+// without internal leading), its size in points derived at 96 dots per inch.
+// An unset font has fixed attributes, since they reach the files.
+class TFont {
+public:
+    UnicodeString Name = u"Tahoma";
+    TColor Color = clWindowText;
+    std::uint8_t Charset = 1; // DEFAULT_CHARSET
+    TFontStyles Style = 0;
+    int Orientation = 0; // escapement in tenths of a degree, counter-clockwise
+
+    int Height() const { return height_; }
+    void SetHeight(int h) { height_ = h; }
+    int Size() const;
+    void SetSize(int points);
+    void Assign(const TFont& other) { *this = other; }
+    friend bool operator==(const TFont&, const TFont&) = default;
+
+private:
+    int height_ = -11; // 8 points
+};
+
+// DrawText flags.
+constexpr unsigned DT_TOP = 0x0000;
+constexpr unsigned DT_LEFT = 0x0000;
+constexpr unsigned DT_CENTER = 0x0001;
+constexpr unsigned DT_RIGHT = 0x0002;
+constexpr unsigned DT_VCENTER = 0x0004;
+constexpr unsigned DT_BOTTOM = 0x0008;
+constexpr unsigned DT_WORDBREAK = 0x0010;
+constexpr unsigned DT_SINGLELINE = 0x0020;
+constexpr unsigned DT_EXPANDTABS = 0x0040;
+constexpr unsigned DT_NOCLIP = 0x0100;
+constexpr unsigned DT_CALCRECT = 0x0400;
+constexpr unsigned DT_NOPREFIX = 0x0800;
+constexpr unsigned DT_END_ELLIPSIS = 0x8000;
+
+// Mapping modes.
+constexpr int MM_TEXT = 1;
+constexpr int MM_ANISOTROPIC = 8;
+
+class TCanvas {
+public:
+    TCanvas() = default;
+    virtual ~TCanvas() = default;
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+
+    // Lines and shapes.
+    void MoveTo(int x, int y) { penPos_ = {x, y}; }
+    void LineTo(int x, int y);
+    TPoint PenPos() const { return penPos_; }
+    virtual void Polyline(const std::vector<TPoint>& points) = 0;
+    virtual void Polygon(const std::vector<TPoint>& points) = 0;
+    virtual void Rectangle(int left, int top, int right, int bottom) = 0;
+    void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+    virtual void RoundRect(int left, int top, int right, int bottom, int rx, int ry) = 0;
+    virtual void Ellipse(int left, int top, int right, int bottom) = 0;
+    void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
+    // Counter-clockwise arc of the ellipse in the box, from the ray to (x3,y3) to the ray to (x4,y4).
+    virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
+    virtual void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
+    // Fills with the brush, no outline.
+    virtual void FillRect(const TRect& r) = 0;
+    // A one-unit frame in the brush colour.
+    virtual void FrameRect(const TRect& r) = 0;
+    // A dotted frame drawn by exclusive-or: drawing it again removes it.
+    virtual void DrawFocusRect(const TRect& r) = 0;
+    virtual void SetPixel(int x, int y, TColor c) = 0;
+
+    // Text.
+    virtual void TextOut(int x, int y, const UnicodeString& text) = 0;
+    // Text at (x, y), clipped to the rectangle, whose background is filled first.
+    virtual void TextRect(const TRect& r, int x, int y, const UnicodeString& text) = 0;
+    // Formatted text in a rectangle; returns the height of the drawn text (with
+    // DT_SINGLELINE and DT_VCENTER or DT_BOTTOM, the offset from the top to the
+    // bottom of the text). With DT_CALCRECT nothing is drawn and the rectangle
+    // receives the text's extent.
+    virtual int DrawText(const UnicodeString& text, TRect& r, unsigned flags);
+    virtual TSize TextExtent(const UnicodeString& text) = 0;
+    int TextWidth(const UnicodeString& text) { return TextExtent(text).cx; }
+    int TextHeight(const UnicodeString& text) { return TextExtent(text).cy; }
+
+    // Clipping in logical units.
+    virtual void SetClipRect(const TRect& r) = 0;
+    virtual void ClearClip() = 0;
+
+    // Mapping of logical to device units.
+    int SaveDC();
+    bool RestoreDC(int saved = -1);
+    int SetMapMode(int mode);
+    int GetMapMode() const { return map_.mode; }
+    void SetWindowExt(int cx, int cy);
+    void SetViewportExt(int cx, int cy);
+    void SetViewportOrg(int x, int y);
+    TPoint GetViewportOrg() const { return {map_.vorgX, map_.vorgY}; }
+    TSize GetWindowExt() const { return {map_.wextX, map_.wextY}; }
+    TSize GetViewportExt() const { return {map_.vextX, map_.vextY}; }
+    void LPtoDP(TPoint& p) const;
+    void DPtoLP(TPoint& p) const;
+
+protected:
+    // One run of text with its top-left corner at (x, y), clipped to clip when given;
+    // the background is filled when the brush is solid.
+    virtual void TextRun(int x, int y, const UnicodeString& text, const TRect* clip) = 0;
+    // A line from a to b without its end point.
+    virtual void DrawLine(TPoint a, TPoint b) = 0;
+    // Called after any change of the mapping.
+    virtual void MappingChanged() {}
+    // The mapping as scale and offset: device = logical * scale + offset.
+    double MapScaleX() const;
+    double MapScaleY() const;
+    double MapOffsetX() const { return map_.vorgX; }
+    double MapOffsetY() const { return map_.vorgY; }
+
+private:
+    struct Mapping {
+        int mode = MM_TEXT;
+        int wextX = 1, wextY = 1;
+        int vextX = 1, vextY = 1;
+        int vorgX = 0, vorgY = 0;
+    };
+    TPoint penPos_;
+    Mapping map_;
+    std::vector<Mapping> saved_;
+};

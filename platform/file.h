@@ -1,0 +1,79 @@
+// Integer file handles over buffered streams.
+//
+// Records are written and read field by field; a handle names a buffered stream,
+// so thousands of small reads and writes cost no system call each, and every read
+// and write on one handle goes through the same buffer in program order.
+//
+// A handle also carries a damage flag: a record reader that finds a count or a
+// length that cannot fit in the bytes left marks the handle damaged and reads
+// nothing more for that field; whoever opened the file checks the flag at the end.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cstdint>
+#include <string>
+
+// Open modes, as the callers pass them.
+constexpr int fmOpenRead = 0x0000;
+constexpr int fmOpenWrite = 0x0001;
+constexpr int fmOpenReadWrite = 0x0002;
+constexpr int fmShareDenyNone = 0x0040;
+
+// Seek origins.
+constexpr int soFromBeginning = 0;
+constexpr int soFromCurrent = 1;
+constexpr int soFromEnd = 2;
+
+// Paths are UTF-8 (the file system's own encoding) or UTF-16.
+// A failed create or open gives -1.
+int FileCreate(const std::string& path);
+int FileCreate(const UnicodeString& path);
+int FileOpen(const std::string& path, int mode);
+int FileOpen(const UnicodeString& path, int mode);
+// Copies the bytes actually read (at most count) and returns their number;
+// at the end of the file nothing is copied and the destination stays as it was.
+int FileRead(int handle, void* buffer, int count);
+// Returns the number of bytes taken (count, or -1 for a bad handle).
+int FileWrite(int handle, const void* buffer, int count);
+// Returns the new position, or -1.
+std::int64_t FileSeek(int handle, std::int64_t offset, int origin);
+void FileClose(int handle);
+
+// Bytes between the current position and the end of the file (0 at or past the end).
+std::int64_t FileBytesLeft(int handle);
+std::int64_t FileSize(int handle);
+// Damage state of a handle (see above).
+void FileMarkDamaged(int handle);
+bool FileIsDamaged(int handle);
+// Writes out the buffer and flushes it to the disk; false when any write on the
+// handle failed so far.
+bool FileFlush(int handle);
+
+bool FileExists(const std::string& path);
+bool FileExists(const UnicodeString& path);
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+// Copies a file; an existing target is replaced only when failIfExists is false.
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
+
+// A file written under a temporary name in the target's folder and renamed over
+// the target only when it is complete: the old file stays intact until then.
+class TAtomicFile {
+public:
+    explicit TAtomicFile(const std::string& targetPath);
+    ~TAtomicFile(); // discards the temporary file unless committed
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    int Handle() const { return handle_; } // -1 when the temporary file could not be made
+    // Flushes, closes and renames over the target; false (and the target untouched)
+    // when anything failed.
+    bool Commit();
+
+private:
+    std::string target_;
+    std::string temp_;
+    int handle_ = -1;
+    bool done_ = false;
+};

@@ -1,0 +1,21 @@
+// Where the program's own files live.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The folder of the executable, with a trailing '/'.
+std::string ProgramDir();
+// The folder for files the program writes beside itself (temporary copy,
+// preferences, dictionaries): the program's folder when it is writable, otherwise
+// $XDG_STATE_HOME/pertplan (default ~/.local/state/pertplan), created on demand.
+// With a trailing '/'.
+std::string WritableDir();
+// Overrides both folders (tests); an empty text restores the defaults.
+void SetProgramDirForTests(const std::string& dir);
+
+} // namespace platform
+
+// The name the specification's callers use.
+inline std::string ProgramDir() { return platform::ProgramDir(); }

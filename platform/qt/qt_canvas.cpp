@@ -1,0 +1,337 @@
+#include "platform/qt/qt_canvas.h"
+
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <QPaintDevice>
+#include <QString>
+#include <cmath>
+
+namespace {
+
+QString ToQString(const UnicodeString& s)
+{
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+Qt::BrushStyle ToQtBrushStyle(TBrushStyle s)
+{
+    switch (s) {
+    case bsSolid: return Qt::SolidPattern;
+    case bsClear: return Qt::NoBrush;
+    case bsHorizontal: return Qt::HorPattern;
+    case bsVertical: return Qt::VerPattern;
+    case bsFDiagonal: return Qt::FDiagPattern;
+    case bsBDiagonal: return Qt::BDiagPattern;
+    case bsCross: return Qt::CrossPattern;
+    case bsDiagCross: return Qt::DiagCrossPattern;
+    }
+    return Qt::SolidPattern;
+}
+
+double Angle(double cx, double cy, double x, double y)
+{
+    // Degrees counter-clockwise from the positive x axis, y pointing down.
+    double a = std::atan2(-(y - cy), x - cx) * 180.0 / M_PI;
+    return a < 0 ? a + 360.0 : a;
+}
+
+} // namespace
+
+QColor ToQColor(TColor c)
+{
+    TColor rgb = ColorToRGB(c);
+    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+TQtCanvas::TQtCanvas(QPaintDevice* device) : painter_(device)
+{
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+TQtCanvas::~TQtCanvas()
+{
+    if (painter_.isActive()) painter_.end();
+}
+
+QPoint TQtCanvas::Map(int x, int y) const
+{
+    TPoint p(x, y);
+    LPtoDP(p);
+    return {p.x, p.y};
+}
+
+QRect TQtCanvas::MapRect(int left, int top, int right, int bottom) const
+{
+    QPoint a = Map(left, top);
+    QPoint b = Map(right, bottom);
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
+}
+
+void TQtCanvas::MappingChanged() {}
+
+void TQtCanvas::UsePenMode(TPenMode mode)
+{
+    switch (mode) {
+    case pmXor: painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case pmNotXor: painter_.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
+    case pmNot: painter_.setCompositionMode(QPainter::RasterOp_NotDestination); break;
+    case pmNotCopy: painter_.setCompositionMode(QPainter::RasterOp_NotSource); break;
+    case pmMask: painter_.setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
+    case pmMerge: painter_.setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
+    default: painter_.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    }
+}
+
+void TQtCanvas::UsePen()
+{
+    if (Pen.Style == psClear || Pen.Mode == pmNop) {
+        painter_.setPen(Qt::NoPen);
+        return;
+    }
+    QColor color = Pen.Mode == pmBlack ? QColor(Qt::black) : Pen.Mode == pmWhite ? QColor(Qt::white) : ToQColor(Pen.Color);
+    int width = Pen.Width <= 1 ? 1 : std::max(1, static_cast<int>(std::lround(Pen.Width * std::fabs(MapScaleX()))));
+    QPen pen(color);
+    pen.setWidth(width);
+    pen.setCosmetic(width == 1);
+    pen.setCapStyle(width == 1 ? Qt::FlatCap : Qt::RoundCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    // Dashes only show on thin pens, as on the original platform.
+    if (width == 1) {
+        switch (Pen.Style) {
+        case psDash: pen.setStyle(Qt::DashLine); break;
+        case psDot: pen.setStyle(Qt::DotLine); break;
+        case psDashDot: pen.setStyle(Qt::DashDotLine); break;
+        case psDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+        default: break;
+        }
+    }
+    painter_.setPen(pen);
+    UsePenMode(Pen.Mode);
+}
+
+void TQtCanvas::UseNoPen() { painter_.setPen(Qt::NoPen); }
+
+void TQtCanvas::UseBrush()
+{
+    if (Brush.Style == bsClear) {
+        painter_.setBrush(Qt::NoBrush);
+    } else {
+        painter_.setBrush(QBrush(ToQColor(Brush.Color), ToQtBrushStyle(Brush.Style)));
+    }
+    painter_.setBackgroundMode(Qt::TransparentMode);
+}
+
+void TQtCanvas::DrawLine(TPoint a, TPoint b)
+{
+    QPoint p = Map(a.x, a.y);
+    QPoint q = Map(b.x, b.y);
+    if (p == q) return;
+    UsePen();
+    // A thin pen with flat caps leaves the end point undrawn.
+    painter_.drawLine(p, q);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TQtCanvas::Polyline(const std::vector<TPoint>& points)
+{
+    if (points.size() < 2) return;
+    TPoint saved = PenPos();
+    MoveTo(points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i) LineTo(points[i].x, points[i].y);
+    MoveTo(saved.x, saved.y);
+}
+
+void TQtCanvas::ShapePath(const QPainterPath& path)
+{
+    if (Brush.Style != bsClear) {
+        UseNoPen();
+        UseBrush();
+        UsePenMode(pmCopy);
+        painter_.drawPath(path);
+    }
+    UsePen();
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPath(path);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TQtCanvas::Polygon(const std::vector<TPoint>& points)
+{
+    if (points.empty()) return;
+    QPolygon poly;
+    for (const TPoint& pt : points) poly << Map(pt.x, pt.y);
+    QPainterPath path;
+    path.addPolygon(QPolygonF(poly));
+    path.closeSubpath();
+    ShapePath(path);
+}
+
+void TQtCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    QRect r = MapRect(left, top, right, bottom);
+    if (r.isEmpty()) return;
+    if (Brush.Style != bsClear) {
+        UseNoPen();
+        UseBrush();
+        painter_.drawRect(r);
+    }
+    if (Pen.Style != psClear) {
+        UsePen();
+        painter_.setBrush(Qt::NoBrush);
+        // A stroked QRect covers one pixel more than its size.
+        painter_.drawRect(r.adjusted(0, 0, -1, -1));
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
+void TQtCanvas::RoundRect(int left, int top, int right, int bottom, int rx, int ry)
+{
+    QRect r = MapRect(left, top, right, bottom);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(r), rx * std::fabs(MapScaleX()) / 2.0, ry * std::fabs(MapScaleY()) / 2.0);
+    ShapePath(path);
+}
+
+void TQtCanvas::Ellipse(int left, int top, int right, int bottom)
+{
+    QRect r = MapRect(left, top, right, bottom);
+    QPainterPath path;
+    path.addEllipse(QRectF(r));
+    ShapePath(path);
+}
+
+void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    QRect r = MapRect(x1, y1, x2, y2);
+    QPoint s = Map(x3, y3), e = Map(x4, y4);
+    QPointF c = QRectF(r).center();
+    double a0 = Angle(c.x(), c.y(), s.x(), s.y());
+    double a1 = Angle(c.x(), c.y(), e.x(), e.y());
+    double span = a1 - a0;
+    if (span <= 0) span += 360.0;
+    UsePen();
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawArc(r, static_cast<int>(a0 * 16), static_cast<int>(span * 16));
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TQtCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    QRect r = MapRect(x1, y1, x2, y2);
+    QPoint s = Map(x3, y3), e = Map(x4, y4);
+    QPointF c = QRectF(r).center();
+    double a0 = Angle(c.x(), c.y(), s.x(), s.y());
+    double a1 = Angle(c.x(), c.y(), e.x(), e.y());
+    double span = a1 - a0;
+    if (span <= 0) span += 360.0;
+    QPainterPath path;
+    path.moveTo(c);
+    path.arcTo(QRectF(r), a0, span);
+    path.closeSubpath();
+    ShapePath(path);
+}
+
+void TQtCanvas::FillRect(const TRect& rect)
+{
+    QRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    if (r.isEmpty() || Brush.Style == bsClear) return;
+    painter_.fillRect(r, QBrush(ToQColor(Brush.Color), ToQtBrushStyle(Brush.Style)));
+}
+
+void TQtCanvas::FrameRect(const TRect& rect)
+{
+    QRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    if (r.isEmpty()) return;
+    QPen pen(ToQColor(Brush.Color));
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+void TQtCanvas::DrawFocusRect(const TRect& rect)
+{
+    QRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    if (r.isEmpty()) return;
+    QPen pen(Qt::white);
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    pen.setStyle(Qt::DotLine);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_.drawRect(r.adjusted(0, 0, -1, -1));
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TQtCanvas::SetPixel(int x, int y, TColor c)
+{
+    QPoint p = Map(x, y);
+    painter_.fillRect(QRect(p, QSize(1, 1)), ToQColor(c));
+}
+
+QFont TQtCanvas::MakeFont(bool mapped) const
+{
+    QFont f(QString::fromUtf16(Font.Name.data(), static_cast<qsizetype>(Font.Name.size())));
+    double px = std::abs(Font.Height());
+    if (mapped) px *= std::fabs(MapScaleY());
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(px))));
+    f.setBold(Font.Style & fsBold);
+    f.setItalic(Font.Style & fsItalic);
+    f.setUnderline(Font.Style & fsUnderline);
+    f.setStrikeOut(Font.Style & fsStrikeOut);
+    f.setStyleStrategy(QFont::PreferDefault);
+    return f;
+}
+
+void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* clip)
+{
+    QFont font = MakeFont(true);
+    QFontMetrics fm(font);
+    QString s = ToQString(text);
+    QPoint p = Map(x, y);
+    painter_.save();
+    if (clip) {
+        painter_.setClipRect(MapRect(clip->Left, clip->Top, clip->Right, clip->Bottom), Qt::IntersectClip);
+    }
+    painter_.translate(p);
+    if (Font.Orientation != 0) painter_.rotate(-Font.Orientation / 10.0);
+    if (Brush.Style == bsSolid) painter_.fillRect(QRect(0, 0, fm.horizontalAdvance(s), fm.height()), ToQColor(Brush.Color));
+    painter_.setFont(font);
+    painter_.setPen(ToQColor(Font.Color));
+    painter_.drawText(QPoint(0, fm.ascent()), s);
+    painter_.restore();
+}
+
+void TQtCanvas::TextOut(int x, int y, const UnicodeString& text) { TextRun(x, y, text, nullptr); }
+
+void TQtCanvas::TextRect(const TRect& r, int x, int y, const UnicodeString& text)
+{
+    if (Brush.Style == bsSolid) FillRect(r);
+    TBrushStyle saved = Brush.Style;
+    Brush.Style = bsClear;
+    TextRun(x, y, text, &r);
+    Brush.Style = saved;
+}
+
+TSize TQtCanvas::TextExtent(const UnicodeString& text)
+{
+    QFontMetrics fm(MakeFont(false));
+    return {fm.horizontalAdvance(ToQString(text)), fm.height()};
+}
+
+void TQtCanvas::SetClipRect(const TRect& r)
+{
+    hasClip_ = true;
+    clip_ = r;
+    painter_.setClipRect(MapRect(r.Left, r.Top, r.Right, r.Bottom));
+}
+
+void TQtCanvas::ClearClip()
+{
+    hasClip_ = false;
+    painter_.setClipping(false);
+}

@@ -1,0 +1,62 @@
+// The Qt backend of TCanvas: a QPainter on a paint device (the document window's
+// screen image, a picture, a print preview page, the printer).
+//
+// Logical coordinates are mapped to device pixels here and drawn with an identity
+// transform, so the pixel rules of the charts hold exactly at every zoom.
+#pragma once
+
+#include "platform/canvas.h"
+
+#include <QFont>
+#include <QPainter>
+
+class QPaintDevice;
+
+class TQtCanvas : public TCanvas {
+public:
+    explicit TQtCanvas(QPaintDevice* device);
+    ~TQtCanvas() override;
+
+    QPainter& Painter() { return painter_; }
+
+    void Polyline(const std::vector<TPoint>& points) override;
+    void Polygon(const std::vector<TPoint>& points) override;
+    void Rectangle(int left, int top, int right, int bottom) override;
+    using TCanvas::Rectangle;
+    void RoundRect(int left, int top, int right, int bottom, int rx, int ry) override;
+    void Ellipse(int left, int top, int right, int bottom) override;
+    using TCanvas::Ellipse;
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+    void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+    void FillRect(const TRect& r) override;
+    void FrameRect(const TRect& r) override;
+    void DrawFocusRect(const TRect& r) override;
+    void SetPixel(int x, int y, TColor c) override;
+    void TextOut(int x, int y, const UnicodeString& text) override;
+    void TextRect(const TRect& r, int x, int y, const UnicodeString& text) override;
+    TSize TextExtent(const UnicodeString& text) override;
+    void SetClipRect(const TRect& r) override;
+    void ClearClip() override;
+
+protected:
+    void TextRun(int x, int y, const UnicodeString& text, const TRect* clip) override;
+    void DrawLine(TPoint a, TPoint b) override;
+    void MappingChanged() override;
+
+private:
+    QPoint Map(int x, int y) const;
+    QRect MapRect(int left, int top, int right, int bottom) const; // right and bottom exclusive
+    QFont MakeFont(bool mapped) const;
+    void UsePen();
+    void UseBrush();
+    void UseNoPen();
+    void UsePenMode(TPenMode mode);
+    void ShapePath(const QPainterPath& path);
+
+    QPainter painter_;
+    bool hasClip_ = false;
+    TRect clip_;
+};
+
+// Qt's colour of a TColor (system colours resolved).
+QColor ToQColor(TColor c);

@@ -1,0 +1,25 @@
+// GBK (code page 936) <-> UTF-16 conversion and UTF-8 helpers at the boundary.
+#pragma once
+
+#include "platform/types.h"
+
+#include <string>
+
+namespace platform {
+
+// UTF-16 -> GBK. Characters GBK cannot hold become '?'. The whole text is converted,
+// a character of code 0 included (it becomes a zero byte).
+std::string Utf16ToGbk(const UnicodeString& text);
+
+// GBK -> UTF-16. Every byte is decoded, zero bytes included (they become code 0).
+// Bytes that are not valid GBK become U+FFFD.
+UnicodeString GbkToUtf16(const std::string& bytes);
+
+std::string Utf16ToUtf8(const UnicodeString& text);
+UnicodeString Utf8ToUtf16(const std::string& text);
+
+// Short forms for literals in the source (which is UTF-8): GBK bytes of a UTF-8 text.
+std::string Utf8ToGbk(const std::string& utf8);
+std::string GbkToUtf8(const std::string& gbk);
+
+} // namespace platform

@@ -1,0 +1,191 @@
+#include "platform/qt/qt_canvas.h"
+#include "platform/recording_canvas.h"
+#include "tests/support/test_support.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+TEST(RecordingCanvas, KeepsCallsWithTheirPenBrushAndFont)
+{
+    TRecordingCanvas c;
+    c.Pen.Color = clRed;
+    c.Pen.Width = 2;
+    c.MoveTo(1, 2);
+    c.LineTo(10, 2);
+    c.LineTo(10, 20);
+    c.Brush.Style = bsClear;
+    c.Rectangle(0, 0, 5, 6);
+    c.Font.SetSize(9);
+    c.TextOut(3, 4, u"工期");
+
+    auto lines = c.Find("LineTo");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->Args, (std::vector<int>{1, 2, 10, 2}));
+    EXPECT_EQ(lines[1]->Args, (std::vector<int>{10, 2, 10, 20}));
+    EXPECT_EQ(lines[0]->Pen.Color, clRed);
+    EXPECT_EQ(lines[0]->Pen.Width, 2);
+    EXPECT_EQ(c.Find("Rectangle")[0]->Brush.Style, bsClear);
+    const TCanvasCall* text = c.Find("TextOut")[0];
+    EXPECT_EQ(text->Text, u"工期");
+    EXPECT_EQ(text->Font.Size(), 9);
+    EXPECT_EQ(c.PenPos(), TPoint(10, 20));
+}
+
+TEST(RecordingCanvas, MeasuresByTheFixedRule)
+{
+    TRecordingCanvas c;
+    c.Font.SetHeight(-12);
+    EXPECT_EQ(c.TextExtent(u"ab工"), TSize(24, 12));
+    EXPECT_EQ(c.TextHeight(u""), 12);
+}
+
+TEST(RecordingCanvas, DrawTextBreaksAlignsAndReportsHeight)
+{
+    TRecordingCanvas c;
+    c.Font.SetHeight(-10); // Latin 5 wide, CJK 10 wide, lines 10 high
+    TRect r(0, 0, 40, 100);
+    // Word break: "aaaa bbbb" is 45 wide, so it breaks after the first word.
+    EXPECT_EQ(c.DrawText(u"aaaa bbbb", r, DT_WORDBREAK), 20);
+    EXPECT_EQ(c.DrawText(u"一二三四五", r, DT_WORDBREAK), 20);
+    EXPECT_EQ(c.DrawText(u"a\nb\r\nc", r, DT_LEFT), 30);
+    EXPECT_EQ(c.DrawText(u"a\nb", r, DT_SINGLELINE), 10);
+    // Vertical centring reports the offset from the top to the bottom of the text.
+    EXPECT_EQ(c.DrawText(u"x", r, DT_SINGLELINE | DT_VCENTER), 55);
+    TRect calc(5, 5, 40, 5);
+    c.DrawText(u"aaaa bbbb", calc, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_EQ(calc, TRect(5, 5, 25, 25));
+    auto calls = c.Find("DrawText");
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0]->Flags, DT_WORDBREAK);
+    EXPECT_EQ(calls[0]->Args, (std::vector<int>{0, 0, 40, 100}));
+}
+
+TEST(CanvasMapping, AnisotropicZoomAndSavedStates)
+{
+    TRecordingCanvas c;
+    TPoint p(100, 50);
+    c.LPtoDP(p);
+    EXPECT_EQ(p, TPoint(100, 50));
+    int saved = c.SaveDC();
+    c.SetMapMode(MM_ANISOTROPIC);
+    c.SetWindowExt(100, 100);
+    c.SetViewportExt(200, 50);
+    c.SetViewportOrg(-10, 5);
+    p = TPoint(100, 50);
+    c.LPtoDP(p);
+    EXPECT_EQ(p, TPoint(190, 30));
+    c.DPtoLP(p);
+    EXPECT_EQ(p, TPoint(100, 50));
+    EXPECT_TRUE(c.RestoreDC(saved));
+    EXPECT_EQ(c.GetMapMode(), MM_TEXT);
+    EXPECT_EQ(c.GetViewportOrg(), TPoint(0, 0));
+    EXPECT_FALSE(c.RestoreDC(-1));
+}
+
+TEST(FontAttributes, DefaultsAndPointsAt96Dpi)
+{
+    TFont f;
+    EXPECT_EQ(f.Name, u"Tahoma");
+    EXPECT_EQ(f.Size(), 8);
+    EXPECT_EQ(f.Color, MakeColor(0x80000008));
+    EXPECT_EQ(f.Charset, 1);
+    const int sizes[] = {5, 8, 9, 10, 12, 20, 72};
+    for (int s : sizes) {
+        f.SetSize(s);
+        EXPECT_EQ(f.Size(), s);
+    }
+    f.SetSize(9);
+    EXPECT_EQ(f.Height(), -12);
+}
+
+TEST(Colors, SystemColoursResolveThroughOneTable)
+{
+    EXPECT_EQ(ColorToRGB(clRed), clRed);
+    EXPECT_EQ(ColorToRGB(clWindow), clWhite);
+    EXPECT_EQ(ColorToRGB(clWindowText), clBlack);
+    // Any colour with the high bit set names a table entry by its low byte.
+    EXPECT_EQ(ColorToRGB(MakeColor(0xFF000015)), ColorToRGB(cl3DDkShadow));
+    EXPECT_EQ(GetRValue(RGBColor(1, 2, 3)), 1);
+    EXPECT_EQ(GetBValue(RGBColor(1, 2, 3)), 3);
+}
+
+namespace {
+
+QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+
+} // namespace
+
+TEST(QtCanvas, KeepsThePixelRulesOfCharts)
+{
+    testsupport::EnsureQtApp();
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        TQtCanvas c(&img);
+        c.Pen.Color = clBlack;
+        c.MoveTo(0, 0);
+        c.LineTo(10, 0); // end point excluded
+        c.Brush.Color = clRed;
+        c.FillRect(TRect(0, 10, 5, 15)); // right and bottom edge excluded
+        c.Brush.Color = clBlue;
+        c.Rectangle(20, 20, 30, 30);
+    }
+    EXPECT_EQ(Px(img, 0, 0), 0x000000u);
+    EXPECT_EQ(Px(img, 9, 0), 0x000000u);
+    EXPECT_EQ(Px(img, 10, 0), 0xFFFFFFu);
+    EXPECT_EQ(Px(img, 4, 14), 0xFF0000u);
+    EXPECT_EQ(Px(img, 5, 14), 0xFFFFFFu);
+    EXPECT_EQ(Px(img, 4, 15), 0xFFFFFFu);
+    // The outline lies on the first and last row and column inside the box.
+    EXPECT_EQ(Px(img, 20, 25), 0x000000u);
+    EXPECT_EQ(Px(img, 29, 25), 0x000000u);
+    EXPECT_EQ(Px(img, 30, 25), 0xFFFFFFu);
+    EXPECT_EQ(Px(img, 25, 25), 0x0000FFu);
+}
+
+TEST(QtCanvas, XorPenDrawnTwiceRestoresTheImage)
+{
+    testsupport::EnsureQtApp();
+    QImage img(30, 30, QImage::Format_RGB32);
+    img.fill(QColor(200, 100, 50));
+    const QImage before = img.copy();
+    {
+        TQtCanvas c(&img);
+        c.Pen.Mode = pmXor;
+        c.Pen.Color = clWhite;
+        for (int i = 0; i < 2; ++i) {
+            c.MoveTo(2, 15);
+            c.LineTo(28, 15);
+            c.DrawFocusRect(TRect(3, 3, 20, 20));
+        }
+    }
+    EXPECT_EQ(img, before);
+}
+
+TEST(QtCanvas, TextIsAnchoredAtItsTopLeftAndMeasured)
+{
+    testsupport::EnsureQtApp();
+    QImage img(120, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TSize extent;
+    {
+        TQtCanvas c(&img);
+        c.Font.SetSize(12);
+        c.Font.Color = clBlack;
+        c.Brush.Style = bsClear;
+        extent = c.TextExtent(u"工期");
+        c.TextOut(10, 10, u"工期");
+    }
+    EXPECT_GT(extent.cx, 20);
+    EXPECT_GE(extent.cy, 14);
+    bool inside = false, outside = false;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (Px(img, x, y) == 0xFFFFFFu) continue;
+            bool in = x >= 10 && y >= 10 && x < 10 + extent.cx + 2 && y < 10 + extent.cy + 2;
+            (in ? inside : outside) = true;
+        }
+    }
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(outside);
+}

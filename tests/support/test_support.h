@@ -1,0 +1,31 @@
+// Helpers shared by the tests.
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// The one Qt application of a test process, created on first use (offscreen).
+void EnsureQtApp();
+
+// A fresh, empty folder for the test, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// The whole content of a file ("" when it cannot be read).
+std::string ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::string& bytes);
+// Bytes written as hexadecimal pairs separated by spaces, for readable failures.
+std::string Hex(const std::string& bytes);
+
+} // namespace testsupport
