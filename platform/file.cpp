@@ -180,7 +180,10 @@ int FileOpen(const UnicodeString& path, int mode) { return FileOpen(platform::Ut
 int FileRead(int handle, void* buffer, int count)
 {
     Stream* s = Table().Get(handle);
-    if (!s || count <= 0 || !buffer) return s ? 0 : -1;
+    if (!s) return -1;
+    // A damaged file delivers nothing more, so every later count reads as 0 and
+    // the rest of the reading ends quickly.
+    if (count <= 0 || !buffer || s->damaged) return 0;
     return s->Read(static_cast<char*>(buffer), count);
 }
 

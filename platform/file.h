@@ -6,7 +6,8 @@
 //
 // A handle also carries a damage flag: a record reader that finds a count or a
 // length that cannot fit in the bytes left marks the handle damaged and reads
-// nothing more for that field; whoever opened the file checks the flag at the end.
+// nothing more for that field; from then on the handle delivers nothing, and
+// whoever opened the file checks the flag at the end.
 #pragma once
 
 #include "platform/types.h"

@@ -63,3 +63,50 @@ std::string Hex(const std::string& bytes)
 }
 
 } // namespace testsupport
+
+#include "platform/file.h"
+
+namespace testsupport {
+
+std::string WriteBytes(const std::function<void(int handle)>& writer)
+{
+    TempDir dir;
+    const std::string path = dir.File("bytes.bin");
+    int h = FileCreate(path);
+    writer(h);
+    FileClose(h);
+    return ReadAll(path);
+}
+
+bool ReadBytes(const std::string& bytes, const std::function<void(int handle)>& reader, std::int64_t* bytesLeft)
+{
+    TempDir dir;
+    const std::string path = dir.File("bytes.bin");
+    WriteAll(path, bytes);
+    int h = FileOpen(path, fmOpenRead);
+    reader(h);
+    bool damaged = FileIsDamaged(h);
+    if (bytesLeft) *bytesLeft = FileBytesLeft(h);
+    FileClose(h);
+    return damaged;
+}
+
+std::string Bytes(const std::string& hex)
+{
+    std::string out;
+    int nibbles = 0;
+    unsigned value = 0;
+    for (char c : hex) {
+        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        if (d < 0) continue;
+        value = value * 16 + static_cast<unsigned>(d);
+        if (++nibbles == 2) {
+            out.push_back(static_cast<char>(value));
+            nibbles = 0;
+            value = 0;
+        }
+    }
+    return out;
+}
+
+} // namespace testsupport

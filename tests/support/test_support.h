@@ -1,6 +1,7 @@
 // Helpers shared by the tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace testsupport {
@@ -27,5 +28,19 @@ std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& bytes);
 // Bytes written as hexadecimal pairs separated by spaces, for readable failures.
 std::string Hex(const std::string& bytes);
+
+} // namespace testsupport
+
+#include <functional>
+
+namespace testsupport {
+
+// The bytes a writer puts into a file through a handle.
+std::string WriteBytes(const std::function<void(int handle)>& writer);
+// Runs a reader on a file holding the bytes; returns true when the file ended up
+// marked damaged. bytesLeft receives what the reader did not consume.
+bool ReadBytes(const std::string& bytes, const std::function<void(int handle)>& reader, std::int64_t* bytesLeft = nullptr);
+// Bytes from hexadecimal pairs ("03 00 00 00 61"), spaces ignored.
+std::string Bytes(const std::string& hex);
 
 } // namespace testsupport

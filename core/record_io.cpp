@@ -1,0 +1,93 @@
+#include "core/record_io.h"
+
+#include "platform/text.h"
+
+std::string ConvertToStdString(const UnicodeString& text)
+{
+    std::size_t end = text.find(u'\0');
+    return platform::Utf16ToGbk(end == UnicodeString::npos ? text : text.substr(0, end));
+}
+
+UnicodeString ConvertToUnicodeString(const std::string& text)
+{
+    std::size_t end = text.find('\0');
+    return platform::GbkToUtf16(end == std::string::npos ? text : text.substr(0, end));
+}
+
+bool FitsInFile(int handle, std::uint64_t count, std::uint64_t bytesEach)
+{
+    if (count == 0) return true;
+    const std::int64_t left = FileBytesLeft(handle);
+    if (bytesEach == 0 || count <= static_cast<std::uint64_t>(left) / bytesEach) return true;
+    FileMarkDamaged(handle);
+    return false;
+}
+
+void WriteCountedString(int handle, const std::string& s)
+{
+    WriteInt32(handle, static_cast<std::int32_t>(s.size()));
+    if (!s.empty()) FileWrite(handle, s.data(), static_cast<int>(s.size()));
+}
+
+namespace {
+
+// The bytes of one counted string; "" (and the file damaged) when the length cannot fit.
+std::string ReadStringBytes(int handle)
+{
+    const std::int32_t n = ReadInt32(handle);
+    if (n == 0) return {};
+    if (n < 0) {
+        FileMarkDamaged(handle);
+        return {};
+    }
+    if (!FitsInFile(handle, static_cast<std::uint64_t>(n), 1)) return {};
+    std::string s(static_cast<std::size_t>(n), '\0');
+    int got = FileRead(handle, s.data(), n);
+    s.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    return s;
+}
+
+} // namespace
+
+std::string ReadCountedString(int handle) { return ReadStringBytes(handle); }
+
+UnicodeString ReadStreamString(int handle) { return platform::GbkToUtf16(ReadStringBytes(handle)); }
+
+void ReadStreamStringList(int handle, std::vector<AnsiString>& list)
+{
+    list.clear();
+    const std::int32_t count = ReadInt32(handle);
+    if (count <= 0 || !FitsInFile(handle, static_cast<std::uint64_t>(count), 4)) return;
+    list.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) list.push_back(platform::Utf16ToGbk(ReadStreamString(handle)));
+}
+
+std::uint32_t TZkFile::ReadCount(int handle, std::uint64_t bytesEach)
+{
+    std::uint32_t count = 0;
+    ReadField(handle, count);
+    return FitsInFile(handle, count, bytesEach) ? count : 0;
+}
+
+void TZkFile::WriteStringVector(const std::vector<std::string>& v, int handle)
+{
+    WriteInt32(handle, static_cast<std::int32_t>(v.size()));
+    for (const std::string& s : v) WriteString(handle, s);
+}
+
+void TZkFile::ReadStringVectorFixed(std::vector<std::string>& v, int handle)
+{
+    const std::size_t size = v.size();
+    const std::uint32_t count = ReadCount(handle, 4);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::string s = ReadString(handle);
+        if (i < size) v[i] = std::move(s);
+    }
+}
+
+void TZkFile::ReadStringVector(std::vector<std::string>& v, int handle)
+{
+    const std::uint32_t count = ReadCount(handle, 4);
+    v.reserve(v.size() + count);
+    for (std::uint32_t i = 0; i < count; ++i) v.push_back(ReadString(handle));
+}

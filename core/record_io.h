@@ -1,0 +1,162 @@
+// Text conversion between the interface and the model, and the primitives every
+// record of the plan file is built from: counted strings, the stream strings and
+// string lists of older records, and counted vectors of integers, doubles, flags
+// and strings, each with a writer, a fixed reader and an append reader.
+//
+// Numbers are little-endian with no gaps. A count or a length that cannot fit in
+// the bytes left in the file is damage: the reader marks the handle damaged
+// (FileMarkDamaged) and delivers nothing; the caller that opened the file checks
+// FileIsDamaged when it is done.
+#pragma once
+
+#include "platform/file.h"
+#include "platform/types.h"
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+static_assert(std::endian::native == std::endian::little, "plan files are little-endian");
+
+// UTF-16 -> GBK up to the first character of code 0; characters outside GBK become '?'.
+std::string ConvertToStdString(const UnicodeString& text);
+// GBK up to the first zero byte -> UTF-16.
+UnicodeString ConvertToUnicodeString(const std::string& text);
+
+// Single fields, written and read as their bytes. A read at the end of the file
+// delivers nothing and leaves the value as it was.
+template <typename T>
+void WriteField(int handle, const T& value)
+{
+    static_assert(std::is_arithmetic_v<T>);
+    FileWrite(handle, &value, sizeof(T));
+}
+template <typename T>
+void ReadField(int handle, T& value)
+{
+    static_assert(std::is_arithmetic_v<T>);
+    FileRead(handle, &value, sizeof(T));
+}
+inline void WriteInt32(int handle, std::int32_t v) { WriteField(handle, v); }
+inline void WriteDouble(int handle, double v) { WriteField(handle, v); }
+inline void WriteFlag(int handle, bool v) { WriteField(handle, static_cast<std::uint8_t>(v ? 1 : 0)); }
+// Reads an int32 that is 0 when the file has ended (versions, counts, lengths).
+inline std::int32_t ReadInt32(int handle)
+{
+    std::int32_t v = 0;
+    ReadField(handle, v);
+    return v;
+}
+inline double ReadDouble(int handle)
+{
+    double v = 0;
+    ReadField(handle, v);
+    return v;
+}
+inline bool ReadFlag(int handle)
+{
+    std::uint8_t v = 0;
+    ReadField(handle, v);
+    return v != 0;
+}
+
+// True when count elements of at least bytesEach bytes can still be in the file;
+// otherwise marks the handle damaged and returns false. Every reader checks a
+// count or a length read from a file with it before allocating or looping.
+bool FitsInFile(int handle, std::uint64_t count, std::uint64_t bytesEach);
+
+// Counted string: int32 byte length, then the bytes (zero bytes included).
+void WriteCountedString(int handle, const std::string& s);
+std::string ReadCountedString(int handle);
+// Stream string of older records: a counted string decoded to UTF-16 (all bytes).
+UnicodeString ReadStreamString(int handle);
+// String list of older records: int32 count (signed), then stream strings.
+void ReadStreamStringList(int handle, std::vector<AnsiString>& list);
+
+// The counted vectors. Integers of any width are stored as int32.
+class TZkFile {
+public:
+    template <typename T>
+    void WriteVector(const std::vector<T>& v, int handle);
+    // Fills the elements the vector already has; extra file elements are read and dropped.
+    template <typename T>
+    void ReadVectorFixed(std::vector<T>& v, int handle);
+    // Appends every file element.
+    template <typename T>
+    void ReadVector(std::vector<T>& v, int handle);
+
+    void WriteStringVector(const std::vector<std::string>& v, int handle);
+    void ReadStringVectorFixed(std::vector<std::string>& v, int handle);
+    void ReadStringVector(std::vector<std::string>& v, int handle);
+
+    void WriteString(int handle, const std::string& s) { WriteCountedString(handle, s); }
+    std::string ReadString(int handle) { return ReadCountedString(handle); }
+
+private:
+    template <typename T>
+    static void WriteElement(int handle, const T& e);
+    template <typename T>
+    static T ReadElement(int handle);
+    template <typename T>
+    static constexpr std::uint64_t ElementBytes()
+    {
+        if constexpr (std::is_same_v<T, bool>) return 1;
+        else if constexpr (std::is_floating_point_v<T>) return 8;
+        else return 4;
+    }
+    // The element count of a vector in the file, 0 (and the file damaged) when it cannot fit.
+    static std::uint32_t ReadCount(int handle, std::uint64_t bytesEach);
+};
+
+template <typename T>
+void TZkFile::WriteElement(int handle, const T& e)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        WriteFlag(handle, e);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        WriteDouble(handle, static_cast<double>(e));
+    } else {
+        static_assert(std::is_integral_v<T>);
+        WriteInt32(handle, static_cast<std::int32_t>(e));
+    }
+}
+
+template <typename T>
+T TZkFile::ReadElement(int handle)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return ReadFlag(handle);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<T>(ReadDouble(handle));
+    } else {
+        return static_cast<T>(ReadInt32(handle));
+    }
+}
+
+template <typename T>
+void TZkFile::WriteVector(const std::vector<T>& v, int handle)
+{
+    WriteInt32(handle, static_cast<std::int32_t>(v.size()));
+    for (std::size_t i = 0; i < v.size(); ++i) WriteElement<T>(handle, v[i]);
+}
+
+template <typename T>
+void TZkFile::ReadVectorFixed(std::vector<T>& v, int handle)
+{
+    const std::size_t size = v.size();
+    const std::uint32_t count = ReadCount(handle, ElementBytes<T>());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        T value = ReadElement<T>(handle);
+        if (i < size) v[i] = value;
+    }
+}
+
+template <typename T>
+void TZkFile::ReadVector(std::vector<T>& v, int handle)
+{
+    const std::uint32_t count = ReadCount(handle, ElementBytes<T>());
+    v.reserve(v.size() + count);
+    for (std::uint32_t i = 0; i < count; ++i) v.push_back(ReadElement<T>(handle));
+}

@@ -1,0 +1,150 @@
+#include "core/record_io.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::Bytes;
+using testsupport::Hex;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+TEST(RecordPrimitives, ByteLayouts)
+{
+    TZkFile f;
+    const struct {
+        const char* name;
+        std::function<void(int)> write;
+        const char* bytes;
+    } cases[] = {
+        {"empty string", [](int h) { WriteCountedString(h, ""); }, "00 00 00 00"},
+        {"abc", [](int h) { WriteCountedString(h, "abc"); }, "03 00 00 00 61 62 63"},
+        {"ints", [&](int h) { f.WriteVector(std::vector<int>{1, -1}, h); }, "02 00 00 00 01 00 00 00 FF FF FF FF"},
+        {"longs", [&](int h) { f.WriteVector(std::vector<long>{1, -1}, h); }, "02 00 00 00 01 00 00 00 FF FF FF FF"},
+        {"doubles", [&](int h) { f.WriteVector(std::vector<double>{1.0}, h); }, "01 00 00 00 00 00 00 00 00 00 F0 3F"},
+        {"flags", [&](int h) { f.WriteVector(std::vector<bool>{true, false, true}, h); }, "03 00 00 00 01 00 01"},
+        {"empty vector", [&](int h) { f.WriteVector(std::vector<int>{}, h); }, "00 00 00 00"},
+        {"strings", [&](int h) { f.WriteStringVector({"a", ""}, h); }, "02 00 00 00 01 00 00 00 61 00 00 00 00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Hex(WriteBytes(c.write)), Hex(Bytes(c.bytes))) << c.name;
+}
+
+TEST(RecordPrimitives, StringsRoundTripWithZeroBytesAndGbk)
+{
+    const std::string withZero("a\0b", 3);
+    std::string back;
+    EXPECT_FALSE(ReadBytes(WriteBytes([&](int h) { WriteCountedString(h, withZero); }), [&](int h) { back = ReadCountedString(h); }));
+    EXPECT_EQ(back, withZero);
+    EXPECT_EQ(ConvertToUnicodeString(withZero), u"a");
+    EXPECT_EQ(ConvertToStdString(UnicodeString(u"工\0期", 3)), ConvertToStdString(u"工"));
+    EXPECT_EQ(ConvertToStdString(u"a\u0E01b"), "a?b");
+    EXPECT_EQ(ConvertToUnicodeString(ConvertToStdString(u"网络图")), u"网络图");
+
+    UnicodeString stream;
+    std::string empty = "x";
+    ReadBytes(Bytes("00 00 00 00 00 00 00 00"), [&](int h) {
+        stream = ReadStreamString(h);
+        empty = ReadCountedString(h);
+    });
+    EXPECT_EQ(stream, u"");
+    EXPECT_EQ(empty, "");
+    // A stream string keeps zero bytes as characters of code 0.
+    ReadBytes(Bytes("03 00 00 00 61 00 62"), [&](int h) { stream = ReadStreamString(h); });
+    EXPECT_EQ(stream, UnicodeString(u"a\0b", 3));
+}
+
+TEST(RecordPrimitives, FixedAndAppendReaders)
+{
+    TZkFile f;
+    const std::string fiveThenMarker = WriteBytes([&](int h) {
+        f.WriteVector(std::vector<int>{1, 2, 3, 4, 5}, h);
+        WriteInt32(h, 99);
+    });
+    std::vector<int> v{7, 8, 9};
+    std::int32_t next = 0;
+    ReadBytes(fiveThenMarker, [&](int h) {
+        f.ReadVectorFixed(v, h);
+        next = ReadInt32(h);
+    });
+    EXPECT_EQ(v, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(next, 99); // the extra elements were read and dropped
+
+    v = {7, 8, 9};
+    ReadBytes(WriteBytes([&](int h) { f.WriteVector(std::vector<int>{1, 2}, h); }), [&](int h) { f.ReadVectorFixed(v, h); });
+    EXPECT_EQ(v, (std::vector<int>{1, 2, 9}));
+
+    v = {7};
+    ReadBytes(WriteBytes([&](int h) { f.WriteVector(std::vector<int>{1, 2}, h); }), [&](int h) { f.ReadVector(v, h); });
+    EXPECT_EQ(v, (std::vector<int>{7, 1, 2}));
+
+    std::vector<bool> flags{false, false};
+    ReadBytes(Bytes("02 00 00 00 02 00"), [&](int h) { f.ReadVectorFixed(flags, h); });
+    EXPECT_EQ(flags, (std::vector<bool>{true, false}));
+
+    std::vector<std::string> strings{"x", "y", "z"};
+    ReadBytes(WriteBytes([&](int h) { f.WriteStringVector({"a", "b"}, h); }), [&](int h) { f.ReadStringVectorFixed(strings, h); });
+    EXPECT_EQ(strings, (std::vector<std::string>{"a", "b", "z"}));
+    ReadBytes(WriteBytes([&](int h) { f.WriteStringVector({"c"}, h); }), [&](int h) { f.ReadStringVector(strings, h); });
+    EXPECT_EQ(strings, (std::vector<std::string>{"a", "b", "z", "c"}));
+
+    std::vector<double> doubles{5.0};
+    ReadBytes(WriteBytes([&](int h) { f.WriteVector(std::vector<double>{}, h); }), [&](int h) { f.ReadVectorFixed(doubles, h); });
+    EXPECT_EQ(doubles, (std::vector<double>{5.0}));
+}
+
+TEST(RecordPrimitives, StringListOfOlderRecords)
+{
+    std::vector<AnsiString> list{"old"};
+    ReadBytes(Bytes("00 00 00 00"), [&](int h) { ReadStreamStringList(h, list); });
+    EXPECT_TRUE(list.empty());
+    const std::string two = WriteBytes([](int h) {
+        WriteInt32(h, 2);
+        WriteCountedString(h, ConvertToStdString(u"工期"));
+        WriteCountedString(h, "b");
+    });
+    ReadBytes(two, [&](int h) { ReadStreamStringList(h, list); });
+    EXPECT_EQ(list, (std::vector<AnsiString>{ConvertToStdString(u"工期"), "b"}));
+    ReadBytes(Bytes("FF FF FF FF"), [&](int h) { ReadStreamStringList(h, list); });
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(RecordPrimitives, EndOfFileReadsZero)
+{
+    TZkFile f;
+    std::string s = "x";
+    std::vector<int> v{4};
+    std::vector<double> fixed{1.5, 2.5};
+    EXPECT_FALSE(ReadBytes("", [&](int h) {
+        s = ReadCountedString(h);
+        f.ReadVector(v, h);
+        f.ReadVectorFixed(fixed, h);
+    }));
+    EXPECT_EQ(s, "");
+    EXPECT_EQ(v, (std::vector<int>{4}));
+    EXPECT_EQ(fixed, (std::vector<double>{1.5, 2.5}));
+}
+
+TEST(RecordPrimitives, DamagedCountsAndLengthsAreRefused)
+{
+    TZkFile f;
+    const struct {
+        const char* name;
+        const char* bytes;
+        std::function<void(int)> read;
+    } cases[] = {
+        {"huge vector count", "FF FF FF FF 01 00 00 00", [&](int h) { std::vector<int> v; f.ReadVector(v, h); EXPECT_TRUE(v.empty()); }},
+        {"count beyond the file", "03 00 00 00 01 00 00 00", [&](int h) { std::vector<double> v; f.ReadVector(v, h); EXPECT_TRUE(v.empty()); }},
+        {"negative string length", "FE FF FF FF 61", [&](int h) { EXPECT_EQ(ReadCountedString(h), ""); }},
+        {"string past the end", "10 00 00 00 61 62", [&](int h) { EXPECT_EQ(ReadCountedString(h), ""); }},
+        {"string vector count", "00 00 00 40 00 00 00 00", [&](int h) { std::vector<std::string> v; f.ReadStringVector(v, h); EXPECT_TRUE(v.empty()); }},
+        {"string list count", "FF FF FF 7F", [&](int h) { std::vector<AnsiString> v; ReadStreamStringList(h, v); EXPECT_TRUE(v.empty()); }},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(ReadBytes(Bytes(c.bytes), c.read)) << c.name;
+
+    // After damage the handle delivers nothing more.
+    std::int32_t after = 5;
+    ReadBytes(Bytes("10 00 00 00 61 62 63 64 07 00 00 00"), [&](int h) {
+        ReadCountedString(h);
+        ReadField(h, after);
+    });
+    EXPECT_EQ(after, 5);
+}
