@@ -13,4 +13,7 @@ inline constexpr char16_t CaptionExit[] = u"退出";
 // Plan files.
 inline constexpr char16_t DamagedFile[] = u"文件格式不对或已被破坏！";
 
+// Resources.
+inline constexpr char16_t ResourceNumberNotDigits[] = u"的资源编号必须为数字！"; // after "number:name"
+
 } // namespace msg
