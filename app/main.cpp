@@ -1,4 +1,5 @@
 #include "app/pertmainfm.h"
+#include "platform/qt/qt_cursor.h"
 #include "platform/qt/qt_messagebox.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pertplan"));
+    platform::InstallQtCursors();
     Tpertmainfm mainForm;
     platform::InstallQtMessageBox(&mainForm);
     mainForm.show();
