@@ -20,6 +20,8 @@
 
 static_assert(std::endian::native == std::endian::little, "plan files are little-endian");
 
+class TZkFont;
+
 // UTF-16 -> GBK up to the first character of code 0; characters outside GBK become '?'.
 std::string ConvertToStdString(const UnicodeString& text);
 // GBK up to the first zero byte -> UTF-16.
@@ -90,6 +92,12 @@ public:
     void WriteStringVector(const std::vector<std::string>& v, int handle);
     void ReadStringVectorFixed(std::vector<std::string>& v, int handle);
     void ReadStringVector(std::vector<std::string>& v, int handle);
+
+    // int32 count, then that many version-3 font records. The fixed reader gives
+    // element i the font of record i; a record of an unknown version gives it
+    // the default font.
+    void WriteFontVector(const std::vector<TZkFont>& v, int handle);
+    void ReadFontVectorFixed(std::vector<TZkFont>& v, int handle);
 
     void WriteString(int handle, const std::string& s) { WriteCountedString(handle, s); }
     std::string ReadString(int handle) { return ReadCountedString(handle); }
