@@ -27,11 +27,7 @@ void WriteFlags(int handle, const std::array<bool, Tpertgrid::kFlagCount>& flags
 
 void ReadFlags(int handle, std::array<bool, Tpertgrid::kFlagCount>& flags)
 {
-    for (bool& f : flags) {
-        std::uint8_t b = f ? 1 : 0;
-        ReadField(handle, b);
-        f = b != 0;
-    }
+    for (bool& f : flags) ReadFlag(handle, f);
 }
 
 } // namespace
