@@ -121,6 +121,22 @@ void Tpertgrid::SetLowerRulerFlags(const bool (&flags)[kFlagCount])
     for (int i = 0; i < kFlagCount; ++i) LowerFlags[i] = flags[i];
 }
 
+void Tpertgrid::SetGridLineRange(double top, double length)
+{
+    for (Tprojectscale& r : Rulers) {
+        r.GridLineTop = top;
+        r.GridLineLength = length;
+    }
+}
+
+void Tpertgrid::SetRulerTimeRange(double first, double last)
+{
+    for (Tprojectscale& r : Rulers) {
+        r.FirstDay = first;
+        r.LastDay = last;
+    }
+}
+
 double Tpertgrid::RulersHeight(const std::array<bool, kFlagCount>& flags, int flagOffset) const
 {
     double h = 0.0;

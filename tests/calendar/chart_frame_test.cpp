@@ -248,6 +248,17 @@ TEST(ChartFrame, CopyAndCompare)
         EXPECT_EQ(g.IsEqual(&plain), c.equal) << c.name;
     }
 
+    // Run-time ranges reach every ruler and make no difference to a comparison.
+    Tpertgrid drawn;
+    drawn.SetGridLineRange(80.0, -1.0);
+    drawn.SetRulerTimeRange(0.0, 42.5);
+    for (const Tprojectscale& r : drawn.Rulers) {
+        EXPECT_EQ(r.GridLineTop, 80.0);
+        EXPECT_EQ(r.GridLineLength, -1.0);
+        EXPECT_EQ(r.LastDay, 42.5);
+    }
+    EXPECT_TRUE(drawn.IsEqual(&plain));
+
     // Resetting keeps the panel.
     a.RestoreDefaults();
     EXPECT_EQ(a.Explain.Cell2, "x");
