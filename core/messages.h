@@ -16,4 +16,7 @@ inline constexpr char16_t DamagedFile[] = u"文件格式不对或已被破坏！
 // Resources.
 inline constexpr char16_t ResourceNumberNotDigits[] = u"的资源编号必须为数字！"; // after "number:name"
 
+// Project calendar and time axis.
+inline constexpr char16_t IndexOutOfRange[] = u"超过数组范围 ";
+
 } // namespace msg
