@@ -1,6 +1,7 @@
 #include "netview/biaozhu.h"
 
 #include "core/record_io.h"
+#include "tests/gantt/record_bytes.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,9 @@ using testsupport::Bytes;
 using testsupport::Hex;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
+using namespace gantttest;
 
 namespace {
-
-std::string I32(std::int32_t v)
-{
-    return WriteBytes([&](int h) { WriteInt32(h, v); });
-}
-std::string F64(double v)
-{
-    return WriteBytes([&](int h) { WriteDouble(h, v); });
-}
 
 TBiaoZhu Sample()
 {
