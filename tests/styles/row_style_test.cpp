@@ -165,3 +165,23 @@ TEST(RowStyle, SetBarTexts)
     EXPECT_TRUE(r.SuspendedStyle.IsEqual(before.SuspendedStyle));
     EXPECT_TRUE(r.GapStyle.IsEqual(before.GapStyle));
 }
+
+TEST(RowStyle, ChooseBarStyle)
+{
+    const TGanttRowStyle r;
+    const TGanttgraStyle own;
+    const struct {
+        const char* name;
+        bool critical, milestone, suspended, gap, hasOwn;
+        const TGanttgraStyle* chosen;
+    } cases[] = {
+        {"ordinary", false, false, false, false, false, &r.NormalStyle},
+        {"critical", true, false, false, false, false, &r.CriticalStyle},
+        {"critical milestone", true, true, false, false, false, &r.MilestoneStyle},
+        {"critical suspended work", true, false, true, false, false, &r.SuspendedStyle},
+        {"work gap", false, false, false, true, false, &r.GapStyle},
+        {"own style wins", true, true, true, true, true, &own},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(&r.ChooseBarStyle(c.critical, c.milestone, c.suspended, c.gap, c.hasOwn ? &own : nullptr), c.chosen) << c.name;
+}
