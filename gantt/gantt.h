@@ -1,0 +1,87 @@
+// The Gantt state of a plan: what the Gantt view keeps from one opening of the
+// plan to the next (settings, table columns, title, layout values, display flags,
+// time scale, chart frame, annotations) and its run-time state (selection).
+//
+// A plan holds three of them; the first drives the Gantt view, the other two only
+// follow the plan's life (defaults, copy, compare, file). The members are public:
+// the plan, the painting, the row building, the file block, the Gantt commands and
+// the property dialog read and write them directly.
+#pragma once
+
+#include "calendar/chart_frame.h"
+#include "calendar/ruler_scale.h"
+#include "netview/biaozhu.h"
+#include "styles/gantt_settings.h"
+#include "styles/show_data.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Tedge;
+
+class Tgantt {
+public:
+    Tgantt();
+    ~Tgantt();
+    Tgantt(const Tgantt&) = delete;
+    Tgantt& operator=(const Tgantt&) = delete;
+
+    // The layout defaults of the plan's "设置默认值" (first state).
+    void SetDefaults();
+    // Line width factor, origin and the frame's first margin back to their
+    // defaults (second and third state); the row height and title gap stay.
+    void ResetOriginAndScale();
+    void ResetOriginAndScaleTwin() { ResetOriginAndScale(); }
+
+    // Copies / compares the persistent part; the selection takes no part.
+    void Assign(const Tgantt& other);
+    bool IsEqual(const Tgantt& other) const;
+    void AssignColumns(const std::vector<TGanttShowData>& list);
+    void AssignAnnotations(const Tgantt& other);
+    bool IsEqualAnnotations(const Tgantt& other) const;
+
+    void ClearSelection();
+
+    // The Gantt block of the plan file (always written as version 6).
+    void SaveToFile(int handle) const;
+    void SaveBody(int handle) const;
+    void LoadFromFile(int handle);
+    void LoadBody(int handle);
+    // Older layouts: versions 4 and 5, versions 2 and 3, and the unversioned one.
+    void LoadBodyV4(int handle, std::uint32_t version);
+    void LoadBodyV2(int handle, std::uint32_t version);
+    void LoadFromFileOld(int handle, double programVersion);
+    void SaveAnnotations(int handle) const;
+    // Appends the annotations of the list to those already held.
+    void LoadAnnotations(int handle);
+
+    // Run-time state.
+    std::vector<Tedge*> selectedWorks; // links, not owned
+    Tedge* currentWork = nullptr;
+
+    // Persistent state.
+    TGanttSet ganttSet;
+    std::vector<TGanttShowData> columns;
+    std::string title; // GBK
+    std::int32_t titleDistance = 0;
+    std::int32_t rowHeight = 0;
+    std::int32_t lineWidthFactor = 0;
+    std::int32_t originX = 0;
+    std::int32_t originY = 0;
+    bool showResourceGraph = false;
+    bool titleUnderline = false;
+    bool titleFrame = false;
+    bool showChildRowLines = false;
+    Tlistdurinterval_x rulerScale;
+    Tpertgrid chartFrame;
+    std::vector<std::unique_ptr<TBiaoZhu>> annotations; // owned, in drawing order
+
+private:
+    void Init();
+    void AddDefaultColumns();
+    // The counted layout list: title gap, row height and line width factor at
+    // 0, 2 and 3, the origin at originAt and originAt + 1; missing values stay.
+    void LoadLayoutList(int handle, std::size_t originAt);
+};

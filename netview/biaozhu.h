@@ -1,0 +1,68 @@
+// An annotation: a framed, word-wrapped text the planner places on a chart. Its
+// left edge is anchored to a time of the time axis and its top edge to a row
+// position, so it follows the axis when the scale or the row height changes;
+// width and height are plain lengths in plan units.
+//
+// Lists of annotations belong to the plan and to each Gantt state; the list owns
+// its annotations.
+#pragma once
+
+#include "core/font_brush.h"
+#include "platform/types.h"
+
+#include <memory>
+#include <string>
+
+class TBiaoZhu {
+public:
+    // An annotation with the defaults, as the list readers make one before its
+    // record is read.
+    TBiaoZhu();
+
+    // Text "网络计划标注", margins 5.0, the default font, the colours, the frame
+    // shown and 1.0 wide. Anchor, offset, row position, width and height stay.
+    void SetDefaults();
+    // Copies every field of the other annotation (the font by its attributes).
+    void Assign(const TBiaoZhu& other);
+    // A new annotation equal to this one; the caller owns it.
+    std::unique_ptr<TBiaoZhu> Clone() const;
+    // Every double exactly, the text byte for byte, the fonts by TZkFont::IsEqual,
+    // the four colours and the frame flag.
+    bool IsEqual(const TBiaoZhu& other) const;
+
+    std::string GetText() const { return text; }
+    void SetText(const std::string& s) { text = s; }
+    TZkFont& GetFont() { return font; }
+    const TZkFont& GetFont() const { return font; }
+    void SetFont(const TZkFont& f) { font.Assign(f); }
+
+    // The record of version 2.
+    void SaveToFile(int handle) const;
+    // Reads a record of version 2 or above; below 2 only the version is read.
+    void LoadFromFile(int handle);
+    // Reads the record of the oldest plan files (a double version in front).
+    void LoadFromFileOld(int handle);
+
+    // Fields, in declaration order.
+    double anchorTime = 0.0;   // day offset of the left edge
+    double xOffset = 0.0;      // plan units from the anchor time's x to the left edge
+    double width = 0.0;
+    double height = 0.0;
+    double rowPosition = 0.0;  // top edge, in rows (fractional)
+    double leftMargin = 5.0;
+    double topMargin = 5.0;
+    double rightMargin = 5.0;
+    double bottomMargin = 5.0;
+    std::string text;          // GBK
+    TZkFont font;
+    TColor textPrintColor = clBlack;
+    TColor textDisplayColor = clYellow;
+    bool frameShown = true;
+    TColor framePrintColor = clBlack;
+    TColor frameDisplayColor = clOlive;
+    double frameWidth = 1.0;
+
+private:
+    // The three counted lists both record forms share, assigned by position.
+    void LoadValueLists(int handle);
+};
