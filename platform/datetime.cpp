@@ -89,6 +89,55 @@ int DayOfWeek(TDateTime d)
     return static_cast<int>(w) + 1;
 }
 
+UnicodeString FormatDateTime(const UnicodeString& pattern, TDateTime d)
+{
+    if (pattern.empty()) {
+        int h, n, s, ms;
+        DecodeTime(d, h, n, s, ms);
+        return FormatDateTime(h == 0 && n == 0 && s == 0 && ms == 0 ? u"yyyy-mm-dd" : u"yyyy-mm-dd hh:nn:ss", d);
+    }
+    int year, month, day, hour, minute, second, msec;
+    DecodeDate(d, year, month, day);
+    DecodeTime(d, hour, minute, second, msec);
+    auto number = [](int value, std::size_t width) {
+        std::u16string digits;
+        for (unsigned v = static_cast<unsigned>(value < 0 ? -value : value); v > 0 || digits.empty(); v /= 10)
+            digits.insert(digits.begin(), static_cast<char16_t>(u'0' + v % 10));
+        while (digits.size() < width) digits.insert(digits.begin(), u'0');
+        return digits;
+    };
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+    UnicodeString out;
+    bool afterHour = false;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char16_t c = pattern[i];
+        if (c == u'\'' || c == u'"') {
+            std::size_t end = pattern.find(c, i + 1);
+            if (end == UnicodeString::npos) end = pattern.size();
+            out += pattern.substr(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        const char16_t letter = lower(c);
+        std::size_t run = 1;
+        while (i + run < pattern.size() && lower(pattern[i + run]) == letter) ++run;
+        switch (letter) {
+        case u'y': out += run <= 2 ? number(year % 100, 2) : number(year, 4); break;
+        case u'm': out += afterHour ? number(minute, run > 1 ? 2 : 1) : number(month, run > 1 ? 2 : 1); break;
+        case u'd': out += number(day, run > 1 ? 2 : 1); break;
+        case u'h': out += number(hour, run > 1 ? 2 : 1); break;
+        case u'n': out += number(minute, run > 1 ? 2 : 1); break;
+        case u's': out += number(second, run > 1 ? 2 : 1); break;
+        case u'z': out += number(msec, run >= 3 ? 3 : 1); break;
+        default: out.append(run, c); break;
+        }
+        if (letter == u'h') afterHour = true;
+        else if (letter == u'm' || letter == u'y' || letter == u'd') afterHour = false;
+        i += run;
+    }
+    return out;
+}
+
 namespace platform {
 
 std::int64_t CurrentUnixTime()

@@ -34,3 +34,17 @@ TEST(DayValues, FixedClock)
     platform::ClearFixedClock();
     EXPECT_GT(platform::CurrentUnixTime(), 1700000000);
 }
+
+TEST(DayValues, FormatPatterns)
+{
+    const TDateTime d = EncodeDate(2009, 3, 7) + EncodeTime(9, 5, 4, 30);
+    const struct {
+        const char16_t* pattern;
+        const char16_t* text;
+    } cases[] = {
+        {u"yyyy-mm-dd", u"2009-03-07"}, {u"yy/m/d", u"09/3/7"},        {u"hh:mm:ss", u"09:05:04"},
+        {u"HH'h' nn", u"09h 05"},       {u"\"mm\"mm", u"mm03"},        {u"s.zzz", u"4.030"},
+        {u"'unclosed", u"unclosed"},    {u"", u"2009-03-07 09:05:04"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.pattern, d), c.text);
+}

@@ -1,0 +1,227 @@
+#include "core/zktime.h"
+
+#include "core/record_io.h"
+#include "platform/file.h"
+#include "platform/text.h"
+
+#include <cmath>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::int64_t kClockOffset = 28800; // UTC+8
+constexpr long double kSecondsPerDay = 86400.0L;
+
+void ClearTime(int kind, int& hour, int& minute, int& second, int& msec)
+{
+    if (kind < 2 || kind > 5) return;
+    msec = 0;
+    if (kind <= 4) second = 0;
+    if (kind <= 3) minute = 0;
+    if (kind <= 2) hour = 0;
+}
+
+std::uint16_t U16(int v) { return static_cast<std::uint16_t>(v); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Conversions
+
+TDateTime SecondsToDateTime(int seconds)
+{
+    const long double sum = static_cast<long double>(static_cast<std::int64_t>(seconds) + kClockOffset);
+    return static_cast<double>(sum * (1.0L / kSecondsPerDay) + static_cast<long double>(kUnixEpochDay));
+}
+
+TDateTime TimeValueToDateTime(int seconds) { return SecondsToDateTime(seconds); }
+
+int DateTimeToSeconds(TDateTime day)
+{
+    long double s = (static_cast<long double>(day) - static_cast<long double>(kUnixEpochDay)) * kSecondsPerDay -
+                    static_cast<long double>(kClockOffset);
+    if (!std::isfinite(s)) return 0;
+    // A day value lies a fraction of a microsecond off the second it stands for;
+    // truncating that would turn 13:00 into 12:59:59.
+    const long double whole = std::nearbyint(s);
+    s = std::fabs(s - whole) < 1e-6L ? whole : std::trunc(s);
+    if (std::fabs(s) >= 9.0e18L) return 0;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(s)));
+}
+
+int DateTimeToTimeValue(TDateTime day) { return DateTimeToSeconds(day); }
+
+int DateToSeconds(TDateTime day) { return DateTimeToSeconds(std::floor(day)); }
+
+int DateToDayEndSeconds(TDateTime day) { return DateTimeToSeconds(std::floor(day + 1)) - 1; }
+
+// ---------------------------------------------------------------------------
+// TZkTime
+
+TZkTime::TZkTime() : seconds_(static_cast<std::int32_t>(platform::CurrentUnixTime())) {}
+
+int TZkTime::SetDateTime(TDateTime day)
+{
+    seconds_ = ::DateTimeToSeconds(day);
+    return seconds_;
+}
+
+TDateTime TZkTime::SecondsToDateTime(int seconds) { return ::SecondsToDateTime(seconds); }
+int TZkTime::DateTimeToSeconds(TDateTime day) { return ::DateTimeToSeconds(day); }
+
+void TZkTime::DecodeDate(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day) const
+{
+    int y, m, d;
+    ::DecodeDate(ToDateTime(), y, m, d);
+    year = U16(y);
+    month = U16(m);
+    day = U16(d);
+}
+
+void TZkTime::DecodeDateTime(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day, std::uint16_t& hour,
+                             std::uint16_t& minute, std::uint16_t& second, std::uint16_t& msec) const
+{
+    DecodeDate(year, month, day);
+    int h, n, s, ms;
+    ::DecodeTime(ToDateTime(), h, n, s, ms);
+    hour = U16(h);
+    minute = U16(n);
+    second = U16(s);
+    msec = U16(ms);
+}
+
+TDateTime TZkTime::Truncate(int kind) const
+{
+    const TDateTime d = ToDateTime();
+    int y, m, day, h, n, s, ms;
+    ::DecodeDate(d, y, m, day);
+    ::DecodeTime(d, h, n, s, ms);
+    ClearTime(kind, h, n, s, ms);
+    return EncodeDate(y, m, day) + EncodeTime(h, n, s, ms);
+}
+
+TDateTime TZkTime::TruncateTime(TDateTime day, int kind)
+{
+    int h, n, s, ms;
+    ::DecodeTime(day, h, n, s, ms);
+    ClearTime(kind, h, n, s, ms);
+    return std::trunc(day) + EncodeTime(h, n, s, ms);
+}
+
+TDateTime TZkTime::FirstDayOfMonthAfter(TDateTime day, int months)
+{
+    int y, m, d;
+    ::DecodeDate(day, y, m, d);
+    const std::int64_t index = static_cast<std::int64_t>(y) * 12 + (m - 1) + months;
+    const std::int64_t year = index >= 0 ? index / 12 : (index - 11) / 12;
+    return EncodeDate(static_cast<int>(year), static_cast<int>(index - year * 12) + 1, 1);
+}
+
+void TZkTime::GetMonthBounds(int& first, int& last) const
+{
+    std::uint16_t y, m, d;
+    DecodeDate(y, m, d);
+    first = ::DateTimeToSeconds(EncodeDate(y, m, 1));
+    const int nextYear = m == 12 ? y + 1 : y;
+    const int nextMonth = m == 12 ? 1 : m + 1;
+    last = ::DateTimeToSeconds(EncodeDate(nextYear, nextMonth, 1)) - 1;
+}
+
+std::uint16_t TZkTime::DaysInMonth() const
+{
+    int first, last;
+    GetMonthBounds(first, last);
+    std::uint16_t y, m, d;
+    TZkTime(last).DecodeDate(y, m, d);
+    return d;
+}
+
+// ---------------------------------------------------------------------------
+// Date formats
+
+UnicodeString GetDateFormatPattern(int kind)
+{
+    static const char16_t* const patterns[] = {
+        u"yyyy-mm-dd", u"yy-mm-dd", u"mm'月'dd'日'", u"mm-dd",
+        u"mm'月'dd'日'HH'时'", u"mm-dd'日'HH'时'", u"yyyy-mm-dd'日'HH'时'", u"yy-mm-dd'日'HH'时'",
+    };
+    return kind >= 0 && kind < 8 ? UnicodeString(patterns[kind]) : UnicodeString();
+}
+
+std::string FormatDateByKind(TDateTime day, int kind) { return ConvertToStdString(FormatDateTime(GetDateFormatPattern(kind), day)); }
+
+std::string FormatSecondsAsDate(int seconds, int kind) { return FormatDateByKind(TimeValueToDateTime(seconds), kind); }
+
+std::string FormatDateTimeAsDate(TDateTime day, int kind) { return FormatDateByKind(day, kind); }
+
+std::string FormatDateParts(TDateTime day, bool year, bool month, bool dayShown)
+{
+    UnicodeString pattern;
+    if (year) pattern += u"yyyy";
+    if (month) pattern += year ? u"-mm" : u"mm";
+    if (dayShown) pattern += month ? u"-dd" : u"dd";
+    return ConvertToStdString(FormatDateTime(pattern, day));
+}
+
+UnicodeString GetWeekdayName(TDateTime day)
+{
+    static const char16_t names[] = u"日一二三四五六";
+    return UnicodeString(1, names[DayOfWeek(day) - 1]);
+}
+
+std::vector<TDateTime> GetWeekdayDatesOfMonth(int year, int month, int weekday)
+{
+    std::vector<TDateTime> dates;
+    TDateTime d = 0;
+    if (!TryEncodeDate(year, month, 1, d)) return dates;
+    for (int y, m = month, day; m == month; ::DecodeDate(d, y, m, day)) {
+        if (DayOfWeek(d) == weekday) dates.push_back(d);
+        d += 1;
+    }
+    return dates;
+}
+
+// ---------------------------------------------------------------------------
+// File times
+
+bool GetFileTimes(const UnicodeString& path, int& creation, int& lastAccess, int& lastWrite)
+{
+    if (!FileExists(path)) return false;
+    const int handle = FileOpen(path, fmOpenRead);
+    if (handle == -1) return false;
+    FileClose(handle);
+    struct statx st {};
+    if (statx(AT_FDCWD, platform::Utf16ToUtf8(path).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return false;
+    // A file time is a UTC time; it is taken as a day value as it is, without a
+    // conversion to the wall clock, and turned into seconds by the usual formula.
+    auto seconds = [](std::int64_t utc) { return DateTimeToSeconds(static_cast<double>(utc) / 86400.0 + kUnixEpochDay); };
+    lastWrite = seconds(st.stx_mtime.tv_sec);
+    lastAccess = seconds(st.stx_atime.tv_sec);
+    creation = (st.stx_mask & STATX_BTIME) ? seconds(st.stx_btime.tv_sec) : lastWrite;
+    return true;
+}
+
+void SplitLocalTime(int seconds, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day, std::uint16_t& hour,
+                    std::uint16_t& minute, std::uint16_t& second)
+{
+    const std::time_t t = static_cast<std::time_t>(seconds) + kClockOffset;
+    std::tm parts {};
+    gmtime_r(&t, &parts);
+    year = U16(parts.tm_year + 1900);
+    month = U16(parts.tm_mon + 1);
+    day = U16(parts.tm_mday);
+    hour = U16(parts.tm_hour);
+    minute = U16(parts.tm_min);
+    second = U16(parts.tm_sec);
+}
+
+int GetFileDateNumber(const UnicodeString& path)
+{
+    int creation, access, write;
+    if (!GetFileTimes(path, creation, access, write)) return -1;
+    std::uint16_t y, m, d, h, n, s;
+    SplitLocalTime(write, y, m, d, h, n, s);
+    return y * 10000 + m * 100 + d;
+}
