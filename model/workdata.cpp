@@ -75,8 +75,15 @@ void Tworkdata::Assign(const Tworkdata& s)
     lineColor = s.lineColor;
     lineStyle = s.lineStyle;
     ownBarStyleFlag = s.ownBarStyleFlag;
+    ownBarStyle.Assign(s.ownBarStyle);
     placement = s.placement;
     namePosition = s.namePosition;
+    resourceUses.clear();
+    resourceUses.reserve(s.resourceUses.size());
+    for (const Trecsource& use : s.resourceUses) {
+        resourceUses.emplace_back();
+        resourceUses.back().Assign(use);
+    }
     groupName = s.groupName;
     quantity = s.quantity;
     quantityUnit = s.quantityUnit;
@@ -84,6 +91,9 @@ void Tworkdata::Assign(const Tworkdata& s)
     spareText = s.spareText;
     workNumber = s.workNumber;
     completionRatio = s.completionRatio;
+    AssignShowDataList(customInfo, s.customInfo);
+    resList.SetItems(s.resList.GetItems());
+    readFromOlderRecord = s.readFromOlderRecord;
 }
 
 bool Tworkdata::IsEqual(const Tworkdata* other) const
@@ -99,15 +109,20 @@ bool Tworkdata::IsEqual(const Tworkdata* other) const
     if (lineWidth != o.lineWidth || lineColor != o.lineColor || lineStyle != o.lineStyle ||
         ownBarStyleFlag != o.ownBarStyleFlag)
         return false;
+    if (!ownBarStyle.IsEqual(o.ownBarStyle)) return false;
     if (placement != o.placement || namePosition != o.namePosition) return false;
     if (!Same8(duration, o.duration) || type != o.type) return false;
     if (!(earliestStart == o.earliestStart) || !(latestStart == o.latestStart)) return false;
     if (!Same8(start, o.start) || critical != o.critical) return false;
+    if (resourceUses.size() != o.resourceUses.size()) return false;
+    for (std::size_t i = 0; i < resourceUses.size(); ++i)
+        if (!resourceUses[i].IsEqual(&o.resourceUses[i])) return false;
     if (groupName != o.groupName || !Same8(quantity, o.quantity) || quantityUnit != o.quantityUnit ||
         budgetCategory != o.budgetCategory || spareText != o.spareText || workNumber != o.workNumber ||
         !Same8(completionRatio, o.completionRatio))
         return false;
-    return true;
+    if (!IsEqualShowDataList(customInfo, o.customInfo)) return false;
+    return resList.IsEqual(o.resList);
 }
 
 std::unique_ptr<Tworkdata> Tworkdata::Clone() const
@@ -127,3 +142,25 @@ void Tworkdata::SetDummy(std::int32_t flag)
     if (flag == 0) type = workkind::Real;
     else if (flag == 1) type = workkind::Dummy;
 }
+
+// ---- own bar style and custom information ----
+
+void Tworkdata::SetOwnBarStyle(bool flag, const TGanttgraStyle& style)
+{
+    ownBarStyleFlag = flag ? 1 : 0;
+    ownBarStyle.Assign(style);
+}
+
+TGanttShowData Tworkdata::GetCustomInfo(std::int32_t index) const
+{
+    for (const TGanttShowData& item : customInfo)
+        if (item.Index == index && item.DataKind == -1) return item;
+    return TGanttShowData(index, -1);
+}
+
+void Tworkdata::SetCustomInfoList(const TShowDataList& list)
+{
+    if (&list != &customInfo) customInfo = list;
+}
+
+std::int32_t Tworkdata::RemoveCustomInfo(std::int32_t index) { return RemoveCustomInfoItem(customInfo, index) ? 1 : 0; }
