@@ -13,4 +13,7 @@ inline constexpr char16_t CaptionExit[] = u"退出";
 // Plan files.
 inline constexpr char16_t DamagedFile[] = u"文件格式不对或已被破坏！";
 
+// Project calendar and time axis.
+inline constexpr char16_t IndexOutOfRange[] = u"超过数组范围 ";
+
 } // namespace msg
