@@ -1,6 +1,6 @@
 #include "model/work_time_data.h"
 
-#include "calendar/time_data_show_mode.h"
+#include "calendar/time_data_flags.h"
 #include "core/draw_mode.h"
 #include "core/number_format.h"
 #include "core/record_io.h"

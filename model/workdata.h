@@ -9,7 +9,8 @@
 
 #include "core/font_brush.h"
 #include "platform/datetime.h"
-#include "resources/resource_records.h"
+#include "resources/resource_use.h"
+#include "resources/work_resources.h"
 #include "styles/bar_style.h"
 #include "styles/show_data.h"
 #include "platform/types.h"
@@ -21,6 +22,7 @@
 
 class TPrjCalendar;
 class TPertReslist;
+class TRecSource_dt;
 
 class Tworkdata {
 public:
