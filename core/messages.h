@@ -15,5 +15,7 @@ inline constexpr char16_t DamagedFile[] = u"文件格式不对或已被破坏！
 
 // Project calendar and time axis.
 inline constexpr char16_t IndexOutOfRange[] = u"超过数组范围 ";
+// Resources.
+inline constexpr char16_t ResourceNumberNotDigits[] = u"的资源编号必须为数字！"; // after "number:name"
 
 } // namespace msg

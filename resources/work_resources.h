@@ -1,0 +1,61 @@
+// The typed resource rows of a work: each a resource record with the way its
+// amount is measured, as the user types them and the plan file stores them.
+#pragma once
+
+#include "resources/resource_record.h"
+
+#include <cstdint>
+#include <vector>
+
+class TWorkRes {
+public:
+    TWorkRes() = default;
+
+    TRecSource& GetRecSource() { return record_; }
+    const TRecSource& GetRecSource() const { return record_; }
+    // 0: the record's amount is the work's total ("总量"); 1: the amount per day ("每天用量").
+    std::int32_t GetMeasureMode() const { return measureMode_; }
+    void SetMeasureMode(std::int32_t mode) { measureMode_ = mode; }
+
+    // The record becomes a copy of the given one, the mode the given mode.
+    void SetFromRecSource(const TRecSource& record, std::int32_t measureMode);
+    // The record becomes a copy of the given one; the mode stays.
+    void Assign(const TRecSource& record) { record_.Assign(record); }
+    bool IsEqual(const TWorkRes& other) const;
+    // Same name and specification, amount (8 decimals), unit and mode: what the
+    // user typed, whatever id, number, category or price the row has.
+    bool HasSameContent(const TWorkRes& other) const;
+
+    // Version 0, the integer list of the mode, then the record.
+    void SaveToFile(int handle) const;
+    // A version other than 0 is not read: the row stays as it was.
+    void LoadFromFile(int handle);
+
+private:
+    TRecSource record_;
+    std::int32_t measureMode_ = 0;
+};
+
+class TWorkReslist {
+public:
+    // A new list holds one new row.
+    TWorkReslist() : items_(1) {}
+
+    std::vector<TWorkRes>& GetItems() { return items_; }
+    const std::vector<TWorkRes>& GetItems() const { return items_; }
+    void SetItems(const std::vector<TWorkRes>& items) { items_ = items; }
+
+    // Copies the first row with that id into row; false (row unchanged) when none has it.
+    bool FindById(TWorkRes& row, std::int32_t id) const;
+    bool HasSameRows(const TWorkReslist& other) const;
+    bool IsEqual(const TWorkReslist& other) const;
+
+    // Version 0, the row count, the rows.
+    void SaveToFile(int handle) const;
+    // A version other than 0 is not read: the list keeps its rows. A row count
+    // that the file cannot hold is damage.
+    void LoadFromFile(int handle);
+
+private:
+    std::vector<TWorkRes> items_;
+};
