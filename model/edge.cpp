@@ -1,6 +1,5 @@
 #include "model/edge.h"
 
-#include "calendar/project_calendar.h"
 #include "core/number_format.h"
 #include "core/zktime.h"
 #include "model/vertex.h"
@@ -249,56 +248,3 @@ std::int32_t Tedge::CompareStart(const Tedge& other) const
     return GetStart() > other.GetStart() ? 1 : -1;
 }
 
-TDateTime Tedge::GetEarliestStartDate(const TPrjCalendar& c) const
-{
-    return c.OffsetToDate(c.ShiftOverRestDaysInclusive(GetEarliestStart()), 0);
-}
-TDateTime Tedge::GetLatestStartDate(const TPrjCalendar& c) const
-{
-    return c.OffsetToDate(c.ShiftOverRestDaysInclusive(GetLatestStart()), 0);
-}
-TDateTime Tedge::GetEarliestFinishDate(const TPrjCalendar& c) const
-{
-    return c.OffsetToDate(c.ShiftOverRestDaysInclusive(GetEarliestFinish() - 1), 0);
-}
-TDateTime Tedge::GetLatestFinishDate(const TPrjCalendar& c) const
-{
-    return c.OffsetToDate(c.ShiftOverRestDaysInclusive(GetLatestFinish() - 1), 0);
-}
-TDateTime Tedge::GetStartDate(const TPrjCalendar& c) const { return c.OffsetToDate(GetStart(), 1); }
-TDateTime Tedge::GetFinishDate(const TPrjCalendar& c, bool withSegments) const
-{
-    return c.OffsetToDate(GetFinishPoint(withSegments), 2);
-}
-
-std::int32_t Tedge::GetStartSeconds(const TPrjCalendar& c, std::int32_t mode) const
-{
-    return c.OffsetToSeconds(GetStart(), mode);
-}
-std::int32_t Tedge::GetFinishSeconds(const TPrjCalendar& c, bool withSegments, std::int32_t mode) const
-{
-    return c.OffsetToSeconds(GetFinishPoint(withSegments), mode);
-}
-
-std::int32_t Tedge::GetClippedStartSeconds(const TPrjCalendar& c) const
-{
-    std::int32_t s = DateTimeToSeconds(GetStartDate(c));
-    if (!c.IsClipWindowEmpty() && c.GetClipStart() > s) s = c.GetClipStart();
-    return s;
-}
-
-std::int32_t Tedge::GetClippedFinishSeconds(const TPrjCalendar& c) const
-{
-    std::int32_t f = GetFinishSeconds(c, true, 2);
-    if (!c.IsClipWindowEmpty() && c.GetClipEnd() < f) f = c.GetClipEnd();
-    return f;
-}
-
-double Tedge::GetDurationInRange(const TPrjCalendar& c) const
-{
-    if (c.IsClipWindowEmpty()) return GetSegmentedDuration(true);
-    const std::int64_t diff =
-        static_cast<std::int64_t>(GetClippedFinishSeconds(c)) - static_cast<std::int64_t>(GetClippedStartSeconds(c));
-    const double d = static_cast<double>(diff) * OneSecond;
-    return d > 0.0 ? d : 0.0;
-}

@@ -1,6 +1,5 @@
 #include "model/vertex.h"
 
-#include "calendar/project_calendar.h"
 #include "core/number_format.h"
 #include "core/record_io.h"
 #include "model/edge.h"
@@ -62,11 +61,6 @@ bool Tvertex::IsEqual(const Tvertex& other) const
         if (!firstWork_->IsEqual(other.firstWork_.get())) return false;
     }
     return segmentJoint_ == other.segmentJoint_;
-}
-
-double Tvertex::GetCalendarTime(const TPrjCalendar* calendar) const
-{
-    return calendar->ShiftOverRestDays(GetTime());
 }
 
 void Tvertex::SetTimeRowOffset(float time, std::int32_t row, std::int32_t xOffset)

@@ -4,6 +4,7 @@
 #include "core/draw_mode.h"
 #include "core/number_format.h"
 #include "core/record_io.h"
+#include "core/zktime.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 #include "model/workdata.h"
 
-#include "calendar/project_calendar.h"
 #include "core/number_format.h"
 #include "model/work_kinds.h"
 
@@ -82,7 +81,7 @@ void Tworkdata::Assign(const Tworkdata& s)
     resourceUses.reserve(s.resourceUses.size());
     for (const Trecsource& use : s.resourceUses) {
         resourceUses.emplace_back();
-        resourceUses.back().Assign(use);
+        resourceUses.back().Assign(&use);
     }
     groupName = s.groupName;
     quantity = s.quantity;
@@ -130,11 +129,6 @@ std::unique_ptr<Tworkdata> Tworkdata::Clone() const
     auto copy = std::make_unique<Tworkdata>();
     copy->Assign(*this);
     return copy;
-}
-
-TDateTime Tworkdata::GetStartDate(const TPrjCalendar* calendar, std::int32_t mode) const
-{
-    return calendar->OffsetToDate(start, mode);
 }
 
 void Tworkdata::SetDummy(std::int32_t flag)

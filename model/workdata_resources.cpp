@@ -1,7 +1,6 @@
 // The resources of a work: the resource uses rebuilt from the typed resource
 // list and back, sums by resource number and by name, dated pieces for the
 // usage profile, the Gantt column values, and the use lists of older records.
-#include "calendar/project_calendar.h"
 #include "core/record_io.h"
 #include "model/workdata.h"
 #include "resources/dated_piece.h"
@@ -79,23 +78,6 @@ void Tworkdata::UpdateWorkResList(TPertReslist& planResources)
 void Tworkdata::CollectResourceUses(std::vector<Trecsource*>& list)
 {
     for (Trecsource& u : resourceUses) list.push_back(&u);
-}
-
-bool Tworkdata::GetDatedResourceUse(TRecSource_dt* piece, const TPrjCalendar* calendar, const std::string& number,
-                                    double factor) const
-{
-    const TDateTime startDate = calendar->OffsetToDate(start, 1);
-    const TDateTime finishDate = calendar->OffsetToDate(start + duration, 2);
-    for (const Trecsource& u : resourceUses) {
-        if (u.GetNumber() != number) continue;
-        TRecSource r;
-        u.FillRecSource(r, factor);
-        piece->SetInterval(startDate, finishDate);
-        piece->SetRecSource(r);
-        piece->Kind = u.DrawKind;
-        return true;
-    }
-    return false;
 }
 
 UnicodeString Tworkdata::GetResourceUseText(std::int32_t number) const
