@@ -1,5 +1,6 @@
 #include "core/font_brush.h"
 
+#include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "platform/text.h"
 
@@ -110,7 +111,8 @@ void ReadLegacyLabelRecord(int handle, std::string& text, TZkFont& font)
 {
     ReadCountedString(handle);
     for (int i = 0; i < 7; ++i) ReadInt32(handle);
-    for (int i = 0; i < 8; ++i) ReadDouble(handle); // four points
+    TPosition2D corner;
+    for (int i = 0; i < 4; ++i) corner.LoadFromFile(handle);
     text = ReadCountedString(handle);
     TFont body;
     ReadFontRecordV2(handle, body);

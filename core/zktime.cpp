@@ -25,6 +25,17 @@ void ClearTime(int kind, int& hour, int& minute, int& second, int& msec)
 
 std::uint16_t U16(int v) { return static_cast<std::uint16_t>(v); }
 
+// (D - 25569) * 86400 - 28800 in extended precision, truncated toward zero. A day
+// value lies a fraction of a microsecond off the second it stands for;
+// truncating that would turn 13:00 into 12:59:59, so such a value is that second.
+long double WholeSecondsOf(TDateTime day)
+{
+    const long double s = (static_cast<long double>(day) - static_cast<long double>(kUnixEpochDay)) * kSecondsPerDay -
+                          static_cast<long double>(kClockOffset);
+    const long double whole = std::nearbyint(s);
+    return std::fabs(s - whole) < 1e-6L ? whole : std::trunc(s);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -40,18 +51,18 @@ TDateTime TimeValueToDateTime(int seconds) { return SecondsToDateTime(seconds); 
 
 int DateTimeToSeconds(TDateTime day)
 {
-    long double s = (static_cast<long double>(day) - static_cast<long double>(kUnixEpochDay)) * kSecondsPerDay -
-                    static_cast<long double>(kClockOffset);
-    if (!std::isfinite(s)) return 0;
-    // A day value lies a fraction of a microsecond off the second it stands for;
-    // truncating that would turn 13:00 into 12:59:59.
-    const long double whole = std::nearbyint(s);
-    s = std::fabs(s - whole) < 1e-6L ? whole : std::trunc(s);
-    if (std::fabs(s) >= 9.0e18L) return 0;
+    const long double s = WholeSecondsOf(day);
+    if (!std::isfinite(s) || std::fabs(s) >= 9.0e18L) return 0;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(s)));
 }
 
 int DateTimeToTimeValue(TDateTime day) { return DateTimeToSeconds(day); }
+
+bool FitsSecondsValue(TDateTime day)
+{
+    const long double s = WholeSecondsOf(day);
+    return s >= -2147483648.0L && s <= 2147483647.0L;
+}
 
 int DateToSeconds(TDateTime day) { return DateTimeToSeconds(std::floor(day)); }
 

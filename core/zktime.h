@@ -55,6 +55,9 @@ TDateTime TimeValueToDateTime(int seconds);
 // result within a microsecond of a whole second is that second.
 int DateTimeToSeconds(TDateTime day);
 int DateTimeToTimeValue(TDateTime day);
+// True when the day value is a moment a seconds value can hold (1901-12-14
+// 04:45:52 to 2038-01-19 11:14:07); dialogs refuse other dates as input.
+bool FitsSecondsValue(TDateTime day);
 // The first (00:00:00) and the last second (23:59:59) of the day value's day.
 int DateToSeconds(TDateTime day);
 int DateToDayEndSeconds(TDateTime day);

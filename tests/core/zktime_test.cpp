@@ -45,6 +45,11 @@ TEST(Seconds, ConversionsBothWays)
         }
     }
     EXPECT_DOUBLE_EQ(SecondsToDateTime(2147483647), At(2038, 1, 19, 11, 14, 7));
+
+    EXPECT_TRUE(FitsSecondsValue(At(2038, 1, 19, 11, 14, 7)));
+    EXPECT_FALSE(FitsSecondsValue(At(2038, 1, 19, 11, 14, 8)));
+    EXPECT_TRUE(FitsSecondsValue(At(1901, 12, 14, 4, 45, 52)));
+    EXPECT_FALSE(FitsSecondsValue(At(1901, 12, 14, 4, 45, 51)));
 }
 
 TEST(Seconds, DayBoundsTruncationAndMonths)

@@ -1,0 +1,1 @@
+#include "wordbook/yusuan_dbf.h"
