@@ -1,6 +1,8 @@
 #include "explain/legend_sample.h"
 
+#include "core/draw_mode.h"
 #include "core/record_io.h"
+#include "platform/canvas.h"
 
 void TPertTuli::SetDefaults()
 {
@@ -15,6 +17,18 @@ bool TPertTuli::IsEqual(const TPertTuli& other) const
     return Reserved1 == other.Reserved1 && Reserved2 == other.Reserved2 && TuliWidth == other.TuliWidth &&
            TuliHeight == other.TuliHeight && ShowSuspended == other.ShowSuspended &&
            ShowAuxiliary == other.ShowAuxiliary && ShowDummy == other.ShowDummy;
+}
+
+void TPertTuli::DrawColumnLine(int showMode, int x, int y, const TPertDrawMode& mode, double width,
+                               double height) const
+{
+    if (showMode <= 1) return;
+    TCanvas* canvas = mode.Canvas;
+    canvas->Pen.Mode = pmCopy;
+    canvas->Pen.Style = psSolid;
+    const int lineX = static_cast<int>(x + width);
+    canvas->MoveTo(lineX, y);
+    canvas->LineTo(lineX, static_cast<int>(y + height));
 }
 
 void TPertTuli::SaveToFile(int handle) const

@@ -15,6 +15,11 @@ public:
     void Assign(const TPertTuli& other) { *this = other; }
     bool IsEqual(const TPertTuli& other) const;
 
+    // In the bottom strip (placement above 1) a vertical rule at the right edge
+    // of a legend column, from (x + width, y) down by height, in the caller's
+    // pen colour and width; nothing in other placements.
+    void DrawColumnLine(int showMode, int x, int y, const TPertDrawMode& mode, double width, double height) const;
+
     // Version 2: int32 version, then the body of 31 bytes.
     void SaveToFile(int handle) const;
     void LoadFromFile(int handle);

@@ -1,6 +1,8 @@
 #include "explain/title_bar.h"
 
+#include "core/draw_mode.h"
 #include "core/record_io.h"
+#include "platform/canvas.h"
 
 #include <algorithm>
 
@@ -56,6 +58,18 @@ void TTitleBar::SetItems(const std::vector<std::string>& captions, const std::ve
 {
     Captions = captions;
     Texts = texts;
+}
+
+double TTitleBar::GetDrawWidth(const TPertDrawMode& mode) const
+{
+    return Visible ? (CaptionWidth + TextWidth) * mode.GetScaleX() : 0.0;
+}
+
+double TTitleBar::GetRowHeight(const TPertDrawMode& mode) const
+{
+    TCanvas* canvas = mode.Canvas;
+    canvas->Font.Assign(Font.GetFont());
+    return canvas->TextHeight(u"工") + 6.0 * mode.GetScaleY();
 }
 
 void TTitleBar::SaveToFile(int handle) const

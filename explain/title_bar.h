@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class TPertDrawMode;
+
 class TTitleBar {
 public:
     TTitleBar() { SetDefaults(); }
@@ -25,6 +27,12 @@ public:
     void GetItems(std::vector<std::string>& captions, std::vector<std::string>& texts) const;
     void SetItems(const std::vector<std::string>& captions, const std::vector<std::string>& texts);
     bool IsShown() const { return Visible && GetRowCount() > 0; }
+
+    // Sizes on the context's canvas, for placing the bar. The row height leaves
+    // the bar's font on the canvas.
+    double GetDrawWidth(const TPertDrawMode& mode) const;
+    double GetRowHeight(const TPertDrawMode& mode) const;
+    double GetDrawHeight(const TPertDrawMode& mode) const { return GetRowHeight(mode) * GetRowCount(); }
 
     // Version 2: version, Left, Top, captions, texts, font record, Visible byte,
     // three doubles.
