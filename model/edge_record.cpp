@@ -17,12 +17,6 @@ constexpr double OldLabelProgramVersion = 1.529;
 
 thread_local int childPlanDepth = 0;
 
-void WritePoint(int handle, const TPoint& p)
-{
-    WriteInt32(handle, p.x);
-    WriteInt32(handle, p.y);
-}
-
 void ReadPoint(int handle, TPoint& p)
 {
     ReadField(handle, p.x);

@@ -49,14 +49,22 @@ std::int32_t Tedge::GetFinishSeconds(const TPrjCalendar& c, bool withSegments, s
 std::int32_t Tedge::GetClippedStartSeconds(const TPrjCalendar& c) const
 {
     std::int32_t s = DateTimeToSeconds(GetStartDate(c));
-    if (!c.IsClipWindowEmpty() && c.GetClipStart() > s) s = c.GetClipStart();
+    if (!c.IsClipWindowEmpty()) {
+        std::int32_t clipStart = 0, clipEnd = 0;
+        c.GetClipWindow(clipStart, clipEnd);
+        if (clipStart > s) s = clipStart;
+    }
     return s;
 }
 
 std::int32_t Tedge::GetClippedFinishSeconds(const TPrjCalendar& c) const
 {
     std::int32_t f = GetFinishSeconds(c, true, 2);
-    if (!c.IsClipWindowEmpty() && c.GetClipEnd() < f) f = c.GetClipEnd();
+    if (!c.IsClipWindowEmpty()) {
+        std::int32_t clipStart = 0, clipEnd = 0;
+        c.GetClipWindow(clipStart, clipEnd);
+        if (clipEnd < f) f = clipEnd;
+    }
     return f;
 }
 

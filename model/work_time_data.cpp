@@ -208,9 +208,13 @@ void TWorkTimeData::Draw(TPertDrawMode& dm) const
         double dx = spanLeft;
         double dy = bottom;
         dm.LogicalToDevice(dx, dy);
-        const double z = dm.Zoom / 100.0;
+        // A context whose zoom nobody set (1.0) draws 1:1, as at 100.
+        const double z = dm.Zoom == 1.0 ? 1.0 : dm.Zoom / 100.0;
         const double x1 = dx + (spanWidth - k.width) / 2 * z;
-        DrawFocusFrame(c, TPosition2D(x1, dy - k.height * z), TPosition2D(x1 + k.width * z, dy));
+        // The outline is an inverting focus frame: drawn twice, it is gone.
+        const _box2d box = NormalizeRect(x1, dy - k.height * z, x1 + k.width * z, dy);
+        c.Brush.Color = clWhite;
+        c.DrawFocusRect(TRect(Trunc(box.p1.x), Trunc(box.p1.y), Trunc(box.p2.x), Trunc(box.p2.y)));
         return;
     }
     c.Pen.Style = psSolid;

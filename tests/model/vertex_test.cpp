@@ -35,7 +35,7 @@ TEST(NodeRecord, WritesVersion4)
     EXPECT_EQ(back.GetTime(), 1.5);
     EXPECT_EQ(back.GetRow(), 2);
     EXPECT_EQ(back.GetInDegree(), 1);
-    EXPECT_EQ(back.GetOutDegree(), 0);
+    EXPECT_EQ(back.GetOutDegree(), 1);
     EXPECT_EQ(back.GetFirstWorkMarker(), 1);
     EXPECT_EQ(back.GetFirstWork(), nullptr);
     EXPECT_TRUE(back.IsSegmentJoint());

@@ -152,8 +152,8 @@ TEST(TimeLabel, Record)
     EXPECT_EQ(back.showEF, 0);
     EXPECT_EQ(back.esText, u"甲");
 
-    // Labels differing in font colour only are equal; in the reserved value not.
-    back.font.GetFont().Color = clRed;
+    // Labels differing in font style only are equal; in the reserved value not.
+    back.font.GetFont().Style = fsBold;
     EXPECT_TRUE(back.IsEqual(label));
     back.reserved = 2;
     EXPECT_FALSE(back.IsEqual(label));

@@ -31,7 +31,7 @@ TWorkRes Row(std::int32_t id, double amount, std::int32_t mode, const std::strin
     return row;
 }
 
-TEST(WorkResources, SumsByNumberAndByName)
+TEST(WorkdataResources, SumsByNumberAndByName)
 {
     Tworkdata d;
     d.start = 10;
@@ -56,7 +56,7 @@ TEST(WorkResources, SumsByNumberAndByName)
     EXPECT_EQ(d.resourceUses[1].TotalAmount, 0.0);
 }
 
-TEST(WorkResources, FindAndMerge)
+TEST(WorkdataResources, FindAndMerge)
 {
     EXPECT_EQ(Tworkdata::FindResourceUse({}, Use("1", "a", 0, 0)), -1);
     const std::vector<Trecsource> current{Use("1", "a", 2.0f, 5)};
@@ -72,7 +72,7 @@ TEST(WorkResources, FindAndMerge)
     EXPECT_EQ(Tworkdata::MergeResourceUses({}, added).size(), added.size());
 }
 
-TEST(WorkResources, UsesFollowTheTypedList)
+TEST(WorkdataResources, UsesFollowTheTypedList)
 {
     Tworkdata d;
     d.start = 3;
@@ -125,7 +125,7 @@ TEST(WorkResources, UsesFollowTheTypedList)
     EXPECT_EQ(plan.GetItems().size(), 2u);
 }
 
-TEST(WorkResources, UseListsOfOlderRecords)
+TEST(WorkdataResources, UseListsOfOlderRecords)
 {
     Tworkdata source;
     source.SetWorkResources({Row(1, 1, 0), Row(2, 2, 1)});
