@@ -1,4 +1,6 @@
 #include "network_fixture.h"
+#include "calendar/project_calendar.h"
+#include "core/zktime.h"
 #include "model/work_kinds.h"
 #include "tests/support/test_support.h"
 
@@ -301,6 +303,60 @@ TEST(WorkRecord, DamagedChildPlanMarkerStopsTheRead)
     std::string bytes = WriteBytes([&](int h) { e->SaveToFile(h); });
     bytes[bytes.size() - 5] = 1; // child-plan presence
     EXPECT_TRUE(ReadBytes(bytes, [&](int h) { w.LoadFromFile(h); }));
+}
+
+} // namespace
+
+namespace {
+
+// Project start 2024-03-04 00:00; optionally one rest day on calendar day 1.
+TPrjCalendar Calendar(bool restDay)
+{
+    TPertTime_out rest;
+    const int start = DateTimeToSeconds(EncodeDate(2024, 3, 4));
+    if (restDay) rest.Intervals.push_back(Ttimeintval(start + 86400, start + 2 * 86400));
+    return TPrjCalendar(start, rest, 0, 0, 0);
+}
+
+TEST(Work, TimeParameterDates)
+{
+    Tedge w;
+    w.SetStart(3);
+    w.SetDuration(2);
+    w.GetWorkdata()->earliestStart = 3;
+    w.GetWorkdata()->latestStart = 4;
+    const TDateTime day0 = EncodeDate(2024, 3, 4);
+    const struct {
+        bool rest;
+        double es, ef, ls, lf, start, finish;
+    } cases[] = {
+        // A finish date is the date of the last working day.
+        {false, 3, 4, 4, 5, 3, 5 - 1.0 / 86400},
+        {true, 4, 5, 5, 6, 4, 6 - 1.0 / 86400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest);
+        const TPrjCalendar cal = Calendar(c.rest);
+        EXPECT_NEAR(w.GetEarliestStartDate(cal), day0 + c.es, 1e-6);
+        EXPECT_NEAR(w.GetEarliestFinishDate(cal), day0 + c.ef, 1e-6);
+        EXPECT_NEAR(w.GetLatestStartDate(cal), day0 + c.ls, 1e-6);
+        EXPECT_NEAR(w.GetLatestFinishDate(cal), day0 + c.lf, 1e-6);
+        EXPECT_NEAR(w.GetStartDate(cal), day0 + c.start, 1e-6);
+        EXPECT_NEAR(w.GetFinishDate(cal, true), day0 + c.finish, 1e-6);
+        EXPECT_EQ(w.GetDurationInRange(cal), 2.0); // no display window
+    }
+    // A work of one day from offset 0 finishes on the date of offset 0.
+    Tedge one;
+    one.SetDuration(1);
+    EXPECT_NEAR(one.GetEarliestFinishDate(Calendar(false)), day0, 1e-6);
+
+    // Inside a display window, a work ending at a day boundary loses its last second;
+    // outside it, nothing is left.
+    const int start = DateTimeToSeconds(day0);
+    const TPrjCalendar window(start, TPertTime_out(), start, start + 30 * 86400, 0);
+    EXPECT_NEAR(w.GetDurationInRange(window), 2.0 - 1.0 / 86400, 1e-9);
+    const TPrjCalendar before(start, TPertTime_out(), start + 10 * 86400, start + 30 * 86400, 0);
+    EXPECT_EQ(w.GetDurationInRange(before), 0.0);
 }
 
 } // namespace
