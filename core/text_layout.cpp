@@ -1,5 +1,6 @@
 #include "core/text_layout.h"
 
+#include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "platform/canvas.h"
 #include "platform/screen_canvas.h"
@@ -109,4 +110,30 @@ void DrawTextLines(TCanvas& canvas, const std::vector<std::string>& lines, const
         drawn = draw(line);
         r.Top = Trunc(r.Top + spacing);
     }
+}
+
+void DrawTextInRect(TCanvas& canvas, const TPosition2D& corner, double width, double height, const std::string& text, int kind)
+{
+    const unsigned format = kind == 0 ? DT_CENTER : kind == 2 ? DT_RIGHT : DT_LEFT;
+    TRect r(Trunc(corner.x), Trunc(corner.y), Trunc(corner.x + width), Trunc(corner.y + height));
+    canvas.DrawText(ConvertToUnicodeString(text), r, format | DT_SINGLELINE | DT_BOTTOM);
+}
+
+void DrawWrappedTextInRect(const TPertDrawMode& drawMode, const TRect& rect, const std::string& text, int alignment,
+                           bool singleLine)
+{
+    if (!drawMode.Canvas) return;
+    TCanvas& canvas = *drawMode.Canvas;
+    const double left = rect.Left, top = rect.Top, right = rect.Right, bottom = rect.Bottom;
+    const double width = right - left;
+    const double textWidth = TextWidthOf(canvas, text);
+    double blockHeight = TextHeightOf(canvas, text);
+    // An estimate of the wrapped lines: the truncated ratio plus one.
+    if (width != 0) blockHeight *= Trunc(textWidth / width) + 1;
+
+    unsigned format = alignment >= 0 && alignment <= 2 ? AlignmentFlag(alignment) | DT_NOCLIP : DT_LEFT;
+    if (singleLine) format |= DT_NOCLIP | DT_SINGLELINE | DT_VCENTER;
+    format |= DT_WORDBREAK;
+    TRect r(Trunc(left), Trunc((top + bottom - blockHeight) * 0.5), Trunc(right), Trunc(bottom));
+    canvas.DrawText(ConvertToUnicodeString(text), r, format);
 }

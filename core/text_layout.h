@@ -10,6 +10,8 @@
 #include <vector>
 
 class TCanvas;
+class TPertDrawMode;
+struct TPosition2D;
 
 // A new canvas that measures as the screen does; the caller owns it.
 std::unique_ptr<TCanvas> CreateScreenCanvas();
@@ -35,3 +37,13 @@ constexpr int kLinesFromBottom = 2;
 // the bottom, each line sits above the next by its text height plus the spacing.
 void DrawTextLines(TCanvas& canvas, const std::vector<std::string>& lines, const TRect& rect, double spacing, int alignment,
                    int verticalMode, bool singleLine, bool clip);
+
+// One line, bottom-aligned, in the rectangle from the corner of the given width
+// and height: kind 0 centred, 1 left, 2 right. The brush is not touched.
+void DrawTextInRect(TCanvas& canvas, const TPosition2D& corner, double width, double height, const std::string& text, int kind);
+
+// Text with word breaking, centred vertically on an estimate of its wrapped
+// height, in the context's canvas with its current font and brush. Alignment 0
+// left, 1 centre, 2 right (these unclipped); any other draws left and clipped.
+void DrawWrappedTextInRect(const TPertDrawMode& drawMode, const TRect& rect, const std::string& text, int alignment,
+                           bool singleLine);

@@ -1,9 +1,9 @@
 #include "styles/bar_style.h"
 
+#include "core/number_format.h"
 #include "core/record_io.h"
 
 #include <array>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -44,7 +44,7 @@ void TGanttgraStyle::AssignTexts(const TGanttgraStyle& other)
 bool TGanttgraStyle::IsEqual(const TGanttgraStyle& other) const
 {
     if (PenStyle != other.PenStyle || Flag != other.Flag || FillStyle != other.FillStyle) return false;
-    if (!(std::fabs(Height - other.Height) < 1e-10)) return false;
+    if (!IsSameValue(Height, other.Height, 10)) return false;
     if (Color != other.Color || PrintColor != other.PrintColor) return false;
     if (TextColor != other.TextColor || TextPrintColor != other.TextPrintColor) return false;
     if (!Font.IsEqual(other.Font)) return false;

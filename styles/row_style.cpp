@@ -63,6 +63,16 @@ bool TGanttRowStyle::IsEqual(const TGanttRowStyle& other) const
            NormalStyle.IsEqual(other.NormalStyle) && MilestoneStyle.IsEqual(other.MilestoneStyle);
 }
 
+const TGanttgraStyle& TGanttRowStyle::ChooseBarStyle(bool critical, bool milestone, bool suspended, bool workGap,
+                                                     const TGanttgraStyle* ownStyle) const
+{
+    if (ownStyle) return *ownStyle;
+    if (workGap) return GapStyle;
+    if (suspended) return SuspendedStyle;
+    if (milestone) return MilestoneStyle;
+    return critical ? CriticalStyle : NormalStyle;
+}
+
 void TGanttRowStyle::SetBarTexts(const TGanttgraStyle& style)
 {
     CriticalStyle.AssignTexts(style);

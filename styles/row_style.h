@@ -15,6 +15,11 @@ public:
     // Compares background, font, text colours and the first three bar styles; the
     // suspended-work and work-gap styles have no controls and are not compared.
     bool IsEqual(const TGanttRowStyle& other) const;
+    // The bar style of a work of this level by its kind, each later rule winning:
+    // critical or ordinary, milestone, suspended work, work gap, then the work's
+    // own style when it has one (null: none).
+    const TGanttgraStyle& ChooseBarStyle(bool critical, bool milestone, bool suspended, bool workGap,
+                                         const TGanttgraStyle* ownStyle) const;
     // The critical-work, ordinary-work and milestone styles take copies of the style's text lists.
     void SetBarTexts(const TGanttgraStyle& style);
 

@@ -1,3 +1,4 @@
+#include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "core/text_layout.h"
 #include "platform/recording_canvas.h"
@@ -125,4 +126,53 @@ TEST(ScreenCanvas, MeasuresText)
     std::vector<std::string> lines;
     EXPECT_GT(WrapTextToLines(canvas.get(), Gbk(u"工作名称工作名称"), 30, kWrapGreedy, lines), 0);
     EXPECT_GT(lines.size(), 1u);
+}
+
+TEST(DrawTextInRect, KindsAndRectangle)
+{
+    const struct {
+        int kind;
+        unsigned align;
+    } cases[] = {{0, DT_CENTER}, {1, DT_LEFT}, {2, DT_RIGHT}};
+    for (const auto& c : cases) {
+        Canvas20 canvas;
+        canvas.Brush.Style = bsSolid;
+        DrawTextInRect(canvas, TPosition2D(10.7, 20.2), 30.6, 10.9, "ab", c.kind);
+        auto calls = canvas.Find("DrawText");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0]->Args, (std::vector<int>{10, 20, 41, 31})) << c.kind;
+        EXPECT_EQ(calls[0]->Flags, c.align | DT_SINGLELINE | DT_BOTTOM) << c.kind;
+        EXPECT_EQ(canvas.Brush.Style, bsSolid);
+    }
+}
+
+TEST(DrawWrappedTextInRect, EstimatesTheHeight)
+{
+    const struct {
+        const char* name;
+        TRect rect;
+        int alignment;
+        bool singleLine;
+        std::vector<int> drawn;
+        unsigned flags;
+    } cases[] = {
+        // "abcd" is 40 wide and 20 high.
+        {"fits one line", TRect(0, 0, 50, 100), 1, false, {0, 40, 50, 100}, DT_CENTER | DT_NOCLIP | DT_WORDBREAK},
+        {"exactly twice as wide counts three lines", TRect(0, 0, 20, 100), 0, false, {0, 20, 20, 100},
+         DT_LEFT | DT_NOCLIP | DT_WORDBREAK},
+        {"zero width counts one line", TRect(5, 0, 5, 100), 2, false, {5, 40, 5, 100}, DT_RIGHT | DT_NOCLIP | DT_WORDBREAK},
+        {"other alignment is left and clipped", TRect(0, 0, 50, 100), 7, false, {0, 40, 50, 100}, DT_LEFT | DT_WORDBREAK},
+        {"single line", TRect(0, 0, 50, 100), 7, true, {0, 40, 50, 100},
+         DT_LEFT | DT_NOCLIP | DT_SINGLELINE | DT_VCENTER | DT_WORDBREAK},
+    };
+    for (const auto& c : cases) {
+        Canvas20 canvas;
+        TPertDrawMode dm;
+        dm.Canvas = &canvas;
+        DrawWrappedTextInRect(dm, c.rect, "abcd", c.alignment, c.singleLine);
+        auto calls = canvas.Find("DrawText");
+        ASSERT_EQ(calls.size(), 1u) << c.name;
+        EXPECT_EQ(calls[0]->Args, c.drawn) << c.name;
+        EXPECT_EQ(calls[0]->Flags, c.flags) << c.name;
+    }
 }
