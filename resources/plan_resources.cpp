@@ -43,6 +43,7 @@ void TPertReslist::Assign(const TPertReslist& other)
 {
     if (this == &other) return;
     items_ = other.items_;
+    indexByName_ = other.indexByName_;
     DrawKind = other.DrawKind;
 }
 
@@ -55,17 +56,17 @@ bool TPertReslist::IsEqual(const TPertReslist& other) const
 
 std::int32_t TPertReslist::FindOrAdd(TRecSource& record)
 {
-    for (const TPertRes& item : items_) {
-        if (item.RecSource.NameSpec == record.NameSpec) {
-            record.Id = item.RecSource.Id;
-            return record.Id;
-        }
+    const auto found = indexByName_.find(record.NameSpec);
+    if (found != indexByName_.end()) {
+        record.Id = items_[found->second].RecSource.Id;
+        return record.Id;
     }
     // Ids read from a file may stand anywhere; the next one wraps rather than overflows.
     record.Id = items_.empty() ? 1 : static_cast<std::int32_t>(static_cast<std::uint32_t>(items_.back().RecSource.Id) + 1u);
     TPertRes entry;
     entry.RecSource.Assign(record);
     items_.push_back(std::move(entry));
+    indexByName_.emplace(record.NameSpec, items_.size() - 1);
     return record.Id;
 }
 
@@ -98,4 +99,11 @@ void TPertReslist::LoadFromFile(int handle)
     }
     DrawKind = ReadInt32(handle);
     ReadRecordList(handle, kMinEntryBytes, items_);
+    RebuildIndex();
+}
+
+void TPertReslist::RebuildIndex()
+{
+    indexByName_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) indexByName_.emplace(items_[i].RecSource.NameSpec, i);
 }

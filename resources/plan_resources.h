@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TPertRes {
@@ -50,5 +51,9 @@ public:
     std::int32_t DrawKind = 0;
 
 private:
+    void RebuildIndex();
+
     std::vector<TPertRes> items_;
+    // Position of the first entry of each name and specification.
+    std::unordered_map<std::string, std::size_t> indexByName_;
 };

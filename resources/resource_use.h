@@ -17,7 +17,8 @@ class TRecSource_dt;
 class Trecsource {
 public:
     Trecsource() = default;
-    // Copies every field but the next link: a copy never carries a chain.
+    // Copies every field but the next link: a copy never carries a chain. There
+    // is no move: a moved use is copied the same way, and its chain stays behind.
     Trecsource(const Trecsource& other);
     Trecsource& operator=(const Trecsource& other);
     // Destroys the whole chain behind the use, link by link.

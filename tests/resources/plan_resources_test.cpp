@@ -78,6 +78,12 @@ TEST(PlanResources, DrawKindTexts)
     } cases[] = {{1, ConvertToStdString(u"曲线")}, {2, ""}, {3, ConvertToStdString(u"直方图")},
                  {0, ConvertToStdString(u"直线")}, {4, ConvertToStdString(u"直线")}};
     for (const auto& c : cases) EXPECT_EQ(stored.GetResourceText(c.id), c.text) << c.id;
+
+    // A read list goes on numbering from its last entry.
+    for (const auto& [name, id] : std::vector<std::pair<std::string, std::int32_t>>{{"b", 2}, {"d", 4}, {"a", 1}}) {
+        TRecSource r = MakeRecord(name);
+        EXPECT_EQ(stored.FindOrAdd(r), id) << name;
+    }
 }
 
 TEST(PlanResources, AssignCompareAndCollect)
@@ -88,6 +94,11 @@ TEST(PlanResources, AssignCompareAndCollect)
     five.Assign(abc);
     EXPECT_EQ(five.GetItems().size(), 3u);
     EXPECT_TRUE(five.IsEqual(abc));
+    for (const auto& [name, id] : std::vector<std::pair<std::string, std::int32_t>>{{"c", 3}, {"5", 4}}) {
+        TRecSource r = MakeRecord(name);
+        EXPECT_EQ(five.FindOrAdd(r), id) << name;
+    }
+    five.Assign(abc);
     five.DrawKind = 1;
     EXPECT_FALSE(five.IsEqual(abc));
 
@@ -97,6 +108,16 @@ TEST(PlanResources, AssignCompareAndCollect)
     for (int i : {1, 0}) bytes += WriteBytes([&](int h) { ab.GetItems()[static_cast<std::size_t>(i)].SaveToFile(h); });
     ASSERT_FALSE(ReadBytes(bytes, [&](int h) { ba.LoadFromFile(h); }));
     EXPECT_FALSE(ab.IsEqual(ba));
+
+    // Of two stored entries with one name, the first gives the id.
+    TPertReslist twice;
+    TPertRes second = ab.GetItems()[0];
+    second.RecSource.Id = 7;
+    bytes = Bytes("00 00 00 00  00 00 00 00  02 00 00 00") + WriteBytes([&](int h) { ab.GetItems()[0].SaveToFile(h); }) +
+            WriteBytes([&](int h) { second.SaveToFile(h); });
+    ASSERT_FALSE(ReadBytes(bytes, [&](int h) { twice.LoadFromFile(h); }));
+    TRecSource named = MakeRecord("a");
+    EXPECT_EQ(twice.FindOrAdd(named), 1);
 
     std::vector<TRecSource> records{MakeRecord("x"), MakeRecord("y")};
     abc.GetRecSources(records);
