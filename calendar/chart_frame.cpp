@@ -27,11 +27,7 @@ void WriteFlags(int handle, const std::array<bool, Tpertgrid::kFlagCount>& flags
 
 void ReadFlags(int handle, std::array<bool, Tpertgrid::kFlagCount>& flags)
 {
-    for (bool& f : flags) {
-        std::uint8_t b = f ? 1 : 0;
-        ReadField(handle, b);
-        f = b != 0;
-    }
+    for (bool& f : flags) ReadFlag(handle, f);
 }
 
 } // namespace
@@ -123,6 +119,22 @@ void Tpertgrid::GetLowerRulerFlags(bool (&flags)[kFlagCount]) const
 void Tpertgrid::SetLowerRulerFlags(const bool (&flags)[kFlagCount])
 {
     for (int i = 0; i < kFlagCount; ++i) LowerFlags[i] = flags[i];
+}
+
+void Tpertgrid::SetGridLineRange(double top, double length)
+{
+    for (Tprojectscale& r : Rulers) {
+        r.GridLineTop = top;
+        r.GridLineLength = length;
+    }
+}
+
+void Tpertgrid::SetRulerTimeRange(double first, double last)
+{
+    for (Tprojectscale& r : Rulers) {
+        r.FirstDay = first;
+        r.LastDay = last;
+    }
 }
 
 double Tpertgrid::RulersHeight(const std::array<bool, kFlagCount>& flags, int flagOffset) const

@@ -53,6 +53,11 @@ public:
     void SetFirstMargin(int value) { LeftMargin = value; }
     Tpertexplain* GetExplain() { return &Explain; }
 
+    // Run-time values every ruler needs before it is drawn: where grid lines
+    // start and how far they reach (negative: none), and the days of the axis.
+    void SetGridLineRange(double top, double length);
+    void SetRulerTimeRange(double first, double last);
+
     // Sizes in plan units.
     double GetUpperRulersHeight() const;
     double GetLowerRulersHeight() const;

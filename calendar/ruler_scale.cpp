@@ -207,30 +207,35 @@ std::int32_t ReadRangeCount(int handle, std::uint64_t bytesEach)
 
 } // namespace
 
+namespace {
+
+// Replaces the ranges by n ranges, each read by readRange into a new range.
+template <typename ReadRange>
+void ReadRanges(std::vector<Tdurinterval_x>& ranges, std::int32_t n, ReadRange readRange)
+{
+    ranges.clear();
+    ranges.reserve(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+        Tdurinterval_x r;
+        readRange(r);
+        ranges.push_back(r);
+    }
+}
+
+} // namespace
+
 void Tlistdurinterval_x::LoadFromFile(int handle)
 {
     if (static_cast<std::uint32_t>(ReadInt32(handle)) < 2) return;
     ReadField(handle, defaultScale);
     // A range record is at least its version.
     const std::int32_t n = ReadRangeCount(handle, 4);
-    intervals.clear();
-    intervals.reserve(static_cast<std::size_t>(n));
-    for (std::int32_t i = 0; i < n; ++i) {
-        Tdurinterval_x r;
-        r.LoadFromFile(handle);
-        intervals.push_back(r);
-    }
+    ReadRanges(intervals, n, [handle](Tdurinterval_x& r) { r.LoadFromFile(handle); });
 }
 
 void Tlistdurinterval_x::LoadFromFileOld(int handle)
 {
     ReadField(handle, defaultScale);
     const std::int32_t n = ReadRangeCount(handle, 24);
-    intervals.clear();
-    intervals.reserve(static_cast<std::size_t>(n));
-    for (std::int32_t i = 0; i < n; ++i) {
-        Tdurinterval_x r;
-        r.LoadFromFileOld(handle);
-        intervals.push_back(r);
-    }
+    ReadRanges(intervals, n, [handle](Tdurinterval_x& r) { r.LoadFromFileOld(handle); });
 }

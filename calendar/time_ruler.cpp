@@ -12,13 +12,6 @@ const std::string& SongTi()
     return name;
 }
 
-void ReadBool(int handle, bool& value)
-{
-    std::uint8_t b = value ? 1 : 0;
-    ReadField(handle, b);
-    value = b != 0;
-}
-
 } // namespace
 
 void Tprojectscale::RestoreDefaults(const std::string& title)
@@ -109,7 +102,7 @@ void Tprojectscale::LoadFromFile(int handle)
     ReadField(handle, TickSpacing);
     ReadField(handle, LineColor);
     ReadField(handle, EdgeLineWidth);
-    ReadBool(handle, GridLine);
+    ReadFlag(handle, GridLine);
 }
 
 void Tprojectscale::LoadFromFileOld(int handle)
@@ -139,7 +132,7 @@ void Tprojectscale::LoadFromFileOld(int handle)
     ReadField(handle, TickSpacing);
     ReadField(handle, LineColor);
     ReadField(handle, EdgeLineWidth);
-    ReadBool(handle, GridLine);
+    ReadFlag(handle, GridLine);
     ReadField(handle, Height);
 }
 

@@ -63,6 +63,14 @@ inline bool ReadFlag(int handle)
     ReadField(handle, v);
     return v != 0;
 }
+// Reads a flag byte into a bool (any byte but 0 is true); at the end of the file
+// the bool keeps its value, as every other field does.
+inline void ReadFlag(int handle, bool& value)
+{
+    std::uint8_t v = value ? 1 : 0;
+    ReadField(handle, v);
+    value = v != 0;
+}
 
 // True when count elements of at least bytesEach bytes can still be in the file;
 // otherwise marks the handle damaged and returns false. Every reader checks a

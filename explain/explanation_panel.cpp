@@ -188,17 +188,6 @@ void Tpertexplain::SaveToFile(int handle) const
     Tuli.SaveToFile(handle);
 }
 
-namespace {
-
-void ReadBool(int handle, bool& value)
-{
-    std::uint8_t b = value ? 1 : 0;
-    ReadField(handle, b);
-    value = b != 0;
-}
-
-} // namespace
-
 void Tpertexplain::LoadFromFile(int handle)
 {
     if (static_cast<std::uint32_t>(ReadInt32(handle)) < 2) return;
@@ -216,9 +205,9 @@ void Tpertexplain::LoadFromFile(int handle)
     ReadField(handle, TitleBlockColor);
     ReadField(handle, TitleBlockPrintColor);
     for (std::string* s : TextFields()) *s = ReadCountedString(handle);
-    ReadBool(handle, AutoStartTime);
-    ReadBool(handle, AutoEndTime);
-    ReadBool(handle, AutoDuration);
+    ReadFlag(handle, AutoStartTime);
+    ReadFlag(handle, AutoEndTime);
+    ReadFlag(handle, AutoDuration);
     ReadField(handle, TitleStyle);
     RightTitleBar.LoadFromFile(handle);
     LeftTitleBar.LoadFromFile(handle);
@@ -250,9 +239,9 @@ void Tpertexplain::LoadFromOldFile(int handle, double programVersion)
     if (programVersion >= 1.2) {
         readText(&StartTimeText);
         readText(&EndTimeText);
-        ReadBool(handle, AutoStartTime);
-        ReadBool(handle, AutoEndTime);
-        ReadBool(handle, AutoDuration);
+        ReadFlag(handle, AutoStartTime);
+        ReadFlag(handle, AutoEndTime);
+        ReadFlag(handle, AutoDuration);
     }
     if (programVersion > 1.529) {
         ReadField(handle, TitleStyle);

@@ -113,9 +113,7 @@ void TTitleBar::LoadFromOldFile(int handle, double /*programVersion*/)
 
 void TTitleBar::ReadTail(int handle)
 {
-    std::uint8_t visible = Visible ? 1 : 0;
-    ReadField(handle, visible);
-    Visible = visible != 0;
+    ReadFlag(handle, Visible);
     ReadField(handle, CaptionWidth);
     ReadField(handle, TextWidth);
     ReadField(handle, Height);

@@ -1,3 +1,5 @@
+#include "core/draw_mode.h"
+#include "platform/recording_canvas.h"
 #include "core/record_io.h"
 #include "explain/legend_sample.h"
 #include "explain/title_bar.h"
@@ -142,4 +144,46 @@ TEST(TitleBar, DamagedListsAreRefused)
         TTitleBar bar;
         EXPECT_TRUE(ReadBytes(Bytes(c), [&](int h) { bar.LoadFromFile(h); })) << c;
     }
+}
+
+TEST(Legend, ColumnRuleOnlyInTheBottomStrip)
+{
+    const struct {
+        int showMode;
+        std::size_t lines;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}};
+    for (const auto& c : cases) {
+        TRecordingCanvas canvas;
+        canvas.Pen.Style = psDot;
+        canvas.Pen.Width = 3;
+        TPertDrawMode mode;
+        mode.Canvas = &canvas;
+        TPertTuli().DrawColumnLine(c.showMode, 10, 20, mode, 30.7, 40.9);
+        const auto lines = canvas.Find("LineTo");
+        ASSERT_EQ(lines.size(), c.lines) << c.showMode;
+        if (c.lines == 0) continue;
+        EXPECT_EQ(lines[0]->Args, (std::vector<int>{40, 20, 40, 60}));
+        EXPECT_EQ(lines[0]->Pen.Style, psSolid);
+        EXPECT_EQ(lines[0]->Pen.Width, 3);
+    }
+}
+
+TEST(TitleBar, SizesForPlacing)
+{
+    TRecordingCanvas canvas;
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    mode.ScaleX = 2.0;
+    mode.ScaleY = 3.0;
+    TTitleBar bar;
+    bar.SetItems({"a", "b", "c"}, {});
+    bar.Font.GetFont().SetHeight(-16);
+    // The recording canvas measures a line as the font's pixel height.
+    EXPECT_EQ(bar.GetRowHeight(mode), 16 + 18.0);
+    EXPECT_EQ(bar.GetDrawHeight(mode), 3 * 34.0);
+    EXPECT_EQ(bar.GetDrawWidth(mode), 600.0);
+    EXPECT_EQ(canvas.Font.Height(), -16);
+    bar.Visible = false;
+    EXPECT_EQ(bar.GetDrawWidth(mode), 0.0);
+    EXPECT_EQ(bar.GetDrawHeight(mode), 3 * 34.0);
 }
