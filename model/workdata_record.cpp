@@ -1,0 +1,202 @@
+// The work-data record: version 6 written (scalar fields in counted lists by
+// type, then font, own bar style, custom information and typed resource list);
+// versions 2 to 5 and the unversioned record of the oldest files read.
+#include "core/record_io.h"
+#include "core/zktime.h"
+#include "model/workdata.h"
+
+namespace {
+
+constexpr std::int32_t WorkdataRecordVersion = 6;
+
+// Durations and starts of versions 2 to 5 keep whole hours only.
+constexpr int WholeHours = 3;
+
+// Program versions of the oldest files from which a field is stored.
+constexpr double GroupFieldsSince = 1.2;
+constexpr double QuantityUnitSince = 1.28;
+constexpr double WorkNumberSince = 1.38;
+constexpr double CompletionRatioSince = 1.5;
+// Below this the stored completion ratio means nothing.
+constexpr double CompletionRatioValidSince = 1.509;
+
+std::string ReadStreamText(int handle) { return ConvertToStdString(ReadStreamString(handle)); }
+
+void Skip(int handle, int bytes)
+{
+    std::uint64_t unused = 0;
+    FileRead(handle, &unused, bytes);
+}
+
+// A flag byte: any value but 0 is set.
+void ReadFlagInto(int handle, bool& flag)
+{
+    std::uint8_t b = flag ? 1 : 0;
+    ReadField(handle, b);
+    flag = b != 0;
+}
+
+double ReadFloat(int handle, double current)
+{
+    float v = static_cast<float>(current);
+    ReadField(handle, v);
+    return v;
+}
+
+} // namespace
+
+void Tworkdata::SaveToFile(int handle) const
+{
+    TZkFile file;
+    WriteInt32(handle, WorkdataRecordVersion);
+    file.WriteVector(std::vector<bool>{customFont, customLineWidth, customLineColor, customLineStyle, critical},
+                     handle);
+    file.WriteVector(std::vector<double>{duration, start, quantity, completionRatio, milestoneWidth}, handle);
+    file.WriteVector(std::vector<std::int32_t>{lineWidth, placement, namePosition, groupNumber, workNumber,
+                                               ownBarStyleFlag},
+                     handle);
+    file.WriteVector(std::vector<std::int32_t>{lineColor}, handle);
+    file.WriteStringVector({name, lineStyle, type, captionText, groupName, quantityUnit, budgetCategory, spareText},
+                           handle);
+    font.SaveToFile(handle);
+    ownBarStyle.SaveToFile(handle);
+    WriteShowDataList(customInfo, handle);
+    resList.SaveToFile(handle);
+}
+
+void Tworkdata::LoadFromFile(int handle)
+{
+    const auto version = static_cast<std::uint32_t>(ReadInt32(handle));
+    if (version <= 5) {
+        LoadFromFileV2To5(version, handle);
+        return;
+    }
+    TZkFile file;
+    std::vector<bool> flags(5, true);
+    file.ReadVectorFixed(flags, handle);
+    customFont = flags[0];
+    customLineWidth = flags[1];
+    customLineColor = flags[2];
+    customLineStyle = flags[3];
+    critical = flags[4];
+
+    std::vector<double> numbers(5, 0.0);
+    file.ReadVectorFixed(numbers, handle);
+    SetDuration(numbers[0]);
+    SetStart(numbers[1]);
+    quantity = numbers[2];
+    completionRatio = numbers[3];
+    milestoneWidth = numbers[4];
+
+    std::vector<std::int32_t> ints(6, 0);
+    file.ReadVectorFixed(ints, handle);
+    lineWidth = ints[0];
+    placement = ints[1];
+    namePosition = ints[2];
+    groupNumber = ints[3];
+    workNumber = ints[4];
+    ownBarStyleFlag = ints[5];
+    std::vector<std::int32_t> color(1, 0);
+    file.ReadVectorFixed(color, handle);
+    lineColor = color[0];
+
+    std::vector<std::string> texts(8);
+    file.ReadStringVectorFixed(texts, handle);
+    name = texts[0];
+    lineStyle = texts[1];
+    type = texts[2];
+    captionText = texts[3];
+    groupName = texts[4];
+    quantityUnit = texts[5];
+    budgetCategory = texts[6];
+    spareText = texts[7];
+
+    font.LoadFromFile(handle);
+    ownBarStyle.LoadFromFile(handle);
+    ReadShowDataList(customInfo, handle);
+    resList.LoadFromFile(handle);
+    RebuildResourceUses(resourceUses);
+    readFromOlderRecord = false;
+}
+
+void Tworkdata::LoadFromFileV2To5(std::uint32_t version, int handle)
+{
+    if (version < 2) return;
+    name = ReadCountedString(handle);
+    font.LoadFromFile(handle);
+    ReadFlagInto(handle, customFont);
+    ReadFlagInto(handle, customLineWidth);
+    ReadFlagInto(handle, customLineColor);
+    ReadFlagInto(handle, customLineStyle);
+    ReadField(handle, lineWidth);
+    ReadField(handle, lineColor);
+    lineStyle = ReadCountedString(handle);
+    ReadField(handle, placement);
+    ReadField(handle, namePosition);
+    const double storedDuration = ReadFloat(handle, duration);
+    type = ReadCountedString(handle);
+    Skip(handle, 8);
+    const double storedStart = ReadFloat(handle, start);
+    ReadFlagInto(handle, critical);
+    captionText = ReadCountedString(handle);
+    groupName = ReadCountedString(handle);
+    ReadField(handle, groupNumber);
+    ReadField(handle, quantity);
+    quantityUnit = ReadCountedString(handle);
+    LoadResourceUses(handle, resourceUses);
+    budgetCategory = ReadCountedString(handle);
+    spareText = ReadCountedString(handle);
+    Skip(handle, 8);
+    Skip(handle, 8);
+    ReadField(handle, workNumber);
+    ReadField(handle, completionRatio);
+    SetDuration(TZkTime::TruncateTime(storedDuration, WholeHours));
+    SetStart(TZkTime::TruncateTime(storedStart, WholeHours));
+    if (version >= 3) ReadField(handle, milestoneWidth);
+    if (version >= 4) {
+        ReadField(handle, ownBarStyleFlag);
+        ownBarStyle.LoadFromFile(handle);
+    }
+    if (version >= 5) ReadShowDataList(customInfo, handle);
+    readFromOlderRecord = true;
+}
+
+void Tworkdata::LoadFromFileOld(int handle, double v)
+{
+    name = ReadStreamText(handle);
+    ReadFontRecordV2(handle, font.GetFont());
+    ReadFlagInto(handle, customFont);
+    ReadFlagInto(handle, customLineWidth);
+    ReadFlagInto(handle, customLineColor);
+    ReadFlagInto(handle, customLineStyle);
+    ReadField(handle, lineWidth);
+    ReadField(handle, lineColor);
+    lineStyle = ReadStreamText(handle);
+    ReadField(handle, placement);
+    ReadField(handle, namePosition);
+    SetDuration(ReadFloat(handle, duration));
+    type = ReadStreamText(handle);
+    Skip(handle, 8);
+    SetStart(ReadFloat(handle, start));
+    ReadFlagInto(handle, critical);
+    if (v >= GroupFieldsSince) {
+        captionText = ReadStreamText(handle);
+        groupName = ReadStreamText(handle);
+        ReadField(handle, groupNumber);
+        ReadField(handle, quantity);
+    }
+    if (v >= QuantityUnitSince) quantityUnit = ReadStreamText(handle);
+    LoadResourceUsesOld(handle, resourceUses, v);
+    if (v >= WorkNumberSince) {
+        budgetCategory = ReadStreamText(handle);
+        spareText = ReadStreamText(handle);
+        Skip(handle, 8);
+        Skip(handle, 8);
+        ReadField(handle, workNumber);
+    }
+    if (v >= CompletionRatioSince) {
+        ReadField(handle, completionRatio);
+        if (v < CompletionRatioValidSince) completionRatio = -0.01;
+    }
+    readFromOlderRecord = true;
+}
