@@ -1,0 +1,206 @@
+// A work of the arrow network: an arrow from a start node to an end node.
+//
+// A work owns its work data, its time-parameter label, its optional child plan
+// and the rest of the chain of works that leave its start node (its next work).
+// Nodes, the next segment of a split work and the parent work are links.
+//
+// When a work is read from a file, its links to nodes, next work and next segment
+// are not known yet: the record's markers are kept as integers, and the plan's
+// reader rebuilds the links from them.
+#pragma once
+
+#include "core/draw_mode.h"
+#include "model/child_plan.h"
+#include "model/work_time_data.h"
+#include "platform/datetime.h"
+#include "platform/types.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Tvertex;
+class Tworkdata;
+class TPrjCalendar;
+
+class Tedge {
+public:
+    Tedge();
+    ~Tedge();
+    Tedge(const Tedge&) = delete;
+    Tedge& operator=(const Tedge&) = delete;
+
+    void Init();
+
+    // Copying. The copy keeps its own nodes, next work, parent, drawn points and
+    // row lines; its next-segment link is the source's (the plan's clone re-points it).
+    void Assign(const Tedge& source);
+    void AssignWithChain(const Tedge& source);
+    std::unique_ptr<Tedge> Clone() const;
+    std::unique_ptr<Tedge> CloneWithChain() const;
+    // Compares this work and the rest of its chain with the other's.
+    bool IsEqual(const Tedge* other) const;
+
+    // Links.
+    Tvertex* GetStartNode() const { return startNode_; }
+    void SetStartNode(Tvertex* n) { startNode_ = n; }
+    Tvertex* GetEndNode() const { return endNode_; }
+    void SetEndNode(Tvertex* n) { endNode_ = n; }
+    void SetNodes(Tvertex* start, Tvertex* end)
+    {
+        endNode_ = end;
+        startNode_ = start;
+    }
+    // The end node's number, refreshed from the end node when there is one.
+    std::int32_t GetEndNodeNumber() const;
+    void SetEndNodeNumber(std::int32_t n) { endNodeNumber_ = n; }
+
+    // The rest of the chain, owned by this work.
+    Tedge* GetNextWork() const { return nextWork_.get(); }
+    // Puts a chain after this work and hands back the one that followed.
+    [[nodiscard]] std::unique_ptr<Tedge> SetNextWork(std::unique_ptr<Tedge> next);
+    [[nodiscard]] std::unique_ptr<Tedge> ReleaseNextWork() { return std::move(nextWork_); }
+
+    Tedge* GetNextSegment() const { return nextSegment_; }
+    void SetNextSegment(Tedge* e) { nextSegment_ = e; }
+    bool IsLaterSegment() const { return laterSegment_ != 0; }
+    void SetIsSegment(std::uint8_t flag) { laterSegment_ = flag; }
+    bool GetPerSegmentDisplay() const { return perSegmentDisplay_ != 0; }
+    void SetPerSegmentDisplay(bool on) { perSegmentDisplay_ = on ? 1 : 0; }
+    Tedge* GetParentWork() const { return parentWork_; }
+    void SetParentWork(Tedge* e) { parentWork_ = e; }
+
+    // Child plan, owned.
+    Tpertgra* GetSubNetwork() const { return childPlan_.get(); }
+    void SetSubNetwork(std::unique_ptr<Tpertgra> plan);
+    [[nodiscard]] std::unique_ptr<Tpertgra> ReleaseSubNetwork() { return std::move(childPlan_); }
+    std::int32_t GetExpanded() const { return expanded_; }
+    void SetExpanded(std::int32_t e) { expanded_ = e; }
+
+    // Markers of a record read from a file (non-zero: the link exists).
+    std::int32_t GetStartNodeMarker() const { return startNodeMarker_; }
+    std::int32_t GetEndNodeMarker() const { return endNodeMarker_; }
+    std::int32_t GetNextWorkMarker() const { return nextWorkMarker_; }
+    std::int32_t GetNextSegmentMarker() const { return nextSegmentMarker_; }
+
+    // Geometry of the views.
+    const TPoint* GetDrawnPoints() const { return drawn_; }
+    void SetDrawnPoint(int i, TPoint p) { drawn_[i] = p; }
+    TPoint GetLineStartDevice() const { return lineStartDevice_; }
+    TPoint GetLineEndDevice() const { return lineEndDevice_; }
+    TPosition2D GetLineStart() const { return lineStart_; }
+    TPosition2D GetLineEnd() const { return lineEnd_; }
+    void SetLineStartX(double value, double scale);
+    void SetLineStartY(double value, double scale);
+    void SetLineEndX(double value, double scale);
+    void SetLineEndY(double value, double scale);
+    std::int32_t GetLabelOffsetX() const { return labelOffsetX_; }
+    std::int32_t GetLabelOffsetY() const { return labelOffsetY_; }
+    void SetLabelOffset(std::int32_t x, std::int32_t y)
+    {
+        labelOffsetX_ = x;
+        labelOffsetY_ = y;
+    }
+    TWorkTimeData& GetTimeData() { return timeData_; }
+    const TWorkTimeData& GetTimeData() const { return timeData_; }
+
+    void SetRow(double row) { row_ = static_cast<std::int32_t>(row); }
+    double GetRow() const { return row_; }
+    void ShiftRow(std::int32_t fromRow, std::int32_t delta)
+    {
+        if (row_ >= fromRow) row_ += delta;
+    }
+
+    // Work data.
+    Tworkdata* GetWorkdata() const { return workdata_.get(); }
+    void SetWorkdata(const Tworkdata& data);
+    std::int32_t GetNamePosition() const;
+    std::int32_t GetPlacement() const;
+    std::int32_t GetWorkNumber() const;
+    void SetWorkNumber(std::int32_t n);
+    bool IsCritical() const;
+    double GetStart() const;
+    void SetStart(double s);
+    double GetDuration() const;
+    void SetDuration(double d);
+    double GetFinish() const;
+    std::string GetName() const;
+    void SetName(const std::string& name);
+    std::string GetType() const;
+    std::string GetQuantityUnit() const;
+
+    // Kinds, by the type text of the work data.
+    bool IsDummy() const;
+    bool IsMilestone() const;
+    bool IsAuxiliary() const;
+    bool IsSuspended() const;
+    bool IsWorkGap() const;
+    bool IsOrdinaryWork() const;
+
+    // Time parameters in days.
+    double GetEarliestStart() const;
+    double GetLatestStart() const;
+    double GetEarliestFinish() const;
+    double GetLatestFinish() const;
+    double GetTotalFloat() const;
+    double GetFreeFloat() const;
+    double GetSegmentedDuration(bool withSegments) const;
+    double GetSegmentedFinish(bool withSegments) const;
+    // The last moment of the work in days: a finish at a day boundary becomes
+    // the last second of the day before, never earlier than the start.
+    double GetFinishPoint(bool withSegments) const;
+    std::int32_t CompareStart(const Tedge& other) const;
+
+    // Calendar dates and seconds of the time parameters.
+    TDateTime GetEarliestStartDate(const TPrjCalendar& calendar) const;
+    TDateTime GetLatestStartDate(const TPrjCalendar& calendar) const;
+    TDateTime GetEarliestFinishDate(const TPrjCalendar& calendar) const;
+    TDateTime GetLatestFinishDate(const TPrjCalendar& calendar) const;
+    TDateTime GetStartDate(const TPrjCalendar& calendar) const;
+    TDateTime GetFinishDate(const TPrjCalendar& calendar, bool withSegments) const;
+    std::int32_t GetStartSeconds(const TPrjCalendar& calendar, std::int32_t mode) const;
+    std::int32_t GetFinishSeconds(const TPrjCalendar& calendar, bool withSegments, std::int32_t mode) const;
+    std::int32_t GetClippedStartSeconds(const TPrjCalendar& calendar) const;
+    std::int32_t GetClippedFinishSeconds(const TPrjCalendar& calendar) const;
+    double GetDurationInRange(const TPrjCalendar& calendar) const;
+
+    // Work record.
+    void SaveToFile(int handle);
+    void LoadFromFile(int handle);
+    void LoadFromFileOld(int handle, double programVersion);
+    void SaveSubNetwork(int handle);
+    void LoadSubNetwork(int handle);
+
+private:
+    void AssignOwn(const Tedge& source);
+    bool IsEqualOwn(const Tedge& other) const;
+    // Links, geometry and flags of the version-2 and oldest records.
+    void LoadHeadV2(int handle);
+    void LoadLayoutV2(int handle);
+
+    TPoint drawn_[4];
+    TPoint lineStartDevice_;
+    TPoint lineEndDevice_;
+    TPosition2D lineStart_;
+    TPosition2D lineEnd_;
+    Tvertex* endNode_ = nullptr;
+    mutable std::int32_t endNodeNumber_ = 0;
+    Tvertex* startNode_ = nullptr;
+    std::unique_ptr<Tedge> nextWork_;
+    Tedge* nextSegment_ = nullptr;
+    std::uint8_t laterSegment_ = 0;
+    std::unique_ptr<Tworkdata> workdata_;
+    std::int32_t row_ = 0;
+    std::unique_ptr<Tpertgra> childPlan_;
+    std::int32_t expanded_ = 1;
+    std::int32_t labelOffsetX_ = 0;
+    std::int32_t labelOffsetY_ = 0;
+    TWorkTimeData timeData_;
+    std::uint8_t perSegmentDisplay_ = 0;
+    Tedge* parentWork_ = nullptr;
+
+    std::int32_t startNodeMarker_ = 0;
+    std::int32_t endNodeMarker_ = 0;
+    std::int32_t nextWorkMarker_ = 0;
+    std::int32_t nextSegmentMarker_ = 0;
+};

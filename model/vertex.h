@@ -1,0 +1,124 @@
+// A node of the arrow network: an event where works end and the next works start.
+//
+// The node owns the chain of works that leave it (first leaving work, then each
+// work's next work); deleting the node deletes that chain. The incoming list only
+// links the works that end here; the plan's schedule pass refills it.
+#pragma once
+
+#include "core/draw_mode.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Tedge;
+class Tpertgra;
+class TPrjCalendar;
+
+class Tvertex {
+public:
+    Tvertex();
+    ~Tvertex();
+    Tvertex(const Tvertex&) = delete;
+    Tvertex& operator=(const Tvertex&) = delete;
+
+    void Clear();
+    // Copies number, time, row, offsets, degrees and flags; neither the event
+    // times, the position, the incoming list nor the works.
+    void Assign(const Tvertex& other);
+    std::unique_ptr<Tvertex> Clone() const;
+    bool IsEqual(const Tvertex& other) const;
+
+    // Identity and numbering.
+    std::int32_t GetNumber() const { return number_; }
+    void SetNumber(std::int32_t n) { number_ = n; }
+    std::int32_t GetDisplayNumber() const { return displayNumber_; }
+    void SetDisplayNumber(std::int32_t n) { displayNumber_ = n; }
+
+    // Times are kept in single precision; every read widens them.
+    double GetTime() const { return time_; }
+    void SetTimeValue(double t) { time_ = static_cast<float>(t); }
+    double GetEarliestTime() const { return earliest_; }
+    void SetEarliestTime(double t) { earliest_ = static_cast<float>(t); }
+    double GetLatestTime() const { return latest_; }
+    void SetLatestTime(double t) { latest_ = static_cast<float>(t); }
+    double GetCalendarTime(const TPrjCalendar* calendar) const;
+
+    void SetTimeRowOffset(float time, std::int32_t row, std::int32_t xOffset);
+    std::int32_t GetRow() const { return row_; }
+    void SetRow(std::int32_t row) { row_ = row; }
+    double GetXOffset() const { return xOffset_; }
+    void SetXOffset(double x) { xOffset_ = x; }
+    TPosition2D GetPosition() const { return position_; }
+    void SetPosition(const TPosition2D& p) { position_ = p; }
+    bool IsAt(double x, std::int32_t row) const;
+
+    bool IsCritical() const { return critical_ != 0; }
+    void SetCritical(bool c) { critical_ = c ? 1 : 0; }
+    bool IsSegmentJoint() const { return segmentJoint_ != 0; }
+    void SetSegmentJoint(std::uint8_t flag) { segmentJoint_ = flag; }
+
+    std::int32_t GetInDegree() const { return inDegree_; }
+    void SetInDegree(std::int32_t n) { inDegree_ = n; }
+    std::int32_t GetOutDegree() const { return outDegree_; }
+    void SetOutDegree(std::int32_t n) { outDegree_ = n; }
+
+    // The chain of leaving works, owned by the node.
+    Tedge* GetFirstWork() const { return firstWork_.get(); }
+    // Puts a chain in place of the node's chain and hands the old one back.
+    [[nodiscard]] std::unique_ptr<Tedge> SetFirstWork(std::unique_ptr<Tedge> chain);
+    [[nodiscard]] std::unique_ptr<Tedge> ReleaseChain() { return std::move(firstWork_); }
+    // Appends a work (with whatever chain follows it) at the end of the chain and
+    // makes this node its start node; returns the work.
+    Tedge* AppendWork(std::unique_ptr<Tedge> work);
+    // Takes a work out of the chain, keeping the order of the others; null when
+    // the work does not leave this node. The work comes back without a next work.
+    [[nodiscard]] std::unique_ptr<Tedge> DetachWork(Tedge* work);
+    // Marker of the first leaving work as a node record stored it: non-zero when
+    // the node's works follow its record.
+    std::int32_t GetFirstWorkMarker() const { return firstWorkMarker_; }
+
+    bool IsContainedIn(const std::vector<Tvertex*>& nodes) const;
+
+    // Graph queries.
+    std::vector<Tedge*> GetIncomingWorks() const { return incoming_; }
+    const std::vector<Tedge*>& IncomingWorks() const { return incoming_; }
+    void AddIncomingWork(Tedge* work) { incoming_.push_back(work); }
+    void ClearIncomingWorks() { incoming_.clear(); }
+    bool HasWorkTo(const Tvertex* other) const;
+    bool CanReach(const Tvertex* target, const Tedge* excluded) const;
+    void CollectRedundantDummies(std::vector<Tedge*>& out) const;
+    void CollectSuccessorWorks(std::vector<Tedge*>& out) const;
+    bool HasSameSuccessorsAs(std::vector<Tvertex*> others) const;
+    void GetWorksWithMinLatestStart(std::vector<Tedge*>& out) const;
+    // Null when no work ends here.
+    Tedge* GetLatestFinishingIncomingWork() const;
+    // Finish of the entering works, walked over the plan's topological order (at
+    // most nodeCount entries of it).
+    double GetIncomingFinish(const std::vector<Tvertex*>& orderedNodes, std::int32_t nodeCount,
+                             const Tedge* excluded) const;
+
+    // Node record.
+    void SaveToFile(int handle) const;
+    void LoadFromFile(int handle);
+    void LoadFromFileOld(int handle);
+
+private:
+    void LoadLayoutV2(int handle);
+
+    std::int32_t displayNumber_ = 0;
+    float earliest_ = 0.0f;
+    float latest_ = 0.0f;
+    float time_ = 0.0f;
+    double xOffset_ = 0.0;
+    std::uint8_t critical_ = 0;
+    TPosition2D position_;
+    std::vector<Tedge*> incoming_;
+    std::int32_t number_ = 0;
+    std::int32_t row_ = 0;
+    std::int32_t inDegree_ = 0;
+    std::int32_t outDegree_ = 0;
+    std::unique_ptr<Tedge> firstWork_;
+    std::int32_t firstWorkMarker_ = 0;
+    std::uint8_t segmentJoint_ = 0;
+};

@@ -1,0 +1,286 @@
+#include "model/work_time_data.h"
+
+#include "calendar/time_data_show_mode.h"
+#include "core/draw_mode.h"
+#include "core/number_format.h"
+#include "core/record_io.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t LabelRecordVersion = 3;
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+} // namespace
+
+struct TWorkTimeData::Layout {
+    double es = 0, ls = 0, ef = 0, lf = 0, tf = 0, ff = 0; // caption widths, 0 when hidden
+    double a1 = 0, a2 = 0, a3 = 0;                        // column widths
+    double textWidth = 0, textHeight = 0;
+    double width = 0, height = 0;
+    double left = 0, middle = 0;
+    double g = 1, h = 1;
+};
+
+TWorkTimeData::TWorkTimeData() { SetDefaults(); }
+
+void TWorkTimeData::SetDefaults()
+{
+    spanLeft = 0.0;
+    bottom = 0.0;
+    spanWidth = 0.0;
+    reserved = 0.0;
+    font = TZkFont();
+    lineColor = clWhite;
+    backColor = clBlack;
+    esText = u"ES";
+    lsText = u"LS";
+    efText = u"EF";
+    lfText = u"LF";
+    tfText = u"TF";
+    ffText = u"FF";
+    showES = showEF = showLS = showLF = showTF = showFF = 1;
+}
+
+std::unique_ptr<TWorkTimeData> TWorkTimeData::Clone() const
+{
+    auto copy = std::make_unique<TWorkTimeData>();
+    copy->Assign(*this);
+    return copy;
+}
+
+void TWorkTimeData::Assign(const TWorkTimeData& s)
+{
+    if (this == &s) return;
+    spanLeft = s.spanLeft;
+    bottom = s.bottom;
+    spanWidth = s.spanWidth;
+    reserved = s.reserved;
+    font.Assign(s.font);
+    lineColor = s.lineColor;
+    backColor = s.backColor;
+    esText = s.esText;
+    lsText = s.lsText;
+    efText = s.efText;
+    lfText = s.lfText;
+    tfText = s.tfText;
+    ffText = s.ffText;
+    showES = s.showES;
+    showEF = s.showEF;
+    showLS = s.showLS;
+    showLF = s.showLF;
+    showTF = s.showTF;
+    showFF = s.showFF;
+}
+
+bool TWorkTimeData::IsEqual(const TWorkTimeData& o) const
+{
+    return spanLeft == o.spanLeft && bottom == o.bottom && spanWidth == o.spanWidth && reserved == o.reserved &&
+           font.IsEqual(o.font) && lineColor == o.lineColor && backColor == o.backColor && esText == o.esText &&
+           lsText == o.lsText && efText == o.efText && lfText == o.lfText && tfText == o.tfText &&
+           ffText == o.ffText && showES == o.showES && showEF == o.showEF && showLS == o.showLS &&
+           showLF == o.showLF && showTF == o.showTF && showFF == o.showFF;
+}
+
+void TWorkTimeData::SetFont(const TFont* f)
+{
+    if (f) font.GetFont() = *f;
+}
+
+void TWorkTimeData::SetCaptions(const UnicodeString& es, const UnicodeString& ls, const UnicodeString& ef,
+                                const UnicodeString& lf, const UnicodeString& tf, const UnicodeString& ff)
+{
+    esText = es;
+    lsText = ls;
+    efText = ef;
+    lfText = lf;
+    tfText = tf;
+    ffText = ff;
+}
+
+void TWorkTimeData::FormatCaptions(TDateTime es, TDateTime ls, TDateTime ef, TDateTime lf, double tf, double ff,
+                                   const TTimeDataShowMode& mode)
+{
+    bool year = false, month = false, day = false;
+    mode.GetDateParts(year, month, day);
+    auto date = [&](TDateTime d) { return ConvertToUnicodeString(FormatDateParts(d, year, month, day)); };
+    auto number = [](double v) { return ConvertToUnicodeString(FormatNumber(v, 4, 2, false)); };
+    SetCaptions(date(es), date(ls), date(ef), date(lf), number(tf), number(ff));
+}
+
+void TWorkTimeData::SetTimeParamFlags(bool es, bool ef, bool ls, bool lf, bool tf, bool ff)
+{
+    showES = es;
+    showEF = ef;
+    showLS = ls;
+    showLF = lf;
+    showTF = tf;
+    showFF = ff;
+}
+
+void TWorkTimeData::SetShowFlags(const TTimeDataShowMode& mode)
+{
+    bool f[6] = {};
+    mode.GetTimeParamFlags(f[0], f[1], f[2], f[3], f[4], f[5]);
+    SetTimeParamFlags(f[0], f[1], f[2], f[3], f[4], f[5]);
+}
+
+// ---- measuring ----
+
+TWorkTimeData::Layout TWorkTimeData::Measure(TPertDrawMode& dm) const
+{
+    TCanvas& canvas = *dm.Canvas;
+    canvas.Font = font.GetFont();
+    Layout k;
+    auto width = [&](std::uint8_t shown, const UnicodeString& text) {
+        return shown ? static_cast<double>(canvas.TextWidth(text)) : 0.0;
+    };
+    k.es = width(showES, esText);
+    k.ls = width(showLS, lsText);
+    k.ef = width(showEF, efText);
+    k.lf = width(showLF, lfText);
+    k.tf = width(showTF, tfText);
+    k.ff = width(showFF, ffText);
+    k.a1 = std::max(k.es, k.ef);
+    k.a2 = std::max(k.ls, k.lf);
+    k.a3 = std::max(k.tf, k.ff);
+    k.textWidth = k.a1 + k.a2 + k.a3;
+    k.textHeight = static_cast<double>(canvas.TextHeight(esText)) + static_cast<double>(canvas.TextHeight(efText));
+    k.g = dm.GetScaleX();
+    k.h = dm.GetScaleY();
+    int gaps = 1;
+    if (showLS || showLF) gaps = 2;
+    if (showTF || showFF) gaps = 3;
+    k.width = k.textWidth + gaps * k.g;
+    k.height = k.textHeight + 2 * k.h;
+    k.left = spanLeft + (spanWidth - k.width) / 2;
+    k.middle = bottom - k.height / 2;
+    return k;
+}
+
+double TWorkTimeData::GetTextWidth(TPertDrawMode& dm) const { return Measure(dm).textWidth; }
+double TWorkTimeData::GetTextHeight(TPertDrawMode& dm) const { return Measure(dm).textHeight; }
+double TWorkTimeData::GetWidth(TPertDrawMode& dm) const { return Measure(dm).width; }
+double TWorkTimeData::GetHeight(TPertDrawMode& dm) const { return Measure(dm).height; }
+
+TPoint TWorkTimeData::GetCenter(TPertDrawMode& dm) const
+{
+    const Layout k = Measure(dm);
+    return {Trunc(k.left + k.width / 2), Trunc(bottom - k.height / 2)};
+}
+
+int TWorkTimeData::HitTest(TPoint p, TPertDrawMode& dm) const
+{
+    const Layout k = Measure(dm);
+    const double l = spanLeft + (spanWidth - k.textWidth) / 2;
+    const int left = Trunc(l);
+    const int top = Trunc(bottom - k.textHeight);
+    const int right = Trunc(l + k.textWidth);
+    const int low = Trunc(bottom);
+    return (left <= p.x && p.x <= right && top <= p.y && p.y <= low) ? 1 : -1;
+}
+
+void TWorkTimeData::MoveByDrag(const TPosition2D& from, const TPosition2D& to)
+{
+    spanLeft += to.x - from.x;
+    bottom += to.y - from.y;
+}
+
+// ---- drawing ----
+
+void TWorkTimeData::Draw(TPertDrawMode& dm) const
+{
+    const Layout k = Measure(dm);
+    TCanvas& c = *dm.Canvas;
+    const double top = bottom - k.height;
+    if (dm.OutputKind == 0) {
+        c.Pen.Mode = pmCopy;
+        c.Pen.Width = 1;
+        c.Pen.Style = psClear;
+        c.Pen.Color = lineColor;
+        c.Brush.Style = bsSolid;
+        c.Brush.Color = backColor;
+        c.Rectangle(Trunc(k.left), Trunc(top), Trunc(k.left + k.width), Trunc(bottom));
+    } else if (dm.OutputKind == 3) {
+        double dx = spanLeft;
+        double dy = bottom;
+        dm.LogicalToDevice(dx, dy);
+        const double z = dm.Zoom / 100.0;
+        const double x1 = dx + (spanWidth - k.width) / 2 * z;
+        DrawFocusFrame(c, TPosition2D(x1, dy - k.height * z), TPosition2D(x1 + k.width * z, dy));
+        return;
+    }
+    c.Pen.Style = psSolid;
+    c.Pen.Color = lineColor;
+    c.Pen.Width = Trunc(k.h);
+    c.Brush.Style = bsClear;
+    c.MoveTo(Trunc(k.left), Trunc(k.middle));
+    c.LineTo(Trunc(k.left + k.width), Trunc(k.middle));
+    c.Pen.Width = Trunc(k.g);
+
+    const double lower = k.middle + k.h;
+    if (showES) c.TextOut(Trunc(k.left), Trunc(top), esText);
+    if (showEF) c.TextOut(Trunc(k.left), Trunc(lower), efText);
+
+    const double x1 = k.left + k.a1;
+    if ((showLS || showLF || showTF || showFF) && (showES || showEF)) {
+        c.MoveTo(Trunc(x1), Trunc(bottom));
+        c.LineTo(Trunc(x1), Trunc(top));
+    }
+    if (showLS) c.TextOut(Trunc(x1 + k.g), Trunc(top), lsText);
+    if (showLF) c.TextOut(Trunc(x1 + k.g), Trunc(lower), lfText);
+
+    const double x2 = k.left + k.a1 + k.a2 + k.g;
+    if ((showLS || showLF) && (showTF || showFF)) {
+        c.MoveTo(Trunc(x2), Trunc(bottom));
+        c.LineTo(Trunc(x2), Trunc(top));
+    }
+    const double x3 = k.left + k.a1 + k.a2 + 2 * k.g;
+    if (showTF) c.TextOut(Trunc(x3), Trunc(top), tfText);
+    if (showFF) c.TextOut(Trunc(x3), Trunc(lower), ffText);
+}
+
+// ---- record ----
+
+void TWorkTimeData::SaveToFile(int handle) const
+{
+    WriteInt32(handle, LabelRecordVersion);
+    WriteDouble(handle, spanLeft);
+    WriteDouble(handle, bottom);
+    WriteDouble(handle, spanWidth);
+    WriteDouble(handle, reserved);
+    font.SaveToFile(handle);
+    WriteInt32(handle, lineColor);
+    WriteInt32(handle, backColor);
+    for (const UnicodeString* t : {&esText, &lsText, &efText, &lfText, &tfText, &ffText})
+        WriteCountedString(handle, ConvertToStdString(*t));
+    for (std::uint8_t f : {showES, showLS, showEF, showLF, showTF, showFF}) WriteField(handle, f);
+}
+
+void TWorkTimeData::ReadBody(int handle, bool versionedFont, bool streamCaptions)
+{
+    ReadField(handle, spanLeft);
+    ReadField(handle, bottom);
+    ReadField(handle, spanWidth);
+    ReadField(handle, reserved);
+    if (versionedFont) font.LoadFromFile(handle);
+    else ReadFontRecordV2(handle, font.GetFont());
+    ReadField(handle, lineColor);
+    ReadField(handle, backColor);
+    for (UnicodeString* t : {&esText, &lsText, &efText, &lfText, &tfText, &ffText}) {
+        if (FileIsDamaged(handle)) return;
+        *t = streamCaptions ? ReadStreamString(handle) : ConvertToUnicodeString(ReadCountedString(handle));
+    }
+    for (std::uint8_t* f : {&showES, &showLS, &showEF, &showLF, &showTF, &showFF}) ReadField(handle, *f);
+}
+
+void TWorkTimeData::LoadFromFile(int handle)
+{
+    const std::int32_t version = ReadInt32(handle);
+    if (version == 3) ReadBody(handle, true, false);
+    else if (version == 2) ReadBody(handle, false, false);
+}
+
+void TWorkTimeData::LoadFromFileOld(int handle) { ReadBody(handle, false, true); }
