@@ -1,0 +1,132 @@
+#include "core/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+bool IsDoubleEqual(double a, double b, int n)
+{
+    const double power = std::pow(10.0, n);
+    if (!std::isnormal(power)) return false;
+    const double tolerance = 1.0 / power;
+    const double diff = std::fabs(a - b);
+    if (!std::isfinite(tolerance) || !std::isfinite(diff)) return false;
+    return diff < tolerance;
+}
+
+bool IsSameValue(double a, double b, int n) { return IsDoubleEqual(a, b, n); }
+
+std::string IntToStdString(std::int64_t value) { return std::to_string(value); }
+
+std::string FormatFixedPoint(double value, int precision, int digits)
+{
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    precision = std::clamp(precision, 1, 18);
+    digits = std::clamp(digits, 0, 18);
+
+    // The exact decimal digits of the value: |value| = 0.D x 10^point.
+    char buffer[80];
+    std::snprintf(buffer, sizeof buffer, "%.40Le", std::fabs(static_cast<long double>(value)));
+    std::string d;
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p != '.') d.push_back(*p);
+    }
+    int point = std::atoi(p + 1) + 1;
+
+    // Round to precision significant digits and to digits decimals, ties away from zero.
+    const int keep = std::min(precision, point + digits);
+    if (keep < 0) {
+        d.clear();
+    } else {
+        const bool up = static_cast<std::size_t>(keep) < d.size() && d[static_cast<std::size_t>(keep)] >= '5';
+        d.resize(static_cast<std::size_t>(keep));
+        if (up) {
+            int i = keep - 1;
+            for (; i >= 0 && d[static_cast<std::size_t>(i)] == '9'; --i) d[static_cast<std::size_t>(i)] = '0';
+            if (i >= 0) {
+                ++d[static_cast<std::size_t>(i)];
+            } else {
+                d.insert(d.begin(), '1');
+                ++point;
+            }
+        }
+    }
+    const bool zero = d.find_first_not_of('0') == std::string::npos;
+    const std::string sign = value < 0 && !zero ? "-" : "";
+
+    if (!zero && point > precision) {
+        d.erase(d.find_last_not_of('0') + 1);
+        std::string text = sign + d.substr(0, 1);
+        if (d.size() > 1) text += "." + d.substr(1);
+        return text + "E" + std::to_string(point - 1);
+    }
+    auto digitAt = [&](int i) { return !zero && i >= 0 && i < static_cast<int>(d.size()) ? d[static_cast<std::size_t>(i)] : '0'; };
+    std::string text = sign;
+    if (zero || point <= 0) text += '0';
+    for (int i = 0; i < point && !zero; ++i) text += digitAt(i);
+    if (digits > 0) text += '.';
+    for (int i = 0; i < digits; ++i) text += digitAt(point + i);
+    return text;
+}
+
+namespace {
+
+// A whole value as integer text; beyond 64 bits the fixed-point text.
+std::string WholeText(double whole, int precision, int digits)
+{
+    if (std::fabs(whole) < 9.2e18) return IntToStdString(static_cast<std::int64_t>(whole));
+    return FormatFixedPoint(whole, precision, digits);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits and at most one '.', at least one byte.
+bool IsDigitsWithOneDot(const std::string& text, std::size_t from)
+{
+    if (text.size() <= from) return false;
+    int dots = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '.') {
+            if (++dots > 1) return false;
+        } else if (!IsDigit(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string FormatNumber(double value, int precision, int digits, bool forceFixed)
+{
+    if (forceFixed) return FormatFixedPoint(value, precision, digits);
+    if (IsSameValue(value, 0.0, precision)) return "0";
+    const double f = std::floor(value);
+    if (IsSameValue(f, value, precision)) return WholeText(f, precision, digits);
+    const double c = std::ceil(value);
+    if (IsSameValue(c, value, precision)) return WholeText(c, precision, digits);
+    return FormatFixedPoint(value, precision, digits);
+}
+
+bool IsDigitOrBackspace(char key) { return key == 8 || IsDigit(key); }
+
+bool ContainsDot(const std::string& text) { return text.find('.') != std::string::npos; }
+
+bool IsDecimalKey(const std::string& text, char key) { return IsDigitOrBackspace(key) || (key == '.' && !ContainsDot(text)); }
+
+bool IsSignedDecimalKey(const std::string& text, char key, int position)
+{
+    if (key == '-' && position == 0) return true;
+    return IsDecimalKey(text, key);
+}
+
+bool IsDigitText(const std::string& text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit); }
+
+bool IsAllDigits(const std::string& text) { return IsDigitText(text); }
+
+bool IsDecimalText(const std::string& text) { return IsDigitsWithOneDot(text, 0); }
+
+bool IsSignedNumberText(const std::string& text) { return IsDigitsWithOneDot(text, !text.empty() && text[0] == '-' ? 1 : 0); }
