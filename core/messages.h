@@ -13,6 +13,9 @@ inline constexpr char16_t CaptionExit[] = u"退出";
 // Plan files.
 inline constexpr char16_t DamagedFile[] = u"文件格式不对或已被破坏！";
 
+// Project calendar and time axis.
+inline constexpr char16_t IndexOutOfRange[] = u"超过数组范围 ";
+
 // Network plan and scheduling.
 inline constexpr char16_t NetworkHasLoopPlain[] = u"网络图不能有回路";
 inline constexpr char16_t CaptionHint[] = u"提示";

@@ -2,6 +2,7 @@
 // plain accessors.
 #include "plan/pertgra.h"
 
+#include "core/number_format.h"
 #include "core/zktime.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -318,7 +319,7 @@ void Tpertgra::DecreaseRowHeight()
 // ---- node displacements ----
 
 namespace {
-bool SameTime(double a, double b) { return std::fabs(a - b) < 1e-8; }
+bool SameTime(double a, double b) { return IsSameValue(a, b, 8); }
 } // namespace
 
 void Tpertgra::ClearDisplacements() { displacements.clear(); }

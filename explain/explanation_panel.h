@@ -1,0 +1,72 @@
+// The explanation panel of a chart frame: placement and size, a free note text,
+// the title block (the explanation table of project facts, or two title bars)
+// and the legend. Every chart frame owns one.
+#pragma once
+
+#include "core/font_brush.h"
+#include "explain/legend_sample.h"
+#include "explain/title_bar.h"
+#include "platform/types.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Tpertexplain {
+public:
+    enum : int { HiddenPanel = 0, RightPanel = 1, BottomPanel = 2 };
+    static constexpr int kTextCount = 19;
+
+    Tpertexplain();
+
+    // Only the constructor gives the defaults: resetting a frame keeps its panel.
+    void SetDefaults();
+    void Assign(const Tpertexplain& other);
+    bool IsEqual(const Tpertexplain* other) const;
+
+    // The 19 title-block texts in their fixed order: Danwei, Cell1..Cell14,
+    // StartTimeCaption, EndTimeCaption, StartTimeText, EndTimeText.
+    std::vector<std::string> GetTexts() const;
+    void SetTexts(const std::vector<std::string>& texts);
+
+    // Version 2 (see the writer for the layout).
+    void SaveToFile(int handle) const;
+    // A version below 2 reads nothing more; later versions read the same body.
+    void LoadFromFile(int handle);
+    // The unversioned layout of older documents, whose extent depends on the
+    // program version that wrote them.
+    void LoadFromOldFile(int handle, double programVersion);
+
+    std::int32_t ShowMode = HiddenPanel;
+    std::int32_t PanelWidth = 300;
+    std::int32_t PanelHeight = 160;
+    std::int32_t NoteLeftMargin = 20;
+    std::int32_t NoteRightMargin = 20;
+    std::vector<std::string> NoteLines;
+    TZkFont NoteFont;
+    TColor NoteColor = clYellow;
+    TColor NotePrintColor = clBlack;
+    std::vector<std::string> TitleBlockLines;
+    TZkFont TitleBlockFont;
+    TColor TitleBlockColor = clYellow;
+    TColor TitleBlockPrintColor = clBlack;
+    std::string Danwei;
+    std::string Cell1, Cell2, Cell3, Cell4, Cell5, Cell6, Cell7, Cell8, Cell9, Cell10;
+    std::string Cell11, Cell12, Cell13, Cell14;
+    std::string StartTimeCaption;
+    std::string EndTimeCaption;
+    std::string StartTimeText;
+    std::string EndTimeText;
+    bool AutoStartTime = true;
+    bool AutoEndTime = true;
+    bool AutoDuration = true;
+    std::int32_t TitleStyle = 0; // 0 the explanation table, 1 the two title bars
+    TTitleBar RightTitleBar;
+    TTitleBar LeftTitleBar;
+    TPertTuli Tuli;
+
+private:
+    std::array<std::string*, kTextCount> TextFields();
+    std::array<const std::string*, kTextCount> TextFields() const;
+};
