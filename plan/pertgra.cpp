@@ -2,6 +2,7 @@
 // plain accessors.
 #include "plan/pertgra.h"
 
+#include "calendar/project_calendar.h"
 #include "core/number_format.h"
 #include "core/zktime.h"
 #include "model/edge.h"
@@ -10,7 +11,7 @@
 
 #include <cmath>
 
-Tpertgra::Tpertgra() { InitDefaults(); }
+Tpertgra::Tpertgra() : restDays(std::make_unique<TPertTime_out>()) { InitDefaults(); }
 
 Tpertgra::~Tpertgra() { DestroyNodes(); }
 

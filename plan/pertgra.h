@@ -17,6 +17,8 @@
 class Tedge;
 class Tvertex;
 class TPrjCalendar;
+class TPertTime_out;
+class Ttimeintval;
 class TZkTime;
 struct TPertDrawMode;
 
@@ -91,6 +93,11 @@ public:
     void SetCalendar(const TPrjCalendar& calendar);
     void GetDisplayRange(std::int32_t& start, std::int32_t& end) const;
     void SetDisplayRange(std::int32_t start, std::int32_t end);
+    void SetRestDays(const TPertTime_out& list);
+    std::vector<Ttimeintval> GetRestDays() const;
+    std::vector<std::int32_t> GetRestDayValues() const;
+    void CopyRestIntervals(const Tpertgra& other);
+    const TPertTime_out& GetRestDayList() const { return *restDays; }
     bool IsCalendarDays() const { return calendarDays; }
     void SetCalendarDays(bool on) { calendarDays = on; }
 
@@ -135,7 +142,7 @@ public:
     void ShiftAllTimes(double days);
     void MoveProjectStart(std::int32_t seconds);
     void MoveSourceNodeToDate(Tedge* work, const TZkTime* date);
-    bool MoveParentWorkStart(const TZkTime* start, double span);
+    bool MoveParentWorkStart(TZkTime* start, double span);
     bool PropagateStartToParent(double span);
     bool PropagateDurationToParent(double span) { return PropagateStartToParent(span); }
 
@@ -220,6 +227,7 @@ public:
     std::int32_t progressDate = 0;
     std::int32_t showResourceValues = 0;
     bool showProgressLine = false;
+    std::unique_ptr<TPertTime_out> restDays;
     std::int32_t displayRangeStart = 0;
     std::int32_t displayRangeEnd = 0;
     bool calendarDays = false;

@@ -351,14 +351,6 @@ Tvertex* Tpertgra::GetHighestNumberedNode() const
     return best;
 }
 
-double Tpertgra::GetProjectEnd(bool calendarDaysWanted) const
-{
-    double end = 0.0;
-    for (const auto& v : nodes) end = std::max(end, v->GetTime());
-    if (calendarDaysWanted) end = GetCalendar().ShiftOverRestDaysInclusive(end);
-    return end;
-}
-
 // ---- path test ----
 
 bool Tpertgra::PathExists(Tvertex* start, Tvertex* target, Tedge* excluded, std::vector<Tvertex*>& visited) const

@@ -1,0 +1,2 @@
+#pragma once
+#include "calendar/time_data_flags.h"
