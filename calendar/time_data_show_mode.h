@@ -1,2 +1,0 @@
-#pragma once
-#include "calendar/time_data_flags.h"
