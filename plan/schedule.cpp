@@ -243,6 +243,37 @@ void BackwardPassAndWorks(const std::vector<Tvertex*>& list, double end)
     }
 }
 
+// The sources that are the only source of their weakly connected piece of the
+// list. Only their parts can be closed: a part closed to the rest of the network
+// is its whole piece, and a second source in it would have a work coming in.
+// The sources of shared pieces fail the part sort, so they are left out at once.
+std::vector<Tvertex*> SourcesAlone(const std::vector<Tvertex*>& list, const std::vector<Tvertex*>& sources)
+{
+    NodeIndex index(list);
+    std::vector<int> parent(list.size());
+    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = static_cast<int>(i);
+    auto find = [&](int x) {
+        while (parent[static_cast<std::size_t>(x)] != x) {
+            parent[static_cast<std::size_t>(x)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
+            x = parent[static_cast<std::size_t>(x)];
+        }
+        return x;
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        for (Tedge* w = list[i]->GetFirstWork(); w; w = w->GetNextWork()) {
+            const int k = index.Of(w->GetEndNode());
+            if (k >= 0) parent[static_cast<std::size_t>(find(static_cast<int>(i)))] = find(k);
+        }
+    }
+    std::vector<int> sourcesInPiece(list.size(), 0);
+    for (Tvertex* s : sources) ++sourcesInPiece[static_cast<std::size_t>(find(index.Of(s)))];
+    std::vector<Tvertex*> alone;
+    for (Tvertex* s : sources)
+        if (sourcesInPiece[static_cast<std::size_t>(find(index.Of(s)))] == 1) alone.push_back(s);
+    return alone;
+}
+
 } // namespace
 
 void Tpertgra::CalculateListTimes(const std::vector<Tvertex*>& list, bool rebuildIncoming)
@@ -274,7 +305,7 @@ void Tpertgra::CalculateTimes()
     const std::vector<Tvertex*> sorted = NumberNodesInOrder(orderedNodes);
     CalculateSortedListTimes(sorted, true);
     if (sources.size() == 1) return;
-    for (Tvertex* source : sources) {
+    for (Tvertex* source : SourcesAlone(orderedNodes, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
         if (part.size() > 1 && SortPartTopologically(part)) {
@@ -290,7 +321,7 @@ void Tpertgra::CalculateTimesAllParts()
     CalculateListTimes(orderedNodes, true);
     const std::vector<Tvertex*> sources = GetSourceNodes(orderedNodes);
     if (sources.size() == 1) return;
-    for (Tvertex* source : sources) {
+    for (Tvertex* source : SourcesAlone(orderedNodes, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
         if (part.size() > 1 && SortPartTopologically(part)) CalculateListTimes(part, false);
