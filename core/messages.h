@@ -19,4 +19,13 @@ inline constexpr char16_t ResourceNumberNotDigits[] = u"的资源编号必须为
 // Project calendar and time axis.
 inline constexpr char16_t IndexOutOfRange[] = u"超过数组范围 ";
 
+// Network plan and scheduling.
+inline constexpr char16_t NetworkHasLoopPlain[] = u"网络图不能有回路";
+inline constexpr char16_t CaptionHint[] = u"提示";
+inline constexpr char16_t StartNotAfter[] = u"的开始时间不能大于";
+inline constexpr char16_t StartNotBefore[] = u"的开始时间不能小于";
+inline constexpr char16_t AuxiliaryNeedsOtherPath[] = u"辅助工作的前后节点间必须还有其它工作，该工作不能设为辅助工作！";
+inline constexpr char16_t AuxiliaryTurnedReal[] = u"辅助工作的前后节点间必须还有其它工作，自动转为实工作！";
+inline constexpr char16_t NotAMilestone[] = u"此工作不能作为里程碑！";
+
 } // namespace msg

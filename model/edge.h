@@ -22,6 +22,7 @@
 class Tvertex;
 class Tworkdata;
 class TPrjCalendar;
+class TZkTime;
 
 class Tedge {
 public:
@@ -203,4 +204,37 @@ private:
     std::int32_t endNodeMarker_ = 0;
     std::int32_t nextWorkMarker_ = 0;
     std::int32_t nextSegmentMarker_ = 0;
+
+    // ---- scheduling members: start and duration, kind rules, segments, child plan ----
+public:
+    void SetStartWithinFloat(double start);
+    void ClampStartToFloat();
+    bool UpdateEndNodeTime(Tpertgra* plan);
+    bool ChangeDuration(double duration, Tpertgra* plan, bool useChildEnd);
+    bool SetStartTime(const TZkTime& date, Tpertgra* plan);
+    bool SetStartOffset(double start, Tpertgra* plan);
+    void ChangeDurationAndStart(double start, double duration, Tpertgra* plan);
+    void ChangeDurationAndStartDate(TDateTime start, double duration, Tpertgra* plan);
+    bool CheckStartWindow(TZkTime& start, double duration, Tpertgra* plan);
+    bool PrecedesWork(const Tedge* other) const;
+    bool HasLinks() const;
+    bool CanBeMilestone() const;
+    bool ApplyWorkdata(const Tworkdata& data, Tpertgra* plan);
+    bool SwapWith(Tedge* other, Tpertgra* plan);
+    bool UpdateAuxiliaryWork(Tpertgra* plan);
+    std::uint8_t GetShowPerSegment() const { return perSegmentDisplay_; }
+    void SetShowPerSegment(std::uint8_t flag);
+    Tedge* GetPreviousSegment() const;
+    Tvertex* GetChainEndNode() const;
+    void UnlinkFromPreviousSegment(Tpertgra* plan);
+    void UnlinkNextSegment();
+    void RemoveFromSegmentChain(Tpertgra* plan);
+    Tpertgra* GetOrCreateSubNetwork(Tpertgra* plan);
+    void LinkParent(Tedge* parent, Tpertgra* plan);
+    std::int32_t CanAddChildWork() const;
+    void SetSubNetworkCopy(const Tpertgra* plan);
+    void DeleteSubNetwork();
+    double GetSubNetworkEnd() const;
+    void SyncSubNetworkCalendar(const TPrjCalendar& calendar);
+    void SortSubNetworkByStart(int flag);
 };

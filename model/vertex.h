@@ -121,4 +121,10 @@ private:
     std::unique_ptr<Tedge> firstWork_;
     std::int32_t firstWorkMarker_ = 0;
     std::uint8_t segmentJoint_ = 0;
+
+    // ---- scheduling members ----
+public:
+    // Sets the node time and moves the leaving works that started before it or
+    // at the old time to its date; true when a work was moved.
+    bool SetTime(double time, Tpertgra* plan);
 };

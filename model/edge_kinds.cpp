@@ -1,0 +1,126 @@
+// Where a work of each kind may stand: milestones only at a free end of the
+// network, auxiliary works only where another path joins their nodes.
+#include "model/edge.h"
+
+#include "calendar/project_calendar.h"
+#include "core/messages.h"
+#include "model/vertex.h"
+#include "model/work_kinds.h"
+#include "model/workdata.h"
+#include "plan/pertgra.h"
+#include "platform/messagebox.h"
+
+#include <vector>
+
+bool Tedge::PrecedesWork(const Tedge* other) const
+{
+    if (endNode_ == other->GetStartNode()) return true;
+    return endNode_->CanReach(other->GetStartNode(), nullptr);
+}
+
+bool Tedge::HasLinks() const
+{
+    return startNode_->GetInDegree() >= 1 || startNode_->GetOutDegree() > 1 || endNode_->GetOutDegree() >= 1 ||
+           endNode_->GetInDegree() > 1;
+}
+
+bool Tedge::CanBeMilestone() const
+{
+    if (GetSubNetwork()) return false;
+    const std::int32_t a = startNode_->GetInDegree(), b = startNode_->GetOutDegree();
+    const std::int32_t c = endNode_->GetInDegree(), d = endNode_->GetOutDegree();
+    return (a == 0 && b == 1 && c + d > 1) || (d == 0 && c == 1 && a + b > 1) || (a == 0 && b == 1 && c == 1 && d == 0);
+}
+
+bool Tedge::ApplyWorkdata(const Tworkdata& data, Tpertgra* plan)
+{
+    Tworkdata copy(data);
+    copy.SetDuration(GetDuration());
+    copy.SetStart(GetStart());
+    double duration = data.GetDuration();
+    const std::string type = copy.GetType();
+    if (type == workkind::Auxiliary) {
+        if (!plan->PathExists(startNode_, endNode_, this)) {
+            MessageBox(msg::AuxiliaryNeedsOtherPath, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+            GetWorkdata()->SetType(workkind::Real);
+            return false;
+        }
+        GetWorkdata()->Assign(data);
+        GetWorkdata()->SetType(workkind::Real);
+        ChangeDurationAndStart(data.GetStart() < 0 ? 0.0 : data.GetStart(), 0.0, plan);
+        plan->SortTopologically();
+        plan->CalculateTimes();
+        GetWorkdata()->SetType(workkind::Auxiliary);
+        SetStart(startNode_->GetTime());
+        SetDuration(endNode_->GetTime() - startNode_->GetTime());
+        plan->CalculateTimes();
+        return true;
+    }
+    if (type == workkind::Milestone) {
+        if (!CanBeMilestone()) {
+            MessageBox(msg::NotAMilestone, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+            return false;
+        }
+        if (data.GetName().empty()) copy.SetName(workkind::Milestone);
+        duration = 0.0;
+    }
+    GetWorkdata()->Assign(copy);
+    ChangeDurationAndStart(data.GetStart(), duration, plan);
+    return true;
+}
+
+bool Tedge::SwapWith(Tedge* other, Tpertgra* plan)
+{
+    // Everything the two applications may change, to undo a refused exchange.
+    const Tworkdata originalA(*GetWorkdata());
+    const Tworkdata originalB(*other->GetWorkdata());
+    std::vector<Tvertex*> nodes = plan->GetNodes();
+    std::vector<double> nodeTimes;
+    std::vector<Tedge*> works;
+    std::vector<double> starts;
+    for (Tvertex* v : nodes) nodeTimes.push_back(v->GetTime());
+    plan->GetWorks(works);
+    for (Tedge* w : works) starts.push_back(w->GetStart());
+
+    std::unique_ptr<Tpertgra> mine = ReleaseSubNetwork();
+    SetSubNetwork(other->ReleaseSubNetwork());
+    other->SetSubNetwork(std::move(mine));
+
+    // The applied start is read in calendar days from the project start.
+    const TPrjCalendar calendar = plan->GetCalendar();
+    auto calendarStart = [&](double workingStart) {
+        return calendar.GetDayOffset(calendar.OffsetToSeconds(workingStart, 1));
+    };
+    Tworkdata copyA(originalA);
+    Tworkdata copyB(originalB);
+    copyB.SetStart(calendarStart(GetStart()));
+    const bool firstApplied = ApplyWorkdata(copyB, plan);
+    copyA.SetStart(calendarStart(other->GetStart()));
+    const bool secondApplied = firstApplied && other->ApplyWorkdata(copyA, plan);
+    if (firstApplied && secondApplied) return true;
+
+    std::unique_ptr<Tpertgra> back = ReleaseSubNetwork();
+    SetSubNetwork(other->ReleaseSubNetwork());
+    other->SetSubNetwork(std::move(back));
+    GetWorkdata()->Assign(originalA);
+    other->GetWorkdata()->Assign(originalB);
+    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i]->SetTimeValue(nodeTimes[i]);
+    for (std::size_t i = 0; i < works.size(); ++i) works[i]->SetStart(starts[i]);
+    plan->SortTopologically();
+    plan->CalculateTimes();
+    return false;
+}
+
+bool Tedge::UpdateAuxiliaryWork(Tpertgra* plan)
+{
+    if (plan->PathExists(startNode_, endNode_, this)) {
+        if (!GetWorkdata()) return false;
+        GetWorkdata()->SetType(workkind::Auxiliary);
+        SetStart(startNode_->GetTime());
+        SetDuration(endNode_->GetTime() - startNode_->GetTime());
+        return true;
+    }
+    GetWorkdata()->SetType(workkind::Real);
+    MessageBox(msg::AuxiliaryTurnedReal, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+    return false;
+}

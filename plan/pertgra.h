@@ -1,0 +1,247 @@
+// The plan document: one arrow-diagram network (nodes that head chains of the
+// works leaving them) with everything needed to schedule, show, print and store
+// it. A document window owns one; a work with a child network owns another.
+// The plan owns its nodes, and through each node's chain of leaving works all
+// works; selection and the topological order only link.
+#pragma once
+
+#include "plan/displacement.h"
+#include "plan/draw_metrics.h"
+#include "platform/types.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Tedge;
+class Tvertex;
+class TPrjCalendar;
+class TPertTime_out;
+class Ttimeintval;
+class TZkTime;
+struct TPertDrawMode;
+
+// Links a node to the node that leads back to it in the logical layout.
+struct TNodebacknode {
+    Tvertex* node = nullptr;
+    Tvertex* backNode = nullptr;
+};
+
+struct TIntPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// Precedence used for numbering nodes: by node time, and between equal times
+// by the degrees of the two nodes (see the numbering of the plan).
+bool NodeComesBefore(const Tvertex* a, const Tvertex* b);
+// Order of a stable sort by node number.
+bool VertexNumberLess(const Tvertex* a, const Tvertex* b);
+
+class Tpertgra {
+public:
+    Tpertgra();
+    // A plan holding copies of the given works and of their start and end nodes.
+    explicit Tpertgra(std::vector<Tedge*> works);
+    ~Tpertgra();
+    Tpertgra(const Tpertgra&) = delete;
+    Tpertgra& operator=(const Tpertgra&) = delete;
+
+    // ---- life cycle, plain accessors ----
+    void LinkParentWork(Tedge* parentWork);
+    bool IsEmpty() const { return nodes.empty(); }
+    int GetNodeCount() const { return static_cast<int>(nodes.size()); }
+    // Appends the node to the plan, which owns it from now on.
+    Tvertex* AddNode(std::unique_ptr<Tvertex> node);
+    Tvertex* GetNode(int index) const { return nodes[static_cast<std::size_t>(index)].get(); }
+    // The nodes in list order, as links.
+    std::vector<Tvertex*> GetNodes() const;
+    void AttachLeavingWorks(Tvertex* node);
+    double GetRowHeight() const { return metrics.rowHeight; }
+    void GetNodeRadius(double& x, double& y) const;
+    void GetPaperSetup(std::int32_t& size, std::int32_t& orientation) const;
+    void SetPaperSetup(std::int32_t size, std::int32_t orientation);
+    int GetViewKind() const;
+    void SetViewKind(int kind);
+    bool IsNetworkView() const { return networkView; }
+    void SetResourceViewFlag(bool on) { resourceView = on; }
+    bool IsResourceView() const { return resourceView; }
+    Tpertgra* GetParentPlan() const { return parentPlan; }
+    Tedge* GetParentWork() const { return parentWork; }
+    void SetParentLinks(Tpertgra* plan, Tedge* work);
+
+    // ---- defaults, colour sets, zoom ----
+    void InitDefaults();
+    void RestoreDefaultSettings();
+    void SetDefaultMetrics();
+    void SetDefaultScreenColors();
+    void SetDefaultPrintColors();
+    void UsePrintColors();
+    void UseScreenColors();
+    TColor GetAuxiliaryWorkColor(int outputKind) const;
+    TColor GetSuspendedWorkColor(int outputKind) const;
+    void IncreaseRowHeight();
+    void DecreaseRowHeight();
+
+    // ---- project start, calendar, rest days ----
+    void SetProjectStart(const TZkTime& start);
+    void SetProjectStartSeconds(std::int32_t seconds) { projectStart = seconds; }
+    std::int32_t GetProjectStart() const { return projectStart; }
+    double GetProjectStartDate() const;
+    TPrjCalendar GetCalendar() const;
+    void SetCalendar(const TPrjCalendar& calendar);
+    void GetDisplayRange(std::int32_t& start, std::int32_t& end) const;
+    void SetDisplayRange(std::int32_t start, std::int32_t end);
+    void SetRestDays(const TPertTime_out& list);
+    std::vector<Ttimeintval> GetRestDays() const;
+    std::vector<std::int32_t> GetRestDayValues() const;
+    void CopyRestIntervals(const Tpertgra& other);
+    const TPertTime_out& GetRestDayList() const { return *restDays; }
+    bool IsCalendarDays() const { return calendarDays; }
+    void SetCalendarDays(bool on) { calendarDays = on; }
+
+    // ---- topological order and time calculation ----
+    bool SortTopologically();
+    std::vector<Tvertex*> GetOrderedNodes() const { return orderedNodes; }
+    void CalculateTimes();
+    void UpdateTimes() { CalculateTimes(); }
+    void CalculateTimesAllParts();
+    std::vector<Tvertex*> NumberNodesInOrder(std::vector<Tvertex*> list);
+    void RenumberNodes();
+    double GetScheduleStart() const;
+    double GetMaxNodeEarliest() const;
+    bool GetShowFinishFlag() const { return showFinishFlag; }
+    void SetShowFinishFlag(bool on) { showFinishFlag = on; }
+    std::vector<Tvertex*> GetSourceNodes(const std::vector<Tvertex*>& list) const;
+    void CollectReachableNodes(Tvertex* node, std::vector<Tvertex*>& list) const;
+    bool SortPartTopologically(std::vector<Tvertex*>& list) const;
+    double GetListStart(const std::vector<Tvertex*>& list) const;
+    void CalculateListTimes(const std::vector<Tvertex*>& list, bool rebuildIncoming);
+    void CalculateSortedListTimes(const std::vector<Tvertex*>& list, bool rebuildIncoming);
+    static void SortNodesByTime(std::vector<Tvertex*>& list);
+    static int IndexOfNode(const std::vector<Tvertex*>& list, const Tvertex* node);
+    Tvertex* GetHighestNumberedNode() const;
+    // The largest node time, from 0; in calendar days when asked.
+    double GetProjectEnd(bool calendarDaysWanted) const;
+    // True when target can be reached from start along leaving works, the excluded
+    // work not counting as the first step; visited grows with nodes searched in vain.
+    bool PathExists(Tvertex* start, Tvertex* target, Tedge* excluded, std::vector<Tvertex*>& visited) const;
+    bool PathExists(Tvertex* start, Tvertex* target, Tedge* excluded = nullptr) const;
+
+    // ---- node times and work timing ----
+    void SetWorkTiming(Tedge* work, float start, float duration);
+    void MoveNodeTime(Tvertex* node, float time);
+    void UpdateNodeTimes();
+    double GetLatestIncomingFinish(const Tvertex* node, const Tedge* excluded) const;
+    void FitIncomingWorksToNode(Tvertex* node);
+    void LimitStartsToLatest();
+    bool UpdateAuxiliaryWorks();
+    bool CheckStructure();
+    void RenumberAndRecalculate();
+    void ShiftAllTimes(double days);
+    void MoveProjectStart(std::int32_t seconds);
+    void MoveSourceNodeToDate(Tedge* work, const TZkTime* date);
+    bool MoveParentWorkStart(TZkTime* start, double span);
+    bool PropagateStartToParent(double span);
+    bool PropagateDurationToParent(double span) { return PropagateStartToParent(span); }
+
+    // ---- work order and sorting ----
+    void GetWorks(std::vector<Tedge*>& list) const;
+    static bool IsListedWork(const Tedge* work);
+    static std::vector<Tedge*> FilterListedWorks(std::vector<Tedge*> list);
+    static std::vector<Tedge*> SortWorksByStart(std::vector<Tedge*> list);
+    std::vector<Tedge*> GetWorksByStart() const;
+    static std::vector<Tedge*> SortWorksByOrderNumber(const std::vector<Tedge*>& list);
+    std::vector<Tedge*> GetWorksInOrder() const;
+    static std::vector<int> GetGroupNumbers(const std::vector<Tedge*>& list);
+    static std::vector<Tedge*> SortWorksByNumber(std::vector<Tedge*> list);
+    static void SetWorkOrder(std::vector<Tedge*> list);
+    static void SetWorkOrderByStart(std::vector<Tedge*> list);
+    void SortByStartTime(int skip);
+    static std::int32_t GetMaxWorkNumber(std::vector<Tedge*> list);
+    // The work whose next segment is the given work, over every work of the plan.
+    Tedge* FindPreviousSegment(const Tedge* work) const;
+
+    // ---- work progress ----
+    std::vector<Tedge*> GetWorksInProgress() const;
+    void SetWorkProgress(Tedge* work, double ratio);
+
+    // ---- copying, comparing, cloning ----
+    Tpertgra* Clone() const;
+    void CopyFrom(const Tpertgra* other);
+    bool IsEqual(const Tpertgra* other) const;
+    bool IsEqualNodes(const std::vector<Tvertex*>& otherNodes) const;
+    static std::vector<Tvertex*> GetNodesOfWorks(const std::vector<Tedge*>& works);
+    static std::vector<Tedge*> GetChainHeads(const std::vector<Tedge*>& works);
+
+    // ---- node displacements ----
+    void ClearDisplacements();
+    Tdisplace* FindDisplacementAt(double time) const;
+    void RemoveDisplacementAt(double time);
+    void AddDisplacement(double time, double smallestOffset, double width);
+    void SetNodeDisplacement(Tvertex* node, double offset);
+    void RecordNodeDisplacement(Tvertex* node);
+    void ClearNodeDisplacements(const std::vector<Tvertex*>& list);
+    static void SetNodeOffsets(const std::vector<Tvertex*>& list, double value);
+    const std::vector<std::unique_ptr<Tdisplace>>& GetDisplacements() const { return displacements; }
+
+    // ---- fields, in declaration order ----
+    TIntPoint referencePoint;
+    TIntPoint pressPoint;
+    TIntPoint lastPoint;
+    TIntPoint mousePoint;
+    std::vector<Tedge*> selection;
+    std::vector<TNodebacknode> nodeBackLinks;
+    std::string title;
+    std::int32_t titlePrintColor = 0;
+    std::int32_t titleScreenColor = 0;
+    std::int32_t titleGap = 0;
+    bool showTitleWithoutGrid = false;
+    std::vector<std::unique_ptr<Tvertex>> nodes;
+    std::vector<std::unique_ptr<Tdisplace>> displacements;
+    std::vector<Tvertex*> orderedNodes;
+    std::int32_t projectStart = 0;
+    TDrawMetrics metrics;
+    TDrawMetrics screenMetrics;
+    TDrawMetrics printMetrics;
+    bool showGrid = true;
+    bool networkView = true;
+    std::int32_t workTextPrintColor = 0;
+    std::int32_t workTextScreenColor = 0;
+    bool showResourceCurves = true;
+    bool resourceView = false;
+    std::vector<std::string> shownResources;
+    bool showFinishFlag = true;
+    std::int32_t networkKind = 0;
+    std::int32_t showWorkTimeData = 0;
+    std::int32_t auxiliaryScreenColor = 0;
+    std::int32_t suspendedScreenColor = 0;
+    std::int32_t thirdKindScreenColor = 0;
+    std::int32_t auxiliaryPrintColor = 0;
+    std::int32_t suspendedPrintColor = 0;
+    std::int32_t thirdKindPrintColor = 0;
+    std::int32_t auxiliaryLineWidth = 1;
+    std::int32_t suspendedLineWidth = 1;
+    std::int32_t thirdKindLineWidth = 0;
+    std::int32_t progressDate = 0;
+    std::int32_t showResourceValues = 0;
+    bool showProgressLine = false;
+    std::unique_ptr<TPertTime_out> restDays;
+    std::int32_t displayRangeStart = 0;
+    std::int32_t displayRangeEnd = 0;
+    bool calendarDays = false;
+    std::int32_t dateMode = 0;
+    bool criticalDoubleLine = false;
+    bool showTitleLine = true;
+    bool showTitleFrame = false;
+    Tpertgra* parentPlan = nullptr;
+    Tedge* parentWork = nullptr;
+    std::string fileName;
+    bool hasFile = false;
+    bool modified = false;
+
+private:
+    void DestroyNodes();
+    void CloneNodesInto(Tpertgra& copy) const;
+};

@@ -1,0 +1,239 @@
+// Listing the works of a plan, putting lists of works in order (by start, by
+// work number, by group number) and writing work numbers, also through every
+// child plan.
+//
+// The orders are those of insertion sorts with a tolerant comparison of starts
+// (two starts closer than 1e-8 days are equal). They are built in n log n: a
+// stable sort by the exact value, then the tolerant groups put back in the order
+// the insertion sort leaves them in.
+#include "plan/pertgra.h"
+
+#include "core/number_format.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "model/work_kinds.h"
+#include "model/workdata.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Indices of the list sorted by start, and for each position the number of the
+// group of equal starts (neighbours closer than 1e-8 days share a group).
+struct StartGroups {
+    std::vector<std::size_t> order;
+    std::vector<std::size_t> groupOf; // by input index
+    std::size_t groupCount = 0;
+};
+
+StartGroups GroupByStart(const std::vector<Tedge*>& list)
+{
+    StartGroups g;
+    g.order.resize(list.size());
+    std::iota(g.order.begin(), g.order.end(), std::size_t{0});
+    std::stable_sort(g.order.begin(), g.order.end(),
+                     [&](std::size_t a, std::size_t b) { return list[a]->GetStart() < list[b]->GetStart(); });
+    g.groupOf.resize(list.size());
+    for (std::size_t k = 0; k < g.order.size(); ++k) {
+        if (k == 0 || !IsSameValue(list[g.order[k - 1]]->GetStart(), list[g.order[k]]->GetStart(), 8)) ++g.groupCount;
+        g.groupOf[g.order[k]] = g.groupCount - 1;
+    }
+    return g;
+}
+
+// Range add on a prefix of groups, point query: how many passes a group took.
+class PassCounter {
+public:
+    explicit PassCounter(std::size_t n) : tree_(n + 1, 0) {}
+    // One more pass for every group below g.
+    void AddBelow(std::size_t g)
+    {
+        if (g == 0) return;
+        Add(0, 1);
+        Add(g, -1);
+    }
+    long long At(std::size_t g) const
+    {
+        long long s = 0;
+        for (std::size_t i = g + 1; i > 0; i -= i & (~i + 1)) s += tree_[i];
+        return s;
+    }
+
+private:
+    void Add(std::size_t g, long long v)
+    {
+        for (std::size_t i = g + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += v;
+    }
+    std::vector<long long> tree_;
+};
+
+// The critical works of one group of equal starts: a cyclic sequence read from
+// head on. A pass moves the last one to the front; a critical work that joins
+// goes to the front.
+struct CriticalBlock {
+    std::vector<std::size_t> cycle;
+    std::size_t head = 0;
+    void Rotate(long long passes)
+    {
+        const long long m = static_cast<long long>(cycle.size());
+        if (m < 2) return;
+        long long h = (static_cast<long long>(head) - passes % m + m) % m;
+        head = static_cast<std::size_t>(h);
+    }
+    void PushFront(std::size_t work)
+    {
+        cycle.insert(cycle.begin() + static_cast<std::ptrdiff_t>(head), work);
+    }
+};
+
+} // namespace
+
+void Tpertgra::GetWorks(std::vector<Tedge*>& list) const
+{
+    for (const auto& v : nodes)
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) list.push_back(w);
+}
+
+bool Tpertgra::IsListedWork(const Tedge* work)
+{
+    if (work->IsLaterSegment()) return false;
+    // A stored type text outside the seven kinds that marks the total-duration line.
+    static constexpr char TotalDuration[] = "\xd7\xdc\xb9\xa4\xc6\xda"; // 总工期
+    const std::string type = work->GetType();
+    return type != workkind::Other && type != workkind::Dummy && type != TotalDuration;
+}
+
+std::vector<Tedge*> Tpertgra::FilterListedWorks(std::vector<Tedge*> list)
+{
+    std::erase_if(list, [](const Tedge* w) { return !IsListedWork(w); });
+    return list;
+}
+
+std::vector<Tedge*> Tpertgra::SortWorksByStart(std::vector<Tedge*> list)
+{
+    // A work moves forward past every work that starts later, so equal starts
+    // keep their input order.
+    const StartGroups g = GroupByStart(list);
+    std::vector<std::size_t> order(list.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return g.groupOf[a] < g.groupOf[b]; });
+    std::vector<Tedge*> result;
+    result.reserve(list.size());
+    for (std::size_t i : order) result.push_back(list[i]);
+    return result;
+}
+
+std::vector<Tedge*> Tpertgra::GetWorksByStart() const
+{
+    // Each appended work is carried forward by one pass over the whole list:
+    // past every later start, and past equal starts when it is critical. The same
+    // pass moves, in every group of equal starts before the one the work stops
+    // in, the last critical work to the front of the group; and in that group
+    // too when the appended work stays at its end. Critical works therefore lead
+    // every group, non-critical ones follow in walk order, and the critical block
+    // of a group turns by one place per such pass.
+    std::vector<Tedge*> works;
+    GetWorks(works);
+    const StartGroups g = GroupByStart(works);
+    PassCounter passes(g.groupCount);
+    std::vector<CriticalBlock> critical(g.groupCount);
+    std::vector<std::vector<std::size_t>> others(g.groupCount);
+    std::vector<long long> seen(g.groupCount, 0);
+    auto catchUp = [&](std::size_t group) {
+        const long long now = passes.At(group);
+        critical[group].Rotate(now - seen[group]);
+        seen[group] = now;
+    };
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        const std::size_t group = g.groupOf[i];
+        catchUp(group);
+        if (works[i]->IsCritical()) {
+            critical[group].PushFront(i);
+        } else {
+            others[group].push_back(i);
+            if (i > 0) critical[group].Rotate(1);
+        }
+        passes.AddBelow(group);
+    }
+    std::vector<Tedge*> result;
+    result.reserve(works.size());
+    for (std::size_t group = 0; group < g.groupCount; ++group) {
+        catchUp(group);
+        const CriticalBlock& c = critical[group];
+        for (std::size_t k = 0; k < c.cycle.size(); ++k) result.push_back(works[c.cycle[(c.head + k) % c.cycle.size()]]);
+        for (std::size_t i : others[group]) result.push_back(works[i]);
+    }
+    return result;
+}
+
+std::vector<Tedge*> Tpertgra::SortWorksByOrderNumber(const std::vector<Tedge*>& list)
+{
+    std::vector<Tedge*> result = list;
+    std::stable_sort(result.begin(), result.end(),
+                     [](const Tedge* a, const Tedge* b) { return a->GetWorkNumber() < b->GetWorkNumber(); });
+    return result;
+}
+
+std::vector<Tedge*> Tpertgra::GetWorksInOrder() const
+{
+    std::vector<Tedge*> works;
+    GetWorks(works);
+    return FilterListedWorks(SortWorksByOrderNumber(works));
+}
+
+std::vector<int> Tpertgra::GetGroupNumbers(const std::vector<Tedge*>& list)
+{
+    std::vector<int> numbers;
+    for (const Tedge* w : list) {
+        const int g = w->GetWorkdata() ? w->GetWorkdata()->groupNumber : 0;
+        if (std::find(numbers.begin(), numbers.end(), g) == numbers.end()) numbers.push_back(g);
+    }
+    return numbers;
+}
+
+std::vector<Tedge*> Tpertgra::SortWorksByNumber(std::vector<Tedge*> list)
+{
+    // Group numbers in ascending order, each group in list order.
+    auto group = [](const Tedge* w) { return w->GetWorkdata() ? w->GetWorkdata()->groupNumber : 0; };
+    std::stable_sort(list.begin(), list.end(), [&](const Tedge* a, const Tedge* b) { return group(a) < group(b); });
+    return list;
+}
+
+void Tpertgra::SetWorkOrder(std::vector<Tedge*> list)
+{
+    const std::vector<Tedge*> ordered = SortWorksByNumber(std::move(list));
+    for (std::size_t i = 0; i < ordered.size(); ++i) ordered[i]->SetWorkNumber(static_cast<std::int32_t>(i + 1));
+}
+
+void Tpertgra::SetWorkOrderByStart(std::vector<Tedge*> list)
+{
+    const std::vector<Tedge*> ordered = SortWorksByStart(std::move(list));
+    for (std::size_t i = 0; i < ordered.size(); ++i) ordered[i]->SetWorkNumber(static_cast<std::int32_t>(i + 1));
+}
+
+void Tpertgra::SortByStartTime(int skip)
+{
+    if (skip != 0) return;
+    std::vector<Tedge*> works;
+    GetWorks(works);
+    SetWorkOrderByStart(works);
+    for (Tedge* w : works) w->SortSubNetworkByStart(0);
+}
+
+std::int32_t Tpertgra::GetMaxWorkNumber(std::vector<Tedge*> list)
+{
+    std::int32_t m = 0;
+    for (const Tedge* w : list) m = std::max(m, w->GetWorkNumber());
+    return m;
+}
+
+Tedge* Tpertgra::FindPreviousSegment(const Tedge* work) const
+{
+    if (!work) return nullptr;
+    for (const auto& v : nodes)
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
+            if (w->GetNextSegment() == work) return w;
+    return nullptr;
+}

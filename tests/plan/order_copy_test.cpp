@@ -1,0 +1,269 @@
+#include "plan_builder.h"
+
+#include "model/work_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// The plain insertion order of all works by start, critical first: one pass over
+// the whole list after every append.
+std::vector<Tedge*> ByStartOnePassPerAppend(const std::vector<Tedge*>& works)
+{
+    std::vector<Tedge*> list;
+    for (Tedge* w : works) {
+        list.push_back(w);
+        for (std::size_t i = list.size() - 1; i >= 1; --i) {
+            const int c = list[i]->CompareStart(*list[i - 1]);
+            if (c == -1 || (c == 0 && list[i]->IsCritical())) std::swap(list[i], list[i - 1]);
+        }
+    }
+    return list;
+}
+
+std::vector<int> Numbers(const std::vector<Tedge*>& list)
+{
+    std::vector<int> out;
+    for (Tedge* w : list) out.push_back(w->GetWorkNumber());
+    return out;
+}
+
+// A plan of parallel works between two nodes with given starts, critical flags
+// and group numbers; work number i + 1 marks the i-th work.
+struct Parallel {
+    Tpertgra plan;
+    PlanBuilder b{plan};
+    std::vector<Tedge*> works;
+    Parallel(const std::vector<double>& starts, const std::vector<bool>& critical = {},
+             const std::vector<int>& groups = {})
+    {
+        b.Nodes(2);
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            Tedge* w = b.Work(0, 1, 1);
+            w->SetStart(starts[i]);
+            w->SetWorkNumber(static_cast<int>(i + 1));
+            if (i < critical.size()) w->GetWorkdata()->critical = critical[i];
+            if (i < groups.size()) w->GetWorkdata()->groupNumber = groups[i];
+            works.push_back(w);
+        }
+    }
+};
+
+} // namespace
+
+TEST(WorkOrder, ByStartKeepsInputOrderWithinTolerance)
+{
+    Parallel p({5.000000005, 2.0, 5.0, 1.0});
+    EXPECT_EQ(Numbers(Tpertgra::SortWorksByStart(p.works)), (std::vector<int>{4, 2, 1, 3}));
+}
+
+TEST(WorkOrder, ByGroupNumberThenInputOrder)
+{
+    Parallel p({0, 0, 0, 0}, {}, {3, 1, 3, 2});
+    EXPECT_EQ(Numbers(Tpertgra::SortWorksByNumber(p.works)), (std::vector<int>{2, 4, 1, 3}));
+    EXPECT_EQ(Tpertgra::GetGroupNumbers(p.works), (std::vector<int>{3, 1, 2}));
+}
+
+TEST(WorkOrder, CriticalFirstAmongEqualStarts)
+{
+    struct Case {
+        std::vector<double> starts;
+        std::vector<bool> critical;
+        std::vector<int> expected;
+    } cases[] = {
+        {{1, 1}, {false, true}, {2, 1}},
+        {{1, 1}, {true, false}, {1, 2}},
+        {{1, 1, 0}, {true, true, false}, {3, 2, 1}},
+        {{1, 1, 2}, {true, true, false}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        Parallel p(c.starts, c.critical);
+        EXPECT_EQ(Numbers(p.plan.GetWorksByStart()), c.expected);
+        EXPECT_EQ(Numbers(p.plan.GetWorksByStart()), Numbers(ByStartOnePassPerAppend(p.works)));
+    }
+}
+
+TEST(WorkOrder, CriticalFirstMatchesOnePassPerAppendOnRandomLists)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        const int n = 1 + static_cast<int>(rng() % 30);
+        std::vector<double> starts;
+        std::vector<bool> critical;
+        for (int i = 0; i < n; ++i) {
+            starts.push_back(static_cast<double>(rng() % 4));
+            critical.push_back(rng() % 2 == 0);
+        }
+        Parallel p(starts, critical);
+        EXPECT_EQ(Numbers(p.plan.GetWorksByStart()), Numbers(ByStartOnePassPerAppend(p.works))) << "seed " << seed;
+    }
+}
+
+TEST(WorkOrder, ListedWorksAndMaximumNumber)
+{
+    Parallel p({0, 0, 0});
+    p.works[1]->GetWorkdata()->SetType(workkind::Dummy);
+    p.works[2]->SetIsSegment(1);
+    EXPECT_EQ(Numbers(Tpertgra::FilterListedWorks(p.works)), (std::vector<int>{1}));
+    EXPECT_EQ(Tpertgra::GetMaxWorkNumber(p.works), 3);
+    p.works[0]->SetWorkNumber(-5);
+    p.works[1]->SetWorkNumber(-2);
+    p.works[2]->SetWorkNumber(-1);
+    EXPECT_EQ(Tpertgra::GetMaxWorkNumber(p.works), 0);
+    EXPECT_EQ(Tpertgra::GetMaxWorkNumber({}), 0);
+}
+
+TEST(PlanCopy, CloneEqualsAndIsIndependent)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(4);
+    b.Work(0, 1, 3);
+    Tedge* first = b.Work(1, 2, 2);
+    Tedge* second = b.Work(2, 3, 4);
+    first->SetNextSegment(second);
+    second->SetIsSegment(1);
+    b.n[2]->SetSegmentJoint(1);
+    plan.titleScreenColor = RGBColor(1, 2, 3);
+    plan.SetDisplayRange(100, 200);
+    plan.RenumberAndRecalculate();
+
+    std::unique_ptr<Tpertgra> copy(plan.Clone());
+    EXPECT_TRUE(copy->IsEqual(&plan));
+    EXPECT_TRUE(plan.IsEqual(copy.get()));
+    EXPECT_EQ(copy->titleScreenColor, RGBColor(1, 2, 3));
+    // The copy's segment link points into the copy.
+    Tedge* copiedFirst = copy->GetNode(1)->GetFirstWork();
+    ASSERT_NE(copiedFirst->GetNextSegment(), nullptr);
+    EXPECT_EQ(copiedFirst->GetNextSegment(), copy->GetNode(2)->GetFirstWork());
+
+    copy->GetNode(0)->GetFirstWork()->SetDuration(9);
+    EXPECT_FALSE(copy->IsEqual(&plan));
+    EXPECT_NEAR(plan.GetNode(0)->GetFirstWork()->GetDuration(), 3.0, 1e-9);
+}
+
+TEST(PlanCopy, FieldsThatCountInTheComparison)
+{
+    struct Case {
+        const char* what;
+        void (*change)(Tpertgra&);
+        bool equal;
+    } cases[] = {
+        {"print node gap", [](Tpertgra& p) { p.printMetrics.nodeGap = 99; }, false},
+        {"reserved float", [](Tpertgra& p) { p.metrics.reservedFloat = 1.0f; }, true},
+        {"file name", [](Tpertgra& p) { p.fileName = "x.prt"; }, false},
+        {"modified flag", [](Tpertgra& p) { p.modified = true; }, true},
+        {"title colour", [](Tpertgra& p) { p.titlePrintColor = 5; }, false},
+        {"display range", [](Tpertgra& p) { p.displayRangeEnd += 86400; }, false},
+    };
+    for (const Case& c : cases) {
+        Tpertgra a, b;
+        b.projectStart = a.projectStart;
+        b.displayRangeStart = a.displayRangeStart;
+        b.displayRangeEnd = a.displayRangeEnd;
+        b.progressDate = a.progressDate;
+        c.change(b);
+        EXPECT_EQ(a.IsEqual(&b), c.equal) << c.what;
+    }
+}
+
+TEST(PlanCopy, ChildPlansAreClonedAtEveryDepth)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(2);
+    Tedge* parent = b.Work(0, 1, 5);
+    Tpertgra* child = parent->GetOrCreateSubNetwork(&plan);
+    PlanBuilder cb(*child);
+    cb.Nodes(2);
+    Tedge* inner = cb.Work(0, 1, 2);
+    Tpertgra* grandchild = inner->GetOrCreateSubNetwork(child);
+    PlanBuilder gb(*grandchild);
+    gb.Nodes(2);
+    gb.Work(0, 1, 1);
+    EXPECT_EQ(child->GetParentWork(), parent);
+    EXPECT_EQ(grandchild->GetParentPlan(), child);
+    grandchild->RenumberAndRecalculate();
+    child->RenumberAndRecalculate();
+    plan.RenumberAndRecalculate();
+
+    std::unique_ptr<Tpertgra> copy(plan.Clone());
+    ASSERT_TRUE(copy->IsEqual(&plan));
+    Tpertgra* copiedGrandchild = copy->GetNode(0)->GetFirstWork()->GetSubNetwork()->GetNode(0)->GetFirstWork()->GetSubNetwork();
+    ASSERT_NE(copiedGrandchild, nullptr);
+    EXPECT_NE(copiedGrandchild, grandchild);
+    copiedGrandchild->GetNode(0)->GetFirstWork()->SetDuration(7);
+    EXPECT_NEAR(grandchild->GetNode(0)->GetFirstWork()->GetDuration(), 1.0, 1e-9);
+    EXPECT_FALSE(copy->IsEqual(&plan));
+}
+
+TEST(PlanCopy, FromListedWorksKeepsChainOrderAndSkipsOthers)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(3);
+    Tedge* w1 = b.Work(0, 1, 1);
+    b.Work(0, 1, 2);
+    Tedge* w3 = b.Work(0, 2, 3);
+    w1->SetWorkNumber(1);
+    w3->SetWorkNumber(3);
+    Tpertgra copy({w3, w1});
+    ASSERT_EQ(copy.GetNodeCount(), 3);
+    std::vector<Tedge*> works;
+    copy.GetWorks(works);
+    EXPECT_EQ(Numbers(works), (std::vector<int>{1, 3}));
+    EXPECT_EQ(copy.GetNode(0)->GetOutDegree(), 2);
+    Tpertgra none(std::vector<Tedge*>{});
+    EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST(Displacements, OneRecordPerTime)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(2, 4.0f);
+    plan.SetNodeDisplacement(b.n[0], 0.0);
+    EXPECT_TRUE(plan.GetDisplacements().empty());
+    plan.SetNodeDisplacement(b.n[0], 10.0);
+    plan.SetNodeDisplacement(b.n[1], 28.0);
+    ASSERT_EQ(plan.GetDisplacements().size(), 1u);
+    EXPECT_EQ(plan.FindDisplacementAt(4.0 + 5e-9)->width, 28.0);
+    EXPECT_EQ(plan.FindDisplacementAt(4.0)->smallestOffset, 10.0);
+    EXPECT_EQ(plan.FindDisplacementAt(4.0 + 2e-8), nullptr);
+    plan.RemoveDisplacementAt(4.0);
+    EXPECT_TRUE(plan.GetDisplacements().empty());
+}
+
+TEST(PlanDocument, DefaultsViewKindsAndColours)
+{
+    Tpertgra plan;
+    EXPECT_TRUE(plan.IsEmpty());
+    EXPECT_EQ(plan.GetViewKind(), 1);
+    EXPECT_EQ(plan.metrics.nodeSpacing, 28);
+    EXPECT_TRUE(IsEqualDrawMetrics(plan.metrics, plan.metrics));
+    plan.printMetrics.backgroundColor = RGBColor(1, 1, 1);
+    plan.UsePrintColors();
+    EXPECT_EQ(plan.metrics.backgroundColor, RGBColor(255, 255, 255));
+    plan.metrics.useScreenColors = 0;
+    plan.UseScreenColors();
+    EXPECT_EQ(plan.metrics.workLineColor, RGBColor(0, 0, 0));
+    EXPECT_EQ(plan.GetAuxiliaryWorkColor(0), RGBColor(0, 128, 128));
+    plan.SetViewKind(3);
+    plan.SetViewKind(1);
+    EXPECT_TRUE(plan.showGrid);
+    plan.SetViewKind(0);
+    EXPECT_EQ(plan.networkKind, 0);
+    EXPECT_EQ(plan.GetViewKind(), 0);
+
+    struct RowCase {
+        int from, to;
+        bool grow;
+    } rows[] = {{300, 300, true}, {299, 300, true}, {10, 10, false}, {900, 400, false}};
+    for (const RowCase& r : rows) {
+        plan.metrics.rowHeight = r.from;
+        r.grow ? plan.IncreaseRowHeight() : plan.DecreaseRowHeight();
+        EXPECT_EQ(plan.metrics.rowHeight, r.to) << r.from;
+    }
+}

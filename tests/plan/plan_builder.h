@@ -1,0 +1,45 @@
+// Small plans built by hand for the plan tests: nodes with times, works between
+// them with durations and kinds, degrees kept as the editing operations keep them.
+#pragma once
+
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "model/workdata.h"
+#include "plan/pertgra.h"
+
+#include <memory>
+#include <vector>
+
+struct PlanBuilder {
+    Tpertgra& plan;
+    std::vector<Tvertex*> n;
+
+    explicit PlanBuilder(Tpertgra& p) : plan(p) {}
+    void Nodes(int count, float time = 0.0f)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto v = std::make_unique<Tvertex>();
+            v->SetTimeValue(time);
+            n.push_back(plan.AddNode(std::move(v)));
+        }
+    }
+    Tedge* Work(int from, int to, double duration, const char* type = nullptr)
+    {
+        auto w = std::make_unique<Tedge>();
+        w->SetDuration(duration);
+        if (type) w->GetWorkdata()->SetType(type);
+        Tedge* work = n[from]->AppendWork(std::move(w));
+        work->SetNodes(n[from], n[to]);
+        n[from]->SetOutDegree(n[from]->GetOutDegree() + 1);
+        n[to]->SetInDegree(n[to]->GetInDegree() + 1);
+        return work;
+    }
+    void Schedule()
+    {
+        plan.SortTopologically();
+        plan.CalculateTimesAllParts();
+        plan.UpdateNodeTimes();
+        plan.SortTopologically();
+        plan.CalculateTimes();
+    }
+};

@@ -1,0 +1,166 @@
+#include "plan_builder.h"
+
+#include "model/work_kinds.h"
+#include "platform/messagebox.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+struct Expected {
+    int work;
+    double es, ls, tf;
+    bool critical;
+};
+
+void ExpectTimes(const std::vector<Tedge*>& works, const std::vector<Expected>& table)
+{
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.work);
+        Tedge* w = works[static_cast<std::size_t>(e.work)];
+        EXPECT_NEAR(w->GetEarliestStart(), e.es, 1e-6);
+        EXPECT_NEAR(w->GetLatestStart(), e.ls, 1e-6);
+        EXPECT_NEAR(w->GetTotalFloat(), e.tf, 1e-6);
+        EXPECT_EQ(w->IsCritical(), e.critical);
+    }
+}
+
+} // namespace
+
+TEST(Schedule, TextbookNetworkWithDummy)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(5);
+    std::vector<Tedge*> w{b.Work(0, 1, 3), b.Work(0, 2, 2), b.Work(1, 3, 4), b.Work(2, 3, 4),
+                          b.Work(1, 2, 0, workkind::Dummy), b.Work(3, 4, 2)};
+    b.Schedule();
+    ExpectTimes(w, {{0, 0, 0, 0, true},
+                    {1, 0, 1, 1, false},
+                    {2, 3, 3, 0, true},
+                    {3, 3, 3, 0, true},
+                    {4, 3, 3, 0, true},
+                    {5, 7, 7, 0, true}});
+    EXPECT_NEAR(w[1]->GetFreeFloat(), 1.0, 1e-6);
+    EXPECT_NEAR(plan.GetMaxNodeEarliest(), 9.0, 1e-6);
+    // Numbered by node time: the source first, the end last.
+    EXPECT_EQ(b.n[0]->GetNumber(), 1);
+    EXPECT_EQ(b.n[4]->GetNumber(), 5);
+    EXPECT_EQ(plan.GetHighestNumberedNode(), b.n[4]);
+}
+
+TEST(Schedule, SeparateNetworksHaveTheirOwnEnd)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(5);
+    std::vector<Tedge*> w{b.Work(0, 1, 10), b.Work(2, 3, 20), b.Work(3, 4, 10), b.Work(2, 4, 5)};
+    b.Schedule();
+    ExpectTimes(w, {{0, 0, 0, 0, true}, {1, 0, 0, 0, true}, {2, 20, 20, 0, true}, {3, 0, 25, 25, false}});
+    EXPECT_NEAR(b.n[1]->GetLatestTime(), 10.0, 1e-6);
+}
+
+TEST(Schedule, SourcesMeetingAtANodeShareOneEnd)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(4);
+    std::vector<Tedge*> w{b.Work(0, 2, 4), b.Work(1, 2, 6), b.Work(2, 3, 1)};
+    b.Schedule();
+    ExpectTimes(w, {{0, 0, 2, 2, false}, {1, 0, 0, 0, true}, {2, 6, 6, 0, true}});
+}
+
+TEST(Schedule, TwoEndNodesTakeTheLargestEarliestTime)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(4);
+    std::vector<Tedge*> w{b.Work(0, 1, 5), b.Work(1, 2, 5), b.Work(1, 3, 2)};
+    b.Schedule();
+    ExpectTimes(w, {{0, 0, 0, 0, true}, {1, 5, 5, 0, true}, {2, 5, 8, 3, false}});
+    EXPECT_NEAR(b.n[3]->GetLatestTime(), 10.0, 1e-6);
+}
+
+TEST(Schedule, CriticalWithinTolerance)
+{
+    struct Case {
+        double shortPath;
+        bool critical;
+    } cases[] = {{2.99996, true}, {2.9998, false}};
+    for (const Case& c : cases) {
+        Tpertgra plan;
+        PlanBuilder b(plan);
+        b.Nodes(2);
+        Tedge* longWork = b.Work(0, 1, 3.0);
+        Tedge* shortWork = b.Work(0, 1, c.shortPath);
+        b.Schedule();
+        EXPECT_TRUE(longWork->IsCritical());
+        EXPECT_EQ(shortWork->IsCritical(), c.critical) << c.shortPath;
+    }
+}
+
+TEST(Schedule, LoopIsRefusedWithMessage)
+{
+    TScriptedMessageBoxes boxes;
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(3);
+    b.Work(0, 1, 1);
+    b.Work(1, 2, 1);
+    b.Work(2, 1, 1);
+    EXPECT_FALSE(plan.SortTopologically());
+    EXPECT_TRUE(plan.GetOrderedNodes().empty());
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], "网络图不能有回路");
+}
+
+TEST(Schedule, EmptyPlanAndLastSourceFirst)
+{
+    Tpertgra empty;
+    EXPECT_FALSE(empty.SortTopologically());
+    empty.CalculateTimes();
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(3);
+    b.Work(0, 2, 1);
+    b.Work(1, 2, 1);
+    ASSERT_TRUE(plan.SortTopologically());
+    EXPECT_EQ(plan.GetOrderedNodes().front(), b.n[1]);
+}
+
+TEST(Schedule, PathExistsExcludingTheDirectWork)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(4);
+    Tedge* direct = b.Work(0, 3, 1);
+    b.Work(0, 1, 1);
+    b.Work(1, 2, 1);
+    EXPECT_FALSE(plan.PathExists(b.n[0], b.n[3], direct));
+    b.Work(2, 3, 1);
+    EXPECT_TRUE(plan.PathExists(b.n[0], b.n[3], direct));
+    EXPECT_FALSE(plan.PathExists(b.n[3], b.n[0]));
+}
+
+TEST(WorkTiming, StartAndDurationPushSuccessors)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(3);
+    Tedge* a = b.Work(0, 1, 4);
+    Tedge* c = b.Work(1, 2, 3);
+    b.Schedule();
+    plan.SetWorkTiming(a, 2.0f, 5.0f);
+    EXPECT_NEAR(a->GetStart(), 2.0, 1e-6);
+    EXPECT_NEAR(b.n[1]->GetTime(), 7.0, 1e-6);
+    EXPECT_NEAR(c->GetStart(), 7.0, 1e-6);
+    EXPECT_NEAR(b.n[2]->GetTime(), 10.0, 1e-6);
+    plan.SetWorkTiming(a, -3.0f, 5.0f);
+    EXPECT_NEAR(a->GetStart(), 0.0, 1e-6);
+    EXPECT_NEAR(b.n[1]->GetTime(), 5.0, 1e-6);
+    Tedge* dummy = b.Work(0, 2, 0, workkind::Dummy);
+    plan.SetWorkTiming(dummy, 0.0f, 5.0f);
+    EXPECT_EQ(dummy->GetDuration(), 0.0);
+}
