@@ -46,9 +46,11 @@ void TZkFont::SetFont(const std::string& name, int size, TColor color)
     font_.Color = color;
 }
 
+// Only name and size count: a colour-only change of a font is not seen as a
+// change of the records that hold it, as plans have always been compared.
 bool TZkFont::IsEqual(const TZkFont& other) const
 {
-    return font_.Name == other.font_.Name && font_.Size() == other.font_.Size() && font_.Color == other.font_.Color;
+    return font_.Name == other.font_.Name && font_.Size() == other.font_.Size();
 }
 
 void TZkFont::SaveToFile(int handle) const

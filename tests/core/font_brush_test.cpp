@@ -124,7 +124,7 @@ TEST(Font, ReadingOddRecords)
 TEST(Font, ComparisonAssignAndSetFont)
 {
     const TZkFont a = MakeFont("A", 9, clRed, 1, 0);
-    EXPECT_FALSE(a.IsEqual(MakeFont("A", 9, clBlue)));
+    EXPECT_TRUE(a.IsEqual(MakeFont("A", 9, clBlue))); // colour alone does not count
     EXPECT_FALSE(a.IsEqual(MakeFont("a", 9, clRed)));
     EXPECT_FALSE(a.IsEqual(MakeFont("A", 10, clRed)));
     EXPECT_TRUE(a.IsEqual(MakeFont("A", 9, clRed, 134, fsBold)));

@@ -142,7 +142,7 @@ TEST(TimeLabel, Record)
     TWorkTimeData label;
     label.showEF = 0;
     label.reserved = 1.5;
-    label.esText = u"甲";
+    label.esText = UnicodeString(1, u'甲'); // a literal here trips a false GCC 12 overflow warning
     const std::string bytes = WriteBytes([&](int h) { label.SaveToFile(h); });
     EXPECT_EQ(Hex(bytes.substr(bytes.size() - 6)), "01 01 00 01 01 01");
     EXPECT_EQ(Hex(bytes.substr(0, 4)), "03 00 00 00");
