@@ -252,4 +252,6 @@ TEST(EdgeCellText, BarTextHeightIsOneLineInChartUnits)
     const std::vector<TGanttShowData> items{TGanttShowData(0, 3)};
     EXPECT_DOUBLE_EQ(work.GetBarTextHeight(items, mode), 8.0);
     EXPECT_DOUBLE_EQ(work.GetBarTextHeight({}, mode), 0.0);
+    // A context built without a canvas (the refresh of a command) measures nothing.
+    EXPECT_DOUBLE_EQ(work.GetBarTextHeight(items, TPertDrawMode()), 0.0);
 }
