@@ -178,6 +178,12 @@ public:
     void LoadSubNetwork(int handle);
 
 private:
+    // A copy of the source's own fields (not its chain), made without first
+    // building a work data of its own.
+    struct CopyTag {};
+    Tedge(const Tedge& source, CopyTag);
+    // Everything Init sets but the work data.
+    void InitLinks();
     void AssignOwn(const Tedge& source);
     bool IsEqualOwn(const Tedge& other) const;
     // Links, geometry and flags of the version-2 and oldest records.
