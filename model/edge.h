@@ -16,13 +16,17 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Tvertex;
 class Tworkdata;
 class TPrjCalendar;
 class TZkTime;
+class Trecsource;
+class TRecSource_dt;
 
 class Tedge {
 public:
@@ -226,10 +230,14 @@ public:
     void SetShowPerSegment(std::uint8_t flag);
     Tedge* GetPreviousSegment() const;
     Tvertex* GetChainEndNode() const;
+    // Cuts the work after offset days into two segments; 1 when split, 0 when not.
+    std::int32_t SplitAt(double offset, Tpertgra* plan);
     void UnlinkFromPreviousSegment(Tpertgra* plan);
     void UnlinkNextSegment();
     void RemoveFromSegmentChain(Tpertgra* plan);
     Tpertgra* GetOrCreateSubNetwork(Tpertgra* plan);
+    Tedge* AddChildWork(Tpertgra* plan, const Tedge* source);
+    Tedge* AddStandaloneChildWork(Tworkdata* data, Tpertgra* plan);
     void LinkParent(Tedge* parent, Tpertgra* plan);
     std::int32_t CanAddChildWork() const;
     void SetSubNetworkCopy(const Tpertgra* plan);
@@ -237,4 +245,8 @@ public:
     double GetSubNetworkEnd() const;
     void SyncSubNetworkCalendar(const TPrjCalendar& calendar);
     void SortSubNetworkByStart(int flag);
+    // Resource demand of the work and of its child plan.
+    void CollectResourceUses(std::vector<Trecsource*>& list) const;
+    void CollectDatedResourceUses(const TPrjCalendar* calendar, std::list<std::unique_ptr<TRecSource_dt>>* profile,
+                                  const std::string& number, double factor) const;
 };
