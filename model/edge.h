@@ -16,6 +16,7 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ class TZkTime;
 class TCellPrefix;
 class TGanttCell;
 class TGanttShowData;
+class Trecsource;
+class TRecSource_dt;
 
 class Tedge {
 public:
@@ -237,10 +240,14 @@ public:
     void SetShowPerSegment(std::uint8_t flag);
     Tedge* GetPreviousSegment() const;
     Tvertex* GetChainEndNode() const;
+    // Cuts the work after offset days into two segments; 1 when split, 0 when not.
+    std::int32_t SplitAt(double offset, Tpertgra* plan);
     void UnlinkFromPreviousSegment(Tpertgra* plan);
     void UnlinkNextSegment();
     void RemoveFromSegmentChain(Tpertgra* plan);
     Tpertgra* GetOrCreateSubNetwork(Tpertgra* plan);
+    Tedge* AddChildWork(Tpertgra* plan, const Tedge* source);
+    Tedge* AddStandaloneChildWork(Tworkdata* data, Tpertgra* plan);
     void LinkParent(Tedge* parent, Tpertgra* plan);
     std::int32_t CanAddChildWork() const;
     void SetSubNetworkCopy(const Tpertgra* plan);
@@ -264,4 +271,10 @@ public:
                                  const Tpertgra& plan) const;
     // One bar-text line in chart units; 0 without items.
     double GetBarTextHeight(const std::vector<TGanttShowData>& items, const TPertDrawMode& drawMode) const;
+
+    // ---- resource demand ----
+    // Resource demand of the work and of its child plan.
+    void CollectResourceUses(std::vector<Trecsource*>& list) const;
+    void CollectDatedResourceUses(const TPrjCalendar* calendar, std::list<std::unique_ptr<TRecSource_dt>>* profile,
+                                  const std::string& number, double factor) const;
 };
