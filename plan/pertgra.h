@@ -244,4 +244,85 @@ public:
 private:
     void DestroyNodes();
     void CloneNodesInto(Tpertgra& copy) const;
+
+    // ---- document name, modified flag, temporary copy ----
+public:
+    std::string GetFileName() const { return fileName; }
+    void SetFileName(const std::string& name) { fileName = name; }
+    bool HasBeenSaved() const { return hasFile; }
+    void SetHasBeenSaved(bool on) { hasFile = on; }
+    bool IsModified() const { return modified; }
+    void SetModified(bool on) { modified = on; }
+    // True when the file-name part of the document name is exactly "~TMP".
+    bool IsTemporaryCopy() const;
+    // Writes the plan as a complete plan file "~TMP" in the folder of the
+    // program's own files; name and flags of the document stay as they were.
+    // False when the copy could not be written (an older copy then stays).
+    bool SaveTempCopy();
+
+    // ---- plan file: the network section ----
+    // Writes the section (version 3) at the handle's position.
+    void SaveToFile(int handle);
+    // Reads a section into this plan, fresh from construction, links and
+    // schedules it; false when the section is refused. Damage marks the handle.
+    bool LoadFromFile(int handle);
+    void SaveSettingsBlock(int handle);
+    void LoadSettingsBlock(int handle);
+    void SaveIntSettings(int handle) const;
+    void LoadIntSettings(int handle);
+    void SaveDoubleSettings(int handle) const;
+    void LoadDoubleSettings(int handle);
+    void SaveFlagSettings(int handle) const;
+    void LoadFlagSettings(int handle);
+    void SaveTimeSettings(int handle) const;
+    void LoadTimeSettings(int handle);
+    void SaveColorSettings(int handle) const;
+    void LoadColorSettings(int handle);
+    void SaveTextSettings(int handle) const;
+    void LoadTextSettings(int handle);
+    void SaveMainBlock(int handle);
+    void LoadMainBlock(int handle);
+    void SaveDrawMetrics(int handle) const;
+    void LoadDrawMetrics(int handle);
+    void SaveShownResources(int handle) const;
+    void LoadShownResources(int handle);
+    void SaveDisplacements(int handle) const;
+    void LoadDisplacements(int handle);
+    void SaveNodesAndWorks(int handle);
+    bool LoadNodesAndWorks(int handle);
+    void RecountInDegrees();
+    void RecountOutDegrees();
+    // Takes over the content of a plan just read from a file: settings, nodes
+    // and works, displacements; the loaded plan is left empty.
+    void AdoptLoadedPlan(Tpertgra& loaded);
+    // Rebuilds the typed resource lists of the works, child plans included, from
+    // their resource uses and registers the resources in this plan's list: of
+    // every work when all is set, otherwise of the works whose data came from a
+    // record that had no typed list.
+    void RebuildOlderResourceLists(bool all);
+
+    // ---- plan file: older layouts ----
+    bool LoadFromFileV2(int handle, std::uint32_t sectionVersion);
+    void LoadMainBlockV2(int handle);
+    bool LoadNodesAndWorksV2(int handle);
+    // Everything after the envelope's version text of a file whose version text
+    // is a program version below 2. The caller closes the file.
+    bool LoadFromOldFile(int handle, const std::string& path, double programVersion);
+    void LoadSettingsOld(int handle, double programVersion);
+    bool LoadNodesAndWorksOld(int handle, double programVersion);
+    void LoadShownResourcesOld(int handle);
+    void LoadRestDaysOld(int handle);
+
+private:
+    // Reads the records of the nodes in place and the chains of works behind
+    // them (current or oldest layout), then rebuilds start nodes, end nodes and
+    // next segments; false (and the handle damaged) when a link cannot be rebuilt.
+    bool ReadNodeChains(int handle, bool oldest, double programVersion);
+    bool RelinkLoadedWorks(int handle);
+    // Refuses a network with a loop as damage, links the child plans, then the
+    // structure check and, when asked, the time calculation.
+    bool FinishLoading(int handle, bool calculate);
+    // Points the child plans of this plan's works at this plan and their works
+    // at their parent work.
+    void LinkChildPlans();
 };
