@@ -18,11 +18,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Tvertex;
 class Tworkdata;
 class TPrjCalendar;
 class TZkTime;
+// Gantt cell texts
+class TCellPrefix;
+class TGanttCell;
+class TGanttShowData;
 
 class Tedge {
 public:
@@ -237,4 +242,20 @@ public:
     double GetSubNetworkEnd() const;
     void SyncSubNetworkCalendar(const TPrjCalendar& calendar);
     void SortSubNetworkByStart(int flag);
+
+    // ---- Gantt cell texts: the text of each table column and bar-text item ----
+public:
+    std::string GetGroupName() const;
+    // The text of one data item (kind 0..13, -1 custom item, -2/-3 resource)
+    // of this work; the parent cell is the same column's cell of the parent
+    // work's row, null at the top level.
+    std::string GetCellText(int index, int kind, const TGanttCell* parentCell, const TPrjCalendar& calendar) const;
+    // The indentation and expand box in front of the name (kind 3); other
+    // kinds leave the given default prefix as it is.
+    void BuildNameCellPrefix(int kind, TCellPrefix& prefix, const TGanttCell* parentCell) const;
+    // The texts of the items joined by ","; empty texts add nothing.
+    UnicodeString GetBarListText(const std::vector<TGanttShowData>& items, const TGanttCell* parentCell,
+                                 const Tpertgra& plan) const;
+    // One bar-text line in chart units; 0 without items.
+    double GetBarTextHeight(const std::vector<TGanttShowData>& items, const TPertDrawMode& drawMode) const;
 };

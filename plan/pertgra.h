@@ -5,9 +5,15 @@
 // works; selection and the topological order only link.
 #pragma once
 
+#include "calendar/ruler_scale.h"
+#include "calendar/time_data_flags.h"
+#include "core/font_brush.h"
+#include "netview/notes_table.h"
 #include "plan/displacement.h"
 #include "plan/draw_metrics.h"
 #include "platform/types.h"
+#include "resources/plan_resources.h"
+#include "styles/pert_settings.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +22,10 @@
 
 class Tedge;
 class Tvertex;
+class TBiaoZhu;
+class Tgantt;
+class Tpertgrid;
+class Trecsource;
 class TPrjCalendar;
 class TPertTime_out;
 class Ttimeintval;
@@ -70,6 +80,13 @@ public:
     Tpertgra* GetParentPlan() const { return parentPlan; }
     Tedge* GetParentWork() const { return parentWork; }
     void SetParentLinks(Tpertgra* plan, Tedge* work);
+    Tpertgrid* GetGrid() const { return grid.get(); }
+    // The chart frame of the Gantt chart state.
+    Tpertgrid* GetGanttGrid() const;
+    // The Gantt chart's frame in the Gantt view, the network frame in every other view.
+    Tpertgrid* GetActiveGrid() const;
+    // The Gantt chart state, owned by the plan.
+    Tgantt* GetGantt() const { return ganttChart.get(); }
 
     // ---- defaults, colour sets, zoom ----
     void InitDefaults();
@@ -77,6 +94,9 @@ public:
     void SetDefaultMetrics();
     void SetDefaultScreenColors();
     void SetDefaultPrintColors();
+    // The work and node fonts of a new plan.
+    void SetDefaultFonts();
+    void SetDefaultResourceBrushes();
     void UsePrintColors();
     void UseScreenColors();
     TColor GetAuxiliaryWorkColor(int outputKind) const;
@@ -174,6 +194,11 @@ public:
     bool IsEqualNodes(const std::vector<Tvertex*>& otherNodes) const;
     static std::vector<Tvertex*> GetNodesOfWorks(const std::vector<Tedge*>& works);
     static std::vector<Tedge*> GetChainHeads(const std::vector<Tedge*>& works);
+    // Replaces this plan's annotations by copies of the other plan's.
+    void CopyAnnotations(const Tpertgra& other);
+    bool IsEqualAnnotations(const Tpertgra& other) const;
+    // Rebuilds every work's typed resource list from its resource uses, child plans included.
+    void UpdateWorkResLists(TPertReslist* planResources);
 
     // ---- node displacements ----
     void ClearDisplacements();
@@ -193,7 +218,9 @@ public:
     TIntPoint mousePoint;
     std::vector<Tedge*> selection;
     std::vector<TNodebacknode> nodeBackLinks;
+    TPertgraSet pertgraSet;
     std::string title;
+    std::unique_ptr<TZkFont> titleFont;
     std::int32_t titlePrintColor = 0;
     std::int32_t titleScreenColor = 0;
     std::int32_t titleGap = 0;
@@ -205,15 +232,26 @@ public:
     TDrawMetrics metrics;
     TDrawMetrics screenMetrics;
     TDrawMetrics printMetrics;
+    std::unique_ptr<Tpertgrid> grid;
     bool showGrid = true;
+    // The Gantt states are held through pointers so that this header stays free
+    // of the Gantt's headers; each plan always has all three.
+    std::unique_ptr<Tgantt> ganttChart;
+    std::unique_ptr<Tgantt> ganttSecond;
+    std::unique_ptr<Tgantt> ganttScreen;
     bool networkView = true;
+    std::unique_ptr<TZkFont> workFont;
     std::int32_t workTextPrintColor = 0;
     std::int32_t workTextScreenColor = 0;
+    std::unique_ptr<TZkFont> nodeFont;
+    // One entry per day; a null entry is empty, any other heads a chain of uses.
+    std::vector<std::unique_ptr<Trecsource>> customResources;
     bool showResourceCurves = true;
     bool resourceView = false;
     std::vector<std::string> shownResources;
     bool showFinishFlag = true;
     std::int32_t networkKind = 0;
+    Tfenzuarray groups;
     std::int32_t showWorkTimeData = 0;
     std::int32_t auxiliaryScreenColor = 0;
     std::int32_t suspendedScreenColor = 0;
@@ -226,7 +264,12 @@ public:
     std::int32_t thirdKindLineWidth = 0;
     std::int32_t progressDate = 0;
     std::int32_t showResourceValues = 0;
+    TZkBrush resourceScreenBrush;
+    TZkBrush resourcePrintBrush;
+    Tlistdurinterval_x scaleIntervals;
     bool showProgressLine = false;
+    TTimeDataShowMode timeDataShowMode;
+    std::vector<std::unique_ptr<TBiaoZhu>> annotations;
     std::unique_ptr<TPertTime_out> restDays;
     std::int32_t displayRangeStart = 0;
     std::int32_t displayRangeEnd = 0;
@@ -235,6 +278,7 @@ public:
     bool criticalDoubleLine = false;
     bool showTitleLine = true;
     bool showTitleFrame = false;
+    TPertReslist resources;
     Tpertgra* parentPlan = nullptr;
     Tedge* parentWork = nullptr;
     std::string fileName;
@@ -243,6 +287,8 @@ public:
 
 private:
     void DestroyNodes();
+    void CopyCustomResources(const Tpertgra& other);
+    bool IsEqualCustomResources(const Tpertgra& other) const;
     void CloneNodesInto(Tpertgra& copy) const;
 
     // ---- document name, modified flag, temporary copy ----
