@@ -330,8 +330,12 @@ public:
     void LoadMainBlock(int handle);
     void SaveDrawMetrics(int handle) const;
     void LoadDrawMetrics(int handle);
+    void SaveCustomResources(int handle) const;
+    void LoadCustomResources(int handle);
     void SaveShownResources(int handle) const;
     void LoadShownResources(int handle);
+    void SaveAnnotations(int handle) const;
+    void ReadAnnotations(int handle);
     void SaveDisplacements(int handle) const;
     void LoadDisplacements(int handle);
     void SaveNodesAndWorks(int handle);
@@ -357,6 +361,7 @@ public:
     void LoadSettingsOld(int handle, double programVersion);
     bool LoadNodesAndWorksOld(int handle, double programVersion);
     void LoadShownResourcesOld(int handle);
+    void ReadAnnotationsOld(int handle);
     void LoadRestDaysOld(int handle);
 
 private:
@@ -371,4 +376,6 @@ private:
     // Points the child plans of this plan's works at this plan and their works
     // at their parent work.
     void LinkChildPlans();
+    // Appends the stored annotations (current or oldest record) to the list.
+    void ReadAnnotationList(int handle, bool oldest);
 };
