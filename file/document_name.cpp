@@ -4,7 +4,9 @@
 #include "plan/pertgra.h"
 
 #include "core/record_io.h"
+#include "core/draw_mode.h"
 #include "file/plan_file.h"
+#include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
@@ -22,6 +24,14 @@ bool Tpertgra::IsTemporaryCopy() const
     const std::size_t cut = fileName.find_last_of("\\/:");
     const std::string name = cut == std::string::npos ? fileName : fileName.substr(cut + 1);
     return name == kTempCopyName;
+}
+
+TColor Tpertgra::GetGanttTitleColor(const TPertDrawMode& mode) const
+{
+    const TGanttSet& set = ganttChart->ganttSet;
+    if (mode.OutputKind == 0) return set.TitleColor;
+    if (mode.IsPrinting()) return set.TitlePrintColor;
+    return clWhite;
 }
 
 bool Tpertgra::SaveTempCopy()

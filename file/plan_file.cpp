@@ -50,10 +50,6 @@ bool ParseDecimal(const std::string& text, double& value)
 
 } // namespace
 
-int TPertHeader::GetViewKind() const { return plan_->GetViewKind(); }
-
-void TPertHeader::SetModified(bool on) { plan_->SetModified(on); }
-
 // ---- saving ----
 
 bool TPertHeader::SaveToFile(const std::string& path)

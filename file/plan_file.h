@@ -16,6 +16,7 @@
 #include <string>
 
 class Tpertgra;
+class TGanttSet;
 class Tworkdata;
 class TWorkReslist;
 
@@ -27,6 +28,20 @@ public:
     // 0 Gantt chart, 1 time-scaled network, 2 logical network, 3 resource view.
     int GetViewKind() const;
     void SetModified(bool on);
+
+    // The Gantt settings of the Gantt chart state, as a copy, and back.
+    TGanttSet GetGanttSet() const;
+    void SetGanttSet(const TGanttSet& set);
+    void SetShowLinkLines(bool on);
+    // The network views and the Gantt chart keep separate progress-line flags;
+    // these read and set the one of the current view.
+    bool GetShowProgressLine() const;
+    void SetShowProgressLine(bool on);
+
+    // Registers every resource of the rows in the plan's resource list, gives
+    // each row the plan's id of its resource and sets the rows into the work
+    // data, which rebuilds its resource uses. The list is not changed.
+    void SetWorkResources(Tworkdata* data, const TWorkReslist& list);
 
     // Writes the plan to the path (GBK). The document takes the path as its
     // name, is marked saved and not modified; false, with name, flags and any

@@ -16,6 +16,7 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 class Tvertex;
 class Tworkdata;
 class TPrjCalendar;
+class TRecSource_dt;
 class TZkTime;
 // Gantt cell texts
 class TCellPrefix;
@@ -242,6 +244,16 @@ public:
     double GetSubNetworkEnd() const;
     void SyncSubNetworkCalendar(const TPrjCalendar& calendar);
     void SortSubNetworkByStart(int flag);
+
+    // ---- resources over time, child plan included ----
+public:
+    // Adds the work's dated use of the resource to the profile, then that of the
+    // works of its child plan on a calendar that starts at this work's start.
+    void CollectDatedResourceUses(const TPrjCalendar& calendar, std::list<std::unique_ptr<TRecSource_dt>>& profile,
+                                  const std::string& number, double factor) const;
+    // Amount of the resource (plan id) that the work and its child plan use
+    // between the two dates; the child plan is moved to start at this work.
+    double GetResourceAmountInRange(std::int32_t id, TDateTime start, TDateTime end, const TPrjCalendar& calendar);
 
     // ---- Gantt cell texts: the text of each table column and bar-text item ----
 public:

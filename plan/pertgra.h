@@ -11,11 +11,13 @@
 #include "netview/notes_table.h"
 #include "plan/displacement.h"
 #include "plan/draw_metrics.h"
+#include "platform/datetime.h"
 #include "platform/types.h"
 #include "resources/plan_resources.h"
 #include "styles/pert_settings.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,8 @@ class TBiaoZhu;
 class Tgantt;
 class Tpertgrid;
 class Trecsource;
+class TRecSource;
+class TRecSource_dt;
 class TPrjCalendar;
 class TPertTime_out;
 class Ttimeintval;
@@ -305,6 +309,36 @@ public:
     // program's own files; name and flags of the document stay as they were.
     // False when the copy could not be written (an older copy then stays).
     bool SaveTempCopy();
+    // The Gantt title's colour: the screen colour on the screen, the print
+    // colour for a print kind, white for every other output kind.
+    TColor GetGanttTitleColor(const TPertDrawMode& mode) const;
+
+    // ---- custom-resource table and usage profiles ----
+    // Grows the table to end - first days. It never shrinks: days beyond the
+    // project keep what the planner entered there.
+    void ResizeCustomResourceDays(std::int32_t first, std::int32_t end);
+    // The chain heads day by day (null: an empty day); the uses stay the plan's.
+    std::vector<Trecsource*> GetCustomResources() const;
+    // A copy of the table with chains of its own, to edit and hand back.
+    std::vector<std::unique_ptr<Trecsource>> CloneCustomResources() const;
+    // The table becomes the given one; the plan owns its chains from now on.
+    void SetCustomResources(std::vector<std::unique_ptr<Trecsource>> table);
+    // Appends every custom use of the resource number, days in order.
+    void FindCustomResourceUses(std::vector<Trecsource*>& uses, const std::string& number) const;
+    // One new piece per custom use, over the calendar day of its entry.
+    void GetCustomResourcePieces(std::vector<std::unique_ptr<TRecSource_dt>>& pieces) const;
+    void AddCustomResourceUses(std::list<std::unique_ptr<TRecSource_dt>>& profile, const std::string& number) const;
+    // Adds the dated use of the resource by every work, child plans included.
+    void AddWorkResourceUses(const TPrjCalendar& calendar, std::list<std::unique_ptr<TRecSource_dt>>& profile,
+                             const std::string& number, double factor) const;
+    // The record of the resource from the first work of this plan (not of a
+    // child plan) that uses it; false (record unchanged) when none does.
+    bool GetWorkResourceRecord(const std::string& number, TRecSource& record) const;
+    bool GetCustomResourceRecord(const std::string& number, TRecSource& record) const;
+    // Amount of the resource used by all works, child plans included, between
+    // the two dates. Child plans are moved to start at their parent work.
+    double GetResourceAmountInRange(std::int32_t id, TDateTime start, TDateTime end);
+    std::vector<std::string>& GetShownResourceListRef() { return shownResources; }
 
     // ---- plan file: the network section ----
     // Writes the section (version 3) at the handle's position.

@@ -2,6 +2,10 @@
 #pragma once
 
 #include "calendar/rest_days.h"
+#include "gantt/gantt.h"
+#include "netview/biaozhu.h"
+#include "resources/resource_use.h"
+#include "resources/work_resources.h"
 #include "file/plan_file.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -58,8 +62,48 @@ inline void AddChildChain(Tpertgra& plan, Tedge* parent, int depth)
     child->RenumberAndRecalculate();
 }
 
+// A typed resource row: name and specification, amount, measurement mode.
+inline TWorkRes ResourceRow(const std::string& name, double amount, std::int32_t mode)
+{
+    TWorkRes row;
+    row.GetRecSource().NameSpec = name;
+    row.GetRecSource().Unit = "t";
+    row.GetRecSource().Amount = amount;
+    row.SetMeasureMode(mode);
+    return row;
+}
+
+inline void GiveResources(Tpertgra& plan, Tedge* work, const std::vector<TWorkRes>& rows)
+{
+    TWorkReslist list;
+    list.SetItems(rows);
+    TPertHeader(&plan).SetWorkResources(work->GetWorkdata(), list);
+}
+
+inline std::unique_ptr<Trecsource> CustomUse(const std::string& number, float perDay)
+{
+    auto use = std::make_unique<Trecsource>();
+    use->Number = number;
+    use->NameSpec = "custom " + number;
+    use->DayAmount = perDay;
+    use->Mode = 1;
+    return use;
+}
+
+inline std::unique_ptr<TBiaoZhu> Annotation(double time, double row, const std::string& text)
+{
+    auto a = std::make_unique<TBiaoZhu>();
+    a->anchorTime = time;
+    a->rowPosition = row;
+    a->width = 80;
+    a->height = 30;
+    a->SetText(text);
+    return a;
+}
+
 // A plan with the settings changed, rest days, a display range, a work split
-// into two segments, a dummy work and child plans three deep.
+// into two segments, a dummy work, child plans three deep, typed resources,
+// custom resources, annotations and notes rows.
 inline std::unique_ptr<Tpertgra> RichPlan()
 {
     auto plan = std::make_unique<Tpertgra>();
@@ -88,10 +132,31 @@ inline std::unique_ptr<Tpertgra> RichPlan()
     net.n[2]->SetSegmentJoint(1);
     net.Work(0, 3, 0.0, "", workkind::Dummy);
     Tedge* parent = net.Work(3, 4, 12.0, "C");
-    net.Work(4, 5, 1.5, "D");
+    Tedge* last = net.Work(4, 5, 1.5, "D");
     p.RenumberAndRecalculate();
     AddChildChain(p, parent, 3);
     p.RenumberAndRecalculate();
+
+    GiveResources(p, first, {ResourceRow("steel", 12.0, 0), ResourceRow("crew", 3.0, 1)});
+    GiveResources(p, last, {ResourceRow("steel", 2.0, 1)});
+    p.ResizeCustomResourceDays(0, 10);
+    p.customResources[2] = CustomUse("7", 1.5f);
+    p.customResources[2]->SetNext(CustomUse("8", 4.0f));
+    p.customResources[6] = CustomUse("7", 2.5f);
+    p.shownResources = {"7", "1"};
+    p.annotations.push_back(Annotation(3.0, 1.5, "note one"));
+    p.annotations.push_back(Annotation(9.0, 0.0, ""));
+    p.GetGantt()->annotations.push_back(Annotation(1.0, 2.0, "gantt note"));
+    Tfenzu cell;
+    cell.text = "rows 1-2";
+    cell.height = 120;
+    p.groups.AddCell(cell);
+    cell.text = "rows 3-4";
+    cell.lineShown = false;
+    p.groups.AddCell(cell);
+    p.resourceScreenBrush.Color = 0x00AA00;
+    p.scaleIntervals.SetScale(5.0, 15.0, 20.0);
+    p.timeDataShowMode.Set(TTimeDataShowMode::ShowFF, true);
     return plan;
 }
 
