@@ -1,4 +1,9 @@
-// The six typed settings lists at the front of the network section.
+// The byte layout of the network section: the six typed settings lists, the
+// main block of a new plan and the drawing-metrics image.
+#include "calendar/chart_frame.h"
+#include "calendar/rest_days.h"
+#include "file/draw_metrics_record.h"
+#include "gantt/gantt.h"
 #include "plan/pertgra.h"
 #include "tests/file/byte_layout.h"
 
@@ -186,4 +191,74 @@ TEST(SettingsBlock, WrittenListsReadBackIntoEveryMember)
     EXPECT_EQ(left, 0);
     b.fileName = a.fileName;
     EXPECT_TRUE(b.IsEqual(&a));
+}
+
+TEST(MainBlock, NewPlanWritesItsElementsInOrder)
+{
+    Tpertgra plan;
+    auto record = [](auto&& writer) { return filetest::Written(writer); };
+    const std::string expected =
+        Layout()
+            .I32(3)
+            .Add(record([&](int h) { plan.titleFont->SaveToFile(h); }))
+            .Add(record([&](int h) { plan.workFont->SaveToFile(h); }))
+            .Add(record([&](int h) { plan.nodeFont->SaveToFile(h); }))
+            .I32(1)
+            .Add(record([&](int h) { WriteDrawMetricsImage(h, plan.metrics); }))
+            .Add(record([&](int h) { WriteDrawMetricsImage(h, plan.printMetrics); }))
+            .Add(record([&](int h) { WriteDrawMetricsImage(h, plan.screenMetrics); }))
+            .Add(record([&](int h) { plan.grid->SaveToFile(h); }))
+            .I32(0) // no custom-resource days
+            .I32(0) // no shown resources
+            .Add(record([&](int h) { plan.ganttChart->SaveToFile(h); }))
+            .Add(record([&](int h) { plan.ganttSecond->SaveToFile(h); }))
+            .Add(record([&](int h) { plan.ganttScreen->SaveToFile(h); }))
+            .Add(record([&](int h) { plan.groups.SaveToFile(h); }))
+            .Add(record([&](int h) { plan.resourceScreenBrush.SaveToFile(h); }))
+            .Add(record([&](int h) { plan.resourcePrintBrush.SaveToFile(h); }))
+            .Add(record([&](int h) { plan.scaleIntervals.SaveToFile(h); }))
+            .Add(record([&](int h) { plan.restDays->SaveToFile(h); }))
+            .Add(record([&](int h) { plan.timeDataShowMode.SaveToFile(h); }))
+            .I32(0) // no annotations
+            .Add(record([&](int h) { plan.resources.SaveToFile(h); }))
+            .I32(0).I32(0) // displacement list version 0, no displacements
+            .bytes;
+    const std::string written = filetest::Written([&](int h) { plan.SaveMainBlock(h); });
+    EXPECT_EQ(Hex(written), Hex(expected));
+}
+
+// Each field of the image at its offset, gaps as zero bytes.
+TEST(MainBlock, DrawingMetricsImageHasFixedOffsets)
+{
+    Tpertgra plan;
+    const std::string image = filetest::Written([&](int h) { WriteDrawMetricsImage(h, plan.metrics); });
+    ASSERT_EQ(image.size(), 152u);
+    const std::pair<std::size_t, std::string> fields[] = {
+        {0, "32 00 00 00"},   // row height 50
+        {12, "00 00 80 41"},  // reserved float 16.0
+        {28, "09 00 00 00"},  // node half width
+        {36, "ff 00 00 00"},  // critical colour red
+        {96, "01 00 00 00"},  // work durations shown, then three zero bytes
+        {100, "78 00 00 00"}, // resource row height 120
+        {128, "01 00 00 00"}, // print zoom locked, then three zero bytes
+        {148, "01 00 00 00"}, // screen colours used, then three zero bytes
+    };
+    for (const auto& [offset, hex] : fields) EXPECT_EQ(Hex(image.substr(offset, 4)), Hex(testsupport::Bytes(hex))) << offset;
+
+    TDrawMetrics back;
+    EXPECT_FALSE(testsupport::ReadBytes(image, [&](int h) { ReadDrawMetricsImage(h, back); }));
+    EXPECT_TRUE(IsEqualDrawMetrics(back, plan.metrics));
+    EXPECT_FLOAT_EQ(back.reservedFloat, 16.0f);
+}
+
+TEST(MainBlock, ActiveMetricsAlwaysReadBackWithTheirReservedValue)
+{
+    Tpertgra source;
+    source.metrics.reservedFloat = 3.0f;
+    source.metrics.rowHeight = 70;
+    const std::string block = filetest::Written([&](int h) { source.SaveDrawMetrics(h); });
+    Tpertgra plan;
+    EXPECT_FALSE(testsupport::ReadBytes(block, [&](int h) { plan.LoadDrawMetrics(h); }));
+    EXPECT_EQ(plan.metrics.rowHeight, 70);
+    EXPECT_FLOAT_EQ(plan.metrics.reservedFloat, 16.0f);
 }
