@@ -24,6 +24,7 @@
 class Tvertex;
 class Tworkdata;
 class TPrjCalendar;
+class TRecSource_dt;
 class TZkTime;
 // Gantt cell texts
 class TCellPrefix;
@@ -256,6 +257,16 @@ public:
     void SyncSubNetworkCalendar(const TPrjCalendar& calendar);
     void SortSubNetworkByStart(int flag);
 
+    // ---- resources over time, child plan included ----
+public:
+    // Adds the work's dated use of the resource to the profile, then that of the
+    // works of its child plan on a calendar that starts at this work's start.
+    void CollectDatedResourceUses(const TPrjCalendar& calendar, std::list<std::unique_ptr<TRecSource_dt>>& profile,
+                                  const std::string& number, double factor) const;
+    // Amount of the resource (plan id) that the work and its child plan use
+    // between the two dates; the child plan is moved to start at this work.
+    double GetResourceAmountInRange(std::int32_t id, TDateTime start, TDateTime end, const TPrjCalendar& calendar);
+
     // ---- Gantt cell texts: the text of each table column and bar-text item ----
 public:
     std::string GetGroupName() const;
@@ -273,8 +284,6 @@ public:
     double GetBarTextHeight(const std::vector<TGanttShowData>& items, const TPertDrawMode& drawMode) const;
 
     // ---- resource demand ----
-    // Resource demand of the work and of its child plan.
+    // The resource uses of the work and of its child plan.
     void CollectResourceUses(std::vector<Trecsource*>& list) const;
-    void CollectDatedResourceUses(const TPrjCalendar* calendar, std::list<std::unique_ptr<TRecSource_dt>>* profile,
-                                  const std::string& number, double factor) const;
 };
