@@ -16,13 +16,21 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Tvertex;
 class Tworkdata;
 class TPrjCalendar;
 class TZkTime;
+// Gantt cell texts
+class TCellPrefix;
+class TGanttCell;
+class TGanttShowData;
+class Trecsource;
+class TRecSource_dt;
 
 class Tedge {
 public:
@@ -232,10 +240,14 @@ public:
     void SetShowPerSegment(std::uint8_t flag);
     Tedge* GetPreviousSegment() const;
     Tvertex* GetChainEndNode() const;
+    // Cuts the work after offset days into two segments; 1 when split, 0 when not.
+    std::int32_t SplitAt(double offset, Tpertgra* plan);
     void UnlinkFromPreviousSegment(Tpertgra* plan);
     void UnlinkNextSegment();
     void RemoveFromSegmentChain(Tpertgra* plan);
     Tpertgra* GetOrCreateSubNetwork(Tpertgra* plan);
+    Tedge* AddChildWork(Tpertgra* plan, const Tedge* source);
+    Tedge* AddStandaloneChildWork(Tworkdata* data, Tpertgra* plan);
     void LinkParent(Tedge* parent, Tpertgra* plan);
     std::int32_t CanAddChildWork() const;
     void SetSubNetworkCopy(const Tpertgra* plan);
@@ -243,4 +255,26 @@ public:
     double GetSubNetworkEnd() const;
     void SyncSubNetworkCalendar(const TPrjCalendar& calendar);
     void SortSubNetworkByStart(int flag);
+
+    // ---- Gantt cell texts: the text of each table column and bar-text item ----
+public:
+    std::string GetGroupName() const;
+    // The text of one data item (kind 0..13, -1 custom item, -2/-3 resource)
+    // of this work; the parent cell is the same column's cell of the parent
+    // work's row, null at the top level.
+    std::string GetCellText(int index, int kind, const TGanttCell* parentCell, const TPrjCalendar& calendar) const;
+    // The indentation and expand box in front of the name (kind 3); other
+    // kinds leave the given default prefix as it is.
+    void BuildNameCellPrefix(int kind, TCellPrefix& prefix, const TGanttCell* parentCell) const;
+    // The texts of the items joined by ","; empty texts add nothing.
+    UnicodeString GetBarListText(const std::vector<TGanttShowData>& items, const TGanttCell* parentCell,
+                                 const Tpertgra& plan) const;
+    // One bar-text line in chart units; 0 without items.
+    double GetBarTextHeight(const std::vector<TGanttShowData>& items, const TPertDrawMode& drawMode) const;
+
+    // ---- resource demand ----
+    // Resource demand of the work and of its child plan.
+    void CollectResourceUses(std::vector<Trecsource*>& list) const;
+    void CollectDatedResourceUses(const TPrjCalendar* calendar, std::list<std::unique_ptr<TRecSource_dt>>* profile,
+                                  const std::string& number, double factor) const;
 };
