@@ -108,7 +108,7 @@ TEST(Workdata, CustomInformation)
     style.Height = 9;
     d.SetOwnBarStyle(false, style);
     EXPECT_FALSE(d.HasOwnBarStyle());
-    EXPECT_EQ(d.ownBarStyle.Height, 9);
+    EXPECT_EQ(d.ownBarStyle.Get().Height, 9);
     d.ownBarStyleFlag = 2;
     EXPECT_FALSE(d.HasOwnBarStyle());
 }
@@ -124,7 +124,7 @@ std::string DefaultRecord()
            Int(1) + Int(0x0000FFFF) +                                                         // line colour
            Int(8) + Text("") + Text(solid) + Text(workkind::Real) + Text("") + Text("") + Text("") + Text("") +
            Text("") +                                                                         // texts
-           Of([&](int h) { d.font.SaveToFile(h); }) + Of([&](int h) { d.ownBarStyle.SaveToFile(h); }) +
+           Of([&](int h) { d.font.SaveToFile(h); }) + Of([&](int h) { d.ownBarStyle.Get().SaveToFile(h); }) +
            Int(0) +                                                                           // custom information
            Of([&](int h) { d.resList.SaveToFile(h); });
 }
@@ -238,7 +238,7 @@ TEST(WorkdataRecord, Versions2To5)
         EXPECT_EQ(d.completionRatio, 0.5);
         EXPECT_EQ(d.milestoneWidth, v >= 3 ? 40.0 : -100.0);
         EXPECT_EQ(d.ownBarStyleFlag, v >= 4 ? 1 : 0);
-        EXPECT_EQ(d.ownBarStyle.Height, v >= 4 ? 11.0 : TGanttgraStyle().Height);
+        EXPECT_EQ(d.ownBarStyle.Get().Height, v >= 4 ? 11.0 : TGanttgraStyle().Height);
         EXPECT_EQ(d.customInfo.size(), v >= 5 ? 1u : 0u);
         EXPECT_TRUE(d.readFromOlderRecord);
     }
