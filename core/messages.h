@@ -29,3 +29,9 @@ inline constexpr char16_t AuxiliaryTurnedReal[] = u"辅助工作的前后节点�
 inline constexpr char16_t NotAMilestone[] = u"此工作不能作为里程碑！";
 
 } // namespace msg
+
+// Plan files of the oldest layout whose display settings only the property
+// dialog can read.
+namespace msg {
+inline constexpr char16_t OldFileSettingsUnsupported[] = u"该文件由1.2以前的版本保存，暂不能打开！";
+} // namespace msg

@@ -24,7 +24,12 @@
 class Tvertex;
 class Tworkdata;
 class TPrjCalendar;
+class TRecSource_dt;
 class TZkTime;
+// Gantt cell texts
+class TCellPrefix;
+class TGanttCell;
+class TGanttShowData;
 class Trecsource;
 class TRecSource_dt;
 
@@ -177,6 +182,12 @@ public:
     void LoadSubNetwork(int handle);
 
 private:
+    // A copy of the source's own fields (not its chain), made without first
+    // building a work data of its own.
+    struct CopyTag {};
+    Tedge(const Tedge& source, CopyTag);
+    // Everything Init sets but the work data.
+    void InitLinks();
     void AssignOwn(const Tedge& source);
     bool IsEqualOwn(const Tedge& other) const;
     // Links, geometry and flags of the version-2 and oldest records.
@@ -245,8 +256,34 @@ public:
     double GetSubNetworkEnd() const;
     void SyncSubNetworkCalendar(const TPrjCalendar& calendar);
     void SortSubNetworkByStart(int flag);
-    // Resource demand of the work and of its child plan.
-    void CollectResourceUses(std::vector<Trecsource*>& list) const;
-    void CollectDatedResourceUses(const TPrjCalendar* calendar, std::list<std::unique_ptr<TRecSource_dt>>* profile,
+
+    // ---- resources over time, child plan included ----
+public:
+    // Adds the work's dated use of the resource to the profile, then that of the
+    // works of its child plan on a calendar that starts at this work's start.
+    void CollectDatedResourceUses(const TPrjCalendar& calendar, std::list<std::unique_ptr<TRecSource_dt>>& profile,
                                   const std::string& number, double factor) const;
+    // Amount of the resource (plan id) that the work and its child plan use
+    // between the two dates; the child plan is moved to start at this work.
+    double GetResourceAmountInRange(std::int32_t id, TDateTime start, TDateTime end, const TPrjCalendar& calendar);
+
+    // ---- Gantt cell texts: the text of each table column and bar-text item ----
+public:
+    std::string GetGroupName() const;
+    // The text of one data item (kind 0..13, -1 custom item, -2/-3 resource)
+    // of this work; the parent cell is the same column's cell of the parent
+    // work's row, null at the top level.
+    std::string GetCellText(int index, int kind, const TGanttCell* parentCell, const TPrjCalendar& calendar) const;
+    // The indentation and expand box in front of the name (kind 3); other
+    // kinds leave the given default prefix as it is.
+    void BuildNameCellPrefix(int kind, TCellPrefix& prefix, const TGanttCell* parentCell) const;
+    // The texts of the items joined by ","; empty texts add nothing.
+    UnicodeString GetBarListText(const std::vector<TGanttShowData>& items, const TGanttCell* parentCell,
+                                 const Tpertgra& plan) const;
+    // One bar-text line in chart units; 0 without items.
+    double GetBarTextHeight(const std::vector<TGanttShowData>& items, const TPertDrawMode& drawMode) const;
+
+    // ---- resource demand ----
+    // The resource uses of the work and of its child plan.
+    void CollectResourceUses(std::vector<Trecsource*>& list) const;
 };

@@ -2,18 +2,46 @@
 // plain accessors.
 #include "plan/pertgra.h"
 
+#include "calendar/chart_frame.h"
 #include "calendar/project_calendar.h"
 #include "core/number_format.h"
 #include "core/zktime.h"
+#include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "netview/biaozhu.h"
 #include "platform/datetime.h"
+#include "resources/resource_use.h"
 
 #include <cmath>
 
-Tpertgra::Tpertgra() : restDays(std::make_unique<TPertTime_out>()) { InitDefaults(); }
+namespace {
+// Font names as the plan file stores them (GBK).
+const char* const kSongTi = "\xcb\xce\xcc\xe5"; // 宋体
+const char* const kArial = "Arial";
+} // namespace
 
-Tpertgra::~Tpertgra() { DestroyNodes(); }
+Tpertgra::Tpertgra()
+    : titleFont(std::make_unique<TZkFont>()),
+      ganttChart(std::make_unique<Tgantt>()),
+      ganttSecond(std::make_unique<Tgantt>()),
+      ganttScreen(std::make_unique<Tgantt>()),
+      workFont(std::make_unique<TZkFont>()),
+      nodeFont(std::make_unique<TZkFont>()),
+      restDays(std::make_unique<TPertTime_out>())
+{
+    InitDefaults();
+}
+
+Tpertgra::~Tpertgra()
+{
+    DestroyNodes();
+    customResources.clear();
+    ClearDisplacements();
+    grid.reset();
+    annotations.clear();
+    // The remaining members go in reverse declaration order.
+}
 
 void Tpertgra::DestroyNodes()
 {
@@ -83,6 +111,10 @@ void Tpertgra::SetPaperSetup(std::int32_t size, std::int32_t orientation)
     metrics.paperOrientation = orientation;
 }
 
+Tpertgrid* Tpertgra::GetGanttGrid() const { return &ganttChart->chartFrame; }
+
+Tpertgrid* Tpertgra::GetActiveGrid() const { return GetViewKind() == 0 ? GetGanttGrid() : grid.get(); }
+
 int Tpertgra::GetViewKind() const
 {
     if (resourceView) return 3;
@@ -125,10 +157,12 @@ void Tpertgra::SetViewKind(int kind)
 void Tpertgra::InitDefaults()
 {
     title = "\xb9\xa4\xb3\xcc\xbd\xf8\xb6\xc8\xcd\xf8\xc2\xe7\xbc\xc6\xbb\xae\xcd\xbc"; // 工程进度网络计划图
+    titleFont->SetFont(kSongTi, 24, RGBColor(255, 0, 255));
     titleScreenColor = RGBColor(255, 0, 255);
     titlePrintColor = RGBColor(0, 0, 0);
     titleGap = 20;
     showTitleWithoutGrid = false;
+    SetDefaultFonts();
     fileName.clear();
     hasFile = false;
     modified = false;
@@ -136,6 +170,8 @@ void Tpertgra::InitDefaults()
     suspendedLineWidth = 1;
     SetDefaultPrintColors();
     SetDefaultScreenColors();
+    ganttSecond->ResetOriginAndScale();
+    ganttScreen->ResetOriginAndScale();
     SetDefaultMetrics();
     // Today at 00:00 on the program's clock.
     projectStart = TZkTime(std::trunc(TZkTime().ToDateTime())).GetSeconds();
@@ -143,10 +179,12 @@ void Tpertgra::InitDefaults()
     showGrid = true;
     showResourceCurves = true;
     resourceView = false;
+    grid = std::make_unique<Tpertgrid>();
     showFinishFlag = true;
     networkKind = 0;
     showWorkTimeData = 0;
     showResourceValues = 0;
+    SetDefaultResourceBrushes();
     progressDate = projectStart;
     showProgressLine = false;
     displayRangeStart = projectStart;
@@ -162,13 +200,36 @@ void Tpertgra::InitDefaults()
 
 void Tpertgra::RestoreDefaultSettings()
 {
+    // The title text and its two colours stay.
+    titleFont->SetFont(kSongTi, 24, RGBColor(255, 0, 255));
     titleGap = 20;
     showTitleWithoutGrid = false;
+    SetDefaultFonts();
     auxiliaryLineWidth = 1;
     suspendedLineWidth = 1;
     SetDefaultPrintColors();
     SetDefaultScreenColors();
+    ganttSecond->ResetOriginAndScale();
+    ganttScreen->ResetOriginAndScale();
     SetDefaultMetrics();
+    if (grid) grid->RestoreDefaults();
+    SetDefaultResourceBrushes();
+    scaleIntervals.SetDefaults();
+    ganttChart->SetDefaults();
+}
+
+void Tpertgra::SetDefaultFonts()
+{
+    workFont->SetFont(kSongTi, 10, RGBColor(255, 255, 0));
+    nodeFont->SetFont(kArial, 7, RGBColor(0, 255, 0));
+}
+
+void Tpertgra::SetDefaultResourceBrushes()
+{
+    resourceScreenBrush.Color = RGBColor(128, 128, 128);
+    resourceScreenBrush.Style = bsBDiagonal;
+    resourcePrintBrush.Color = RGBColor(0, 0, 0);
+    resourcePrintBrush.Style = bsBDiagonal;
 }
 
 void Tpertgra::SetDefaultMetrics()
@@ -273,7 +334,11 @@ void Tpertgra::SetDefaultPrintColors()
 void Tpertgra::UsePrintColors()
 {
     CopyColors(metrics, printMetrics);
+    // Paper is white whatever the print set holds.
     metrics.backgroundColor = RGBColor(255, 255, 255);
+    workFont->GetFont().Color = workTextPrintColor;
+    if (grid) grid->ApplyPrintColors();
+    ganttChart->chartFrame.ApplyPrintColors();
 }
 
 void Tpertgra::UseScreenColors()
@@ -284,6 +349,10 @@ void Tpertgra::UseScreenColors()
     }
     CopyColors(metrics, screenMetrics);
     metrics.backgroundColor = screenMetrics.backgroundColor;
+    workFont->GetFont().Color = workTextScreenColor;
+    if (grid) grid->ApplyScreenColors();
+    ganttChart->lineWidthFactor = ganttScreen->lineWidthFactor;
+    ganttChart->chartFrame.ApplyScreenColors();
 }
 
 namespace {
@@ -306,11 +375,19 @@ TColor Tpertgra::GetSuspendedWorkColor(int outputKind) const
 
 void Tpertgra::IncreaseRowHeight()
 {
+    if (!networkView) {
+        ++ganttChart->rowHeight;
+        return;
+    }
     if (metrics.rowHeight < 300) ++metrics.rowHeight;
 }
 
 void Tpertgra::DecreaseRowHeight()
 {
+    if (!networkView) {
+        if (--ganttChart->rowHeight == 0) ganttChart->rowHeight = 1;
+        return;
+    }
     if (metrics.rowHeight > 10) {
         --metrics.rowHeight;
         if (metrics.rowHeight > 800) metrics.rowHeight = 400;

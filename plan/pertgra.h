@@ -5,9 +5,16 @@
 // works; selection and the topological order only link.
 #pragma once
 
+#include "calendar/ruler_scale.h"
+#include "calendar/time_data_flags.h"
+#include "core/font_brush.h"
+#include "netview/notes_table.h"
 #include "plan/displacement.h"
 #include "plan/draw_metrics.h"
+#include "platform/datetime.h"
 #include "platform/types.h"
+#include "resources/plan_resources.h"
+#include "styles/pert_settings.h"
 
 #include <cstdint>
 #include <list>
@@ -17,11 +24,15 @@
 
 class Tedge;
 class Tvertex;
-class Tworkdata;
+class TBiaoZhu;
+class Tgantt;
+class Tpertgrid;
 class Trecsource;
+class Tworkdata;
 class TRecSource_dt;
 struct _box2d;
 struct TPosition2D;
+class TRecSource;
 class TPrjCalendar;
 class TPertTime_out;
 class Ttimeintval;
@@ -76,6 +87,13 @@ public:
     Tpertgra* GetParentPlan() const { return parentPlan; }
     Tedge* GetParentWork() const { return parentWork; }
     void SetParentLinks(Tpertgra* plan, Tedge* work);
+    Tpertgrid* GetGrid() const { return grid.get(); }
+    // The chart frame of the Gantt chart state.
+    Tpertgrid* GetGanttGrid() const;
+    // The Gantt chart's frame in the Gantt view, the network frame in every other view.
+    Tpertgrid* GetActiveGrid() const;
+    // The Gantt chart state, owned by the plan.
+    Tgantt* GetGantt() const { return ganttChart.get(); }
 
     // ---- defaults, colour sets, zoom ----
     void InitDefaults();
@@ -83,6 +101,9 @@ public:
     void SetDefaultMetrics();
     void SetDefaultScreenColors();
     void SetDefaultPrintColors();
+    // The work and node fonts of a new plan.
+    void SetDefaultFonts();
+    void SetDefaultResourceBrushes();
     void UsePrintColors();
     void UseScreenColors();
     TColor GetAuxiliaryWorkColor(int outputKind) const;
@@ -183,8 +204,6 @@ public:
 
     // ---- resources of the works ----
     void GetWorkResourceList(std::vector<Trecsource*>& list) const;
-    void AddWorkResourceUses(const TPrjCalendar* calendar, std::list<std::unique_ptr<TRecSource_dt>>* profile,
-                             const std::string& number, double factor) const;
 
     // ---- work progress ----
     std::vector<Tedge*> GetWorksInProgress() const;
@@ -197,6 +216,11 @@ public:
     bool IsEqualNodes(const std::vector<Tvertex*>& otherNodes) const;
     static std::vector<Tvertex*> GetNodesOfWorks(const std::vector<Tedge*>& works);
     static std::vector<Tedge*> GetChainHeads(const std::vector<Tedge*>& works);
+    // Replaces this plan's annotations by copies of the other plan's.
+    void CopyAnnotations(const Tpertgra& other);
+    bool IsEqualAnnotations(const Tpertgra& other) const;
+    // Rebuilds every work's typed resource list from its resource uses, child plans included.
+    void UpdateWorkResLists(TPertReslist* planResources);
 
     // ---- node displacements ----
     void ClearDisplacements();
@@ -216,7 +240,9 @@ public:
     TIntPoint mousePoint;
     std::vector<Tedge*> selection;
     std::vector<TNodebacknode> nodeBackLinks;
+    TPertgraSet pertgraSet;
     std::string title;
+    std::unique_ptr<TZkFont> titleFont;
     std::int32_t titlePrintColor = 0;
     std::int32_t titleScreenColor = 0;
     std::int32_t titleGap = 0;
@@ -228,15 +254,26 @@ public:
     TDrawMetrics metrics;
     TDrawMetrics screenMetrics;
     TDrawMetrics printMetrics;
+    std::unique_ptr<Tpertgrid> grid;
     bool showGrid = true;
+    // The Gantt states are held through pointers so that this header stays free
+    // of the Gantt's headers; each plan always has all three.
+    std::unique_ptr<Tgantt> ganttChart;
+    std::unique_ptr<Tgantt> ganttSecond;
+    std::unique_ptr<Tgantt> ganttScreen;
     bool networkView = true;
+    std::unique_ptr<TZkFont> workFont;
     std::int32_t workTextPrintColor = 0;
     std::int32_t workTextScreenColor = 0;
+    std::unique_ptr<TZkFont> nodeFont;
+    // One entry per day; a null entry is empty, any other heads a chain of uses.
+    std::vector<std::unique_ptr<Trecsource>> customResources;
     bool showResourceCurves = true;
     bool resourceView = false;
     std::vector<std::string> shownResources;
     bool showFinishFlag = true;
     std::int32_t networkKind = 0;
+    Tfenzuarray groups;
     std::int32_t showWorkTimeData = 0;
     std::int32_t auxiliaryScreenColor = 0;
     std::int32_t suspendedScreenColor = 0;
@@ -249,7 +286,12 @@ public:
     std::int32_t thirdKindLineWidth = 0;
     std::int32_t progressDate = 0;
     std::int32_t showResourceValues = 0;
+    TZkBrush resourceScreenBrush;
+    TZkBrush resourcePrintBrush;
+    Tlistdurinterval_x scaleIntervals;
     bool showProgressLine = false;
+    TTimeDataShowMode timeDataShowMode;
+    std::vector<std::unique_ptr<TBiaoZhu>> annotations;
     std::unique_ptr<TPertTime_out> restDays;
     std::int32_t displayRangeStart = 0;
     std::int32_t displayRangeEnd = 0;
@@ -258,6 +300,7 @@ public:
     bool criticalDoubleLine = false;
     bool showTitleLine = true;
     bool showTitleFrame = false;
+    TPertReslist resources;
     Tpertgra* parentPlan = nullptr;
     Tedge* parentWork = nullptr;
     std::string fileName;
@@ -266,5 +309,125 @@ public:
 
 private:
     void DestroyNodes();
+    void CopyCustomResources(const Tpertgra& other);
+    bool IsEqualCustomResources(const Tpertgra& other) const;
     void CloneNodesInto(Tpertgra& copy) const;
+
+    // ---- document name, modified flag, temporary copy ----
+public:
+    std::string GetFileName() const { return fileName; }
+    void SetFileName(const std::string& name) { fileName = name; }
+    bool HasBeenSaved() const { return hasFile; }
+    void SetHasBeenSaved(bool on) { hasFile = on; }
+    bool IsModified() const { return modified; }
+    void SetModified(bool on) { modified = on; }
+    // True when the file-name part of the document name is exactly "~TMP".
+    bool IsTemporaryCopy() const;
+    // Writes the plan as a complete plan file "~TMP" in the folder of the
+    // program's own files; name and flags of the document stay as they were.
+    // False when the copy could not be written (an older copy then stays).
+    bool SaveTempCopy();
+    // The Gantt title's colour: the screen colour on the screen, the print
+    // colour for a print kind, white for every other output kind.
+    TColor GetGanttTitleColor(const TPertDrawMode& mode) const;
+
+    // ---- custom-resource table and usage profiles ----
+    // Grows the table to end - first days. It never shrinks: days beyond the
+    // project keep what the planner entered there.
+    void ResizeCustomResourceDays(std::int32_t first, std::int32_t end);
+    // The chain heads day by day (null: an empty day); the uses stay the plan's.
+    std::vector<Trecsource*> GetCustomResources() const;
+    // A copy of the table with chains of its own, to edit and hand back.
+    std::vector<std::unique_ptr<Trecsource>> CloneCustomResources() const;
+    // The table becomes the given one; the plan owns its chains from now on.
+    void SetCustomResources(std::vector<std::unique_ptr<Trecsource>> table);
+    // Appends every custom use of the resource number, days in order.
+    void FindCustomResourceUses(std::vector<Trecsource*>& uses, const std::string& number) const;
+    // One new piece per custom use, over the calendar day of its entry.
+    void GetCustomResourcePieces(std::vector<std::unique_ptr<TRecSource_dt>>& pieces) const;
+    void AddCustomResourceUses(std::list<std::unique_ptr<TRecSource_dt>>& profile, const std::string& number) const;
+    // Adds the dated use of the resource by every work, child plans included.
+    void AddWorkResourceUses(const TPrjCalendar& calendar, std::list<std::unique_ptr<TRecSource_dt>>& profile,
+                             const std::string& number, double factor) const;
+    // The record of the resource from the first work of this plan (not of a
+    // child plan) that uses it; false (record unchanged) when none does.
+    bool GetWorkResourceRecord(const std::string& number, TRecSource& record) const;
+    bool GetCustomResourceRecord(const std::string& number, TRecSource& record) const;
+    // Amount of the resource used by all works, child plans included, between
+    // the two dates. Child plans are moved to start at their parent work.
+    double GetResourceAmountInRange(std::int32_t id, TDateTime start, TDateTime end);
+    std::vector<std::string>& GetShownResourceListRef() { return shownResources; }
+
+    // ---- plan file: the network section ----
+    // Writes the section (version 3) at the handle's position.
+    void SaveToFile(int handle);
+    // Reads a section into this plan, fresh from construction, links and
+    // schedules it; false when the section is refused. Damage marks the handle.
+    bool LoadFromFile(int handle);
+    void SaveSettingsBlock(int handle);
+    void LoadSettingsBlock(int handle);
+    void SaveIntSettings(int handle) const;
+    void LoadIntSettings(int handle);
+    void SaveDoubleSettings(int handle) const;
+    void LoadDoubleSettings(int handle);
+    void SaveFlagSettings(int handle) const;
+    void LoadFlagSettings(int handle);
+    void SaveTimeSettings(int handle) const;
+    void LoadTimeSettings(int handle);
+    void SaveColorSettings(int handle) const;
+    void LoadColorSettings(int handle);
+    void SaveTextSettings(int handle) const;
+    void LoadTextSettings(int handle);
+    void SaveMainBlock(int handle);
+    void LoadMainBlock(int handle);
+    void SaveDrawMetrics(int handle) const;
+    void LoadDrawMetrics(int handle);
+    void SaveCustomResources(int handle) const;
+    void LoadCustomResources(int handle);
+    void SaveShownResources(int handle) const;
+    void LoadShownResources(int handle);
+    void SaveAnnotations(int handle) const;
+    void ReadAnnotations(int handle);
+    void SaveDisplacements(int handle) const;
+    void LoadDisplacements(int handle);
+    void SaveNodesAndWorks(int handle);
+    bool LoadNodesAndWorks(int handle);
+    void RecountInDegrees();
+    void RecountOutDegrees();
+    // Takes over the content of a plan just read from a file: settings, nodes
+    // and works, displacements; the loaded plan is left empty.
+    void AdoptLoadedPlan(Tpertgra& loaded);
+    // Rebuilds the typed resource lists of the works, child plans included, from
+    // their resource uses and registers the resources in this plan's list: of
+    // every work when all is set, otherwise of the works whose data came from a
+    // record that had no typed list.
+    void RebuildOlderResourceLists(bool all);
+
+    // ---- plan file: older layouts ----
+    bool LoadFromFileV2(int handle, std::uint32_t sectionVersion);
+    void LoadMainBlockV2(int handle);
+    bool LoadNodesAndWorksV2(int handle);
+    // Everything after the envelope's version text of a file whose version text
+    // is a program version below 2. The caller closes the file.
+    bool LoadFromOldFile(int handle, const std::string& path, double programVersion);
+    void LoadSettingsOld(int handle, double programVersion);
+    bool LoadNodesAndWorksOld(int handle, double programVersion);
+    void LoadShownResourcesOld(int handle);
+    void ReadAnnotationsOld(int handle);
+    void LoadRestDaysOld(int handle);
+
+private:
+    // Reads the records of the nodes in place and the chains of works behind
+    // them (current or oldest layout), then rebuilds start nodes, end nodes and
+    // next segments; false (and the handle damaged) when a link cannot be rebuilt.
+    bool ReadNodeChains(int handle, bool oldest, double programVersion);
+    bool RelinkLoadedWorks(int handle);
+    // Refuses a network with a loop as damage, links the child plans, then the
+    // structure check and, when asked, the time calculation.
+    bool FinishLoading(int handle, bool calculate);
+    // Points the child plans of this plan's works at this plan and their works
+    // at their parent work.
+    void LinkChildPlans();
+    // Appends the stored annotations (current or oldest record) to the list.
+    void ReadAnnotationList(int handle, bool oldest);
 };

@@ -6,10 +6,15 @@
 // still copied faithfully.
 #include "plan/pertgra.h"
 
+#include "calendar/chart_frame.h"
 #include "calendar/project_calendar.h"
+#include "gantt/gantt.h"
 #include "model/child_plan.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "model/workdata.h"
+#include "netview/biaozhu.h"
+#include "resources/resource_use.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -35,75 +40,157 @@ bool IsEqualDrawMetrics(TDrawMetrics a, TDrawMetrics b)
            a.workDrawValue == b.workDrawValue && a.nodeGap == b.nodeGap && a.useScreenColors == b.useScreenColors;
 }
 
+// The title colours and the display range are copied and compared too: undo,
+// printing and the temporary copy all work on clones and must see them.
 void Tpertgra::CopyFrom(const Tpertgra* other)
 {
     if (!other || other == this) return;
-    title = other->title;
-    titlePrintColor = other->titlePrintColor;
-    titleScreenColor = other->titleScreenColor;
-    fileName = other->fileName;
-    hasFile = other->hasFile;
-    modified = other->modified;
-    titleGap = other->titleGap;
-    showTitleWithoutGrid = other->showTitleWithoutGrid;
-    showTitleFrame = other->showTitleFrame;
-    showTitleLine = other->showTitleLine;
-    projectStart = other->projectStart;
-    metrics = other->metrics;
-    printMetrics = other->printMetrics;
-    screenMetrics = other->screenMetrics;
-    showGrid = other->showGrid;
-    networkView = other->networkView;
-    workTextPrintColor = other->workTextPrintColor;
-    workTextScreenColor = other->workTextScreenColor;
-    showResourceCurves = other->showResourceCurves;
-    resourceView = other->resourceView;
-    shownResources = other->shownResources;
-    showFinishFlag = other->showFinishFlag;
-    networkKind = other->networkKind;
-    showWorkTimeData = other->showWorkTimeData;
-    auxiliaryScreenColor = other->auxiliaryScreenColor;
-    auxiliaryPrintColor = other->auxiliaryPrintColor;
-    suspendedScreenColor = other->suspendedScreenColor;
-    suspendedPrintColor = other->suspendedPrintColor;
-    thirdKindScreenColor = other->thirdKindScreenColor;
-    thirdKindPrintColor = other->thirdKindPrintColor;
-    auxiliaryLineWidth = other->auxiliaryLineWidth;
-    suspendedLineWidth = other->suspendedLineWidth;
-    thirdKindLineWidth = other->thirdKindLineWidth;
-    progressDate = other->progressDate;
-    showResourceValues = other->showResourceValues;
-    showProgressLine = other->showProgressLine;
-    CopyRestIntervals(*other);
-    displayRangeStart = other->displayRangeStart;
-    displayRangeEnd = other->displayRangeEnd;
-    calendarDays = other->calendarDays;
-    dateMode = other->dateMode;
-    criticalDoubleLine = other->criticalDoubleLine;
+    const Tpertgra& o = *other;
+    title = o.title;
+    titlePrintColor = o.titlePrintColor;
+    titleScreenColor = o.titleScreenColor;
+    fileName = o.fileName;
+    hasFile = o.hasFile;
+    modified = o.modified;
+    titleFont->Assign(*o.titleFont);
+    titleGap = o.titleGap;
+    showTitleWithoutGrid = o.showTitleWithoutGrid;
+    showTitleFrame = o.showTitleFrame;
+    showTitleLine = o.showTitleLine;
+    projectStart = o.projectStart;
+    metrics = o.metrics;
+    printMetrics = o.printMetrics;
+    screenMetrics = o.screenMetrics;
+    if (o.grid) {
+        if (!grid) grid = std::make_unique<Tpertgrid>();
+        grid->Assign(*o.grid);
+    } else {
+        grid.reset();
+    }
+    showGrid = o.showGrid;
+    ganttSecond->Assign(*o.ganttSecond);
+    ganttScreen->Assign(*o.ganttScreen);
+    ganttChart->Assign(*o.ganttChart);
+    networkView = o.networkView;
+    workFont->Assign(*o.workFont);
+    workTextPrintColor = o.workTextPrintColor;
+    workTextScreenColor = o.workTextScreenColor;
+    nodeFont->Assign(*o.nodeFont);
+    CopyCustomResources(o);
+    showResourceCurves = o.showResourceCurves;
+    resourceView = o.resourceView;
+    shownResources = o.shownResources;
+    showFinishFlag = o.showFinishFlag;
+    networkKind = o.networkKind;
+    groups.Assign(o.groups);
+    showWorkTimeData = o.showWorkTimeData;
+    auxiliaryScreenColor = o.auxiliaryScreenColor;
+    auxiliaryPrintColor = o.auxiliaryPrintColor;
+    suspendedScreenColor = o.suspendedScreenColor;
+    suspendedPrintColor = o.suspendedPrintColor;
+    thirdKindScreenColor = o.thirdKindScreenColor;
+    thirdKindPrintColor = o.thirdKindPrintColor;
+    auxiliaryLineWidth = o.auxiliaryLineWidth;
+    suspendedLineWidth = o.suspendedLineWidth;
+    thirdKindLineWidth = o.thirdKindLineWidth;
+    progressDate = o.progressDate;
+    showResourceValues = o.showResourceValues;
+    resourceScreenBrush.Assign(o.resourceScreenBrush);
+    resourcePrintBrush.Assign(o.resourcePrintBrush);
+    scaleIntervals.Assign(o.scaleIntervals);
+    showProgressLine = o.showProgressLine;
+    timeDataShowMode.Assign(o.timeDataShowMode);
+    CopyAnnotations(o);
+    CopyRestIntervals(o);
+    displayRangeStart = o.displayRangeStart;
+    displayRangeEnd = o.displayRangeEnd;
+    calendarDays = o.calendarDays;
+    dateMode = o.dateMode;
+    criticalDoubleLine = o.criticalDoubleLine;
+    resources.Assign(o.resources);
+}
+
+void Tpertgra::CopyCustomResources(const Tpertgra& other)
+{
+    customResources.clear();
+    customResources.reserve(other.customResources.size());
+    for (const auto& entry : other.customResources) {
+        if (!entry) {
+            customResources.emplace_back();
+            continue;
+        }
+        // A copy never carries the chain: each use behind the entry is copied in turn.
+        auto head = std::make_unique<Trecsource>(*entry);
+        Trecsource* last = head.get();
+        for (const Trecsource* u = entry->GetNext(); u; u = u->GetNext()) {
+            last->SetNext(std::make_unique<Trecsource>(*u));
+            last = last->GetNext();
+        }
+        customResources.push_back(std::move(head));
+    }
+}
+
+bool Tpertgra::IsEqualCustomResources(const Tpertgra& other) const
+{
+    if (customResources.size() != other.customResources.size()) return false;
+    for (std::size_t i = 0; i < customResources.size(); ++i) {
+        const Trecsource* a = customResources[i].get();
+        const Trecsource* b = other.customResources[i].get();
+        if (!a || !b) {
+            if (a != b) return false;
+            continue;
+        }
+        if (!a->IsEqual(b)) return false;
+    }
+    return true;
+}
+
+void Tpertgra::CopyAnnotations(const Tpertgra& other)
+{
+    if (&other == this) return;
+    annotations.clear();
+    annotations.reserve(other.annotations.size());
+    for (const auto& a : other.annotations) annotations.push_back(a->Clone());
+}
+
+bool Tpertgra::IsEqualAnnotations(const Tpertgra& other) const
+{
+    if (annotations.size() != other.annotations.size()) return false;
+    for (std::size_t i = 0; i < annotations.size(); ++i)
+        if (!annotations[i]->IsEqual(*other.annotations[i])) return false;
+    return true;
 }
 
 bool Tpertgra::IsEqual(const Tpertgra* other) const
 {
     if (!other) return false;
     const Tpertgra& o = *other;
+    const bool sameGrid = grid ? grid->IsEqual(o.grid.get()) : !o.grid;
     return title == o.title && titlePrintColor == o.titlePrintColor && titleScreenColor == o.titleScreenColor &&
-           fileName == o.fileName && titleGap == o.titleGap && showTitleWithoutGrid == o.showTitleWithoutGrid &&
-           showTitleFrame == o.showTitleFrame && showTitleLine == o.showTitleLine &&
-           projectStart == o.projectStart && IsEqualDrawMetrics(metrics, o.metrics) &&
-           IsEqualDrawMetrics(printMetrics, o.printMetrics) && IsEqualDrawMetrics(screenMetrics, o.screenMetrics) &&
-           showGrid == o.showGrid && networkView == o.networkView && workTextPrintColor == o.workTextPrintColor &&
-           workTextScreenColor == o.workTextScreenColor && showResourceCurves == o.showResourceCurves &&
+           fileName == o.fileName && titleFont->IsEqual(*o.titleFont) && titleGap == o.titleGap &&
+           showTitleWithoutGrid == o.showTitleWithoutGrid && showTitleFrame == o.showTitleFrame &&
+           showTitleLine == o.showTitleLine && projectStart == o.projectStart &&
+           IsEqualDrawMetrics(metrics, o.metrics) && IsEqualDrawMetrics(printMetrics, o.printMetrics) &&
+           IsEqualDrawMetrics(screenMetrics, o.screenMetrics) && sameGrid && showGrid == o.showGrid &&
+           ganttChart->IsEqual(*o.ganttChart) && ganttSecond->IsEqual(*o.ganttSecond) &&
+           ganttScreen->IsEqual(*o.ganttScreen) && networkView == o.networkView &&
+           workFont->IsEqual(*o.workFont) && workTextPrintColor == o.workTextPrintColor &&
+           workTextScreenColor == o.workTextScreenColor && nodeFont->IsEqual(*o.nodeFont) &&
+           IsEqualCustomResources(o) && showResourceCurves == o.showResourceCurves &&
            resourceView == o.resourceView && shownResources == o.shownResources && IsEqualNodes(o.GetNodes()) &&
-           showFinishFlag == o.showFinishFlag && networkKind == o.networkKind &&
+           showFinishFlag == o.showFinishFlag && networkKind == o.networkKind && groups.IsEqual(o.groups) &&
            showWorkTimeData == o.showWorkTimeData && auxiliaryScreenColor == o.auxiliaryScreenColor &&
            auxiliaryPrintColor == o.auxiliaryPrintColor && suspendedScreenColor == o.suspendedScreenColor &&
            suspendedPrintColor == o.suspendedPrintColor && thirdKindScreenColor == o.thirdKindScreenColor &&
            thirdKindPrintColor == o.thirdKindPrintColor && auxiliaryLineWidth == o.auxiliaryLineWidth &&
            suspendedLineWidth == o.suspendedLineWidth && thirdKindLineWidth == o.thirdKindLineWidth &&
            progressDate == o.progressDate && showResourceValues == o.showResourceValues &&
-           showProgressLine == o.showProgressLine && restDays->IsEqual(*o.restDays) &&
-           displayRangeStart == o.displayRangeStart && displayRangeEnd == o.displayRangeEnd &&
-           calendarDays == o.calendarDays && dateMode == o.dateMode && criticalDoubleLine == o.criticalDoubleLine;
+           resourceScreenBrush.IsEqual(o.resourceScreenBrush) && resourcePrintBrush.IsEqual(o.resourcePrintBrush) &&
+           scaleIntervals.IsEqual(o.scaleIntervals) && showProgressLine == o.showProgressLine &&
+           timeDataShowMode.IsEqual(o.timeDataShowMode) && IsEqualAnnotations(o) &&
+           restDays->IsEqual(*o.restDays) && displayRangeStart == o.displayRangeStart &&
+           displayRangeEnd == o.displayRangeEnd && calendarDays == o.calendarDays && dateMode == o.dateMode &&
+           criticalDoubleLine == o.criticalDoubleLine && resources.IsEqual(o.resources);
 }
 
 bool Tpertgra::IsEqualNodes(const std::vector<Tvertex*>& otherNodes) const
@@ -119,33 +206,61 @@ bool Tpertgra::IsEqualNodes(const std::vector<Tvertex*>& otherNodes) const
     return true;
 }
 
+namespace {
+
+// A map from source objects to their copies, kept as one sorted array: built
+// once, looked up many times, without a heap node per entry.
+template <typename T>
+class CopyMap {
+public:
+    void Reserve(std::size_t n) { pairs_.reserve(n); }
+    void Add(const T* source, T* copy) { pairs_.emplace_back(source, copy); }
+    void Seal() { std::sort(pairs_.begin(), pairs_.end()); }
+    // The copy of the source; null when it has none.
+    T* Find(const T* source) const
+    {
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair<const T*, T*>(source, nullptr));
+        return it != pairs_.end() && it->first == source ? it->second : nullptr;
+    }
+
+private:
+    std::vector<std::pair<const T*, T*>> pairs_;
+};
+
+} // namespace
+
 void Tpertgra::CloneNodesInto(Tpertgra& copy) const
 {
-    // Source node -> its copy, and source work -> its copy, for relinking.
-    std::unordered_map<const Tvertex*, Tvertex*> nodeCopy;
-    std::unordered_map<const Tedge*, Tedge*> workCopy;
-    nodeCopy.reserve(nodes.size() * 2);
-    copy.nodes.reserve(nodes.size());
+    CopyMap<Tvertex> nodeCopy;
+    nodeCopy.Reserve(nodes.size());
+    copy.nodes.reserve(copy.nodes.size() + nodes.size());
+    bool hasSegments = false;
     for (const auto& v : nodes) {
         Tvertex* n = copy.AddNode(v->Clone());
-        nodeCopy.emplace(v.get(), n);
+        nodeCopy.Add(v.get(), n);
         if (Tedge* first = v->GetFirstWork()) {
             (void)n->SetFirstWork(first->CloneWithChain());
-            Tedge* c = n->GetFirstWork();
-            for (Tedge* w = first; w && c; w = w->GetNextWork(), c = c->GetNextWork()) workCopy.emplace(w, c);
+            for (Tedge* w = first; w && !hasSegments; w = w->GetNextWork()) hasSegments = w->GetNextSegment() != nullptr;
         }
     }
-    for (const auto& v : nodes) {
-        Tvertex* n = nodeCopy[v.get()];
+    nodeCopy.Seal();
+    // Source work -> its copy, needed only to re-point the links of split works.
+    CopyMap<Tedge> workCopy;
+    if (hasSegments) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            Tedge* c = copy.nodes[copy.nodes.size() - nodes.size() + i]->GetFirstWork();
+            for (Tedge* w = nodes[i]->GetFirstWork(); w && c; w = w->GetNextWork(), c = c->GetNextWork())
+                workCopy.Add(w, c);
+        }
+        workCopy.Seal();
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Tvertex* n = copy.nodes[copy.nodes.size() - nodes.size() + i].get();
         copy.AttachLeavingWorks(n);
         Tedge* c = n->GetFirstWork();
-        for (Tedge* w = v->GetFirstWork(); w && c; w = w->GetNextWork(), c = c->GetNextWork()) {
-            auto end = nodeCopy.find(w->GetEndNode());
-            c->SetEndNode(end == nodeCopy.end() ? nullptr : end->second);
-            if (w->GetNextSegment()) {
-                auto seg = workCopy.find(w->GetNextSegment());
-                c->SetNextSegment(seg == workCopy.end() ? nullptr : seg->second);
-            }
+        for (Tedge* w = nodes[i]->GetFirstWork(); w && c; w = w->GetNextWork(), c = c->GetNextWork()) {
+            c->SetEndNode(nodeCopy.Find(w->GetEndNode()));
+            if (w->GetNextSegment()) c->SetNextSegment(workCopy.Find(w->GetNextSegment()));
         }
     }
 }
@@ -248,3 +363,16 @@ std::unique_ptr<Tpertgra> NewChildPlan() { return std::make_unique<Tpertgra>(); 
 std::unique_ptr<Tpertgra> CloneChildPlan(const Tpertgra& plan) { return std::unique_ptr<Tpertgra>(plan.Clone()); }
 bool IsEqualChildPlan(const Tpertgra& a, const Tpertgra& b) { return a.IsEqual(&b); }
 bool IsEmptyChildPlan(const Tpertgra& plan) { return plan.IsEmpty(); }
+
+// ---- typed resource lists of every work ----
+
+void Tpertgra::UpdateWorkResLists(TPertReslist* planResources)
+{
+    if (!planResources) return;
+    for (const auto& v : nodes) {
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            w->GetWorkdata()->UpdateWorkResList(*planResources);
+            if (Tpertgra* child = w->GetSubNetwork()) child->UpdateWorkResLists(planResources);
+        }
+    }
+}

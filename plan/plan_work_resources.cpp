@@ -4,7 +4,6 @@
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "resources/resource_use.h"
-#include "resources/usage_profile.h"
 
 void Tpertgra::GetWorkResourceList(std::vector<Trecsource*>& list) const
 {
@@ -16,12 +15,4 @@ void Tpertgra::GetWorkResourceList(std::vector<Trecsource*>& list) const
                 if (IndexOfResourceNumber(list, u->GetNumber()) < 0) list.push_back(u);
         }
     }
-}
-
-void Tpertgra::AddWorkResourceUses(const TPrjCalendar* calendar, TUsageProfile* profile, const std::string& number,
-                                   double factor) const
-{
-    for (const auto& v : nodes)
-        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
-            w->CollectDatedResourceUses(calendar, profile, number, factor);
 }

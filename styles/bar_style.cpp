@@ -31,7 +31,7 @@ void TGanttgraStyle::SetDefaults()
     PrintColor = 0;
     TextColor = RGBColor(255, 255, 0);
     TextPrintColor = 0;
-    Font.SetFont(ConvertToStdString(kStyleFontName), 10, TextColor);
+    Font.SetFont(UnicodeString(kStyleFontName), 10, TextColor);
 }
 
 void TGanttgraStyle::AssignTexts(const TGanttgraStyle& other)

@@ -20,11 +20,11 @@ void TGanttSet::SetDefaults()
     BackColor = 0;
     TextColor = RGBColor(255, 255, 128);
     TextPrintColor = 0;
-    TextFont.SetFont(ConvertToStdString(kStyleFontName), 10, TextColor);
+    TextFont.SetFont(UnicodeString(kStyleFontName), 10, TextColor);
     ShowLinkLines = 0;
     TitleColor = RGBColor(255, 0, 255);
     TitlePrintColor = 0;
-    TitleFont.SetFont(ConvertToStdString(kStyleFontName), 24, TitleColor);
+    TitleFont.SetFont(UnicodeString(kStyleFontName), 24, TitleColor);
     Reserved1 = 50.0;
     Reserved2 = 100.0;
     Reserved3 = 5.0;

@@ -257,6 +257,7 @@ TEST(PlanDocument, DefaultsViewKindsAndColours)
     EXPECT_EQ(plan.networkKind, 0);
     EXPECT_EQ(plan.GetViewKind(), 0);
 
+    plan.SetViewKind(1); // the network's row height; the Gantt view zooms its own
     struct RowCase {
         int from, to;
         bool grow;

@@ -278,7 +278,7 @@ TEST(ChildWorks, ResourceDemandReachesEveryLevel)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         TUsageProfile profile;
-        top->CollectDatedResourceUses(&calendar, &profile, c.number, 1.0);
+        top->CollectDatedResourceUses(calendar, profile, c.number, 1.0);
         ASSERT_EQ(profile.size(), c.pieces);
         if (c.pieces) {
             EXPECT_EQ(profile.front()->GetStartSeconds(), kPlanStart + static_cast<int>(c.firstDay) * kDay);

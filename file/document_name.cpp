@@ -1,0 +1,86 @@
+// The document's identity (name, saved and modified flags), the temporary copy
+// written for recovery after an abnormal exit, and the hand-over of a plan read
+// from a file.
+#include "plan/pertgra.h"
+
+#include "core/record_io.h"
+#include "core/draw_mode.h"
+#include "file/plan_file.h"
+#include "gantt/gantt.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "model/workdata.h"
+#include "platform/programdir.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr char kTempCopyName[] = "~TMP";
+
+} // namespace
+
+bool Tpertgra::IsTemporaryCopy() const
+{
+    const std::size_t cut = fileName.find_last_of("\\/:");
+    const std::string name = cut == std::string::npos ? fileName : fileName.substr(cut + 1);
+    return name == kTempCopyName;
+}
+
+TColor Tpertgra::GetGanttTitleColor(const TPertDrawMode& mode) const
+{
+    const TGanttSet& set = ganttChart->ganttSet;
+    if (mode.OutputKind == 0) return set.TitleColor;
+    if (mode.IsPrinting()) return set.TitlePrintColor;
+    return clWhite;
+}
+
+bool Tpertgra::SaveTempCopy()
+{
+    const std::string oldName = fileName;
+    const bool oldModified = modified;
+    const bool oldSaved = hasFile;
+    const std::string path = platform::Utf8ToGbk(platform::WritableDir()) + kTempCopyName;
+    const bool ok = TPertHeader(this).SaveToFile(path);
+    SetFileName(oldName);
+    SetModified(oldModified);
+    SetHasBeenSaved(oldSaved);
+    return ok;
+}
+
+void Tpertgra::AdoptLoadedPlan(Tpertgra& loaded)
+{
+    if (&loaded == this) return;
+    CopyFrom(&loaded);
+    DestroyNodes();
+    nodes = std::move(loaded.nodes);
+    orderedNodes = std::move(loaded.orderedNodes);
+    displacements = std::move(loaded.displacements);
+    nodeBackLinks.clear();
+    loaded.nodes.clear();
+    loaded.orderedNodes.clear();
+    loaded.displacements.clear();
+    LinkChildPlans();
+}
+
+void Tpertgra::RebuildOlderResourceLists(bool all)
+{
+    if (all) {
+        UpdateWorkResLists(&resources);
+        return;
+    }
+    std::vector<Tpertgra*> plans{this};
+    while (!plans.empty()) {
+        Tpertgra* plan = plans.back();
+        plans.pop_back();
+        for (const auto& node : plan->nodes) {
+            for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
+                Tworkdata* data = w->GetWorkdata();
+                if (data && data->readFromOlderRecord) {
+                    data->UpdateWorkResList(resources);
+                    data->readFromOlderRecord = false;
+                }
+                if (w->GetSubNetwork()) plans.push_back(w->GetSubNetwork());
+            }
+        }
+    }
+}

@@ -1,0 +1,285 @@
+// The network section of the plan file: one plan whole, from its settings block
+// down to its nodes, each followed by the works that leave it. It is the body of
+// every plan file and, nested, the child plan inside a work's record.
+//
+// Links never come from the file: node identifiers and link markers are written
+// as tokens (index + 1, 1 for a link that exists) and only tested against 0 on
+// reading; start nodes, end nodes and next segments are rebuilt from the order
+// of the records and the stored end-node numbers. A link that cannot be rebuilt,
+// a count the file cannot hold and a loop in the network are damage.
+#include "plan/pertgra.h"
+
+#include "core/record_io.h"
+#include "file/draw_metrics_record.h"
+#include "model/child_plan.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "resources/shown_resources.h"
+
+#include <unordered_map>
+
+namespace {
+
+constexpr std::int32_t kSectionVersion = 3;
+constexpr std::int32_t kSettingsBlockVersion = 1;
+constexpr std::int32_t kDrawMetricsVersion = 1;
+constexpr std::int32_t kDisplacementListVersion = 0;
+constexpr std::int32_t kNodesBlockVersion = 1;
+// Every node record and every work record holds at least its version.
+constexpr std::uint64_t kMinRecordBytes = 4;
+// The file's active metrics always come back with this value.
+constexpr float kActiveReservedFloat = 16.0f;
+
+} // namespace
+
+// ---- the section ----
+
+void Tpertgra::SaveToFile(int handle)
+{
+    WriteInt32(handle, kSectionVersion);
+    SaveSettingsBlock(handle);
+    SaveNodesAndWorks(handle);
+}
+
+bool Tpertgra::LoadFromFile(int handle)
+{
+    const auto version = static_cast<std::uint32_t>(ReadInt32(handle));
+    if (version < 3) return LoadFromFileV2(handle, version);
+    LoadSettingsBlock(handle);
+    if (!LoadNodesAndWorks(handle)) return false;
+    return FinishLoading(handle, true);
+}
+
+bool Tpertgra::FinishLoading(int handle, bool calculate)
+{
+    if (FileIsDamaged(handle)) return false;
+    // A network with a loop cannot be ordered or scheduled; no editing makes
+    // one, so such a file is damaged.
+    std::vector<Tvertex*> order = GetNodes();
+    if (!order.empty() && !SortPartTopologically(order)) {
+        FileMarkDamaged(handle);
+        return false;
+    }
+    LinkChildPlans();
+    CheckStructure();
+    if (calculate) CalculateTimes();
+    return true;
+}
+
+void Tpertgra::SaveSettingsBlock(int handle)
+{
+    WriteInt32(handle, kSettingsBlockVersion);
+    SaveIntSettings(handle);
+    SaveDoubleSettings(handle);
+    SaveFlagSettings(handle);
+    SaveTimeSettings(handle);
+    SaveColorSettings(handle);
+    SaveTextSettings(handle);
+    SaveMainBlock(handle);
+}
+
+void Tpertgra::LoadSettingsBlock(int handle)
+{
+    if (ReadInt32(handle) == 0) return;
+    LoadIntSettings(handle);
+    LoadDoubleSettings(handle);
+    LoadFlagSettings(handle);
+    LoadTimeSettings(handle);
+    LoadColorSettings(handle);
+    LoadTextSettings(handle);
+    LoadMainBlock(handle);
+}
+
+// ---- plan-level lists ----
+
+void Tpertgra::SaveDrawMetrics(int handle) const
+{
+    WriteInt32(handle, kDrawMetricsVersion);
+    WriteDrawMetricsImage(handle, metrics);
+    WriteDrawMetricsImage(handle, printMetrics);
+    WriteDrawMetricsImage(handle, screenMetrics);
+}
+
+void Tpertgra::LoadDrawMetrics(int handle)
+{
+    if (ReadInt32(handle) == 0) return;
+    ReadDrawMetricsImage(handle, metrics);
+    metrics.reservedFloat = kActiveReservedFloat;
+    ReadDrawMetricsImage(handle, printMetrics);
+    ReadDrawMetricsImage(handle, screenMetrics);
+}
+
+void Tpertgra::SaveShownResources(int handle) const { ::SaveShownResources(handle, shownResources); }
+
+void Tpertgra::LoadShownResources(int handle) { ::LoadShownResources(handle, shownResources); }
+
+void Tpertgra::SaveDisplacements(int handle) const
+{
+    WriteInt32(handle, kDisplacementListVersion);
+    WriteInt32(handle, static_cast<std::int32_t>(displacements.size()));
+    for (const auto& d : displacements) {
+        WriteDouble(handle, d->time);
+        WriteDouble(handle, d->smallestOffset);
+        WriteDouble(handle, d->width);
+    }
+}
+
+void Tpertgra::LoadDisplacements(int handle)
+{
+    if (ReadInt32(handle) != kDisplacementListVersion) return;
+    const std::int32_t count = ReadInt32(handle);
+    if (count < 0) {
+        FileMarkDamaged(handle);
+        return;
+    }
+    if (!FitsInFile(handle, static_cast<std::uint64_t>(count), 24)) return;
+    ClearDisplacements();
+    displacements.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto d = std::make_unique<Tdisplace>();
+        d->time = ReadDouble(handle);
+        d->smallestOffset = ReadDouble(handle);
+        d->width = ReadDouble(handle);
+        displacements.push_back(std::move(d));
+    }
+}
+
+// ---- nodes and works ----
+
+void Tpertgra::SaveNodesAndWorks(int handle)
+{
+    WriteInt32(handle, kNodesBlockVersion);
+    WriteInt32(handle, static_cast<std::int32_t>(nodes.size()));
+    for (std::size_t i = 0; i < nodes.size(); ++i) WriteInt32(handle, static_cast<std::int32_t>(i + 1));
+    for (const auto& node : nodes) {
+        node->SaveToFile(handle);
+        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) w->SaveToFile(handle);
+    }
+}
+
+bool Tpertgra::LoadNodesAndWorks(int handle)
+{
+    if (ReadInt32(handle) == 0) return false;
+    const std::int32_t count = ReadInt32(handle);
+    if (count < 0) {
+        FileMarkDamaged(handle);
+        return false;
+    }
+    // Each node takes its identifier and at least its record's version.
+    if (!FitsInFile(handle, static_cast<std::uint64_t>(count), 4 + kMinRecordBytes)) return false;
+    DestroyNodes();
+    // The identifiers only told the writer's nodes apart; nothing refers to them.
+    FileSeek(handle, static_cast<std::int64_t>(count) * 4, soFromCurrent);
+    nodes.resize(static_cast<std::size_t>(count));
+    if (!ReadNodeChains(handle, false, 0.0)) return false;
+    RecountInDegrees();
+    RecountOutDegrees();
+    return true;
+}
+
+bool Tpertgra::ReadNodeChains(int handle, bool oldest, double programVersion)
+{
+    for (auto& slot : nodes) {
+        slot = std::make_unique<Tvertex>();
+        if (oldest) slot->LoadFromFileOld(handle);
+        else slot->LoadFromFile(handle);
+        if (slot->GetFirstWorkMarker() == 0) continue;
+        Tedge* last = nullptr;
+        do {
+            if (!FitsInFile(handle, 1, kMinRecordBytes)) break;
+            auto work = std::make_unique<Tedge>();
+            if (oldest) work->LoadFromFileOld(handle, programVersion);
+            else work->LoadFromFile(handle);
+            Tedge* read = work.get();
+            if (last) (void)last->SetNextWork(std::move(work));
+            else (void)slot->SetFirstWork(std::move(work));
+            last = read;
+        } while (last->GetNextWorkMarker() != 0 && !FileIsDamaged(handle));
+        if (FileIsDamaged(handle)) break;
+    }
+    if (FileIsDamaged(handle)) {
+        std::erase(nodes, nullptr);
+        return false;
+    }
+    return RelinkLoadedWorks(handle);
+}
+
+bool Tpertgra::RelinkLoadedWorks(int handle)
+{
+    // Works end at the first node of their stored end-node number.
+    std::unordered_map<std::int32_t, Tvertex*> byNumber;
+    byNumber.reserve(nodes.size() * 2);
+    for (const auto& node : nodes) byNumber.emplace(node->GetNumber(), node.get());
+    // The later segment that ends each node's chain of leaving works.
+    std::unordered_map<const Tvertex*, Tedge*> lastLaterSegment;
+    for (const auto& node : nodes) {
+        AttachLeavingWorks(node.get());
+        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork())
+            if (w->IsLaterSegment()) lastLaterSegment[node.get()] = w;
+    }
+    for (const auto& node : nodes) {
+        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
+            auto end = byNumber.find(w->GetEndNodeNumber());
+            if (end == byNumber.end()) {
+                FileMarkDamaged(handle);
+                return false;
+            }
+            w->SetEndNode(end->second);
+        }
+    }
+    for (const auto& node : nodes) {
+        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
+            if (w->GetNextSegmentMarker() == 0) continue;
+            auto next = lastLaterSegment.find(w->GetEndNode());
+            if (next == lastLaterSegment.end()) {
+                FileMarkDamaged(handle);
+                return false;
+            }
+            w->SetNextSegment(next->second);
+        }
+    }
+    return true;
+}
+
+void Tpertgra::RecountInDegrees()
+{
+    for (const auto& node : nodes) node->SetInDegree(0);
+    for (const auto& node : nodes)
+        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork())
+            if (Tvertex* end = w->GetEndNode()) end->SetInDegree(end->GetInDegree() + 1);
+}
+
+void Tpertgra::RecountOutDegrees()
+{
+    for (const auto& node : nodes) {
+        std::int32_t n = 0;
+        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) ++n;
+        node->SetOutDegree(n);
+    }
+}
+
+void Tpertgra::LinkChildPlans()
+{
+    for (const auto& node : nodes) {
+        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
+            Tpertgra* child = w->GetSubNetwork();
+            if (!child) continue;
+            child->SetParentLinks(this, w);
+            for (const auto& childNode : child->nodes)
+                for (Tedge* c = childNode->GetFirstWork(); c; c = c->GetNextWork()) c->SetParentWork(w);
+        }
+    }
+}
+
+// ---- the child plan inside a work's record ----
+
+void SaveChildPlan(Tpertgra& plan, int handle) { plan.SaveToFile(handle); }
+
+std::int32_t LoadChildPlan(Tpertgra& plan, int handle)
+{
+    // A child plan that cannot be read leaves the rest of its section unread,
+    // so nothing after it can be trusted either.
+    if (plan.LoadFromFile(handle)) return 1;
+    FileMarkDamaged(handle);
+    return 0;
+}

@@ -1,0 +1,113 @@
+// The texts a work shows in the Gantt table and around its bar: one text per
+// data item, in the number and date formats of the table, the prefix of the
+// name cell, and the joined bar texts.
+#include "model/edge.h"
+
+#include "calendar/project_calendar.h"
+#include "core/number_format.h"
+#include "core/record_io.h"
+#include "core/zktime.h"
+#include "gantt/cell_text.h"
+#include "gantt/gantt_cell.h"
+#include "model/cell_prefix.h"
+#include "model/workdata.h"
+#include "plan/pertgra.h"
+#include "platform/canvas.h"
+#include "styles/show_data.h"
+
+namespace {
+
+constexpr int kNameKind = 3;
+constexpr int kDurationKind = 5;
+constexpr int kResourceTotalKind = -2;
+constexpr int kResourceDailyKind = -3;
+
+// A number that is 0 to its precision shows as an empty quantity cell.
+std::string QuantityText(double quantity, const std::string& unit)
+{
+    std::string text = FormatNumber(quantity, 20, 2, false);
+    if (text == "0") return {};
+    if (!unit.empty()) text += "(" + unit + ")";
+    return text;
+}
+
+} // namespace
+
+std::string Tedge::GetGroupName() const { return workdata_ ? workdata_->groupName : std::string(); }
+
+std::string Tedge::GetCellText(int index, int kind, const TGanttCell* parentCell, const TPrjCalendar& calendar) const
+{
+    const Tworkdata* data = workdata_.get();
+    const int dateKind = calendar.GetDateFormatKind();
+    switch (kind) {
+    case 0: return IntToStdString(data ? data->groupNumber : 0);
+    case 1: return GetGroupName();
+    case 2: {
+        // A child work's number continues its parent's: 3.1, 3.1.2 ...
+        const std::string number = IntToStdString(GetWorkNumber());
+        return parentCell ? parentCell->GetText() + "." + number : number;
+    }
+    case kNameKind: return data ? data->GetName() : std::string();
+    case 4: return data ? QuantityText(data->GetQuantity(), data->quantityUnit) : std::string();
+    case kDurationKind: return FormatNumber(GetDurationInRange(calendar), 8, 2, false);
+    case 6: return FormatSecondsAsDate(GetStartSeconds(calendar, TPrjCalendar::ModeStart), dateKind);
+    case 7:
+        return FormatSecondsAsDate(GetFinishSeconds(calendar, true, TPrjCalendar::ModeFinish), dateKind);
+    case 8: return FormatDateTimeAsDate(GetEarliestStartDate(calendar), dateKind);
+    case 9: return FormatDateTimeAsDate(GetLatestStartDate(calendar), dateKind);
+    case 10: return FormatDateTimeAsDate(GetEarliestFinishDate(calendar), dateKind);
+    case 11: return FormatDateTimeAsDate(GetLatestFinishDate(calendar), dateKind);
+    case 12: return FormatNumber(GetTotalFloat(), 4, 2, false);
+    case 13: return FormatNumber(GetFreeFloat(), 4, 2, false);
+    case -1: {
+        if (!data) return {};
+        std::string text;
+        for (const std::string& t : data->GetCustomInfo(index).Texts) text += t;
+        return text;
+    }
+    case kResourceTotalKind:
+    case kResourceDailyKind: {
+        if (!data) return {};
+        const double v = workdata_->GetResourceCellValue(IntToStdString(index), kind);
+        return v > 0 ? FormatGeneralNumber(v, 6, 2) : std::string();
+    }
+    default: return {};
+    }
+}
+
+void Tedge::BuildNameCellPrefix(int kind, TCellPrefix& prefix, const TGanttCell* parentCell) const
+{
+    if (kind != kNameKind) return;
+    const std::string parentText = parentCell ? parentCell->Prefix.Text : std::string();
+    if (GetSubNetwork()) prefix.Kind = GetExpanded() == 1 ? TCellPrefix::kExpanded : TCellPrefix::kCollapsed;
+    // Two blanks more per outline level.
+    prefix.SetText(parentCell ? "  " : "");
+    prefix.PrependText(parentText);
+    prefix.Shown = true;
+}
+
+UnicodeString Tedge::GetBarListText(const std::vector<TGanttShowData>& items, const TGanttCell* parentCell,
+                                    const Tpertgra& plan) const
+{
+    const TPrjCalendar calendar = plan.GetCalendar();
+    UnicodeString result;
+    for (const TGanttShowData& item : items) {
+        UnicodeString t = ConvertToUnicodeString(GetCellText(item.Index, item.DataKind, parentCell, calendar));
+        if (item.DataKind == kDurationKind) t += u"天";
+        if ((item.DataKind == kResourceTotalKind || item.DataKind == kResourceDailyKind) && workdata_)
+            t += workdata_->GetResourceUseText(item.Index);
+        if (t.empty()) continue;
+        if (!result.empty()) result += u",";
+        result += t;
+    }
+    return result;
+}
+
+double Tedge::GetBarTextHeight(const std::vector<TGanttShowData>& items, const TPertDrawMode& drawMode) const
+{
+    if (items.empty() || !drawMode.Canvas) return 0.0;
+    double x = 0.0;
+    double y = drawMode.Canvas->TextHeight(u"条形图文字");
+    drawMode.UnscalePoint(x, y);
+    return y;
+}

@@ -1,0 +1,92 @@
+// The notes table at the left edge of the time-scaled network: a column of text
+// cells, each describing a band of rows and optionally drawing a divider line
+// under itself across the chart. The column's position is also the drawing
+// origin of the network views. The plan owns one column; the column owns its
+// cells by value.
+#pragma once
+
+#include "core/draw_mode.h"
+#include "core/font_brush.h"
+#include "platform/types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One cell of the notes table, copied whole (its font by attributes).
+class Tfenzu {
+public:
+    // Position (0, 0), height 100, line shown, text "说明", the default font.
+    Tfenzu();
+
+    void Assign(const Tfenzu& other);
+    // Positions within 1e-4, sizes exactly, the text byte for byte, the fonts
+    // by name and size, spare, print colour and line flag.
+    bool IsEqual(const Tfenzu& other) const;
+
+    // Strictly inside the cell's rectangle.
+    bool Contains(const TPosition2D& p) const;
+    // Closer than 3 plan units to the cell's bottom edge (x does not count).
+    bool HitLine(const TPosition2D& p) const;
+
+    // The record of version 3.
+    void SaveToFile(int handle) const;
+    // Versions 3 and 2; any other version reads nothing more.
+    void LoadFromFile(int handle);
+    // The version-2 body without its version (oldest files).
+    void LoadFromFileUnversioned(int handle);
+    // Text and font from a legacy text-label record.
+    void LoadLegacyLabel(int handle);
+
+    TPosition2D position;
+    double height = 100.0;
+    double width = 0.0;
+    std::string text; // GBK
+    TZkFont font;
+    std::int32_t spare = 0;
+    TColor printColor = 0;
+    bool lineShown = true;
+};
+
+// The column of notes cells.
+class Tfenzuarray {
+public:
+    // Position (50, 100), width 0, no cells.
+    Tfenzuarray();
+
+    void Assign(const Tfenzuarray& other);
+    bool IsEqual(const Tfenzuarray& other) const;
+
+    int GetCount() const { return static_cast<int>(cells.size()); }
+    // Appends a copy below the cells present, at the column's x and width.
+    void AddCell(const Tfenzu& cell);
+    // Inserts a copy before index (index == count appends) when the column
+    // already holds a cell; null otherwise. The copy keeps the caller's position
+    // and width until the next layout.
+    Tfenzu* InsertCell(int index, const Tfenzu& cell);
+    // Nothing for an index out of range.
+    void DeleteCell(int index);
+    // The caller passes 0 <= index < count.
+    Tfenzu& GetItem(int index) { return cells[static_cast<std::size_t>(index)]; }
+    const Tfenzu& GetItem(int index) const { return cells[static_cast<std::size_t>(index)]; }
+    // Nothing for an index out of range.
+    void SetItem(int index, const Tfenzu& cell);
+    // Stacks the cells from the column's top without gaps, each as wide as the column.
+    void LayoutCells();
+
+    // The record of version 2 (the second size is written before the width).
+    void SaveToFile(int handle) const;
+    // Appends the cells read to those held; below version 2 nothing more is read.
+    void LoadFromFile(int handle);
+    // The unversioned column of the oldest files.
+    void LoadFromFileOld(int handle);
+
+    TPosition2D position{50.0, 100.0};
+    double columnWidth = 0.0;
+    double secondSize = 0.0; // stored, copied and compared only
+    std::vector<Tfenzu> cells;
+
+private:
+    // int32 count (negative or too many for the bytes left is damage), then the cells.
+    void LoadCells(int handle, bool versioned);
+};
