@@ -29,12 +29,13 @@ public:
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in);
         std::size_t left = len;
-        std::vector<char> chunk(4096);
+        // On the stack: texts are converted by the hundred thousand while a plan is read.
+        char chunk[4096];
         while (left > 0) {
-            char* dst = chunk.data();
-            std::size_t room = chunk.size();
+            char* dst = chunk;
+            std::size_t room = sizeof(chunk);
             std::size_t r = iconv(cd_, &src, &left, &dst, &room);
-            out.append(chunk.data(), static_cast<std::size_t>(dst - chunk.data()));
+            out.append(chunk, static_cast<std::size_t>(dst - chunk));
             if (r == static_cast<std::size_t>(-1)) {
                 if (errno == E2BIG) continue;
                 std::size_t skip = onBad(out, src, left);

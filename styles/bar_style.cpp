@@ -19,6 +19,14 @@ auto TextLists(Style& s)
 
 } // namespace
 
+void SetStyleFont(TZkFont& font, int size, TColor color)
+{
+    TFont& f = font.GetFont();
+    f.Name = kStyleFontName;
+    f.SetSize(size);
+    f.Color = color;
+}
+
 TGanttgraStyle::TGanttgraStyle() { SetDefaults(); }
 
 void TGanttgraStyle::SetDefaults()
@@ -31,7 +39,7 @@ void TGanttgraStyle::SetDefaults()
     PrintColor = 0;
     TextColor = RGBColor(255, 255, 0);
     TextPrintColor = 0;
-    Font.SetFont(ConvertToStdString(kStyleFontName), 10, TextColor);
+    SetStyleFont(Font, 10, TextColor);
 }
 
 void TGanttgraStyle::AssignTexts(const TGanttgraStyle& other)

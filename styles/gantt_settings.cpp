@@ -20,11 +20,11 @@ void TGanttSet::SetDefaults()
     BackColor = 0;
     TextColor = RGBColor(255, 255, 128);
     TextPrintColor = 0;
-    TextFont.SetFont(ConvertToStdString(kStyleFontName), 10, TextColor);
+    SetStyleFont(TextFont, 10, TextColor);
     ShowLinkLines = 0;
     TitleColor = RGBColor(255, 0, 255);
     TitlePrintColor = 0;
-    TitleFont.SetFont(ConvertToStdString(kStyleFontName), 24, TitleColor);
+    SetStyleFont(TitleFont, 24, TitleColor);
     Reserved1 = 50.0;
     Reserved2 = 100.0;
     Reserved3 = 5.0;
@@ -42,6 +42,7 @@ void TGanttSet::SetDefaults()
 void TGanttSet::AddDefaultRowStyles()
 {
     // Every level below the first marks critical works with diagonal cross-hatching.
+    RowStyles.reserve(RowStyles.size() + kDefaultRowStyleCount);
     for (int level = 0; level < kDefaultRowStyleCount; ++level) {
         TGanttRowStyle style;
         if (level > 0) style.CriticalStyle.FillStyle = bsDiagCross;

@@ -12,8 +12,10 @@ constexpr std::int32_t kRowStyleVersion = 0;
 
 TGanttShowData MakeWorkNameItem()
 {
+    // Converted once: every row style of every Gantt state starts with this item.
+    static const std::string workName = ConvertToStdString(u"工作名称");
     TGanttShowData item(0, 3);
-    item.Set({ConvertToStdString(u"工作名称")}, 160.0, 0, true);
+    item.Set({workName}, 160.0, 0, true);
     return item;
 }
 
@@ -24,7 +26,7 @@ void TGanttRowStyle::SetDefaults()
     BackColor = 0;
     TextColor = RGBColor(255, 255, 128);
     TextPrintColor = 0;
-    Font.SetFont(ConvertToStdString(kStyleFontName), 10, TextColor);
+    SetStyleFont(Font, 10, TextColor);
     SetBarStyleDefaults();
 }
 
