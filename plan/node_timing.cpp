@@ -103,6 +103,11 @@ void Tpertgra::LimitStartsToLatest()
 
 bool Tpertgra::UpdateAuxiliaryWorks()
 {
+    // Most plans have no auxiliary work: then there is nothing to put in order.
+    bool any = false;
+    for (const auto& v : nodes)
+        for (const Tedge* w = v->GetFirstWork(); w && !any; w = w->GetNextWork()) any = w->IsAuxiliary();
+    if (!any) return false;
     bool found = false;
     for (Tedge* w : GetWorksByStart()) {
         if (!IsAuxiliaryWork(w)) continue;
