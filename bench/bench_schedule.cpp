@@ -2,6 +2,8 @@
 // critical marks) and cloning of generated plans of 1 000 to 100 000 works.
 #include "plan_generator.h"
 
+#include "platform/object_pool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -18,14 +20,17 @@ static void BM_Recalculate(benchmark::State& state)
 }
 BENCHMARK(BM_Recalculate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Heap in use plus the cells the object pools gave out.
+static std::size_t BytesInUse() { return mallinfo2().uordblks + TObjectPool::TotalBytesInUse(); }
+
 static void BM_Clone(benchmark::State& state)
 {
     auto plan = GenerateLayeredPlan(static_cast<int>(state.range(0)));
     std::size_t held = 0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = BytesInUse();
         std::unique_ptr<Tpertgra> copy(plan->Clone());
-        held = mallinfo2().uordblks - before;
+        held = BytesInUse() - before;
         benchmark::DoNotOptimize(copy.get());
     }
     // Heap held by one clone, per work.

@@ -8,6 +8,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 template <typename T, const T& (*Default)(), bool (*IsSame)(const T&, const T&)>
 class TDefaultHolder {
@@ -44,4 +47,32 @@ public:
 
 private:
     std::unique_ptr<T> own_;
+};
+
+// A text that nearly every owner leaves empty: while empty it takes one pointer.
+// It reads and compares as a std::string.
+class TRareText {
+public:
+    TRareText() = default;
+    TRareText& operator=(std::string text)
+    {
+        if (text.empty()) holder_.Reset();
+        else holder_.Edit() = std::move(text);
+        return *this;
+    }
+    operator const std::string&() const { return holder_.Get(); }
+    const std::string& str() const { return holder_.Get(); }
+    bool empty() const { return !holder_.HoldsCopy(); }
+    void clear() { holder_.Reset(); }
+    friend bool operator==(const TRareText& a, const TRareText& b) { return a.str() == b.str(); }
+    friend bool operator==(const TRareText& a, std::string_view b) { return a.str() == b; }
+
+private:
+    static const std::string& Empty()
+    {
+        static const std::string empty;
+        return empty;
+    }
+    static bool IsSame(const std::string& a, const std::string& b) { return a == b; }
+    TDefaultHolder<std::string, &Empty, &IsSame> holder_;
 };

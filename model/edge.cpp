@@ -5,6 +5,7 @@
 #include "model/vertex.h"
 #include "model/work_kinds.h"
 #include "model/workdata.h"
+#include "platform/object_pool.h"
 
 #include <cmath>
 
@@ -12,7 +13,22 @@ namespace {
 
 constexpr double OneSecond = 1.1574074074074073e-05; // one second in days
 
+// Never destroyed: works may still be freed while the program ends.
+TObjectPool& WorkPool()
+{
+    static TObjectPool* pool = new TObjectPool(sizeof(Tedge));
+    return *pool;
+}
+
 } // namespace
+
+void* Tedge::operator new(std::size_t size) { return size == sizeof(Tedge) ? WorkPool().Allocate() : ::operator new(size); }
+
+void Tedge::operator delete(void* work, std::size_t size) noexcept
+{
+    if (size == sizeof(Tedge)) WorkPool().Free(work);
+    else ::operator delete(work);
+}
 
 Tedge::Tedge() { Init(); }
 

@@ -39,6 +39,9 @@ public:
     ~Tedge();
     Tedge(const Tedge&) = delete;
     Tedge& operator=(const Tedge&) = delete;
+    // Works come by the hundred thousand: they live in a pool of their own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* work, std::size_t size) noexcept;
 
     void Init();
 

@@ -3,8 +3,31 @@
 #include "core/number_format.h"
 #include "core/record_io.h"
 #include "model/edge.h"
+#include "platform/object_pool.h"
 
 #include <unordered_set>
+
+namespace {
+
+// Never destroyed: nodes may still be freed while the program ends.
+TObjectPool& NodePool()
+{
+    static TObjectPool* pool = new TObjectPool(sizeof(Tvertex));
+    return *pool;
+}
+
+} // namespace
+
+void* Tvertex::operator new(std::size_t size)
+{
+    return size == sizeof(Tvertex) ? NodePool().Allocate() : ::operator new(size);
+}
+
+void Tvertex::operator delete(void* node, std::size_t size) noexcept
+{
+    if (size == sizeof(Tvertex)) NodePool().Free(node);
+    else ::operator delete(node);
+}
 
 Tvertex::Tvertex() { Clear(); }
 

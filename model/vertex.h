@@ -21,6 +21,9 @@ public:
     ~Tvertex();
     Tvertex(const Tvertex&) = delete;
     Tvertex& operator=(const Tvertex&) = delete;
+    // Nodes come by the ten thousand: they live in a pool of their own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node, std::size_t size) noexcept;
 
     void Clear();
     // Copies number, time, row, offsets, degrees and flags; neither the event

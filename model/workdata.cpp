@@ -2,6 +2,7 @@
 
 #include "core/number_format.h"
 #include "model/work_kinds.h"
+#include "platform/object_pool.h"
 
 namespace {
 
@@ -9,7 +10,25 @@ constexpr char SolidLine[] = "\xca\xb5\xcf\xdf"; // 实线
 
 bool Same8(double a, double b) { return IsSameValue(a, b, 8); }
 
+// Never destroyed: work data may still be freed while the program ends.
+TObjectPool& WorkdataPool()
+{
+    static TObjectPool* pool = new TObjectPool(sizeof(Tworkdata));
+    return *pool;
+}
+
 } // namespace
+
+void* Tworkdata::operator new(std::size_t size)
+{
+    return size == sizeof(Tworkdata) ? WorkdataPool().Allocate() : ::operator new(size);
+}
+
+void Tworkdata::operator delete(void* data, std::size_t size) noexcept
+{
+    if (size == sizeof(Tworkdata)) WorkdataPool().Free(data);
+    else ::operator delete(data);
+}
 
 Tworkdata::Tworkdata() { SetDefaults(); }
 

@@ -58,6 +58,9 @@ public:
     Tworkdata(const Tworkdata& source);
     Tworkdata& operator=(const Tworkdata& source);
     ~Tworkdata();
+    // Every work has one: made with new, they live in a pool of their own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* data, std::size_t size) noexcept;
 
     void SetDefaults();
     void Assign(const Tworkdata& source);
@@ -127,9 +130,9 @@ public:
     double duration = 0.0;
     double start = 0.0;
     TWorkReslist resList;
-    std::string captionText;
+    TRareText captionText;
     std::int32_t groupNumber = 0;
-    std::string groupName;
+    TRareText groupName;
     double quantity = 0.0;
     std::string name;
     // Name font; only works given another font hold their own.
@@ -151,9 +154,9 @@ public:
     double latestStart = 0.0;
     bool critical = false;
     std::vector<Trecsource> resourceUses;
-    std::string quantityUnit;
-    std::string budgetCategory;
-    std::string spareText;
+    TRareText quantityUnit;
+    TRareText budgetCategory;
+    TRareText spareText;
     std::int32_t workNumber = 0;
     double completionRatio = -0.01;
     TShowDataList customInfo;

@@ -14,6 +14,7 @@
 #include "model/vertex.h"
 #include "model/workdata.h"
 #include "netview/biaozhu.h"
+#include "platform/object_pool.h"
 #include "resources/resource_use.h"
 
 #include <algorithm>
@@ -212,8 +213,8 @@ namespace {
 
 // A map from source objects to their copies: open addressing over a table of
 // twice the entries or more, looked up by the address. The table of each kind is
-// kept from clone to clone, so that cloning a big plan again takes no fresh
-// memory; a clone fills and reads it only after its child plans were cloned.
+// kept from clone to clone in memory that is quick to make ready; a clone fills
+// and reads it only after its child plans were cloned.
 template <typename T>
 class CopyMap {
 public:
@@ -221,21 +222,23 @@ public:
     static CopyMap& Reset(std::size_t count)
     {
         static thread_local CopyMap map;
-        map.shift_ = 64 - std::bit_width(std::max<std::size_t>(count, 8) * 2 - 1);
-        map.slots_.assign(std::size_t{1} << (64 - map.shift_), Slot{});
+        const int bits = std::bit_width(std::max<std::size_t>(count, 8) * 2 - 1);
+        map.shift_ = 64 - bits;
+        map.mask_ = (std::size_t{1} << bits) - 1;
+        map.slots_ = static_cast<Slot*>(map.memory_.Zeroed((map.mask_ + 1) * sizeof(Slot)));
         return map;
     }
     void Add(const T* source, T* copy)
     {
         std::size_t i = Home(source);
-        while (slots_[i].source) i = (i + 1) & (slots_.size() - 1);
+        while (slots_[i].source) i = (i + 1) & mask_;
         slots_[i] = {source, copy};
     }
     // The copy of the source; null when it has none.
     T* Find(const T* source) const
     {
         if (!source) return nullptr;
-        for (std::size_t i = Home(source);; i = (i + 1) & (slots_.size() - 1)) {
+        for (std::size_t i = Home(source);; i = (i + 1) & mask_) {
             if (slots_[i].source == source) return slots_[i].copy;
             if (!slots_[i].source) return nullptr;
         }
@@ -243,14 +246,16 @@ public:
 
 private:
     struct Slot {
-        const T* source = nullptr;
-        T* copy = nullptr;
+        const T* source;
+        T* copy;
     };
     std::size_t Home(const T* p) const
     {
         return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> shift_);
     }
-    std::vector<Slot> slots_;
+    THugeBuffer memory_;
+    Slot* slots_ = nullptr;
+    std::size_t mask_ = 0;
     int shift_ = 63;
 };
 

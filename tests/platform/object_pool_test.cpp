@@ -1,0 +1,72 @@
+#include "platform/object_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+std::uintptr_t SlabOf(void* cell) { return reinterpret_cast<std::uintptr_t>(cell) & ~(TObjectPool::SlabBytes - 1); }
+
+} // namespace
+
+TEST(ObjectPool, CellsAreDistinctReusedAndSlabsGoBack)
+{
+    const std::size_t startInUse = TObjectPool::TotalBytesInUse();
+    const std::size_t startHeld = TObjectPool::TotalBytesHeld();
+    TObjectPool pool(256 * 1024 - 5); // seven cells a slab
+    ASSERT_EQ(pool.CellSize(), 256u * 1024);
+    ASSERT_EQ(pool.CellsPerSlab(), 7u);
+
+    std::vector<void*> cells;
+    for (int i = 0; i < 28; ++i) {
+        cells.push_back(pool.Allocate());
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(cells.back()) % alignof(std::max_align_t), 0u);
+        std::memset(cells.back(), i, pool.CellSize());
+    }
+    EXPECT_EQ(pool.SlabCount(), 4u);
+    EXPECT_EQ(TObjectPool::TotalBytesHeld() - startHeld, 4 * TObjectPool::SlabBytes);
+    EXPECT_EQ(TObjectPool::TotalBytesInUse() - startInUse, 28 * pool.CellSize());
+    // No cell overlaps another.
+    for (int i = 0; i < 28; ++i) {
+        const auto* bytes = static_cast<const unsigned char*>(cells[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(bytes[0], i);
+        EXPECT_EQ(bytes[pool.CellSize() - 1], i);
+    }
+
+    // A freed cell is the next one given out.
+    pool.Free(cells[9]);
+    EXPECT_EQ(pool.Allocate(), cells[9]);
+    EXPECT_EQ(pool.SlabCount(), 4u);
+
+    std::map<std::uintptr_t, std::vector<void*>> bySlab;
+    for (void* c : cells) bySlab[SlabOf(c)].push_back(c);
+    ASSERT_EQ(bySlab.size(), 4u);
+    // Emptied slabs stay while they are no more than the slabs in use, one always.
+    auto slab = bySlab.begin();
+    for (std::size_t slabsLeft : {4u, 4u, 2u, 1u}) {
+        for (void* c : (slab++)->second) pool.Free(c);
+        EXPECT_EQ(pool.SlabCount(), slabsLeft);
+    }
+    EXPECT_EQ(TObjectPool::TotalBytesInUse(), startInUse);
+    EXPECT_EQ(TObjectPool::TotalBytesHeld() - startHeld, TObjectPool::SlabBytes);
+
+    // The kept slab serves the next cells.
+    void* again = pool.Allocate();
+    EXPECT_EQ(pool.SlabCount(), 1u);
+    pool.Free(again);
+}
+
+TEST(HugeBuffer, HandsOutZeroedMemoryEachTime)
+{
+    THugeBuffer buffer;
+    for (std::size_t bytes : {std::size_t{100}, std::size_t{5} << 20, std::size_t{64}}) {
+        auto* p = static_cast<unsigned char*>(buffer.Zeroed(bytes));
+        for (std::size_t i = 0; i < bytes; i += 4093) ASSERT_EQ(p[i], 0) << bytes;
+        ASSERT_EQ(p[bytes - 1], 0) << bytes;
+        std::memset(p, 0xAB, bytes);
+    }
+}
