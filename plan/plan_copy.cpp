@@ -212,28 +212,28 @@ bool Tpertgra::IsEqualNodes(const std::vector<Tvertex*>& otherNodes) const
 namespace {
 
 // A map from source objects to their copies: open addressing over a table of
-// twice the entries or more, looked up by the address. The table of each kind is
-// kept from clone to clone in memory that is quick to make ready; a clone fills
-// and reads it only after its child plans were cloned.
+// twice the entries or more, looked up by the address alone (a source that is
+// no longer alive is never read), in memory that is quick to make ready.
 template <typename T>
 class CopyMap {
 public:
-    // Empties the map for count entries.
-    static CopyMap& Reset(std::size_t count)
+    // Empties the map, made for about count entries.
+    void Reset(std::size_t count)
     {
-        static thread_local CopyMap map;
         const int bits = std::bit_width(std::max<std::size_t>(count, 8) * 2 - 1);
-        map.shift_ = 64 - bits;
-        map.mask_ = (std::size_t{1} << bits) - 1;
-        map.slots_ = static_cast<Slot*>(map.memory_.Zeroed((map.mask_ + 1) * sizeof(Slot)));
-        return map;
+        shift_ = 64 - bits;
+        mask_ = (std::size_t{1} << bits) - 1;
+        slots_ = static_cast<Slot*>(memory_.Zeroed((mask_ + 1) * sizeof(Slot)));
+        count_ = 0;
     }
     void Add(const T* source, T* copy)
     {
-        std::size_t i = Home(source);
-        while (slots_[i].source) i = (i + 1) & mask_;
-        slots_[i] = {source, copy};
+        if (2 * (count_ + 1) > mask_ + 1) Grow();
+        Put(source, copy);
+        ++count_;
     }
+    // Asks for the source's slot ahead of its use, as the table is read at random.
+    void Prefetch(const T* source) const { __builtin_prefetch(&slots_[Home(source)]); }
     // The copy of the source; null when it has none.
     T* Find(const T* source) const
     {
@@ -253,11 +253,37 @@ private:
     {
         return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> shift_);
     }
+    void Put(const T* source, T* copy)
+    {
+        std::size_t i = Home(source);
+        while (slots_[i].source) i = (i + 1) & mask_;
+        slots_[i] = {source, copy};
+    }
+    // More entries than the map was made for: a bigger table.
+    void Grow()
+    {
+        std::vector<Slot> held;
+        held.reserve(count_);
+        for (std::size_t i = 0; i <= mask_; ++i)
+            if (slots_[i].source) held.push_back(slots_[i]);
+        Reset(2 * (mask_ + 1));
+        for (const Slot& s : held) Put(s.source, s.copy);
+        count_ = held.size();
+    }
     THugeBuffer memory_;
     Slot* slots_ = nullptr;
     std::size_t mask_ = 0;
+    std::size_t count_ = 0;
     int shift_ = 63;
 };
+
+// How many clones run within each other on this thread (child plans are cloned
+// with the work that holds them), and the maps kept from clone to clone for the
+// first levels; deeper clones make their own.
+thread_local std::size_t cloneDepth = 0;
+constexpr std::size_t KeptDepths = 8;
+thread_local CopyMap<Tedge> keptWorkMaps[KeptDepths];
+thread_local CopyMap<Tvertex> keptNodeMaps[KeptDepths];
 
 } // namespace
 
@@ -269,43 +295,67 @@ private:
 // they hold the source's works; otherwise, and for a plan with auxiliary works
 // (whose times a recalculation can still move), the order is left empty and
 // Clone recalculates the copy.
+//
+// Each work is copied and linked in one visit, as the source's works lie far
+// apart in memory: the source's nodes carry their place in the node list as
+// their mark, so a work's end node is found in the copy through the node it
+// has just read.
 void Tpertgra::CloneNodesInto(Tpertgra& copy) const
 {
     const std::size_t base = copy.nodes.size();
     copy.nodes.reserve(base + nodes.size());
     std::size_t workCount = 0;
-    bool auxiliary = false;
-    for (const auto& v : nodes) {
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const Tvertex* v = nodes[i].get();
+        v->SetListIndex(static_cast<std::int32_t>(i));
         Tvertex* n = copy.AddNode(v->Clone());
         n->SetEarliestTime(v->GetEarliestTime());
         n->SetLatestTime(v->GetLatestTime());
-        if (Tedge* first = v->GetFirstWork()) {
-            (void)n->SetFirstWork(first->CloneWithChain());
-            for (const Tedge* w = first; w; w = w->GetNextWork()) {
-                ++workCount;
-                auxiliary = auxiliary || w->IsAuxiliary();
-            }
-        }
+        workCount += static_cast<std::size_t>(std::max(v->GetOutDegree(), 0));
     }
-    CopyMap<Tvertex>& nodeCopy = CopyMap<Tvertex>::Reset(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) nodeCopy.Add(nodes[i].get(), copy.nodes[base + i].get());
-    CopyMap<Tedge>& workCopy = CopyMap<Tedge>::Reset(workCount);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        Tedge* c = copy.nodes[base + i]->GetFirstWork();
-        for (Tedge* w = nodes[i]->GetFirstWork(); w && c; w = w->GetNextWork(), c = c->GetNextWork())
-            workCopy.Add(w, c);
-    }
+    auto copyOf = [&](const Tvertex* v) -> Tvertex* {
+        if (!v) return nullptr;
+        const auto i = static_cast<std::size_t>(v->GetListIndex());
+        return i < nodes.size() && nodes[i].get() == v ? copy.nodes[base + i].get() : nullptr;
+    };
+
+    const std::size_t depth = cloneDepth++;
+    struct DepthGuard {
+        ~DepthGuard() { --cloneDepth; }
+    } guard;
+    CopyMap<Tedge> deeperWorks;
+    CopyMap<Tvertex> deeperNodes;
+    CopyMap<Tedge>& workCopy = depth < KeptDepths ? keptWorkMaps[depth] : deeperWorks;
+    CopyMap<Tvertex>& nodeCopy = depth < KeptDepths ? keptNodeMaps[depth] : deeperNodes;
+    workCopy.Reset(workCount);
+    std::vector<std::pair<Tedge*, const Tedge*>> segments; // copy, and the source's next segment
+    bool auxiliary = false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Tvertex* n = copy.nodes[base + i].get();
-        copy.AttachLeavingWorks(n);
-        Tedge* c = n->GetFirstWork();
-        for (Tedge* w = nodes[i]->GetFirstWork(); w && c; w = w->GetNextWork(), c = c->GetNextWork()) {
-            c->SetEndNode(nodeCopy.Find(w->GetEndNode()));
-            if (w->GetNextSegment()) c->SetNextSegment(workCopy.Find(w->GetNextSegment()));
+        Tedge* last = nullptr;
+        for (const Tedge* w = nodes[i]->GetFirstWork(); w; w = w->GetNextWork()) {
+            workCopy.Prefetch(w);
+            std::unique_ptr<Tedge> made = w->Clone();
+            Tedge* c = made.get();
+            if (last) (void)last->SetNextWork(std::move(made));
+            else (void)n->SetFirstWork(std::move(made));
+            last = c;
+            c->SetStartNode(n);
+            c->SetEndNode(copyOf(w->GetEndNode()));
+            if (w->GetNextSegment()) segments.emplace_back(c, w->GetNextSegment());
+            workCopy.Add(w, c);
+            auxiliary = auxiliary || w->IsAuxiliary();
         }
     }
+    for (auto [c, next] : segments) c->SetNextSegment(workCopy.Find(next));
+
     bool complete = !auxiliary && orderedNodes.size() == nodes.size();
+    // The incoming lists and their slots are asked for some nodes ahead.
+    constexpr std::size_t ListsAhead = 8, SlotsAhead = 4;
     for (std::size_t i = 0; complete && i < nodes.size(); ++i) {
+        if (i + ListsAhead < nodes.size()) __builtin_prefetch(nodes[i + ListsAhead]->IncomingWorks().data());
+        if (i + SlotsAhead < nodes.size())
+            for (const Tedge* w : nodes[i + SlotsAhead]->IncomingWorks()) workCopy.Prefetch(w);
         Tvertex* n = copy.nodes[base + i].get();
         for (Tedge* w : nodes[i]->IncomingWorks()) {
             Tedge* c = workCopy.Find(w);
@@ -318,6 +368,9 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy) const
     }
     copy.orderedNodes.clear();
     if (complete) {
+        // The order may still hold a node removed since it was made: looked up, never read.
+        nodeCopy.Reset(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) nodeCopy.Add(nodes[i].get(), copy.nodes[base + i].get());
         copy.orderedNodes.reserve(orderedNodes.size());
         for (const Tvertex* v : orderedNodes) {
             Tvertex* n = nodeCopy.Find(v);

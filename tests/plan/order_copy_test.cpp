@@ -222,6 +222,16 @@ TEST(PlanCopy, CloneHoldsTheScheduleARecalculationGives)
              holder->GetSubNetwork()->RenumberAndRecalculate();
          },
          true, true},
+        {"more works than the out-degrees count",
+         [](Tpertgra& p) {
+             PlanBuilder b(p);
+             b.Nodes(3);
+             for (int i = 0; i < 40; ++i) b.Work(i % 2, 2, 1 + i % 5);
+             b.Work(0, 1, 2);
+             b.n[0]->SetOutDegree(0);
+             b.n[1]->SetOutDegree(0);
+         },
+         true, true},
         {"auxiliary work",
          [](Tpertgra& p) {
              PlanBuilder b(p);
