@@ -197,31 +197,32 @@ private:
     void LoadHeadV2(int handle);
     void LoadLayoutV2(int handle);
 
+    // Widest members first, so that a work carries no padding.
     TPoint drawn_[4];
     TPoint lineStartDevice_;
     TPoint lineEndDevice_;
     TPosition2D lineStart_;
     TPosition2D lineEnd_;
     Tvertex* endNode_ = nullptr;
-    mutable std::int32_t endNodeNumber_ = 0;
     Tvertex* startNode_ = nullptr;
     std::unique_ptr<Tedge> nextWork_;
     Tedge* nextSegment_ = nullptr;
-    std::uint8_t laterSegment_ = 0;
     std::unique_ptr<Tworkdata> workdata_;
-    std::int32_t row_ = 0;
     std::unique_ptr<Tpertgra> childPlan_;
+    Tedge* parentWork_ = nullptr;
+    TWorkTimeData timeData_;
+    mutable std::int32_t endNodeNumber_ = 0;
+    std::int32_t row_ = 0;
     std::int32_t expanded_ = 1;
     std::int32_t labelOffsetX_ = 0;
     std::int32_t labelOffsetY_ = 0;
-    TWorkTimeData timeData_;
-    std::uint8_t perSegmentDisplay_ = 0;
-    Tedge* parentWork_ = nullptr;
 
     std::int32_t startNodeMarker_ = 0;
     std::int32_t endNodeMarker_ = 0;
     std::int32_t nextWorkMarker_ = 0;
     std::int32_t nextSegmentMarker_ = 0;
+    std::uint8_t laterSegment_ = 0;
+    std::uint8_t perSegmentDisplay_ = 0;
 
     // ---- scheduling members: start and duration, kind rules, segments, child plan ----
 public:
