@@ -197,19 +197,20 @@ private:
     void LoadHeadV2(int handle);
     void LoadLayoutV2(int handle);
 
-    // Widest members first, so that a work carries no padding.
+    // Widest members first, so that a work carries no padding; the links the
+    // schedule passes follow lead, so that they share a cache line.
+    Tvertex* endNode_ = nullptr;
+    std::unique_ptr<Tedge> nextWork_;
+    std::unique_ptr<Tworkdata> workdata_;
+    Tvertex* startNode_ = nullptr;
+    Tedge* nextSegment_ = nullptr;
+    std::unique_ptr<Tpertgra> childPlan_;
+    Tedge* parentWork_ = nullptr;
     TPoint drawn_[4];
     TPoint lineStartDevice_;
     TPoint lineEndDevice_;
     TPosition2D lineStart_;
     TPosition2D lineEnd_;
-    Tvertex* endNode_ = nullptr;
-    Tvertex* startNode_ = nullptr;
-    std::unique_ptr<Tedge> nextWork_;
-    Tedge* nextSegment_ = nullptr;
-    std::unique_ptr<Tworkdata> workdata_;
-    std::unique_ptr<Tpertgra> childPlan_;
-    Tedge* parentWork_ = nullptr;
     TWorkTimeData timeData_;
     mutable std::int32_t endNodeNumber_ = 0;
     std::int32_t row_ = 0;
