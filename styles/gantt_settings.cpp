@@ -42,6 +42,7 @@ void TGanttSet::SetDefaults()
 void TGanttSet::AddDefaultRowStyles()
 {
     // Every level below the first marks critical works with diagonal cross-hatching.
+    RowStyles.reserve(RowStyles.size() + kDefaultRowStyleCount);
     for (int level = 0; level < kDefaultRowStyleCount; ++level) {
         TGanttRowStyle style;
         if (level > 0) style.CriticalStyle.FillStyle = bsDiagCross;

@@ -12,8 +12,10 @@ constexpr std::int32_t kRowStyleVersion = 0;
 
 TGanttShowData MakeWorkNameItem()
 {
+    // Converted once: every row style of every Gantt state starts with this item.
+    static const std::string workName = ConvertToStdString(u"工作名称");
     TGanttShowData item(0, 3);
-    item.Set({ConvertToStdString(u"工作名称")}, 160.0, 0, true);
+    item.Set({workName}, 160.0, 0, true);
     return item;
 }
 

@@ -240,6 +240,7 @@ TEST(PlanFile, CurrentReaderTakesAnyVersionTextOfTwoOrMore)
     ASSERT_TRUE(Save(*plan, path));
     std::string bytes = FileBytes(path);
     bytes[4] = '3';
+    PutInt32At(bytes, 5, 4); // a later section version reads as 3
     testsupport::WriteAll(path, bytes);
     auto opened = Open(path);
     ASSERT_NE(opened, nullptr);

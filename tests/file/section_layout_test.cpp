@@ -262,3 +262,45 @@ TEST(MainBlock, ActiveMetricsAlwaysReadBackWithTheirReservedValue)
     EXPECT_EQ(plan.metrics.rowHeight, 70);
     EXPECT_FLOAT_EQ(plan.metrics.reservedFloat, 16.0f);
 }
+
+// Older main blocks end earlier: version 1 before the resource list, version 2
+// before the displacements. A displacement list of another version is only its version.
+TEST(MainBlock, VersionDecidesWhichTrailingListsAreRead)
+{
+    Tpertgra source;
+    TRecSource steel;
+    steel.NameSpec = "steel";
+    source.resources.FindOrAdd(steel);
+    source.AddDisplacement(2.0, 1.0, 3.0);
+    const std::string block = filetest::Written([&](int h) { source.SaveMainBlock(h); });
+    const std::size_t resourcesSize = filetest::Written([&](int h) { source.resources.SaveToFile(h); }).size();
+    const std::size_t displacementsSize = filetest::Written([&](int h) { source.SaveDisplacements(h); }).size();
+    auto withVersion = [&](std::int32_t version, std::size_t cut) {
+        std::string b = block.substr(0, block.size() - cut);
+        std::memcpy(b.data(), &version, 4);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t resources;
+        std::size_t displacements;
+    };
+    const Case cases[] = {
+        {"version 3", block, 1, 1},
+        {"version 4 reads as 3", withVersion(4, 0), 1, 1},
+        {"version 2", withVersion(2, displacementsSize), 1, 0},
+        {"version 1", withVersion(1, displacementsSize + resourcesSize), 0, 0},
+        {"version 0", Layout().I32(0).bytes, 0, 0},
+        {"displacements of version 1", withVersion(3, displacementsSize) + Layout().I32(1).bytes, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tpertgra plan;
+        std::int64_t left = -1;
+        EXPECT_FALSE(testsupport::ReadBytes(c.bytes, [&](int h) { plan.LoadMainBlock(h); }, &left));
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(plan.resources.GetItems().size(), c.resources);
+        EXPECT_EQ(plan.GetDisplacements().size(), c.displacements);
+    }
+}
