@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 static void BM_Recalculate(benchmark::State& state)
 {
     auto plan = GenerateLayeredPlan(static_cast<int>(state.range(0)));
@@ -19,9 +21,14 @@ BENCHMARK(BM_Recalculate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 static void BM_Clone(benchmark::State& state)
 {
     auto plan = GenerateLayeredPlan(static_cast<int>(state.range(0)));
+    std::size_t held = 0;
     for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
         std::unique_ptr<Tpertgra> copy(plan->Clone());
+        held = mallinfo2().uordblks - before;
         benchmark::DoNotOptimize(copy.get());
     }
+    // Heap held by one clone, per work.
+    state.counters["bytes_per_work"] = static_cast<double>(held) / static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_Clone)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -41,7 +41,12 @@ TZkFont& TZkFont::Assign(const TZkFont& other)
 
 void TZkFont::SetFont(const std::string& name, int size, TColor color)
 {
-    font_.Name = ConvertToUnicodeString(name);
+    SetFont(ConvertToUnicodeString(name), size, color);
+}
+
+void TZkFont::SetFont(const UnicodeString& name, int size, TColor color)
+{
+    font_.Name = name;
     font_.SetSize(size);
     font_.Color = color;
 }

@@ -43,6 +43,8 @@ public:
     TZkFont& Assign(const TZkFont& other);
     // Name (GBK), size in points and colour; charset and style stay.
     void SetFont(const std::string& name, int size, TColor color);
+    // The same with the name as interface text (no conversion needed).
+    void SetFont(const UnicodeString& name, int size, TColor color);
     // Name, size and colour agree (charset and style are not compared).
     bool IsEqual(const TZkFont& other) const;
     // Writes the version-3 record.

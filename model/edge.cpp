@@ -16,6 +16,12 @@ constexpr double OneSecond = 1.1574074074074073e-05; // one second in days
 
 Tedge::Tedge() { Init(); }
 
+Tedge::Tedge(const Tedge& source, CopyTag)
+{
+    InitLinks();
+    AssignOwn(source);
+}
+
 Tedge::~Tedge()
 {
     // The rest of the chain goes one work at a time, so that a long chain never
@@ -30,6 +36,11 @@ Tedge::~Tedge()
 void Tedge::Init()
 {
     workdata_ = std::make_unique<Tworkdata>();
+    InitLinks();
+}
+
+void Tedge::InitLinks()
+{
     endNode_ = nullptr;
     startNode_ = nullptr;
     (void)SetNextWork(nullptr);
@@ -64,7 +75,11 @@ void Tedge::AssignOwn(const Tedge& s)
 {
     endNodeNumber_ = s.GetEndNodeNumber();
     row_ = s.row_;
-    workdata_ = s.workdata_ ? s.workdata_->Clone() : nullptr;
+    // The work data is copied into the data this work already has: a new work
+    // is not made twice.
+    if (!s.workdata_) workdata_.reset();
+    else if (workdata_) workdata_->Assign(*s.workdata_);
+    else workdata_ = s.workdata_->Clone();
     labelOffsetX_ = s.labelOffsetX_;
     labelOffsetY_ = s.labelOffsetY_;
     timeData_.Assign(s.timeData_);
@@ -91,17 +106,16 @@ void Tedge::AssignWithChain(const Tedge& source)
     }
 }
 
-std::unique_ptr<Tedge> Tedge::Clone() const
-{
-    auto copy = std::make_unique<Tedge>();
-    copy->Assign(*this);
-    return copy;
-}
+std::unique_ptr<Tedge> Tedge::Clone() const { return std::unique_ptr<Tedge>(new Tedge(*this, CopyTag{})); }
 
 std::unique_ptr<Tedge> Tedge::CloneWithChain() const
 {
-    auto copy = std::make_unique<Tedge>();
-    copy->AssignWithChain(*this);
+    std::unique_ptr<Tedge> copy = Clone();
+    Tedge* last = copy.get();
+    for (const Tedge* s = nextWork_.get(); s; s = s->nextWork_.get()) {
+        last->nextWork_ = s->Clone();
+        last = last->nextWork_.get();
+    }
     return copy;
 }
 

@@ -30,6 +30,8 @@ class TZkTime;
 class TCellPrefix;
 class TGanttCell;
 class TGanttShowData;
+class Trecsource;
+class TRecSource_dt;
 
 class Tedge {
 public:
@@ -180,6 +182,12 @@ public:
     void LoadSubNetwork(int handle);
 
 private:
+    // A copy of the source's own fields (not its chain), made without first
+    // building a work data of its own.
+    struct CopyTag {};
+    Tedge(const Tedge& source, CopyTag);
+    // Everything Init sets but the work data.
+    void InitLinks();
     void AssignOwn(const Tedge& source);
     bool IsEqualOwn(const Tedge& other) const;
     // Links, geometry and flags of the version-2 and oldest records.
@@ -233,10 +241,14 @@ public:
     void SetShowPerSegment(std::uint8_t flag);
     Tedge* GetPreviousSegment() const;
     Tvertex* GetChainEndNode() const;
+    // Cuts the work after offset days into two segments; 1 when split, 0 when not.
+    std::int32_t SplitAt(double offset, Tpertgra* plan);
     void UnlinkFromPreviousSegment(Tpertgra* plan);
     void UnlinkNextSegment();
     void RemoveFromSegmentChain(Tpertgra* plan);
     Tpertgra* GetOrCreateSubNetwork(Tpertgra* plan);
+    Tedge* AddChildWork(Tpertgra* plan, const Tedge* source);
+    Tedge* AddStandaloneChildWork(Tworkdata* data, Tpertgra* plan);
     void LinkParent(Tedge* parent, Tpertgra* plan);
     std::int32_t CanAddChildWork() const;
     void SetSubNetworkCopy(const Tpertgra* plan);
@@ -270,4 +282,8 @@ public:
                                  const Tpertgra& plan) const;
     // One bar-text line in chart units; 0 without items.
     double GetBarTextHeight(const std::vector<TGanttShowData>& items, const TPertDrawMode& drawMode) const;
+
+    // ---- resource demand ----
+    // The resource uses of the work and of its child plan.
+    void CollectResourceUses(std::vector<Trecsource*>& list) const;
 };

@@ -59,3 +59,21 @@ void Tedge::SortSubNetworkByStart(int flag)
 {
     if (GetSubNetwork() && flag == 0) GetSubNetwork()->SortByStartTime(0);
 }
+
+Tedge* Tedge::AddChildWork(Tpertgra* plan, const Tedge* source)
+{
+    Tpertgra* child = GetOrCreateSubNetwork(plan);
+    Tedge* added = child->CopyWorkAsNew(source);
+    if (!added) return nullptr;
+    added->LinkParent(this, child);
+    return added;
+}
+
+Tedge* Tedge::AddStandaloneChildWork(Tworkdata* data, Tpertgra* /*plan*/)
+{
+    Tpertgra* child = GetSubNetwork();
+    if (!child) return nullptr;
+    Tedge* added = child->AddStandaloneWorkAtOrigin(data);
+    added->LinkParent(this, child);
+    return added;
+}

@@ -1,5 +1,7 @@
-// A work's use of one resource over time, its child plan included: the child
-// plan's day 0 is the first day of its parent work on the parent's calendar.
+// What a work and its child plan demand of the resources: the uses for the
+// lists of resources in use, and the dated pieces of one resource for its
+// usage profile. Day 0 of a child plan is the first day of its parent work,
+// on the parent's calendar.
 #include "model/edge.h"
 
 #include "calendar/project_calendar.h"
@@ -18,6 +20,12 @@ TPrjCalendar CalendarFromWork(const Tedge& work, const TPrjCalendar& calendar)
 }
 
 } // namespace
+
+void Tedge::CollectResourceUses(std::vector<Trecsource*>& list) const
+{
+    if (Tworkdata* data = GetWorkdata()) data->CollectResourceUses(list);
+    if (const Tpertgra* child = GetSubNetwork()) child->GetWorkResourceList(list);
+}
 
 void Tedge::CollectDatedResourceUses(const TPrjCalendar& calendar, TUsageProfile& profile, const std::string& number,
                                      double factor) const

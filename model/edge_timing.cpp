@@ -148,3 +148,8 @@ bool Tedge::CheckStartWindow(TZkTime& t, double d, Tpertgra* plan)
     if (w < n) refuse(msg::StartNotBefore, n);
     return result;
 }
+
+double Tvertex::GetLatestIncomingFinish(const Tpertgra* plan, const Tedge* excluded) const
+{
+    return plan->GetLatestIncomingFinish(this, excluded);
+}

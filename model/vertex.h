@@ -127,4 +127,6 @@ public:
     // Sets the node time and moves the leaving works that started before it or
     // at the old time to its date; true when a work was moved.
     bool SetTime(double time, Tpertgra* plan);
+    // The plan's latest finish of the works ending here (see the plan).
+    double GetLatestIncomingFinish(const Tpertgra* plan, const Tedge* excluded) const;
 };

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr char SolidLine[] = "\xca\xb5\xcf\xdf"; // 实线
-constexpr char DefaultFontName[] = "\xcb\xce\xcc\xe5"; // 宋体
 
 bool Same8(double a, double b) { return IsSameValue(a, b, 8); }
 
@@ -14,7 +13,9 @@ bool Same8(double a, double b) { return IsSameValue(a, b, 8); }
 
 Tworkdata::Tworkdata() { SetDefaults(); }
 
-Tworkdata::Tworkdata(const Tworkdata& source) { Assign(source); }
+// Member by member: the same as Assign into a new work data, without first
+// building the defaults it would overwrite.
+Tworkdata::Tworkdata(const Tworkdata& source) = default;
 
 Tworkdata& Tworkdata::operator=(const Tworkdata& source)
 {
@@ -36,7 +37,7 @@ void Tworkdata::SetDefaults()
     earliestStart = 0.0;
     latestStart = 0.0;
     SetStart(0.0);
-    font.SetFont(DefaultFontName, 9, clYellow);
+    font.SetFont(UnicodeString(u"宋体"), 9, clYellow);
     customFont = false;
     customLineWidth = false;
     customLineColor = false;
@@ -124,12 +125,7 @@ bool Tworkdata::IsEqual(const Tworkdata* other) const
     return resList.IsEqual(o.resList);
 }
 
-std::unique_ptr<Tworkdata> Tworkdata::Clone() const
-{
-    auto copy = std::make_unique<Tworkdata>();
-    copy->Assign(*this);
-    return copy;
-}
+std::unique_ptr<Tworkdata> Tworkdata::Clone() const { return std::make_unique<Tworkdata>(*this); }
 
 void Tworkdata::SetDummy(std::int32_t flag)
 {

@@ -16,7 +16,7 @@ void TBiaoZhu::SetDefaults()
 {
     text = ConvertToStdString(u"网络计划标注");
     leftMargin = topMargin = rightMargin = bottomMargin = 5.0;
-    font.SetFont(ConvertToStdString(u"宋体"), 9, clYellow);
+    font.SetFont(UnicodeString(u"宋体"), 9, clYellow);
     textPrintColor = clBlack;
     textDisplayColor = clYellow;
     frameShown = true;

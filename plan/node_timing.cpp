@@ -169,10 +169,15 @@ bool Tpertgra::MoveParentWorkStart(TZkTime* start, double span)
 {
     if (!parentPlan || !parentWork) return true;
     if (!parentWork->CheckStartWindow(*start, span, parentPlan)) return false;
+    // A parent work alone on its plan's source moves that node, and a plan
+    // further up may refuse; any other parent work that keeps its start was
+    // already where it is asked to be.
+    const Tvertex* s = parentWork->GetStartNode();
+    const bool movesItsNode = s->GetInDegree() == 0 && s->GetOutDegree() == 1;
     const double remembered = parentWork->GetDuration();
     PropagateStartToParent(span);
-    if (!parentWork->SetStartTime(*start, parentPlan)) {
-        // The parent refused the start: its span goes back and the move fails.
+    if (!parentWork->SetStartTime(*start, parentPlan) && movesItsNode) {
+        // Refused further up: the span goes back and the child must not move.
         PropagateStartToParent(remembered);
         return false;
     }

@@ -28,8 +28,11 @@ class TBiaoZhu;
 class Tgantt;
 class Tpertgrid;
 class Trecsource;
-class TRecSource;
+class Tworkdata;
 class TRecSource_dt;
+struct _box2d;
+struct TPosition2D;
+class TRecSource;
 class TPrjCalendar;
 class TPertTime_out;
 class Ttimeintval;
@@ -120,6 +123,7 @@ public:
     void SetRestDays(const TPertTime_out& list);
     std::vector<Ttimeintval> GetRestDays() const;
     std::vector<std::int32_t> GetRestDayValues() const;
+    std::vector<_box2d> GetRestDayBoxes() const;
     void CopyRestIntervals(const Tpertgra& other);
     const TPertTime_out& GetRestDayList() const { return *restDays; }
     bool IsCalendarDays() const { return calendarDays; }
@@ -186,6 +190,20 @@ public:
     static std::int32_t GetMaxWorkNumber(std::vector<Tedge*> list);
     // The work whose next segment is the given work, over every work of the plan.
     Tedge* FindPreviousSegment(const Tedge* work) const;
+
+    // ---- adding works relative to works and nodes ----
+    // Links a new work from start to end at the head of the start node's chain.
+    Tedge* LinkWork(Tvertex* start, Tvertex* end, std::unique_ptr<Tedge> work);
+    Tedge* CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data);
+    Tedge* AddWorkAfter(Tedge* work, Tworkdata* data);
+    Tedge* AddStandaloneWork(const TPosition2D& point, Tworkdata* data);
+    Tedge* AddStandaloneWorkAtOrigin(Tworkdata* data);
+    Tedge* CopyWorkAsNew(const Tedge* work);
+    // True when the node is one of this plan's nodes.
+    bool HoldsNode(const Tvertex* node) const;
+
+    // ---- resources of the works ----
+    void GetWorkResourceList(std::vector<Trecsource*>& list) const;
 
     // ---- work progress ----
     std::vector<Tedge*> GetWorksInProgress() const;

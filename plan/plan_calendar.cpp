@@ -57,3 +57,5 @@ double Tpertgra::GetProjectEnd(bool calendarDaysWanted) const
     if (calendarDaysWanted) end = GetCalendar().ShiftOverRestDaysInclusive(end);
     return end;
 }
+
+std::vector<_box2d> Tpertgra::GetRestDayBoxes() const { return restDays->RestDayBoxes; }

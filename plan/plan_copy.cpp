@@ -206,33 +206,61 @@ bool Tpertgra::IsEqualNodes(const std::vector<Tvertex*>& otherNodes) const
     return true;
 }
 
+namespace {
+
+// A map from source objects to their copies, kept as one sorted array: built
+// once, looked up many times, without a heap node per entry.
+template <typename T>
+class CopyMap {
+public:
+    void Reserve(std::size_t n) { pairs_.reserve(n); }
+    void Add(const T* source, T* copy) { pairs_.emplace_back(source, copy); }
+    void Seal() { std::sort(pairs_.begin(), pairs_.end()); }
+    // The copy of the source; null when it has none.
+    T* Find(const T* source) const
+    {
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair<const T*, T*>(source, nullptr));
+        return it != pairs_.end() && it->first == source ? it->second : nullptr;
+    }
+
+private:
+    std::vector<std::pair<const T*, T*>> pairs_;
+};
+
+} // namespace
+
 void Tpertgra::CloneNodesInto(Tpertgra& copy) const
 {
-    // Source node -> its copy, and source work -> its copy, for relinking.
-    std::unordered_map<const Tvertex*, Tvertex*> nodeCopy;
-    std::unordered_map<const Tedge*, Tedge*> workCopy;
-    nodeCopy.reserve(nodes.size() * 2);
-    copy.nodes.reserve(nodes.size());
+    CopyMap<Tvertex> nodeCopy;
+    nodeCopy.Reserve(nodes.size());
+    copy.nodes.reserve(copy.nodes.size() + nodes.size());
+    bool hasSegments = false;
     for (const auto& v : nodes) {
         Tvertex* n = copy.AddNode(v->Clone());
-        nodeCopy.emplace(v.get(), n);
+        nodeCopy.Add(v.get(), n);
         if (Tedge* first = v->GetFirstWork()) {
             (void)n->SetFirstWork(first->CloneWithChain());
-            Tedge* c = n->GetFirstWork();
-            for (Tedge* w = first; w && c; w = w->GetNextWork(), c = c->GetNextWork()) workCopy.emplace(w, c);
+            for (Tedge* w = first; w && !hasSegments; w = w->GetNextWork()) hasSegments = w->GetNextSegment() != nullptr;
         }
     }
-    for (const auto& v : nodes) {
-        Tvertex* n = nodeCopy[v.get()];
+    nodeCopy.Seal();
+    // Source work -> its copy, needed only to re-point the links of split works.
+    CopyMap<Tedge> workCopy;
+    if (hasSegments) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            Tedge* c = copy.nodes[copy.nodes.size() - nodes.size() + i]->GetFirstWork();
+            for (Tedge* w = nodes[i]->GetFirstWork(); w && c; w = w->GetNextWork(), c = c->GetNextWork())
+                workCopy.Add(w, c);
+        }
+        workCopy.Seal();
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Tvertex* n = copy.nodes[copy.nodes.size() - nodes.size() + i].get();
         copy.AttachLeavingWorks(n);
         Tedge* c = n->GetFirstWork();
-        for (Tedge* w = v->GetFirstWork(); w && c; w = w->GetNextWork(), c = c->GetNextWork()) {
-            auto end = nodeCopy.find(w->GetEndNode());
-            c->SetEndNode(end == nodeCopy.end() ? nullptr : end->second);
-            if (w->GetNextSegment()) {
-                auto seg = workCopy.find(w->GetNextSegment());
-                c->SetNextSegment(seg == workCopy.end() ? nullptr : seg->second);
-            }
+        for (Tedge* w = nodes[i]->GetFirstWork(); w && c; w = w->GetNextWork(), c = c->GetNextWork()) {
+            c->SetEndNode(nodeCopy.Find(w->GetEndNode()));
+            if (w->GetNextSegment()) c->SetNextSegment(workCopy.Find(w->GetNextSegment()));
         }
     }
 }

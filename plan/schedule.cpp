@@ -16,6 +16,8 @@
 #include "platform/messagebox.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -332,21 +334,55 @@ void Tpertgra::CalculateTimesAllParts()
 
 void Tpertgra::SortNodesByTime(std::vector<Tvertex*>& list)
 {
+    const std::size_t n = list.size();
+    if (n < 2) return;
     if (std::find(list.begin(), list.end(), nullptr) != list.end()) {
-        InsertionSortByPrecedence(list, 0, list.size());
+        InsertionSortByPrecedence(list, 0, n);
         return;
     }
-    // The insertion sort moves a node past every node of a later time and stops
-    // at one of an earlier time, so it equals a stable sort by time followed by
-    // the same insertion sort inside each run of equal times.
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Tvertex* a, const Tvertex* b) { return a->GetTime() < b->GetTime(); });
-    std::size_t first = 0;
-    for (std::size_t i = 1; i <= list.size(); ++i) {
-        if (i < list.size() && IsSameValue(list[i - 1]->GetTime(), list[i]->GetTime(), 8)) continue;
-        if (i - first > 1) InsertionSortByPrecedence(list, first, i);
-        first = i;
+    // The insertion sort moves a node past every node of a clearly later time
+    // and stops at one of a clearly earlier time; only inside a run of equal
+    // times do the degrees decide. While every run is narrower than the
+    // tolerance, its result is therefore the runs in time order, each holding
+    // its nodes in list order and then sorted by the same insertion sort. Times
+    // chained wider than the tolerance take the plain insertion sort.
+    struct Keyed {
+        double time;
+        std::uint32_t index;
+    };
+    std::vector<Keyed> byTime(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        byTime[i] = {list[i]->GetTime(), static_cast<std::uint32_t>(i)};
+        if (!std::isfinite(byTime[i].time)) {
+            // Only finite times order strictly; a damaged one takes the plain sort.
+            InsertionSortByPrecedence(list, 0, n);
+            return;
+        }
     }
+    std::sort(byTime.begin(), byTime.end(), [](const Keyed& a, const Keyed& b) {
+        return a.time < b.time || (a.time == b.time && a.index < b.index);
+    });
+    std::vector<std::uint32_t> runOf(n);
+    std::vector<std::uint32_t> runStart; // position of each run in the result
+    double runFirst = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double t = byTime[k].time;
+        if (k == 0 || !IsSameValue(byTime[k - 1].time, t, 8)) {
+            runStart.push_back(static_cast<std::uint32_t>(k));
+            runFirst = t;
+        } else if (!IsSameValue(runFirst, t, 8)) {
+            InsertionSortByPrecedence(list, 0, n);
+            return;
+        }
+        runOf[byTime[k].index] = static_cast<std::uint32_t>(runStart.size() - 1);
+    }
+    std::vector<std::uint32_t> next(runStart);
+    std::vector<Tvertex*> sorted(n);
+    for (std::size_t i = 0; i < n; ++i) sorted[next[runOf[i]]++] = list[i];
+    list.swap(sorted);
+    runStart.push_back(static_cast<std::uint32_t>(n));
+    for (std::size_t r = 0; r + 1 < runStart.size(); ++r)
+        if (runStart[r + 1] - runStart[r] > 1) InsertionSortByPrecedence(list, runStart[r], runStart[r + 1]);
 }
 
 std::vector<Tvertex*> Tpertgra::NumberNodesInOrder(std::vector<Tvertex*> list)

@@ -5,7 +5,9 @@
 // The orders are those of insertion sorts with a tolerant comparison of starts
 // (two starts closer than 1e-8 days are equal). They are built in n log n: a
 // stable sort by the exact value, then the tolerant groups put back in the order
-// the insertion sort leaves them in.
+// the insertion sort leaves them in. That holds while every group is narrower
+// than the tolerance; starts chained wider than it (a, b, c each within 1e-8 of
+// the next, a and c not) take the plain insertion sorts instead.
 #include "plan/pertgra.h"
 
 #include "core/number_format.h"
@@ -15,6 +17,7 @@
 #include "model/workdata.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -25,6 +28,7 @@ struct StartGroups {
     std::vector<std::size_t> order;
     std::vector<std::size_t> groupOf; // by input index
     std::size_t groupCount = 0;
+    bool chained = false; // a group wider than the tolerance, or a start that is no number
 };
 
 StartGroups GroupByStart(const std::vector<Tedge*>& list)
@@ -35,11 +39,49 @@ StartGroups GroupByStart(const std::vector<Tedge*>& list)
     std::stable_sort(g.order.begin(), g.order.end(),
                      [&](std::size_t a, std::size_t b) { return list[a]->GetStart() < list[b]->GetStart(); });
     g.groupOf.resize(list.size());
+    double groupFirst = 0.0;
     for (std::size_t k = 0; k < g.order.size(); ++k) {
-        if (k == 0 || !IsSameValue(list[g.order[k - 1]]->GetStart(), list[g.order[k]]->GetStart(), 8)) ++g.groupCount;
+        const double start = list[g.order[k]]->GetStart();
+        if (!std::isfinite(start)) g.chained = true;
+        if (k == 0 || !IsSameValue(list[g.order[k - 1]]->GetStart(), start, 8)) {
+            ++g.groupCount;
+            groupFirst = start;
+        } else if (!IsSameValue(groupFirst, start, 8)) {
+            g.chained = true;
+        }
         g.groupOf[g.order[k]] = g.groupCount - 1;
     }
     return g;
+}
+
+// Each work appended moves toward the front while the work before it starts later.
+std::vector<Tedge*> InsertionByStart(const std::vector<Tedge*>& list)
+{
+    std::vector<Tedge*> result;
+    result.reserve(list.size());
+    for (Tedge* w : list) {
+        result.push_back(w);
+        for (std::size_t i = result.size() - 1; i > 0 && result[i]->CompareStart(*result[i - 1]) == -1; --i)
+            std::swap(result[i], result[i - 1]);
+    }
+    return result;
+}
+
+// After each append one pass over the whole list, from its end: an element
+// moves before its neighbour when it starts earlier, or at the same time and
+// is critical.
+std::vector<Tedge*> OnePassPerAppend(const std::vector<Tedge*>& works)
+{
+    std::vector<Tedge*> list;
+    list.reserve(works.size());
+    for (Tedge* w : works) {
+        list.push_back(w);
+        for (std::size_t i = list.size() - 1; i >= 1; --i) {
+            const std::int32_t c = list[i]->CompareStart(*list[i - 1]);
+            if (c == -1 || (c == 0 && list[i]->IsCritical())) std::swap(list[i], list[i - 1]);
+        }
+    }
+    return list;
 }
 
 // Range add on a prefix of groups, point query: how many passes a group took.
@@ -115,6 +157,7 @@ std::vector<Tedge*> Tpertgra::SortWorksByStart(std::vector<Tedge*> list)
     // A work moves forward past every work that starts later, so equal starts
     // keep their input order.
     const StartGroups g = GroupByStart(list);
+    if (g.chained) return InsertionByStart(list);
     std::vector<std::size_t> order(list.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
@@ -137,6 +180,7 @@ std::vector<Tedge*> Tpertgra::GetWorksByStart() const
     std::vector<Tedge*> works;
     GetWorks(works);
     const StartGroups g = GroupByStart(works);
+    if (g.chained) return OnePassPerAppend(works);
     PassCounter passes(g.groupCount);
     std::vector<CriticalBlock> critical(g.groupCount);
     std::vector<std::vector<std::size_t>> others(g.groupCount);

@@ -29,11 +29,12 @@ public:
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in);
         std::size_t left = len;
-        // On the stack: texts are converted by the hundred thousand while a plan is read.
-        char chunk[4096];
+        // A buffer on the stack: most texts are short, and a heap buffer per
+        // call costs more than the conversion.
+        char chunk[1024];
         while (left > 0) {
             char* dst = chunk;
-            std::size_t room = sizeof(chunk);
+            std::size_t room = sizeof chunk;
             std::size_t r = iconv(cd_, &src, &left, &dst, &room);
             out.append(chunk, static_cast<std::size_t>(dst - chunk));
             if (r == static_cast<std::size_t>(-1)) {

@@ -19,14 +19,6 @@ auto TextLists(Style& s)
 
 } // namespace
 
-void SetStyleFont(TZkFont& font, int size, TColor color)
-{
-    TFont& f = font.GetFont();
-    f.Name = kStyleFontName;
-    f.SetSize(size);
-    f.Color = color;
-}
-
 TGanttgraStyle::TGanttgraStyle() { SetDefaults(); }
 
 void TGanttgraStyle::SetDefaults()
@@ -39,7 +31,7 @@ void TGanttgraStyle::SetDefaults()
     PrintColor = 0;
     TextColor = RGBColor(255, 255, 0);
     TextPrintColor = 0;
-    SetStyleFont(Font, 10, TextColor);
+    Font.SetFont(UnicodeString(kStyleFontName), 10, TextColor);
 }
 
 void TGanttgraStyle::AssignTexts(const TGanttgraStyle& other)

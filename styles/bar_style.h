@@ -11,11 +11,6 @@
 // The font face every chart style starts with.
 inline constexpr char16_t kStyleFontName[] = u"宋体";
 
-// Gives a font the chart styles' face, a size in points and a colour. Styles are
-// made by the thousand while a plan is read, so the face is set without a
-// round trip through GBK.
-void SetStyleFont(TZkFont& font, int size, TColor color);
-
 class TGanttgraStyle {
 public:
     TGanttgraStyle();

@@ -20,11 +20,11 @@ void TGanttSet::SetDefaults()
     BackColor = 0;
     TextColor = RGBColor(255, 255, 128);
     TextPrintColor = 0;
-    SetStyleFont(TextFont, 10, TextColor);
+    TextFont.SetFont(UnicodeString(kStyleFontName), 10, TextColor);
     ShowLinkLines = 0;
     TitleColor = RGBColor(255, 0, 255);
     TitlePrintColor = 0;
-    SetStyleFont(TitleFont, 24, TitleColor);
+    TitleFont.SetFont(UnicodeString(kStyleFontName), 24, TitleColor);
     Reserved1 = 50.0;
     Reserved2 = 100.0;
     Reserved3 = 5.0;

@@ -26,7 +26,7 @@ void TGanttRowStyle::SetDefaults()
     BackColor = 0;
     TextColor = RGBColor(255, 255, 128);
     TextPrintColor = 0;
-    SetStyleFont(Font, 10, TextColor);
+    Font.SetFont(UnicodeString(kStyleFontName), 10, TextColor);
     SetBarStyleDefaults();
 }
 

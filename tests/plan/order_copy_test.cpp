@@ -268,3 +268,32 @@ TEST(PlanDocument, DefaultsViewKindsAndColours)
         EXPECT_EQ(plan.metrics.rowHeight, r.to) << r.from;
     }
 }
+
+// Starts within 1e-8 of each other count as equal, so runs of them can reach
+// wider than the tolerance; the orders are still those of the insertion sorts.
+TEST(WorkOrder, NearlyEqualStartsFollowTheInsertionSorts)
+{
+    const double nearly[] = {5.0, 5.000000006, 5.000000012, 4.999999994, 3.0};
+    for (int widest : {2, 5}) {
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            std::mt19937 rng(seed);
+            const int n = 1 + static_cast<int>(rng() % 20);
+            std::vector<double> starts;
+            std::vector<bool> critical;
+            for (int i = 0; i < n; ++i) {
+                starts.push_back(nearly[rng() % static_cast<unsigned>(widest)]);
+                critical.push_back(rng() % 2 == 0);
+            }
+            Parallel p(starts, critical);
+            std::vector<Tedge*> plain;
+            for (Tedge* w : p.works) {
+                plain.push_back(w);
+                for (std::size_t i = plain.size() - 1; i > 0 && plain[i]->CompareStart(*plain[i - 1]) == -1; --i)
+                    std::swap(plain[i], plain[i - 1]);
+            }
+            EXPECT_EQ(Numbers(Tpertgra::SortWorksByStart(p.works)), Numbers(plain)) << widest << " seed " << seed;
+            EXPECT_EQ(Numbers(p.plan.GetWorksByStart()), Numbers(ByStartOnePassPerAppend(p.works)))
+                << widest << " seed " << seed;
+        }
+    }
+}

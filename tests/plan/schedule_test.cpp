@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 namespace {
@@ -163,4 +164,37 @@ TEST(WorkTiming, StartAndDurationPushSuccessors)
     Tedge* dummy = b.Work(0, 2, 0, workkind::Dummy);
     plan.SetWorkTiming(dummy, 0.0f, 5.0f);
     EXPECT_EQ(dummy->GetDuration(), 0.0);
+}
+
+// Numbering by node time: node times of a float lie closer together than the
+// tolerance near 0, so runs of equal times can hold different times, or chain
+// wider than the tolerance. The order is the insertion sort's in every case.
+TEST(Schedule, NumberingFollowsTheInsertionSort)
+{
+    const float t = 0.1f;
+    const float up1 = std::nextafter(t, 1.0f);
+    const float up2 = std::nextafter(up1, 1.0f);
+    const float times[] = {t, up1, 2.0f, 1.0f, up2};
+    for (int kinds : {4, 5}) {
+        for (unsigned seed = 1; seed <= 60; ++seed) {
+            std::mt19937 rng(seed);
+            Tpertgra plan;
+            PlanBuilder b(plan);
+            const int n = 2 + static_cast<int>(rng() % 14);
+            for (int i = 0; i < n; ++i) b.Nodes(1, times[rng() % static_cast<unsigned>(kinds)]);
+            for (int k = static_cast<int>(rng() % 12); k > 0; --k)
+                b.Work(static_cast<int>(rng() % static_cast<unsigned>(n)), static_cast<int>(rng() % static_cast<unsigned>(n)), 1);
+            std::vector<Tvertex*> plain = b.n;
+            for (std::size_t i = 1; i < plain.size(); ++i) {
+                Tvertex* p = plain[i];
+                for (std::size_t j = i; j > 0 && !NodeComesBefore(plain[j - 1], p); --j) {
+                    plain[j] = plain[j - 1];
+                    plain[j - 1] = p;
+                }
+            }
+            std::vector<Tvertex*> sorted = b.n;
+            Tpertgra::SortNodesByTime(sorted);
+            EXPECT_EQ(sorted, plain) << kinds << " seed " << seed;
+        }
+    }
 }

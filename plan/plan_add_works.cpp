@@ -1,0 +1,113 @@
+// Adding works relative to what is there: one shared step links a new work
+// between two nodes, applies its data under the kind rules, recalculates and
+// numbers it; the others make the nodes it needs (behind a work, free-standing)
+// and copy a work with its child plan and its later segments.
+#include "plan/pertgra.h"
+
+#include "calendar/project_calendar.h"
+#include "core/draw_mode.h"
+#include "core/zktime.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "model/workdata.h"
+
+#include <algorithm>
+
+bool Tpertgra::HoldsNode(const Tvertex* node) const
+{
+    return node && std::any_of(nodes.begin(), nodes.end(), [&](const auto& v) { return v.get() == node; });
+}
+
+Tedge* Tpertgra::LinkWork(Tvertex* start, Tvertex* end, std::unique_ptr<Tedge> work)
+{
+    Tedge* w = work.get();
+    (void)w->SetNextWork(start->ReleaseChain());
+    if (w->GetStart() < start->GetTime()) w->SetStart(start->GetTime());
+    (void)start->SetFirstWork(std::move(work));
+    w->SetNodes(start, end);
+    start->SetOutDegree(start->GetOutDegree() + 1);
+    end->SetInDegree(end->GetInDegree() + 1);
+    return w;
+}
+
+Tedge* Tpertgra::CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data)
+{
+    Tedge* w = LinkWork(start, end, std::make_unique<Tedge>());
+    SortTopologically();
+    w->ApplyWorkdata(*data, this);
+    CalculateTimesAllParts();
+    UpdateNodeTimes();
+    RenumberNodes();
+    w->SetWorkNumber(GetMaxWorkNumber(GetWorksByStart()) + 1);
+    return w;
+}
+
+Tedge* Tpertgra::AddWorkAfter(Tedge* work, Tworkdata* data)
+{
+    // A work of another plan (a child plan's work handed to its parent, say)
+    // would get a node here and an end node there: refused.
+    if (!work || !data || !HoldsNode(work->GetStartNode()) || !HoldsNode(work->GetEndNode())) return nullptr;
+    Tvertex* s = work->GetStartNode();
+    Tvertex* e = work->GetEndNode();
+    work->SetStartTime(TZkTime(GetCalendar().OffsetToDate(s->GetTime(), TPrjCalendar::ModeStart)), this);
+
+    Tvertex* q = AddNode(std::make_unique<Tvertex>());
+    q->SetTimeRowOffset(static_cast<float>(s->GetTime() + work->GetDuration()),
+                        static_cast<std::int32_t>(work->GetRow()), 0);
+    if (data->GetStart() < q->GetTime()) data->SetStart(q->GetTime());
+    work->SetNodes(s, q);
+    q->SetInDegree(q->GetInDegree() + 1);
+    e->SetInDegree(e->GetInDegree() - 1);
+
+    Tedge* added = CreateWorkBetween(q, e, data);
+    added->SetRow(work->GetRow());
+    if (Tedge* next = work->GetNextSegment()) {
+        added->SetNextSegment(next);
+        q->SetSegmentJoint(1);
+        work->SetNextSegment(added);
+        added->SetIsSegment(1);
+    }
+    return added;
+}
+
+Tedge* Tpertgra::AddStandaloneWork(const TPosition2D& /*point*/, Tworkdata* data)
+{
+    Tvertex* s = AddNode(std::make_unique<Tvertex>());
+    Tvertex* e = AddNode(std::make_unique<Tvertex>());
+    const double a = data->GetStart();
+    const double c = a + data->GetDuration();
+    // The view's free-row search at the point is not part of this plan yet; the
+    // work takes the first row until the layout places it.
+    const std::int32_t row = metrics.firstRow;
+    s->SetTimeRowOffset(static_cast<float>(a), row, 0);
+    e->SetTimeRowOffset(static_cast<float>(c), row, 0);
+    Tedge* w = CreateWorkBetween(s, e, data);
+    w->SetRow(row);
+    return w;
+}
+
+Tedge* Tpertgra::AddStandaloneWorkAtOrigin(Tworkdata* data) { return AddStandaloneWork(TPosition2D(0.0, 0.0), data); }
+
+Tedge* Tpertgra::CopyWorkAsNew(const Tedge* work)
+{
+    if (!work) return nullptr;
+    Tworkdata data(*work->GetWorkdata());
+    data.SetStart(0.0);
+    Tedge* first = AddStandaloneWork(TPosition2D(0.0, 0.0), &data);
+    first->SetSubNetworkCopy(work->GetSubNetwork());
+    Tedge* last = first;
+    for (const Tedge* r = work->GetNextSegment(); r; r = r->GetNextSegment()) {
+        // A copy of the segment's data: placing the copy must not move the original.
+        Tworkdata segmentData(*r->GetWorkdata());
+        Tedge* t = AddWorkAfter(last, &segmentData);
+        if (!t) break;
+        t->SetSubNetworkCopy(r->GetSubNetwork());
+        last->GetEndNode()->SetSegmentJoint(1);
+        t->SetNextSegment(last->GetNextSegment());
+        t->SetIsSegment(1);
+        last->SetNextSegment(t);
+        last = t;
+    }
+    first->LinkParent(parentWork, this);
+    return first;
+}
