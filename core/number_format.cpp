@@ -5,9 +5,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// 10^n for the decimals every caller uses: exact, as pow gives them, without
+// its cost in the schedule's inner loops.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+} // namespace
+
 bool IsDoubleEqual(double a, double b, int n)
 {
-    const double power = std::pow(10.0, n);
+    const double power = n >= 0 && n <= 22 ? kPowersOfTen[n] : std::pow(10.0, n);
     if (!std::isnormal(power)) return false;
     const double tolerance = 1.0 / power;
     const double diff = std::fabs(a - b);

@@ -163,3 +163,5 @@ bool Tgantt::IsEqual(const Tgantt& other) const
     if (!chartFrame.IsEqual(&other.chartFrame)) return false;
     return IsEqualAnnotations(other);
 }
+
+std::int32_t Tgantt::RemoveCustomInfo(std::int32_t index) { return RemoveCustomInfoItem(columns, index) ? 1 : 0; }

@@ -43,6 +43,9 @@ public:
     bool IsEqualAnnotations(const Tgantt& other) const;
 
     void ClearSelection();
+    // Removes the first column of the custom information item with the index;
+    // 1 when there was one, else 0.
+    std::int32_t RemoveCustomInfo(std::int32_t index);
 
     // The Gantt block of the plan file (always written as version 6).
     void SaveToFile(int handle) const;

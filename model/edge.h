@@ -256,6 +256,8 @@ public:
     double GetSubNetworkEnd() const;
     void SyncSubNetworkCalendar(const TPrjCalendar& calendar);
     void SortSubNetworkByStart(int flag);
+    // Removes a custom information item from the work's data and its child plan.
+    void RemoveCustomInfo(std::int32_t index);
 
     // ---- resources over time, child plan included ----
 public:

@@ -6,6 +6,7 @@
 #include "core/zktime.h"
 #include "model/vertex.h"
 #include "model/work_kinds.h"
+#include "model/workdata.h"
 #include "plan/pertgra.h"
 
 Tpertgra* Tedge::GetOrCreateSubNetwork(Tpertgra* plan)
@@ -76,4 +77,10 @@ Tedge* Tedge::AddStandaloneChildWork(Tworkdata* data, Tpertgra* /*plan*/)
     Tedge* added = child->AddStandaloneWorkAtOrigin(data);
     added->LinkParent(this, child);
     return added;
+}
+
+void Tedge::RemoveCustomInfo(std::int32_t index)
+{
+    if (Tworkdata* data = GetWorkdata()) data->RemoveCustomInfo(index);
+    if (Tpertgra* child = GetSubNetwork()) child->RemoveCustomInfo(index);
 }

@@ -129,4 +129,12 @@ public:
     bool SetTime(double time, Tpertgra* plan);
     // The plan's latest finish of the works ending here (see the plan).
     double GetLatestIncomingFinish(const Tpertgra* plan, const Tedge* excluded) const;
+
+    // Scratch slot of the plan's passes: the node's place in the one list a pass
+    // is working on. Not copied, compared or stored; meaningless between passes.
+    std::int32_t GetListIndex() const { return listIndex_; }
+    void SetListIndex(std::int32_t index) const { listIndex_ = index; }
+
+private:
+    mutable std::int32_t listIndex_ = -1;
 };

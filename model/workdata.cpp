@@ -75,7 +75,7 @@ void Tworkdata::Assign(const Tworkdata& s)
     lineColor = s.lineColor;
     lineStyle = s.lineStyle;
     ownBarStyleFlag = s.ownBarStyleFlag;
-    ownBarStyle.Assign(s.ownBarStyle);
+    ownBarStyle = s.ownBarStyle;
     placement = s.placement;
     namePosition = s.namePosition;
     resourceUses.clear();
@@ -92,7 +92,7 @@ void Tworkdata::Assign(const Tworkdata& s)
     workNumber = s.workNumber;
     completionRatio = s.completionRatio;
     AssignShowDataList(customInfo, s.customInfo);
-    resList.SetItems(s.resList.GetItems());
+    resList = s.resList;
     readFromOlderRecord = s.readFromOlderRecord;
 }
 
@@ -123,6 +123,54 @@ bool Tworkdata::IsEqual(const Tworkdata* other) const
         return false;
     if (!IsEqualShowDataList(customInfo, o.customInfo)) return false;
     return resList.IsEqual(o.resList);
+}
+
+TOwnBarStyle::TOwnBarStyle(const TOwnBarStyle& other)
+    : style_(other.style_ ? std::make_unique<TGanttgraStyle>(*other.style_) : nullptr)
+{
+}
+
+TOwnBarStyle& TOwnBarStyle::operator=(const TOwnBarStyle& other)
+{
+    if (this == &other) return *this;
+    if (!other.style_) style_.reset();
+    else if (style_) *style_ = *other.style_;
+    else style_ = std::make_unique<TGanttgraStyle>(*other.style_);
+    return *this;
+}
+
+const TGanttgraStyle& TOwnBarStyle::Get() const
+{
+    static const TGanttgraStyle defaultStyle;
+    return style_ ? *style_ : defaultStyle;
+}
+
+namespace {
+
+// Every field exactly as a new style has it. The size check makes a new field
+// of the style show up here, where it must be compared too.
+bool IsExactlyDefault(const TGanttgraStyle& s)
+{
+    static_assert(sizeof(TGanttgraStyle) == 208, "compare the new field of TGanttgraStyle here");
+    static const TGanttgraStyle d;
+    return s.Flag == d.Flag && s.FillStyle == d.FillStyle && s.PenStyle == d.PenStyle && s.Height == d.Height &&
+           s.Color == d.Color && s.PrintColor == d.PrintColor && s.TextColor == d.TextColor &&
+           s.TextPrintColor == d.TextPrintColor && s.Font.GetFont() == d.Font.GetFont() && s.LeftTexts.empty() &&
+           s.AboveTexts.empty() && s.RightTexts.empty() && s.BelowTexts.empty() && s.InsideTexts.empty();
+}
+
+} // namespace
+
+void TOwnBarStyle::LoadFromFile(int handle)
+{
+    Edit().LoadFromFile(handle);
+    if (IsExactlyDefault(*style_)) style_.reset();
+}
+
+TGanttgraStyle& TOwnBarStyle::Edit()
+{
+    if (!style_) style_ = std::make_unique<TGanttgraStyle>();
+    return *style_;
 }
 
 std::unique_ptr<Tworkdata> Tworkdata::Clone() const { return std::make_unique<Tworkdata>(*this); }

@@ -24,6 +24,29 @@ class TPrjCalendar;
 class TPertReslist;
 class TRecSource_dt;
 
+// A work's own Gantt bar style. Few works have one, so a style that was never
+// set takes no storage: it reads as the default style until it is edited.
+class TOwnBarStyle {
+public:
+    TOwnBarStyle() = default;
+    TOwnBarStyle(const TOwnBarStyle& other);
+    TOwnBarStyle& operator=(const TOwnBarStyle& other);
+    TOwnBarStyle(TOwnBarStyle&&) noexcept = default;
+    TOwnBarStyle& operator=(TOwnBarStyle&&) noexcept = default;
+
+    // The style, or the default style when none was set.
+    const TGanttgraStyle& Get() const;
+    // The style to change, made from the default style when none was set.
+    TGanttgraStyle& Edit();
+    void Assign(const TGanttgraStyle& style) { Edit().Assign(style); }
+    // Reads a bar-style record; a record of the default style takes no storage.
+    void LoadFromFile(int handle);
+    bool IsEqual(const TOwnBarStyle& other) const { return Get().IsEqual(other.Get()); }
+
+private:
+    std::unique_ptr<TGanttgraStyle> style_;
+};
+
 class Tworkdata {
 public:
     Tworkdata();
@@ -114,7 +137,7 @@ public:
     TColor lineColor = clYellow;
     std::string lineStyle;
     std::int32_t ownBarStyleFlag = 0;
-    TGanttgraStyle ownBarStyle;
+    TOwnBarStyle ownBarStyle;
     std::int32_t placement = 0;
     std::int32_t namePosition = 0;
     std::string type;

@@ -59,7 +59,7 @@ void Tworkdata::SaveToFile(int handle) const
     file.WriteStringVector({name, lineStyle, type, captionText, groupName, quantityUnit, budgetCategory, spareText},
                            handle);
     font.SaveToFile(handle);
-    ownBarStyle.SaveToFile(handle);
+    ownBarStyle.Get().SaveToFile(handle);
     WriteShowDataList(customInfo, handle);
     resList.SaveToFile(handle);
 }

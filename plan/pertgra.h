@@ -110,6 +110,16 @@ public:
     TColor GetSuspendedWorkColor(int outputKind) const;
     void IncreaseRowHeight();
     void DecreaseRowHeight();
+    // Stretching and compressing the time axis over a range of days (-1, -1:
+    // the default scale), and the preset scales of the days-per-step selector.
+    void IncreaseRangeScale(double start, double end, double step);
+    void DecreaseRangeScale(double start, double end, double step);
+    void SetRangeScaleByStep(double start, double end, std::int32_t daysPerStep);
+    // The scale (x units per day) at a time, of the Gantt chart's axis in the
+    // Gantt view and of the network's in every other view.
+    double GetScaleAt(double time) const;
+    void SetRangeScale(double start, double end, double scale);
+    void SetGanttRangeScale(double start, double end, double scale);
 
     // ---- project start, calendar, rest days ----
     void SetProjectStart(const TZkTime& start);
@@ -128,6 +138,8 @@ public:
     const TPertTime_out& GetRestDayList() const { return *restDays; }
     bool IsCalendarDays() const { return calendarDays; }
     void SetCalendarDays(bool on) { calendarDays = on; }
+    // The plan's length in calendar days: its largest node time over the rest days.
+    double GetCalendarLength() const;
 
     // ---- topological order and time calculation ----
     bool SortTopologically();
@@ -190,6 +202,9 @@ public:
     static std::int32_t GetMaxWorkNumber(std::vector<Tedge*> list);
     // The work whose next segment is the given work, over every work of the plan.
     Tedge* FindPreviousSegment(const Tedge* work) const;
+    // Removes a custom information item from the Gantt chart's columns and from
+    // every work, child plans included.
+    void RemoveCustomInfo(std::int32_t index);
 
     // ---- adding works relative to works and nodes ----
     // Links a new work from start to end at the head of the start node's chain.

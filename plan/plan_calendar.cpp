@@ -59,3 +59,10 @@ double Tpertgra::GetProjectEnd(bool calendarDaysWanted) const
 }
 
 std::vector<_box2d> Tpertgra::GetRestDayBoxes() const { return restDays->RestDayBoxes; }
+
+double Tpertgra::GetCalendarLength() const
+{
+    double end = 0.0;
+    for (const auto& v : nodes) end = std::max(end, v->GetTime());
+    return GetCalendar().ShiftOverRestDaysInclusive(end);
+}

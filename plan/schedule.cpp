@@ -3,9 +3,10 @@
 // critical mark. Independent sub-networks (parts closed to the rest) get their
 // own start and end.
 //
-// Plans run to many thousands of works, so nodes are found through index maps,
-// parts grow with a membership set, and searches walk an explicit stack instead
-// of the call stack; the orders produced are those of the plain algorithms.
+// Plans run to many thousands of works, so nodes find their place in a list
+// through a mark they carry, parts grow with a membership set, searches walk an
+// explicit stack instead of the call stack, and the passes keep their working
+// lists between calls; the orders produced are those of the plain algorithms.
 #include "plan/pertgra.h"
 
 #include "core/messages.h"
@@ -18,28 +19,59 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
 
-// Index of every node of a list, the first entry winning for a node listed twice.
-class NodeIndex {
-public:
-    explicit NodeIndex(const std::vector<Tvertex*>& list)
-    {
-        map_.reserve(list.size() * 2);
-        for (std::size_t i = 0; i < list.size(); ++i) map_.try_emplace(list[i], static_cast<int>(i));
-    }
-    int Of(const Tvertex* node) const
-    {
-        auto it = map_.find(node);
-        return it == map_.end() ? -1 : it->second;
-    }
+// Marks every node of the list with its place, the first place for a node
+// listed twice. Only one list is marked at a time: marking another list
+// overwrites the marks, so a pass asks PlaceIn only about the list it marked last.
+void MarkPlaces(const std::vector<Tvertex*>& list)
+{
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (list[i]) list[i]->SetListIndex(static_cast<std::int32_t>(i));
+}
 
-private:
-    std::unordered_map<const Tvertex*, int> map_;
+// The place of the node in the list marked last; -1 when the list does not hold it.
+int PlaceIn(const std::vector<Tvertex*>& list, const Tvertex* node)
+{
+    if (!node) return -1;
+    const std::int32_t i = node->GetListIndex();
+    return i >= 0 && static_cast<std::size_t>(i) < list.size() && list[static_cast<std::size_t>(i)] == node ? i : -1;
+}
+
+// One work of a pass: where it ends (and that node's place in the list, -1
+// when the list does not hold it), its data and its duration, read once.
+struct Arc {
+    Tvertex* end;
+    Tworkdata* data;
+    double duration;
+    int endPlace;
 };
+
+// Working lists of the passes, kept from call to call so that a recalculation
+// of a big plan allocates nothing; one set per thread. Each list serves one
+// step only, and no step calls another that uses the same list.
+struct PassLists {
+    std::vector<Tvertex*> nodes;          // SortTopologically: the plan's nodes
+    std::vector<std::int32_t> counter;    // OrderTopologically
+    std::vector<int> stack;               // OrderTopologically
+    std::vector<Tvertex*> sorted;         // CalculateTimes: the numbered order
+    std::vector<Arc> arcs;                // the pass over a list
+    std::vector<std::uint32_t> firstArc;  // the pass: arcs of list entry i from firstArc[i]
+    std::vector<int> piece;               // SourcesAlone
+    std::vector<int> sourcesInPiece;      // SourcesAlone
+    std::vector<std::pair<double, std::uint32_t>> byTime; // SortNodesByTime
+    std::vector<std::uint32_t> runOf;     // SortNodesByTime
+    std::vector<std::uint32_t> runStart;  // SortNodesByTime
+    std::vector<Tvertex*> byRun;          // SortNodesByTime
+};
+
+PassLists& Lists()
+{
+    static thread_local PassLists lists;
+    return lists;
+}
 
 // Topological order of a list by a last-in, first-out stack of ready nodes, with
 // each node's stored in-degree as its counter. False, leaving order incomplete,
@@ -47,10 +79,11 @@ private:
 bool OrderTopologically(const std::vector<Tvertex*>& list, std::vector<Tvertex*>& order)
 {
     const std::size_t n = list.size();
-    NodeIndex index(list);
-    std::vector<std::int32_t> counter(n);
-    std::vector<int> stack;
-    stack.reserve(n);
+    MarkPlaces(list);
+    std::vector<std::int32_t>& counter = Lists().counter;
+    std::vector<int>& stack = Lists().stack;
+    counter.resize(n);
+    stack.clear();
     for (std::size_t i = 0; i < n; ++i) {
         counter[i] = list[i] ? list[i]->GetInDegree() : 0;
         if (counter[i] == 0) stack.push_back(static_cast<int>(i));
@@ -65,7 +98,7 @@ bool OrderTopologically(const std::vector<Tvertex*>& list, std::vector<Tvertex*>
         order.push_back(node);
         if (!node) continue;
         for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
-            const int k = index.Of(w->GetEndNode());
+            const int k = PlaceIn(list, w->GetEndNode());
             if (k < 0) continue;
             if (--counter[static_cast<std::size_t>(k)] == 0) stack.push_back(k);
         }
@@ -95,6 +128,41 @@ void InsertionSortByPrecedence(std::vector<Tvertex*>& list, std::size_t first, s
     }
 }
 
+void NumberNodes(std::vector<Tvertex*>& list);
+
+// InsertionSortByPrecedence over a run of nodes whose times are all equal
+// within the tolerance, so that only the degrees and the works between them
+// decide; the degree tests are read once per node.
+void InsertionSortRun(std::vector<Tvertex*>& list, std::size_t first, std::size_t last)
+{
+    struct Entry {
+        Tvertex* node;
+        bool source;
+        bool leaves;
+    };
+    static thread_local std::vector<Entry> run;
+    run.clear();
+    for (std::size_t i = first; i < last; ++i)
+        run.push_back({list[i], list[i]->GetInDegree() == 0, list[i]->GetFirstWork() != nullptr});
+    auto comesBefore = [](const Entry& a, const Entry& b) {
+        if (a.source && !b.source) return HasWorkTo(a.node, b.node);
+        if (a.leaves && !b.leaves) return HasWorkTo(a.node, b.node);
+        return true;
+    };
+    for (std::size_t i = 1; i < run.size(); ++i) {
+        const Entry p = run[i];
+        std::size_t j = i;
+        for (; j > 0 && !comesBefore(run[j - 1], p); --j) run[j] = run[j - 1];
+        run[j] = p;
+    }
+    for (std::size_t i = 0; i < run.size(); ++i) list[first + i] = run[i].node;
+}
+
+bool HasSource(const std::vector<Tvertex*>& list)
+{
+    return std::any_of(list.begin(), list.end(), [](const Tvertex* v) { return v && v->GetInDegree() == 0; });
+}
+
 } // namespace
 
 bool NodeComesBefore(const Tvertex* a, const Tvertex* b)
@@ -113,13 +181,14 @@ bool Tpertgra::SortTopologically()
 {
     orderedNodes.clear();
     if (nodes.empty()) return false;
-    std::vector<Tvertex*> order;
-    if (!OrderTopologically(GetNodes(), order)) {
+    std::vector<Tvertex*>& list = Lists().nodes;
+    list.clear();
+    for (const auto& v : nodes) list.push_back(v.get());
+    if (!OrderTopologically(list, orderedNodes)) {
         MessageBox(msg::NetworkHasLoopPlain, u"", MB_OK);
         orderedNodes.clear();
         return false;
     }
-    orderedNodes = std::move(order);
     return true;
 }
 
@@ -186,73 +255,92 @@ double Tpertgra::GetListStart(const std::vector<Tvertex*>& list) const
 
 namespace {
 
-// Forward pass from t0; returns the running maximum of the earliest times reached.
+// Forward pass from t0; returns the running maximum of the earliest times
+// reached. Leaves the works of list entry i, in chain order, in
+// arcs[firstArc[i], firstArc[i + 1]) for the backward pass, and the list marked.
 double ForwardPass(const std::vector<Tvertex*>& list, double t0, bool rebuildIncoming)
 {
-    for (Tvertex* v : list) {
+    std::vector<Arc>& arcs = Lists().arcs;
+    std::vector<std::uint32_t>& firstArc = Lists().firstArc;
+    arcs.clear();
+    firstArc.resize(list.size() + 1);
+    // Backwards, so that a node listed twice keeps its first place as its mark.
+    for (std::size_t i = list.size(); i-- > 0;) {
+        Tvertex* v = list[i];
         if (!v) continue;
+        v->SetListIndex(static_cast<std::int32_t>(i));
         v->SetCritical(false);
         v->SetEarliestTime(v->GetInDegree() != 0 ? t0 : v->GetTime());
         if (rebuildIncoming) v->ClearIncomingWorks();
     }
     double end = t0;
-    for (Tvertex* s : list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        firstArc[i] = static_cast<std::uint32_t>(arcs.size());
+        Tvertex* s = list[i];
         if (!s) continue;
         for (Tedge* w = s->GetFirstWork(); w; w = w->GetNextWork()) {
             Tvertex* e = w->GetEndNode();
             if (!e) continue;
-            const double candidate = w->GetDuration() + s->GetEarliestTime();
+            Tworkdata* data = w->GetWorkdata();
+            const double duration = data ? data->GetDuration() : 0.0;
+            arcs.push_back({e, data, duration, PlaceIn(list, e)});
+            const double candidate = duration + s->GetEarliestTime();
             if (candidate > e->GetEarliestTime()) e->SetEarliestTime(candidate);
             end = std::max(end, e->GetEarliestTime());
             if (rebuildIncoming) e->AddIncomingWork(w);
         }
     }
+    firstArc[list.size()] = static_cast<std::uint32_t>(arcs.size());
     return end;
 }
 
+// The backward pass and the works' times over the arcs the forward pass left.
 void BackwardPassAndWorks(const std::vector<Tvertex*>& list, double end)
 {
+    const std::vector<Arc>& arcs = Lists().arcs;
+    const std::vector<std::uint32_t>& firstArc = Lists().firstArc;
     for (Tvertex* v : list)
         if (v) v->SetLatestTime(end);
     for (std::size_t i = list.size(); i-- > 1;) {
         Tvertex* s = list[i - 1];
         if (!s) continue;
-        for (Tedge* w = s->GetFirstWork(); w; w = w->GetNextWork()) {
-            Tvertex* e = w->GetEndNode();
-            if (!e) continue;
-            const double candidate = e->GetLatestTime() - w->GetDuration();
+        for (std::uint32_t a = firstArc[i - 1]; a < firstArc[i]; ++a) {
+            const double candidate = arcs[a].end->GetLatestTime() - arcs[a].duration;
             if (candidate < s->GetLatestTime()) s->SetLatestTime(candidate);
         }
     }
-    for (Tvertex* s : list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Tvertex* s = list[i];
         if (!s) continue;
-        for (Tedge* w = s->GetFirstWork(); w; w = w->GetNextWork()) {
-            Tvertex* e = w->GetEndNode();
-            Tworkdata* data = w->GetWorkdata();
-            if (!e || !data) continue;
+        for (std::uint32_t a = firstArc[i]; a < firstArc[i + 1]; ++a) {
+            const Arc& arc = arcs[a];
+            if (!arc.data) continue;
             const double es = s->GetEarliestTime();
-            const double ls = e->GetLatestTime() - w->GetDuration();
-            data->earliestStart = es;
-            data->latestStart = ls;
+            const double ls = arc.end->GetLatestTime() - arc.duration;
+            arc.data->earliestStart = es;
+            arc.data->latestStart = ls;
             if (IsSameValue(ls, es, 4)) {
-                data->critical = true;
+                arc.data->critical = true;
                 s->SetCritical(true);
-                e->SetCritical(true);
+                arc.end->SetCritical(true);
             } else {
-                data->critical = false;
+                arc.data->critical = false;
             }
         }
     }
 }
 
 // The sources that are the only source of their weakly connected piece of the
-// list. Only their parts can be closed: a part closed to the rest of the network
-// is its whole piece, and a second source in it would have a work coming in.
-// The sources of shared pieces fail the part sort, so they are left out at once.
+// list the last forward pass ran over (any order of the same nodes will do).
+// Only their parts can be closed: a part closed to the rest of the network is
+// its whole piece, and a second source in it would have a work coming in. The
+// sources of shared pieces fail the part sort, so they are left out at once.
 std::vector<Tvertex*> SourcesAlone(const std::vector<Tvertex*>& list, const std::vector<Tvertex*>& sources)
 {
-    NodeIndex index(list);
-    std::vector<int> parent(list.size());
+    const std::vector<Arc>& arcs = Lists().arcs;
+    const std::vector<std::uint32_t>& firstArc = Lists().firstArc;
+    std::vector<int>& parent = Lists().piece;
+    parent.resize(list.size());
     for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = static_cast<int>(i);
     auto find = [&](int x) {
         while (parent[static_cast<std::size_t>(x)] != x) {
@@ -261,18 +349,15 @@ std::vector<Tvertex*> SourcesAlone(const std::vector<Tvertex*>& list, const std:
         }
         return x;
     };
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!list[i]) continue;
-        for (Tedge* w = list[i]->GetFirstWork(); w; w = w->GetNextWork()) {
-            const int k = index.Of(w->GetEndNode());
-            if (k >= 0) parent[static_cast<std::size_t>(find(static_cast<int>(i)))] = find(k);
-        }
-    }
-    std::vector<int> sourcesInPiece(list.size(), 0);
-    for (Tvertex* s : sources) ++sourcesInPiece[static_cast<std::size_t>(find(index.Of(s)))];
+    for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::uint32_t a = firstArc[i]; a < firstArc[i + 1]; ++a)
+            if (arcs[a].endPlace >= 0) parent[static_cast<std::size_t>(find(static_cast<int>(i)))] = find(arcs[a].endPlace);
+    std::vector<int>& sourcesInPiece = Lists().sourcesInPiece;
+    sourcesInPiece.assign(list.size(), 0);
+    for (Tvertex* s : sources) ++sourcesInPiece[static_cast<std::size_t>(find(PlaceIn(list, s)))];
     std::vector<Tvertex*> alone;
     for (Tvertex* s : sources)
-        if (sourcesInPiece[static_cast<std::size_t>(find(index.Of(s)))] == 1) alone.push_back(s);
+        if (sourcesInPiece[static_cast<std::size_t>(find(PlaceIn(list, s)))] == 1) alone.push_back(s);
     return alone;
 }
 
@@ -286,7 +371,7 @@ void Tpertgra::CalculateListTimes(const std::vector<Tvertex*>& list, bool rebuil
 
 void Tpertgra::CalculateSortedListTimes(const std::vector<Tvertex*>& list, bool rebuildIncoming)
 {
-    if (GetSourceNodes(list).empty()) return;
+    if (!HasSource(list)) return;
     ForwardPass(list, GetListStart(list), rebuildIncoming);
     // The end of the list is its largest earliest time: with several end nodes
     // the last node by time need not be the one that finishes last.
@@ -304,10 +389,13 @@ void Tpertgra::CalculateTimes()
 {
     if (nodes.empty()) return;
     const std::vector<Tvertex*> sources = GetSourceNodes(orderedNodes);
-    const std::vector<Tvertex*> sorted = NumberNodesInOrder(orderedNodes);
+    std::vector<Tvertex*>& sorted = Lists().sorted;
+    sorted = orderedNodes;
+    NumberNodes(sorted);
     CalculateSortedListTimes(sorted, true);
-    if (sources.size() == 1) return;
-    for (Tvertex* source : SourcesAlone(orderedNodes, sources)) {
+    // Without a source the pass did nothing, and no part has a source either.
+    if (sources.size() == 1 || sources.empty()) return;
+    for (Tvertex* source : SourcesAlone(sorted, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
         if (part.size() > 1 && SortPartTopologically(part)) {
@@ -322,7 +410,7 @@ void Tpertgra::CalculateTimesAllParts()
     if (nodes.empty()) return;
     CalculateListTimes(orderedNodes, true);
     const std::vector<Tvertex*> sources = GetSourceNodes(orderedNodes);
-    if (sources.size() == 1) return;
+    if (sources.size() == 1 || sources.empty()) return;
     for (Tvertex* source : SourcesAlone(orderedNodes, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
@@ -346,57 +434,73 @@ void Tpertgra::SortNodesByTime(std::vector<Tvertex*>& list)
     // tolerance, its result is therefore the runs in time order, each holding
     // its nodes in list order and then sorted by the same insertion sort. Times
     // chained wider than the tolerance take the plain insertion sort.
-    struct Keyed {
-        double time;
-        std::uint32_t index;
-    };
-    std::vector<Keyed> byTime(n);
+    auto& byTime = Lists().byTime;
+    byTime.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         byTime[i] = {list[i]->GetTime(), static_cast<std::uint32_t>(i)};
-        if (!std::isfinite(byTime[i].time)) {
+        if (!std::isfinite(byTime[i].first)) {
             // Only finite times order strictly; a damaged one takes the plain sort.
             InsertionSortByPrecedence(list, 0, n);
             return;
         }
     }
-    std::sort(byTime.begin(), byTime.end(), [](const Keyed& a, const Keyed& b) {
-        return a.time < b.time || (a.time == b.time && a.index < b.index);
-    });
-    std::vector<std::uint32_t> runOf(n);
-    std::vector<std::uint32_t> runStart; // position of each run in the result
+    std::sort(byTime.begin(), byTime.end());
+    std::vector<std::uint32_t>& runOf = Lists().runOf;
+    std::vector<std::uint32_t>& runStart = Lists().runStart; // position of each run in the result
+    runOf.resize(n);
+    runStart.clear();
     double runFirst = 0.0;
     for (std::size_t k = 0; k < n; ++k) {
-        const double t = byTime[k].time;
-        if (k == 0 || !IsSameValue(byTime[k - 1].time, t, 8)) {
+        const double t = byTime[k].first;
+        if (k == 0 || !IsSameValue(byTime[k - 1].first, t, 8)) {
             runStart.push_back(static_cast<std::uint32_t>(k));
             runFirst = t;
         } else if (!IsSameValue(runFirst, t, 8)) {
             InsertionSortByPrecedence(list, 0, n);
             return;
         }
-        runOf[byTime[k].index] = static_cast<std::uint32_t>(runStart.size() - 1);
+        runOf[byTime[k].second] = static_cast<std::uint32_t>(runStart.size() - 1);
     }
-    std::vector<std::uint32_t> next(runStart);
-    std::vector<Tvertex*> sorted(n);
-    for (std::size_t i = 0; i < n; ++i) sorted[next[runOf[i]]++] = list[i];
-    list.swap(sorted);
-    runStart.push_back(static_cast<std::uint32_t>(n));
-    for (std::size_t r = 0; r + 1 < runStart.size(); ++r)
-        if (runStart[r + 1] - runStart[r] > 1) InsertionSortByPrecedence(list, runStart[r], runStart[r + 1]);
+    // Each run's nodes in list order; runStart[r] counts up to the end of run r.
+    std::vector<Tvertex*>& byRun = Lists().byRun;
+    byRun.resize(n);
+    for (std::size_t i = 0; i < n; ++i) byRun[runStart[runOf[i]]++] = list[i];
+    std::copy(byRun.begin(), byRun.end(), list.begin());
+    // runStart[r] now holds the end of run r, which is the start of run r + 1.
+    std::size_t first = 0;
+    for (std::uint32_t end : runStart) {
+        if (end - first > 1) InsertionSortRun(list, first, end);
+        first = end;
+    }
 }
 
-std::vector<Tvertex*> Tpertgra::NumberNodesInOrder(std::vector<Tvertex*> list)
+namespace {
+
+// Sorts the list by node time and numbers its nodes 1..n in that order.
+void NumberNodes(std::vector<Tvertex*>& list)
 {
-    SortNodesByTime(list);
+    Tpertgra::SortNodesByTime(list);
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (!list[i]) continue;
         list[i]->SetNumber(static_cast<std::int32_t>(i + 1));
         list[i]->SetDisplayNumber(static_cast<std::int32_t>(i + 1));
     }
+}
+
+} // namespace
+
+std::vector<Tvertex*> Tpertgra::NumberNodesInOrder(std::vector<Tvertex*> list)
+{
+    NumberNodes(list);
     return list;
 }
 
-void Tpertgra::RenumberNodes() { NumberNodesInOrder(orderedNodes); }
+void Tpertgra::RenumberNodes()
+{
+    std::vector<Tvertex*>& sorted = Lists().sorted;
+    sorted = orderedNodes;
+    NumberNodes(sorted);
+}
 
 // ---- schedule queries ----
 

@@ -46,9 +46,24 @@ void TWorkRes::LoadFromFile(int handle)
     record_.LoadFromFile(handle);
 }
 
+std::vector<TWorkRes>& TWorkReslist::GetItems()
+{
+    if (newRowOnly_) {
+        items_.assign(1, TWorkRes());
+        newRowOnly_ = false;
+    }
+    return items_;
+}
+
+const std::vector<TWorkRes>& TWorkReslist::GetItems() const
+{
+    static const std::vector<TWorkRes> oneNewRow(1);
+    return newRowOnly_ ? oneNewRow : items_;
+}
+
 bool TWorkReslist::FindById(TWorkRes& row, std::int32_t id) const
 {
-    for (const TWorkRes& item : items_) {
+    for (const TWorkRes& item : GetItems()) {
         if (item.GetRecSource().Id == id) {
             row = item;
             return true;
@@ -59,25 +74,31 @@ bool TWorkReslist::FindById(TWorkRes& row, std::int32_t id) const
 
 bool TWorkReslist::HasSameRows(const TWorkReslist& other) const
 {
-    return std::equal(items_.begin(), items_.end(), other.items_.begin(), other.items_.end(),
+    const std::vector<TWorkRes>& mine = GetItems();
+    const std::vector<TWorkRes>& theirs = other.GetItems();
+    return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
                       [](const TWorkRes& a, const TWorkRes& b) { return a.HasSameContent(b); });
 }
 
 bool TWorkReslist::IsEqual(const TWorkReslist& other) const
 {
-    return std::equal(items_.begin(), items_.end(), other.items_.begin(), other.items_.end(),
+    const std::vector<TWorkRes>& mine = GetItems();
+    const std::vector<TWorkRes>& theirs = other.GetItems();
+    return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
                       [](const TWorkRes& a, const TWorkRes& b) { return a.IsEqual(b); });
 }
 
 void TWorkReslist::SaveToFile(int handle) const
 {
     WriteInt32(handle, 0);
-    WriteInt32(handle, static_cast<std::int32_t>(items_.size()));
-    for (const TWorkRes& item : items_) item.SaveToFile(handle);
+    const std::vector<TWorkRes>& rows = GetItems();
+    WriteInt32(handle, static_cast<std::int32_t>(rows.size()));
+    for (const TWorkRes& item : rows) item.SaveToFile(handle);
 }
 
 void TWorkReslist::LoadFromFile(int handle)
 {
     if (ReadInt32(handle) != 0) return;
+    newRowOnly_ = false;
     ReadRecordList(handle, kMinRowBytes, items_);
 }

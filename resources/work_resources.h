@@ -38,12 +38,17 @@ private:
 
 class TWorkReslist {
 public:
-    // A new list holds one new row.
-    TWorkReslist() : items_(1) {}
+    // A new list holds one new row. Most works never change it, so that row
+    // takes no storage of its own until the rows are asked for to be changed.
+    TWorkReslist() = default;
 
-    std::vector<TWorkRes>& GetItems() { return items_; }
-    const std::vector<TWorkRes>& GetItems() const { return items_; }
-    void SetItems(const std::vector<TWorkRes>& items) { items_ = items; }
+    std::vector<TWorkRes>& GetItems();
+    const std::vector<TWorkRes>& GetItems() const;
+    void SetItems(const std::vector<TWorkRes>& items)
+    {
+        items_ = items;
+        newRowOnly_ = false;
+    }
 
     // Copies the first row with that id into row; false (row unchanged) when none has it.
     bool FindById(TWorkRes& row, std::int32_t id) const;
@@ -58,4 +63,6 @@ public:
 
 private:
     std::vector<TWorkRes> items_;
+    // The list holds just the one new row, which items_ does not hold.
+    bool newRowOnly_ = true;
 };

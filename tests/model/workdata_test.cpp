@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using namespace testsupport;
 
@@ -108,7 +109,7 @@ TEST(Workdata, CustomInformation)
     style.Height = 9;
     d.SetOwnBarStyle(false, style);
     EXPECT_FALSE(d.HasOwnBarStyle());
-    EXPECT_EQ(d.ownBarStyle.Height, 9);
+    EXPECT_EQ(d.ownBarStyle.Get().Height, 9);
     d.ownBarStyleFlag = 2;
     EXPECT_FALSE(d.HasOwnBarStyle());
 }
@@ -124,7 +125,7 @@ std::string DefaultRecord()
            Int(1) + Int(0x0000FFFF) +                                                         // line colour
            Int(8) + Text("") + Text(solid) + Text(workkind::Real) + Text("") + Text("") + Text("") + Text("") +
            Text("") +                                                                         // texts
-           Of([&](int h) { d.font.SaveToFile(h); }) + Of([&](int h) { d.ownBarStyle.SaveToFile(h); }) +
+           Of([&](int h) { d.font.SaveToFile(h); }) + Of([&](int h) { d.ownBarStyle.Get().SaveToFile(h); }) +
            Int(0) +                                                                           // custom information
            Of([&](int h) { d.resList.SaveToFile(h); });
 }
@@ -238,7 +239,7 @@ TEST(WorkdataRecord, Versions2To5)
         EXPECT_EQ(d.completionRatio, 0.5);
         EXPECT_EQ(d.milestoneWidth, v >= 3 ? 40.0 : -100.0);
         EXPECT_EQ(d.ownBarStyleFlag, v >= 4 ? 1 : 0);
-        EXPECT_EQ(d.ownBarStyle.Height, v >= 4 ? 11.0 : TGanttgraStyle().Height);
+        EXPECT_EQ(d.ownBarStyle.Get().Height, v >= 4 ? 11.0 : TGanttgraStyle().Height);
         EXPECT_EQ(d.customInfo.size(), v >= 5 ? 1u : 0u);
         EXPECT_TRUE(d.readFromOlderRecord);
     }
@@ -283,3 +284,54 @@ TEST(WorkdataRecord, OldestLayoutByProgramVersion)
 }
 
 } // namespace
+
+// The own bar style and the resource rows of a work are kept only once set, but
+// read, compare, copy and store exactly as if every work had its own.
+TEST(Workdata, StylesAndRowsNeverSetStillCountInFull)
+{
+    const struct {
+        const char* what;
+        std::function<void(TGanttgraStyle&)> change;
+    } styles[] = {
+        {"the default style", [](TGanttgraStyle&) {}},
+        {"a font colour only", [](TGanttgraStyle& s) { s.Font.GetFont().Color = 5; }},
+        {"a charset only", [](TGanttgraStyle& s) { s.Font.GetFont().Charset = 134; }},
+        {"a height", [](TGanttgraStyle& s) { s.Height = 3; }},
+        {"a text above", [](TGanttgraStyle& s) { s.AboveTexts.emplace_back(1, 2); }},
+    };
+    for (const auto& c : styles) {
+        TGanttgraStyle style;
+        c.change(style);
+        const std::string record = Of([&](int h) { style.SaveToFile(h); });
+        Tworkdata d;
+        EXPECT_FALSE(ReadBytes(record, [&](int h) { d.ownBarStyle.LoadFromFile(h); })) << c.what;
+        EXPECT_EQ(Hex(Of([&](int h) { d.ownBarStyle.Get().SaveToFile(h); })), Hex(record)) << c.what;
+        Tworkdata copy(d);
+        EXPECT_EQ(Hex(Of([&](int h) { copy.ownBarStyle.Get().SaveToFile(h); })), Hex(record)) << c.what;
+    }
+
+    // Editing a copy's style or rows leaves the source alone.
+    Tworkdata a;
+    Tworkdata b(a);
+    b.ownBarStyle.Edit().Height = 9;
+    b.resList.GetItems()[0].GetRecSource().Amount = 2;
+    EXPECT_EQ(a.ownBarStyle.Get().Height, TGanttgraStyle().Height);
+    EXPECT_EQ(a.resList.GetItems()[0].GetRecSource().Amount, 0.0);
+    EXPECT_FALSE(a.IsEqual(&b));
+    b.ownBarStyle.Edit().Height = TGanttgraStyle().Height;
+    b.resList.GetItems()[0].GetRecSource().Amount = 0;
+    EXPECT_TRUE(a.IsEqual(&b));
+    b.resList.SetItems({});
+    EXPECT_FALSE(a.IsEqual(&b));
+
+    // A row list of an unknown version keeps the one new row; version 0 replaces it.
+    const struct {
+        std::string bytes;
+        std::size_t rows;
+    } lists[] = {{Int(1), 1}, {Int(0) + Int(0), 0}};
+    for (const auto& l : lists) {
+        Tworkdata d;
+        EXPECT_FALSE(ReadBytes(l.bytes, [&](int h) { d.resList.LoadFromFile(h); }));
+        EXPECT_EQ(std::as_const(d.resList).GetItems().size(), l.rows);
+    }
+}
