@@ -15,7 +15,7 @@
 #include <algorithm>
 
 namespace {
-bool IsAuxiliaryWork(const Tedge* w) { return w->GetType() == workkind::Auxiliary; }
+bool IsAuxiliaryWork(const Tedge* w) { return w->IsAuxiliary(); }
 } // namespace
 
 void Tpertgra::SetWorkTiming(Tedge* w, float start, float duration)
@@ -33,8 +33,7 @@ void Tpertgra::SetWorkTiming(Tedge* w, float start, float duration)
         if (!IsAuxiliaryWork(w)) MoveNodeTime(end, static_cast<float>(GetLatestIncomingFinish(end, nullptr)));
     }
     if (w->GetDuration() == static_cast<double>(duration)) return;
-    const std::string type = w->GetType();
-    w->SetDuration(type == workkind::Dummy || type == workkind::Milestone ? 0.0 : static_cast<double>(duration));
+    w->SetDuration(w->IsDummy() || w->IsMilestone() ? 0.0 : static_cast<double>(duration));
     MoveNodeTime(end, static_cast<float>(GetLatestIncomingFinish(end, nullptr)));
 }
 
@@ -103,6 +102,11 @@ void Tpertgra::LimitStartsToLatest()
 
 bool Tpertgra::UpdateAuxiliaryWorks()
 {
+    // The order by start matters only when there is an auxiliary work to visit.
+    bool any = false;
+    for (const auto& v : nodes)
+        for (Tedge* w = v->GetFirstWork(); w && !any; w = w->GetNextWork()) any = IsAuxiliaryWork(w);
+    if (!any) return false;
     bool found = false;
     for (Tedge* w : GetWorksByStart()) {
         if (!IsAuxiliaryWork(w)) continue;
