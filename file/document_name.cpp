@@ -56,6 +56,8 @@ void Tpertgra::AdoptLoadedPlan(Tpertgra& loaded)
     orderedNodes = std::move(loaded.orderedNodes);
     displacements = std::move(loaded.displacements);
     nodeBackLinks.clear();
+    // The selections linked works that are gone now.
+    for (Tgantt* gantt : {ganttChart.get(), ganttSecond.get(), ganttScreen.get()}) gantt->ClearSelection();
     loaded.nodes.clear();
     loaded.orderedNodes.clear();
     loaded.displacements.clear();

@@ -24,5 +24,5 @@ bool IsEqualChildPlan(const Tpertgra& a, const Tpertgra& b);
 bool IsEmptyChildPlan(const Tpertgra& plan);
 // The plan's network section.
 void SaveChildPlan(Tpertgra& plan, int handle);
-// 0 on failure.
+// 0 when the section cannot be read; the handle is then marked damaged.
 std::int32_t LoadChildPlan(Tpertgra& plan, int handle);

@@ -74,6 +74,9 @@ bool Tedge::SwapWith(Tedge* other, Tpertgra* plan)
     // Everything the two applications may change, to undo a refused exchange.
     const Tworkdata originalA(*GetWorkdata());
     const Tworkdata originalB(*other->GetWorkdata());
+    const std::int32_t projectStart = plan->GetProjectStart();
+    Tedge* parentWork = plan->GetParentWork();
+    const double parentDuration = parentWork ? parentWork->GetDuration() : 0.0;
     std::vector<Tvertex*> nodes = plan->GetNodes();
     std::vector<double> nodeTimes;
     std::vector<Tedge*> works;
@@ -106,8 +109,11 @@ bool Tedge::SwapWith(Tedge* other, Tpertgra* plan)
     other->GetWorkdata()->Assign(originalB);
     for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i]->SetTimeValue(nodeTimes[i]);
     for (std::size_t i = 0; i < works.size(); ++i) works[i]->SetStart(starts[i]);
+    plan->SetProjectStartSeconds(projectStart);
     plan->SortTopologically();
     plan->CalculateTimes();
+    // A span that reached the parent work in between goes back as well.
+    if (parentWork) plan->PropagateStartToParent(parentDuration);
     return false;
 }
 

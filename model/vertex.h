@@ -133,6 +133,12 @@ public:
     // The plan's latest finish of the works ending here (see the plan).
     double GetLatestIncomingFinish(const Tpertgra* plan, const Tedge* excluded) const;
 
+    // A milestone among the works leaving the node, or among the works ending here.
+    bool HasLeavingMilestone() const;
+    bool HasIncomingMilestone() const;
+    // False for the loose end of a milestone, which is not drawn.
+    bool IsDrawn() const;
+
     // Scratch slot of the plan's passes: the node's place in the one list a pass
     // is working on. Not copied, compared or stored; meaningless between passes.
     std::int32_t GetListIndex() const { return listIndex_; }

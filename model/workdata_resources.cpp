@@ -32,6 +32,10 @@ void Tworkdata::RebuildResourceUses(std::vector<Trecsource>& uses) const
     uses.reserve(resList.GetItems().size());
     for (const TWorkRes& row : resList.GetItems()) {
         const TRecSource& r = row.GetRecSource();
+        // Resource ids start at 1: a row without one (the blank row every new
+        // list holds) names no resource and would come back from a file as a
+        // use of resource "0".
+        if (r.Id == 0) continue;
         const std::int32_t mode = row.GetMeasureMode();
         Trecsource u;
         u.Number = std::to_string(r.Id);

@@ -151,6 +151,8 @@ public:
     void RenumberNodes();
     double GetScheduleStart() const;
     double GetMaxNodeEarliest() const;
+    // The flag beside the highest-numbered node, when it is shown and drawn.
+    void DrawFinishFlag(TPertDrawMode& mode) const;
     bool GetShowFinishFlag() const { return showFinishFlag; }
     void SetShowFinishFlag(bool on) { showFinishFlag = on; }
     std::vector<Tvertex*> GetSourceNodes(const std::vector<Tvertex*>& list) const;

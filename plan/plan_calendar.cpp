@@ -20,7 +20,9 @@ TPrjCalendar Tpertgra::GetCalendar() const
 
 void Tpertgra::SetCalendar(const TPrjCalendar& calendar)
 {
-    restDays->Assign(calendar.GetRestDays());
+    // Both lists: the rest intervals and the rest-day boxes of the time axis.
+    restDays->Intervals = calendar.GetRestDays().Intervals;
+    restDays->RestDayBoxes = calendar.GetRestDays().RestDayBoxes;
     projectStart = calendar.GetProjectStart();
     calendar.GetClipWindow(displayRangeStart, displayRangeEnd);
     dateMode = calendar.GetDateFormatKind();
@@ -41,7 +43,8 @@ void Tpertgra::SetDisplayRange(std::int32_t start, std::int32_t end)
 void Tpertgra::SetRestDays(const TPertTime_out& list)
 {
     if (&list == restDays.get()) return;
-    restDays->Assign(list);
+    restDays->Intervals = list.Intervals;
+    restDays->RestDayBoxes = list.RestDayBoxes;
 }
 
 std::vector<Ttimeintval> Tpertgra::GetRestDays() const { return restDays->GetIntervals(); }

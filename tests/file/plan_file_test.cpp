@@ -74,6 +74,24 @@ TEST(PlanFile, RichPlanRoundTripsByteForByte)
     EXPECT_EQ(FileBytes(path), first);
 }
 
+TEST(PlanFile, OpeningIntoAPlanDropsItsLinksToTheWorksItHad)
+{
+    TempDir dir;
+    const std::string path = dir.File("plan.prt");
+    auto saved = RichPlan();
+    ASSERT_TRUE(Save(*saved, path));
+    auto plan = RichPlan();
+    Tedge* old = plan->GetNode(0)->GetFirstWork();
+    plan->selection.push_back(old);
+    plan->GetGantt()->selectedWorks.push_back(old);
+    plan->GetGantt()->currentWork = old;
+    ASSERT_TRUE(TPertHeader(plan.get()).LoadFromFile(path));
+    EXPECT_TRUE(plan->selection.empty());
+    EXPECT_TRUE(plan->GetGantt()->selectedWorks.empty());
+    EXPECT_EQ(plan->GetGantt()->currentWork, nullptr);
+    EXPECT_TRUE(plan->IsEqual(saved.get()));
+}
+
 TEST(PlanFile, EmptyPlanRoundTrips)
 {
     TempDir dir;

@@ -39,8 +39,6 @@ struct Net {
         w->SetDuration(duration);
         w->SetName(name);
         if (type) w->GetWorkdata()->SetType(type);
-        // As the work dialog stores a work: its rows (none here) and the uses built from them.
-        w->GetWorkdata()->SetWorkResources({});
         Tedge* work = n[static_cast<std::size_t>(from)]->AppendWork(std::move(w));
         work->SetNodes(n[static_cast<std::size_t>(from)], n[static_cast<std::size_t>(to)]);
         n[static_cast<std::size_t>(from)]->SetOutDegree(n[static_cast<std::size_t>(from)]->GetOutDegree() + 1);

@@ -99,6 +99,13 @@ TEST(WorkdataResources, UsesFollowTheTypedList)
     EXPECT_EQ(collected.size(), 4u);
     EXPECT_EQ(collected[2], &d.resourceUses[0]);
 
+    // The blank row of a new list names no resource, also after its record is read back.
+    Tworkdata fresh;
+    EXPECT_EQ(fresh.GetResourceUseCount(), 0);
+    fresh.SetWorkResources({Row(0, 0, 0), Row(5, 1, 1)});
+    ASSERT_EQ(fresh.GetResourceUseCount(), 1);
+    EXPECT_EQ(fresh.resourceUses[0].Number, "5");
+
     // A total row on a work of duration 0.
     Tworkdata z;
     z.SetWorkResources({Row(1, 12, 0)});

@@ -422,3 +422,27 @@ TEST(WorkOrder, NearlyEqualStartsFollowTheInsertionSorts)
         }
     }
 }
+
+TEST(WorkOrder, ByStartThroughEveryChildPlan)
+{
+    Parallel p({4, 1});
+    Tpertgra* child = p.works[0]->GetOrCreateSubNetwork(&p.plan);
+    PlanBuilder cb(*child);
+    cb.Nodes(2);
+    std::vector<Tedge*> childWorks{cb.Work(0, 1, 1), cb.Work(0, 1, 1)};
+    childWorks[0]->SetStart(3);
+    childWorks[0]->SetWorkNumber(7);
+    childWorks[1]->SetWorkNumber(8);
+
+    p.plan.SortByStartTime(1);
+    EXPECT_EQ(Numbers(p.works), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Numbers(childWorks), (std::vector<int>{7, 8}));
+    p.plan.SortByStartTime(0);
+    EXPECT_EQ(Numbers(p.works), (std::vector<int>{2, 1}));
+    EXPECT_EQ(Numbers(childWorks), (std::vector<int>{2, 1}));
+
+    std::vector<Tedge*> list{childWorks[0]};
+    p.plan.GetWorks(list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], childWorks[0]);
+}

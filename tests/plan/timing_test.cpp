@@ -187,6 +187,35 @@ TEST(SwapWorks, RefusedSideUndoesTheExchange)
     }
 }
 
+// Refused inside a child plan, the exchange also gives the parent work back the
+// span it had.
+TEST(SwapWorks, RefusalInAChildPlanRestoresTheParentSpan)
+{
+    TScriptedMessageBoxes boxes;
+    Tpertgra top;
+    PlanBuilder tb(top);
+    tb.Calendar();
+    tb.Nodes(2);
+    Tedge* holder = tb.Work(0, 1, 5);
+    tb.Schedule();
+    Tpertgra* child = holder->GetOrCreateSubNetwork(&top);
+    PlanBuilder b(*child);
+    b.Nodes(4);
+    b.Work(0, 1, 2);
+    Tedge* x = b.Named(b.Work(1, 2, 3), "X");
+    b.Work(0, 2, 4);
+    Tedge* m = b.Named(b.Work(3, 1, 0, workkind::Milestone), "M");
+    b.Schedule();
+    ASSERT_NEAR(child->GetProjectEnd(false), 5.0, 1e-6);
+
+    EXPECT_FALSE(m->SwapWith(x, child));
+    EXPECT_EQ(m->GetType(), workkind::Milestone);
+    EXPECT_NEAR(x->GetDuration(), 3.0, 1e-9);
+    EXPECT_NEAR(child->GetProjectEnd(false), 5.0, 1e-6);
+    EXPECT_NEAR(holder->GetDuration(), 5.0, 1e-9);
+    EXPECT_EQ(child->GetProjectStart(), kPlanStart);
+}
+
 namespace {
 
 // A top plan A(10) then P(5), with C(30) beside them so that P has float; P

@@ -141,3 +141,37 @@ TEST(CustomInfo, RemovedFromColumnsAndEveryLevel)
     }
     EXPECT_EQ(child->GetGantt()->columns.size(), columns - 1);
 }
+
+TEST(Displacements, RecordsOfTheLayoutsAndTheirRemoval)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(3, 4.0f);
+    b.n[2]->SetTimeValue(6);
+    plan.RemoveDisplacementAt(4.0);
+    EXPECT_EQ(plan.FindDisplacementAt(4.0), nullptr);
+
+    // The logical layout records even an offset of 0; the width stays the largest.
+    plan.RecordNodeDisplacement(b.n[2]);
+    ASSERT_NE(plan.FindDisplacementAt(6.0), nullptr);
+    EXPECT_EQ(plan.FindDisplacementAt(6.0)->width, 0.0);
+
+    // A smaller offset at a time with a record lowers only its smallest offset.
+    plan.SetNodeDisplacement(b.n[0], 28.0);
+    plan.SetNodeDisplacement(b.n[1], 10.0);
+    const Tdisplace* at4 = plan.FindDisplacementAt(4.0);
+    ASSERT_NE(at4, nullptr);
+    EXPECT_EQ(at4->width, 28.0);
+    EXPECT_EQ(at4->smallestOffset, 10.0);
+    b.n[1]->SetXOffset(40.0);
+    plan.RecordNodeDisplacement(b.n[1]);
+    EXPECT_EQ(at4->width, 40.0);
+    EXPECT_EQ(at4->smallestOffset, 10.0);
+
+    plan.ClearNodeDisplacements({b.n[0], b.n[2]});
+    EXPECT_EQ(b.n[0]->GetXOffset(), 0.0);
+    EXPECT_EQ(plan.GetDisplacements().size(), 0u);
+    Tpertgra::SetNodeOffsets({b.n[0], b.n[1]}, 5.0);
+    EXPECT_EQ(b.n[1]->GetXOffset(), 5.0);
+    EXPECT_TRUE(plan.GetDisplacements().empty());
+}
