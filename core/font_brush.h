@@ -47,6 +47,8 @@ public:
     void SetFont(const UnicodeString& name, int size, TColor color);
     // Name, size and colour agree (charset and style are not compared).
     bool IsEqual(const TZkFont& other) const;
+    // Every attribute agrees.
+    friend bool operator==(const TZkFont&, const TZkFont&) = default;
     // Writes the version-3 record.
     void SaveToFile(int handle) const;
     // Reads a record of version 3 or 2; another version reads nothing more.
