@@ -78,7 +78,16 @@ void TZkFont::LoadFromFile(int handle)
     if (version != 3) return;
     // A file that ends inside the record leaves the fields it no longer holds.
     if (FileBytesLeft(handle) < 4) return;
-    font_.Name = ConvertToUnicodeString(ReadCountedString(handle));
+    // A plan names a handful of faces thousands of times over: the last name
+    // read is converted once.
+    thread_local std::string lastName;
+    thread_local UnicodeString lastConverted;
+    std::string name = ReadCountedString(handle);
+    if (name != lastName) {
+        lastConverted = ConvertToUnicodeString(name);
+        lastName = std::move(name);
+    }
+    font_.Name = lastConverted;
     ReadField(handle, font_.Color);
     std::int32_t size = font_.Size();
     ReadField(handle, size);

@@ -1,6 +1,7 @@
 #include "gantt/gantt.h"
 
 #include "core/record_io.h"
+#include "core/record_memo.h"
 
 namespace {
 
@@ -115,9 +116,18 @@ bool Tgantt::HasDefaultColumns() const { return columns.IsSharedWith(DefaultColu
 
 void Tgantt::ReadColumns(int handle)
 {
+    // Child plans repeat one column list over and over; the list read from the
+    // same bytes is shared.
+    thread_local TRecordMemo<TCopyOnWrite<TShowDataList>> memo;
+    if (const auto* list = memo.Recall(handle)) {
+        columns = *list;
+        return;
+    }
+    const std::int64_t start = recordmemo::Position(handle);
     TShowDataList list;
     ReadShowDataList(list, handle);
     SetColumnList(std::move(list));
+    memo.Remember(handle, start, columns);
 }
 
 void Tgantt::SetDefaults()

@@ -44,4 +44,7 @@ public:
     TShowDataList RightTexts;
     TShowDataList BelowTexts;
     TShowDataList InsideTexts;
+
+private:
+    void Read(int handle);
 };

@@ -1,6 +1,7 @@
 #include "styles/gantt_settings.h"
 
 #include "core/record_io.h"
+#include "core/record_memo.h"
 
 namespace {
 
@@ -191,6 +192,14 @@ void TGanttSet::LoadVersion2(int handle)
 
 void TGanttSet::ReadRowStyles(int handle)
 {
+    // Child plans repeat one list over and over; the list read from the same
+    // bytes is shared.
+    thread_local TRecordMemo<TCopyOnWrite<TGanttRowStyleList>> memo;
+    if (const auto* list = memo.Recall(handle)) {
+        RowStyles = *list;
+        return;
+    }
+    const std::int64_t start = recordmemo::Position(handle);
     const std::int32_t count = ReadInt32(handle);
     RowStyles = TCopyOnWrite<TGanttRowStyleList>();
     if (count < 0) {
@@ -202,6 +211,7 @@ void TGanttSet::ReadRowStyles(int handle)
     list.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count && !FileIsDamaged(handle); ++i) list.emplace_back().LoadFromFile(handle);
     SetRowStyles(std::move(list));
+    memo.Remember(handle, start, RowStyles);
 }
 
 void TGanttSet::LoadVersion0(int handle)
