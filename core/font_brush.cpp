@@ -4,6 +4,7 @@
 #include "core/record_io.h"
 #include "platform/text.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -32,6 +33,29 @@ void TZkBrush::LoadFromFileOld(int handle)
 
 // ---------------------------------------------------------------------------
 // Font
+
+namespace {
+
+// A plan names a handful of faces thousands of times over (every work has two
+// fonts): the last few names read are converted once.
+const UnicodeString& ConvertFontName(std::string name)
+{
+    struct Entry {
+        std::string gbk;
+        UnicodeString text;
+    };
+    thread_local std::array<Entry, 4> recent;
+    thread_local std::size_t next = 0;
+    for (const Entry& e : recent)
+        if (!e.gbk.empty() && e.gbk == name) return e.text;
+    Entry& e = recent[next];
+    next = (next + 1) % recent.size();
+    e.text = ConvertToUnicodeString(name);
+    e.gbk = std::move(name);
+    return e.text;
+}
+
+} // namespace
 
 TZkFont& TZkFont::Assign(const TZkFont& other)
 {
@@ -78,16 +102,7 @@ void TZkFont::LoadFromFile(int handle)
     if (version != 3) return;
     // A file that ends inside the record leaves the fields it no longer holds.
     if (FileBytesLeft(handle) < 4) return;
-    // A plan names a handful of faces thousands of times over: the last name
-    // read is converted once.
-    thread_local std::string lastName;
-    thread_local UnicodeString lastConverted;
-    std::string name = ReadCountedString(handle);
-    if (name != lastName) {
-        lastConverted = ConvertToUnicodeString(name);
-        lastName = std::move(name);
-    }
-    font_.Name = lastConverted;
+    font_.Name = ConvertFontName(ReadCountedString(handle));
     ReadField(handle, font_.Color);
     std::int32_t size = font_.Size();
     ReadField(handle, size);
