@@ -37,7 +37,7 @@ void TZkBrush::LoadFromFileOld(int handle)
 namespace {
 
 // A plan names a handful of faces thousands of times over (every work has two
-// fonts): the last few names read are converted once.
+// fonts, every chart frame eighteen): the last few names are converted once.
 const UnicodeString& ConvertFontName(std::string name)
 {
     struct Entry {
@@ -65,7 +65,7 @@ TZkFont& TZkFont::Assign(const TZkFont& other)
 
 void TZkFont::SetFont(const std::string& name, int size, TColor color)
 {
-    SetFont(ConvertToUnicodeString(name), size, color);
+    SetFont(ConvertFontName(name), size, color);
 }
 
 void TZkFont::SetFont(const UnicodeString& name, int size, TColor color)

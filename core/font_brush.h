@@ -21,6 +21,7 @@ public:
     TZkBrush() = default;
     void Assign(const TZkBrush& other) { *this = other; }
     bool IsEqual(const TZkBrush& other) const { return Style == other.Style && Color == other.Color; }
+    friend bool operator==(const TZkBrush&, const TZkBrush&) = default;
     void SaveToFile(int handle) const;
     // A versioned record; a version below 2 reads nothing more and keeps the brush.
     void LoadFromFile(int handle);

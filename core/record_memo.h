@@ -12,6 +12,8 @@
 // So the same bytes read anywhere else give the same value.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,10 +32,11 @@ std::optional<std::string> RecordBytes(int handle, std::int64_t start);
 
 } // namespace recordmemo
 
-template <typename T>
+// Remembers the last `Size` records read, each with its value.
+template <typename T, std::size_t Size = 1>
 class TRecordMemo {
 public:
-    // The remembered value when the next bytes are those of the remembered
+    // The remembered value when the next bytes are those of a remembered
     // record (then passed over); null otherwise, the position unchanged.
     const T* Recall(int handle)
     {
@@ -44,21 +47,29 @@ public:
     template <typename Accept>
     const T* Recall(int handle, Accept accept)
     {
-        if (!value_ || !accept(*value_) || !recordmemo::PassOverIfNext(handle, bytes_, scratch_)) return nullptr;
-        return &*value_;
+        for (Entry& e : entries_)
+            if (e.value && accept(*e.value) && recordmemo::PassOverIfNext(handle, e.bytes, scratch_)) return &*e.value;
+        return nullptr;
     }
-    // Remembers the value read from the record that began at start, unless the
-    // reading met damage or the end of the file.
+    // Remembers the value read from the record that began at start, in place
+    // of the oldest one, unless the reading met damage or came near the end of
+    // the file.
     void Remember(int handle, std::int64_t start, T value)
     {
         std::optional<std::string> bytes = recordmemo::RecordBytes(handle, start);
         if (!bytes) return;
-        bytes_ = std::move(*bytes);
-        value_ = std::move(value);
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % Size;
+        e.bytes = std::move(*bytes);
+        e.value = std::move(value);
     }
 
 private:
-    std::string bytes_;
-    std::optional<T> value_;
+    struct Entry {
+        std::string bytes;
+        std::optional<T> value;
+    };
+    std::array<Entry, Size> entries_;
+    std::size_t next_ = 0;
     std::string scratch_;
 };

@@ -80,10 +80,9 @@ void TGanttgraStyle::LoadFromFile(int handle)
         return;
     }
     const std::int64_t start = recordmemo::Position(handle);
-    Reading reading{*this, {}};
+    TGanttgraStyle before = *this;
     Read(handle);
-    reading.after = *this;
-    memo.Remember(handle, start, std::move(reading));
+    memo.Remember(handle, start, Reading{std::move(before), *this});
 }
 
 void TGanttgraStyle::Read(int handle)

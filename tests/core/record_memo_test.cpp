@@ -11,7 +11,7 @@ namespace {
 
 std::string I32(std::int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
-// A counted list of int32, read through a memo; parsed counts the lists read field by field.
+// A counted list of int32.
 std::string List(std::initializer_list<std::int32_t> values)
 {
     std::string b = I32(static_cast<std::int32_t>(values.size()));
@@ -19,7 +19,9 @@ std::string List(std::initializer_list<std::int32_t> values)
     return b;
 }
 
-std::vector<std::int32_t> ReadList(int h, TRecordMemo<std::vector<std::int32_t>>& memo, int& parsed)
+// Reads a list through the memo; parsed counts the lists read field by field.
+template <typename Memo>
+std::vector<std::int32_t> ReadList(int h, Memo& memo, int& parsed)
 {
     if (const auto* v = memo.Recall(h)) return *v;
     const std::int64_t start = recordmemo::Position(h);
@@ -79,4 +81,21 @@ TEST(RecordMemo, DamageIsNeitherRememberedNorPassedOver)
         EXPECT_EQ(FileBytesLeft(h), 16);
     }));
     EXPECT_EQ(parsed, 2);
+}
+
+TEST(RecordMemo, RemembersAsManyRecordsAsItHasRoomFor)
+{
+    const std::string file = List({1}) + List({2}) + List({1}) + List({2}) + List({3}) + List({1}) + kPadding;
+    const auto parsedWith = [&](auto memo) {
+        int parsed = 0;
+        std::vector<std::int32_t> firsts;
+        ReadBytes(file, [&](int h) {
+            for (int i = 0; i < 6; ++i) firsts.push_back(ReadList(h, memo, parsed).at(0));
+        });
+        EXPECT_EQ(firsts, (std::vector<std::int32_t>{1, 2, 1, 2, 3, 1}));
+        return parsed;
+    };
+    EXPECT_EQ(parsedWith(TRecordMemo<std::vector<std::int32_t>, 1>()), 6);
+    EXPECT_EQ(parsedWith(TRecordMemo<std::vector<std::int32_t>, 2>()), 4); // the 3 pushes the 1 out
+    EXPECT_EQ(parsedWith(TRecordMemo<std::vector<std::int32_t>, 3>()), 3);
 }
