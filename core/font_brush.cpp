@@ -2,6 +2,7 @@
 
 #include "core/draw_mode.h"
 #include "core/record_io.h"
+#include "core/record_memo.h"
 #include "platform/text.h"
 
 #include <array>
@@ -93,6 +94,24 @@ void TZkFont::SaveToFile(int handle) const
 }
 
 void TZkFont::LoadFromFile(int handle)
+{
+    // Every work's record holds two fonts, nearly always the same two read into
+    // new fonts: the same bytes read into the same font give the same font.
+    struct Reading {
+        TFont before, after;
+    };
+    thread_local TRecordMemo<Reading, 2> memo;
+    if (const Reading* r = memo.Recall(handle, [this](const Reading& r) { return r.before == font_; })) {
+        font_ = r->after;
+        return;
+    }
+    const std::int64_t start = recordmemo::Position(handle);
+    TFont before = font_;
+    Read(handle);
+    memo.Remember(handle, start, Reading{std::move(before), font_});
+}
+
+void TZkFont::Read(int handle)
 {
     const std::int32_t version = ReadInt32(handle);
     if (version == 2) {

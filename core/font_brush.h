@@ -56,6 +56,8 @@ public:
     void LoadFromFile(int handle);
 
 private:
+    void Read(int handle);
+
     TFont font_;
 };
 
