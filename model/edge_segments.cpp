@@ -4,6 +4,8 @@
 #include "model/vertex.h"
 #include "plan/pertgra.h"
 
+#include <unordered_set>
+
 void Tedge::SetShowPerSegment(std::uint8_t flag)
 {
     for (Tedge* s = this; s; s = s->GetNextSegment()) s->perSegmentDisplay_ = flag;
@@ -19,9 +21,16 @@ Tedge* Tedge::GetPreviousSegment() const
 
 Tvertex* Tedge::GetChainEndNode() const
 {
+    // A looped network would lead back to a node already passed: the walk
+    // stops there, at the last node it reached.
+    std::unordered_set<const Tvertex*> passed;
     Tvertex* node = endNode_;
-    while (node && node->GetFirstWork() && node->GetFirstWork()->GetEndNode() != node)
-        node = node->GetFirstWork()->GetEndNode();
+    while (node && node->GetFirstWork()) {
+        passed.insert(node);
+        Tvertex* next = node->GetFirstWork()->GetEndNode();
+        if (passed.count(next)) break;
+        node = next;
+    }
     return node;
 }
 

@@ -14,8 +14,54 @@
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 
+#include <vector>
+
 namespace {
 bool IsLoneSource(const Tvertex* node) { return node->GetInDegree() == 0 && node->GetOutDegree() == 1; }
+
+// The time a work's end node takes after the work's finish moved.
+double EndNodeTarget(const Tedge* w, Tpertgra* plan)
+{
+    return w->IsCritical() ? w->GetEarliestFinish()
+                           : w->GetEndNode()->GetIncomingFinish(plan->orderedNodes, plan->GetNodeCount(), nullptr);
+}
+
+// Gives a work the start of a date, all but moving the end node: when the end
+// node has to follow, 'next' is set to it and 'nextTime' to its new time, and
+// the caller moves it as its last step. The answer is that of the whole move.
+bool StartWorkAt(Tedge* w, const TZkTime& date, Tpertgra* plan, Tvertex*& next, double& nextTime)
+{
+    const TPrjCalendar calendar = plan->GetCalendar();
+    double s = calendar.DateToOffset(date.ToDateTime(), false);
+    Tvertex* startNode = w->GetStartNode();
+    if (IsLoneSource(startNode)) {
+        const double remembered = startNode->GetTime();
+        startNode->SetTimeValue(s);
+        plan->UpdateTimes();
+        const double b = plan->GetScheduleStart();
+        const double span = plan->GetMaxNodeEarliest() - b;
+        TZkTime begin(calendar.OffsetToSeconds(b, 0));
+        if (plan->MoveParentWorkStart(&begin, span)) {
+            plan->MoveSourceNodeToDate(w, &date);
+            return true;
+        }
+        startNode->SetTimeValue(remembered);
+        plan->UpdateTimes();
+        return false;
+    }
+    if (s < startNode->GetTime()) s = startNode->GetTime();
+    if (IsSameValue(s, w->GetStart(), 8)) return false;
+    const double oldFinish = w->GetFinish();
+    const double endTime = w->GetEndNode()->GetTime();
+    w->SetStartWithinFloat(s);
+    const double newFinish = w->GetFinish();
+    if (IsSameValue(newFinish, endTime, 8)) return true;
+    if (endTime <= oldFinish || endTime <= newFinish) {
+        next = w->GetEndNode();
+        nextTime = EndNodeTarget(w, plan);
+    }
+    return true;
+}
 } // namespace
 
 void Tedge::SetStartWithinFloat(double start)
@@ -31,24 +77,56 @@ void Tedge::ClampStartToFloat() { SetStartWithinFloat(GetStart()); }
 
 bool Tedge::UpdateEndNodeTime(Tpertgra* plan)
 {
-    const double t = IsCritical() ? GetEarliestFinish()
-                                  : endNode_->GetIncomingFinish(plan->orderedNodes, plan->GetNodeCount(), nullptr);
-    endNode_->SetTime(t, plan);
+    endNode_->SetTime(EndNodeTarget(this, plan), plan);
     return true;
 }
 
+// A node's new time moves the works leaving it, whose finishes move their end
+// nodes in turn. The walk keeps the nodes it is inside on a list of its own
+// rather than nesting a call per node, so a chain of any length fits in a
+// thread's stack; the works are moved in exactly the order of a nested walk.
 bool Tvertex::SetTime(double t, Tpertgra* plan)
 {
-    if (IsSameValue(t, GetTime(), 8)) return false;
-    const double old = GetTime();
-    SetTimeValue(t);
-    const TZkTime date(plan->GetCalendar().OffsetToDate(t, 1));
+    struct Visit {
+        Tvertex* node;
+        double time;
+        double old;
+        TZkTime date;
+        Tedge* work;   // the leaving work to look at next, or the one being moved
+        bool inMove;   // the work's move has gone on to its end node
+        bool moved;
+    };
+    std::vector<Visit> visits;
+    auto enter = [&](Tvertex* node, double time) {
+        if (IsSameValue(time, node->GetTime(), 8)) return false;
+        const double old = node->GetTime();
+        node->SetTimeValue(time);
+        const TZkTime date(plan->GetCalendar().OffsetToDate(time, 1));
+        visits.push_back({node, time, old, date, node->GetFirstWork(), false, false});
+        return true;
+    };
+    if (!enter(this, t)) return false;
     bool moved = false;
-    for (Tedge* w = GetFirstWork(); w; w = w->GetNextWork()) {
-        if (w->GetStart() < t || IsSameValue(w->GetStart(), old, 8)) {
-            w->SetStartTime(date, plan);
-            moved = true;
+    while (!visits.empty()) {
+        Visit& v = visits.back();
+        if (v.inMove) {
+            v.inMove = false;
+            v.moved = true;
+            v.work = v.work->GetNextWork();
         }
+        while (v.work && !(v.work->GetStart() < v.time || IsSameValue(v.work->GetStart(), v.old, 8)))
+            v.work = v.work->GetNextWork();
+        if (!v.work) {
+            // The last visit to end is the node this call was asked to move.
+            moved = v.moved;
+            visits.pop_back();
+            continue;
+        }
+        v.inMove = true;
+        Tvertex* next = nullptr;
+        double nextTime = 0.0;
+        StartWorkAt(v.work, v.date, plan, next, nextTime);
+        if (next) enter(next, nextTime);
     }
     return moved;
 }
@@ -73,33 +151,11 @@ bool Tedge::ChangeDuration(double d, Tpertgra* plan, bool useChildEnd)
 
 bool Tedge::SetStartTime(const TZkTime& date, Tpertgra* plan)
 {
-    const TPrjCalendar calendar = plan->GetCalendar();
-    double s = calendar.DateToOffset(date.ToDateTime(), false);
-    Tvertex* startNode = startNode_;
-    if (IsLoneSource(startNode)) {
-        const double remembered = startNode->GetTime();
-        startNode->SetTimeValue(s);
-        plan->UpdateTimes();
-        const double b = plan->GetScheduleStart();
-        const double span = plan->GetMaxNodeEarliest() - b;
-        TZkTime begin(calendar.OffsetToSeconds(b, 0));
-        if (plan->MoveParentWorkStart(&begin, span)) {
-            plan->MoveSourceNodeToDate(this, &date);
-            return true;
-        }
-        startNode->SetTimeValue(remembered);
-        plan->UpdateTimes();
-        return false;
-    }
-    if (s < startNode->GetTime()) s = startNode->GetTime();
-    if (IsSameValue(s, GetStart(), 8)) return false;
-    const double oldFinish = GetFinish();
-    const double endTime = endNode_->GetTime();
-    SetStartWithinFloat(s);
-    const double newFinish = GetFinish();
-    if (IsSameValue(newFinish, endTime, 8)) return true;
-    if (endTime <= oldFinish || endTime <= newFinish) UpdateEndNodeTime(plan);
-    return true;
+    Tvertex* next = nullptr;
+    double nextTime = 0.0;
+    const bool result = StartWorkAt(this, date, plan, next, nextTime);
+    if (next) next->SetTime(nextTime, plan);
+    return result;
 }
 
 bool Tedge::SetStartOffset(double start, Tpertgra* plan)

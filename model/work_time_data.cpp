@@ -7,6 +7,7 @@
 #include "core/zktime.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -27,21 +28,26 @@ struct TWorkTimeData::Layout {
 
 TWorkTimeData::TWorkTimeData() { SetDefaults(); }
 
+const TTimeLabelTexts& TWorkTimeData::DefaultTexts()
+{
+    static const TTimeLabelTexts texts{TZkFont(), {u"ES", u"LS", u"EF", u"LF", u"TF", u"FF"}};
+    return texts;
+}
+
+bool TWorkTimeData::IsSameTexts(const TTimeLabelTexts& a, const TTimeLabelTexts& b)
+{
+    return a.font.GetFont() == b.font.GetFont() && std::equal(std::begin(a.captions), std::end(a.captions), b.captions);
+}
+
 void TWorkTimeData::SetDefaults()
 {
     spanLeft = 0.0;
     bottom = 0.0;
     spanWidth = 0.0;
     reserved = 0.0;
-    font = TZkFont();
+    texts_.Reset();
     lineColor = clWhite;
     backColor = clBlack;
-    esText = u"ES";
-    lsText = u"LS";
-    efText = u"EF";
-    lfText = u"LF";
-    tfText = u"TF";
-    ffText = u"FF";
     showES = showEF = showLS = showLF = showTF = showFF = 1;
 }
 
@@ -59,15 +65,9 @@ void TWorkTimeData::Assign(const TWorkTimeData& s)
     bottom = s.bottom;
     spanWidth = s.spanWidth;
     reserved = s.reserved;
-    font.Assign(s.font);
+    texts_ = s.texts_;
     lineColor = s.lineColor;
     backColor = s.backColor;
-    esText = s.esText;
-    lsText = s.lsText;
-    efText = s.efText;
-    lfText = s.lfText;
-    tfText = s.tfText;
-    ffText = s.ffText;
     showES = s.showES;
     showEF = s.showEF;
     showLS = s.showLS;
@@ -78,27 +78,29 @@ void TWorkTimeData::Assign(const TWorkTimeData& s)
 
 bool TWorkTimeData::IsEqual(const TWorkTimeData& o) const
 {
+    const TTimeLabelTexts& t = texts_.Get();
+    const TTimeLabelTexts& u = o.texts_.Get();
     return spanLeft == o.spanLeft && bottom == o.bottom && spanWidth == o.spanWidth && reserved == o.reserved &&
-           font.IsEqual(o.font) && lineColor == o.lineColor && backColor == o.backColor && esText == o.esText &&
-           lsText == o.lsText && efText == o.efText && lfText == o.lfText && tfText == o.tfText &&
-           ffText == o.ffText && showES == o.showES && showEF == o.showEF && showLS == o.showLS &&
-           showLF == o.showLF && showTF == o.showTF && showFF == o.showFF;
+           t.font.IsEqual(u.font) && lineColor == o.lineColor && backColor == o.backColor &&
+           std::equal(std::begin(t.captions), std::end(t.captions), u.captions) && showES == o.showES &&
+           showEF == o.showEF && showLS == o.showLS && showLF == o.showLF && showTF == o.showTF && showFF == o.showFF;
 }
 
 void TWorkTimeData::SetFont(const TFont* f)
 {
-    if (f) font.GetFont() = *f;
+    if (f) texts_.Edit().font.GetFont() = *f;
 }
 
 void TWorkTimeData::SetCaptions(const UnicodeString& es, const UnicodeString& ls, const UnicodeString& ef,
                                 const UnicodeString& lf, const UnicodeString& tf, const UnicodeString& ff)
 {
-    esText = es;
-    lsText = ls;
-    efText = ef;
-    lfText = lf;
-    tfText = tf;
-    ffText = ff;
+    UnicodeString* c = texts_.Edit().captions;
+    c[TTimeLabelTexts::ES] = es;
+    c[TTimeLabelTexts::LS] = ls;
+    c[TTimeLabelTexts::EF] = ef;
+    c[TTimeLabelTexts::LF] = lf;
+    c[TTimeLabelTexts::TF] = tf;
+    c[TTimeLabelTexts::FF] = ff;
 }
 
 void TWorkTimeData::FormatCaptions(TDateTime es, TDateTime ls, TDateTime ef, TDateTime lf, double tf, double ff,
@@ -133,22 +135,24 @@ void TWorkTimeData::SetShowFlags(const TTimeDataShowMode& mode)
 TWorkTimeData::Layout TWorkTimeData::Measure(TPertDrawMode& dm) const
 {
     TCanvas& canvas = *dm.Canvas;
-    canvas.Font = font.GetFont();
+    const TTimeLabelTexts& t = texts_.Get();
+    canvas.Font = t.font.GetFont();
     Layout k;
-    auto width = [&](std::uint8_t shown, const UnicodeString& text) {
-        return shown ? static_cast<double>(canvas.TextWidth(text)) : 0.0;
+    auto width = [&](std::uint8_t shown, TTimeLabelTexts::Caption which) {
+        return shown ? static_cast<double>(canvas.TextWidth(t.captions[which])) : 0.0;
     };
-    k.es = width(showES, esText);
-    k.ls = width(showLS, lsText);
-    k.ef = width(showEF, efText);
-    k.lf = width(showLF, lfText);
-    k.tf = width(showTF, tfText);
-    k.ff = width(showFF, ffText);
+    k.es = width(showES, TTimeLabelTexts::ES);
+    k.ls = width(showLS, TTimeLabelTexts::LS);
+    k.ef = width(showEF, TTimeLabelTexts::EF);
+    k.lf = width(showLF, TTimeLabelTexts::LF);
+    k.tf = width(showTF, TTimeLabelTexts::TF);
+    k.ff = width(showFF, TTimeLabelTexts::FF);
     k.a1 = std::max(k.es, k.ef);
     k.a2 = std::max(k.ls, k.lf);
     k.a3 = std::max(k.tf, k.ff);
     k.textWidth = k.a1 + k.a2 + k.a3;
-    k.textHeight = static_cast<double>(canvas.TextHeight(esText)) + static_cast<double>(canvas.TextHeight(efText));
+    k.textHeight = static_cast<double>(canvas.TextHeight(t.captions[TTimeLabelTexts::ES])) +
+                   static_cast<double>(canvas.TextHeight(t.captions[TTimeLabelTexts::EF]));
     k.g = dm.GetScaleX();
     k.h = dm.GetScaleY();
     int gaps = 1;
@@ -195,6 +199,7 @@ void TWorkTimeData::Draw(TPertDrawMode& dm) const
 {
     const Layout k = Measure(dm);
     TCanvas& c = *dm.Canvas;
+    const UnicodeString* text = texts_.Get().captions;
     const double top = bottom - k.height;
     if (dm.OutputKind == 0) {
         c.Pen.Mode = pmCopy;
@@ -226,16 +231,16 @@ void TWorkTimeData::Draw(TPertDrawMode& dm) const
     c.Pen.Width = Trunc(k.g);
 
     const double lower = k.middle + k.h;
-    if (showES) c.TextOut(Trunc(k.left), Trunc(top), esText);
-    if (showEF) c.TextOut(Trunc(k.left), Trunc(lower), efText);
+    if (showES) c.TextOut(Trunc(k.left), Trunc(top), text[TTimeLabelTexts::ES]);
+    if (showEF) c.TextOut(Trunc(k.left), Trunc(lower), text[TTimeLabelTexts::EF]);
 
     const double x1 = k.left + k.a1;
     if ((showLS || showLF || showTF || showFF) && (showES || showEF)) {
         c.MoveTo(Trunc(x1), Trunc(bottom));
         c.LineTo(Trunc(x1), Trunc(top));
     }
-    if (showLS) c.TextOut(Trunc(x1 + k.g), Trunc(top), lsText);
-    if (showLF) c.TextOut(Trunc(x1 + k.g), Trunc(lower), lfText);
+    if (showLS) c.TextOut(Trunc(x1 + k.g), Trunc(top), text[TTimeLabelTexts::LS]);
+    if (showLF) c.TextOut(Trunc(x1 + k.g), Trunc(lower), text[TTimeLabelTexts::LF]);
 
     const double x2 = k.left + k.a1 + k.a2 + k.g;
     if ((showLS || showLF) && (showTF || showFF)) {
@@ -243,8 +248,8 @@ void TWorkTimeData::Draw(TPertDrawMode& dm) const
         c.LineTo(Trunc(x2), Trunc(top));
     }
     const double x3 = k.left + k.a1 + k.a2 + 2 * k.g;
-    if (showTF) c.TextOut(Trunc(x3), Trunc(top), tfText);
-    if (showFF) c.TextOut(Trunc(x3), Trunc(lower), ffText);
+    if (showTF) c.TextOut(Trunc(x3), Trunc(top), text[TTimeLabelTexts::TF]);
+    if (showFF) c.TextOut(Trunc(x3), Trunc(lower), text[TTimeLabelTexts::FF]);
 }
 
 // ---- record ----
@@ -256,11 +261,11 @@ void TWorkTimeData::SaveToFile(int handle) const
     WriteDouble(handle, bottom);
     WriteDouble(handle, spanWidth);
     WriteDouble(handle, reserved);
-    font.SaveToFile(handle);
+    const TTimeLabelTexts& t = texts_.Get();
+    t.font.SaveToFile(handle);
     WriteInt32(handle, lineColor);
     WriteInt32(handle, backColor);
-    for (const UnicodeString* t : {&esText, &lsText, &efText, &lfText, &tfText, &ffText})
-        WriteCountedString(handle, ConvertToStdString(*t));
+    for (const UnicodeString& caption : t.captions) WriteCountedString(handle, ConvertToStdString(caption));
     for (std::uint8_t f : {showES, showLS, showEF, showLF, showTF, showFF}) WriteField(handle, f);
 }
 
@@ -270,14 +275,20 @@ void TWorkTimeData::ReadBody(int handle, bool versionedFont, bool streamCaptions
     ReadField(handle, bottom);
     ReadField(handle, spanWidth);
     ReadField(handle, reserved);
-    if (versionedFont) font.LoadFromFile(handle);
-    else ReadFontRecordV2(handle, font.GetFont());
+    // Texts that turn out to be those of a new label are not kept.
+    TTimeLabelTexts& t = texts_.Edit();
+    if (versionedFont) t.font.LoadFromFile(handle);
+    else ReadFontRecordV2(handle, t.font.GetFont());
     ReadField(handle, lineColor);
     ReadField(handle, backColor);
-    for (UnicodeString* t : {&esText, &lsText, &efText, &lfText, &tfText, &ffText}) {
-        if (FileIsDamaged(handle)) return;
-        *t = streamCaptions ? ReadStreamString(handle) : ConvertToUnicodeString(ReadCountedString(handle));
+    bool cut = false;
+    for (UnicodeString& caption : t.captions) {
+        cut = FileIsDamaged(handle);
+        if (cut) break;
+        caption = streamCaptions ? ReadStreamString(handle) : ConvertToUnicodeString(ReadCountedString(handle));
     }
+    texts_.Settle();
+    if (cut) return;
     for (std::uint8_t* f : {&showES, &showLS, &showEF, &showLF, &showTF, &showFF}) ReadField(handle, *f);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/font_brush.h"
+#include "model/default_holder.h"
 #include "platform/datetime.h"
 #include "platform/types.h"
 
@@ -16,6 +17,13 @@
 class TPertDrawMode;
 class TTimeDataShowMode;
 struct TPosition2D;
+
+// The font and the six captions of a label, in the order ES, LS, EF, LF, TF, FF.
+struct TTimeLabelTexts {
+    enum Caption { ES, LS, EF, LF, TF, FF, Count };
+    TZkFont font;
+    UnicodeString captions[Count];
+};
 
 class TWorkTimeData {
 public:
@@ -52,6 +60,11 @@ public:
     void MoveByDrag(const TPosition2D& from, const TPosition2D& to);
     void Draw(TPertDrawMode& dm) const;
 
+    // The font and the captions; until one is set, those of a new label.
+    const TZkFont& GetFont() const { return texts_.Get().font; }
+    TZkFont& EditFont() { return texts_.Edit().font; }
+    const UnicodeString& GetCaption(TTimeLabelTexts::Caption which) const { return texts_.Get().captions[which]; }
+
     void SaveToFile(int handle) const;
     void LoadFromFile(int handle);
     void LoadFromFileOld(int handle);
@@ -60,15 +73,8 @@ public:
     double bottom = 0.0;
     double spanWidth = 0.0;
     double reserved = 0.0;
-    TZkFont font;
     TColor lineColor = clWhite;
     TColor backColor = clBlack;
-    UnicodeString esText;
-    UnicodeString lsText;
-    UnicodeString efText;
-    UnicodeString lfText;
-    UnicodeString tfText;
-    UnicodeString ffText;
     std::uint8_t showES = 1;
     std::uint8_t showEF = 1;
     std::uint8_t showLS = 1;
@@ -77,6 +83,11 @@ public:
     std::uint8_t showFF = 1;
 
 private:
+    static const TTimeLabelTexts& DefaultTexts();
+    static bool IsSameTexts(const TTimeLabelTexts& a, const TTimeLabelTexts& b);
+    // Only labels that were drawn or read with other texts hold their own.
+    TDefaultHolder<TTimeLabelTexts, &DefaultTexts, &IsSameTexts> texts_;
+
     struct Layout;
     Layout Measure(TPertDrawMode& dm) const;
     void ReadBody(int handle, bool versionedFont, bool streamCaptions);

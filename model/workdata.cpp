@@ -13,6 +13,16 @@ bool Same8(double a, double b) { return IsSameValue(a, b, 8); }
 
 Tworkdata::Tworkdata() { SetDefaults(); }
 
+const TZkFont& Tworkdata::DefaultFont()
+{
+    static const TZkFont font = [] {
+        TZkFont f;
+        f.SetFont(UnicodeString(u"宋体"), 9, clYellow);
+        return f;
+    }();
+    return font;
+}
+
 // Member by member: the same as Assign into a new work data, without first
 // building the defaults it would overwrite.
 Tworkdata::Tworkdata(const Tworkdata& source) = default;
@@ -37,7 +47,11 @@ void Tworkdata::SetDefaults()
     earliestStart = 0.0;
     latestStart = 0.0;
     SetStart(0.0);
-    font.SetFont(UnicodeString(u"宋体"), 9, clYellow);
+    // Name, size and colour only: the rest of a font set before stays.
+    if (font.HoldsCopy()) {
+        font.Edit().SetFont(UnicodeString(u"宋体"), 9, clYellow);
+        font.Settle();
+    }
     customFont = false;
     customLineWidth = false;
     customLineColor = false;
@@ -65,7 +79,7 @@ void Tworkdata::Assign(const Tworkdata& s)
     captionText = s.captionText;
     groupNumber = s.groupNumber;
     name = s.name;
-    font.Assign(s.font);
+    font = s.font;
     customFont = s.customFont;
     customLineWidth = s.customLineWidth;
     customLineStyle = s.customLineStyle;
@@ -101,7 +115,7 @@ bool Tworkdata::IsEqual(const Tworkdata* other) const
     if (!other) return false;
     const Tworkdata& o = *other;
     if (captionText != o.captionText || groupNumber != o.groupNumber || name != o.name) return false;
-    if (!font.IsEqual(o.font)) return false;
+    if (!font.Get().IsEqual(o.font.Get())) return false;
     if (customFont != o.customFont || customLineWidth != o.customLineWidth || customLineStyle != o.customLineStyle ||
         customLineColor != o.customLineColor)
         return false;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/font_brush.h"
+#include "model/default_holder.h"
 #include "platform/datetime.h"
 #include "resources/resource_use.h"
 #include "resources/work_resources.h"
@@ -49,6 +50,10 @@ private:
 
 class Tworkdata {
 public:
+    // The font of a new work: "宋体", 9 points, yellow.
+    static const TZkFont& DefaultFont();
+    static bool IsSameFont(const TZkFont& a, const TZkFont& b) { return a.GetFont() == b.GetFont(); }
+
     Tworkdata();
     Tworkdata(const Tworkdata& source);
     Tworkdata& operator=(const Tworkdata& source);
@@ -127,7 +132,8 @@ public:
     std::string groupName;
     double quantity = 0.0;
     std::string name;
-    TZkFont font;
+    // Name font; only works given another font hold their own.
+    TDefaultHolder<TZkFont, &DefaultFont, &IsSameFont> font;
     bool customFont = false;
     bool customLineWidth = false;
     bool customLineColor = false;

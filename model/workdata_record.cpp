@@ -58,7 +58,7 @@ void Tworkdata::SaveToFile(int handle) const
     file.WriteVector(std::vector<std::int32_t>{lineColor}, handle);
     file.WriteStringVector({name, lineStyle, type, captionText, groupName, quantityUnit, budgetCategory, spareText},
                            handle);
-    font.SaveToFile(handle);
+    font.Get().SaveToFile(handle);
     ownBarStyle.Get().SaveToFile(handle);
     WriteShowDataList(customInfo, handle);
     resList.SaveToFile(handle);
@@ -111,7 +111,8 @@ void Tworkdata::LoadFromFile(int handle)
     budgetCategory = texts[6];
     spareText = texts[7];
 
-    font.LoadFromFile(handle);
+    font.Edit().LoadFromFile(handle);
+    font.Settle();
     ownBarStyle.LoadFromFile(handle);
     ReadShowDataList(customInfo, handle);
     resList.LoadFromFile(handle);
@@ -123,7 +124,8 @@ void Tworkdata::LoadFromFileV2To5(std::uint32_t version, int handle)
 {
     if (version < 2) return;
     name = ReadCountedString(handle);
-    font.LoadFromFile(handle);
+    font.Edit().LoadFromFile(handle);
+    font.Settle();
     ReadFlagInto(handle, customFont);
     ReadFlagInto(handle, customLineWidth);
     ReadFlagInto(handle, customLineColor);
@@ -164,7 +166,8 @@ void Tworkdata::LoadFromFileV2To5(std::uint32_t version, int handle)
 void Tworkdata::LoadFromFileOld(int handle, double v)
 {
     name = ReadStreamText(handle);
-    ReadFontRecordV2(handle, font.GetFont());
+    ReadFontRecordV2(handle, font.Edit().GetFont());
+    font.Settle();
     ReadFlagInto(handle, customFont);
     ReadFlagInto(handle, customLineWidth);
     ReadFlagInto(handle, customLineColor);

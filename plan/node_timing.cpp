@@ -13,46 +13,169 @@
 #include "model/workdata.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 bool IsAuxiliaryWork(const Tedge* w) { return w->IsAuxiliary(); }
+
+// Setting a work's timing moves its end node, and moving a node sets the
+// timing of the works leaving it, so a change walks the network one node at a
+// time. The walk keeps its pending steps on a list of its own instead of the
+// call stack, so that a chain of any length fits in a thread's stack. Each
+// entry resumes exactly where a nested call would have returned: the steps run
+// in the same order, and every value is read at the same moment, because later
+// steps read the finishes and node times that earlier steps have changed.
+class TimingWalk {
+public:
+    explicit TimingWalk(Tpertgra& plan) : plan_(plan) {}
+
+    void SetWorkTiming(Tedge* w, float start, float duration)
+    {
+        CallWork(w, start, duration);
+        Run();
+    }
+    void MoveNodeTime(Tvertex* node, float time)
+    {
+        CallNode(node, time);
+        Run();
+    }
+
+private:
+    enum class Step {
+        WorkBegin,    // clamp, then move the start (and maybe the end node)
+        WorkSetStart, // the end node has moved for a later start: set the start
+        WorkDuration, // set the duration and move the end node again
+        WorkDone,
+        NodeBegin,    // set the node time
+        NodeWorks,    // time the next leaving work that the move carries along
+        NodeNext,     // a leaving work is done: go on with the one after it
+    };
+    struct Entry {
+        Step step;
+        Tedge* work;    // the work being timed, or the leaving work being visited
+        Tvertex* node;  // the work's end node, or the node being moved
+        float start;    // work: wanted start; node: the new time
+        float duration; // work: wanted duration
+        bool later;     // node: moves later (else earlier by delta)
+        double delta;
+    };
+
+    void CallWork(Tedge* w, float start, float duration)
+    {
+        entries_.push_back({Step::WorkBegin, w, nullptr, start, duration, false, 0.0});
+    }
+    void CallNode(Tvertex* node, float time)
+    {
+        entries_.push_back({Step::NodeBegin, nullptr, node, time, 0.0f, false, 0.0});
+    }
+    float LatestIncomingFinish(const Tvertex* node) const
+    {
+        return static_cast<float>(plan_.GetLatestIncomingFinish(node, nullptr));
+    }
+
+    void Run()
+    {
+        while (!entries_.empty()) {
+            // A call pushes a new entry, which may move the list: every step
+            // is done with its own entry before it calls.
+            Entry& e = entries_.back();
+            switch (e.step) {
+            case Step::WorkBegin: WorkBegin(e); break;
+            case Step::WorkSetStart:
+                e.work->SetStart(e.start);
+                e.step = Step::WorkDuration;
+                break;
+            case Step::WorkDuration: WorkDuration(e); break;
+            case Step::WorkDone: entries_.pop_back(); break;
+            case Step::NodeBegin: NodeBegin(e); break;
+            case Step::NodeWorks: NodeWorks(e); break;
+            case Step::NodeNext:
+                e.work = e.work->GetNextWork();
+                e.step = Step::NodeWorks;
+                break;
+            }
+        }
+    }
+
+    void WorkBegin(Entry& e)
+    {
+        if (e.start < 0) e.start = 0;
+        if (e.duration < 0) e.duration = 0;
+        Tedge* w = e.work;
+        Tvertex* end = w->GetEndNode();
+        e.node = end;
+        const double current = w->GetStart();
+        if (current <= e.start) {
+            if (w->GetDuration() + e.start > end->GetTime() && !IsAuxiliaryWork(w)) {
+                e.step = Step::WorkSetStart;
+                CallNode(end, static_cast<float>(w->GetDuration() + e.start));
+                return;
+            }
+            w->SetStart(e.start);
+            e.step = Step::WorkDuration;
+            return;
+        }
+        w->SetStart(std::max<double>(e.start, w->GetStartNode()->GetTime()));
+        e.step = Step::WorkDuration;
+        if (!IsAuxiliaryWork(w)) CallNode(end, LatestIncomingFinish(end));
+    }
+
+    void WorkDuration(Entry& e)
+    {
+        Tedge* w = e.work;
+        if (w->GetDuration() == static_cast<double>(e.duration)) {
+            entries_.pop_back();
+            return;
+        }
+        w->SetDuration(w->IsDummy() || w->IsMilestone() ? 0.0 : static_cast<double>(e.duration));
+        e.step = Step::WorkDone;
+        CallNode(e.node, LatestIncomingFinish(e.node));
+    }
+
+    void NodeBegin(Entry& e)
+    {
+        if (plan_.nodes.empty()) {
+            entries_.pop_back();
+            return;
+        }
+        if (e.start < 0) e.start = 0;
+        const double old = e.node->GetTime();
+        e.later = old <= e.start;
+        if (!e.later) e.delta = old - e.start;
+        e.node->SetTimeValue(e.start);
+        e.work = e.node->GetFirstWork();
+        e.step = Step::NodeWorks;
+    }
+
+    void NodeWorks(Entry& e)
+    {
+        // Moving later carries only the works that start by the new time;
+        // moving earlier keeps every leaving work's distance from the node.
+        if (e.later)
+            while (e.work && !(e.work->GetStart() <= e.start)) e.work = e.work->GetNextWork();
+        if (!e.work) {
+            entries_.pop_back();
+            return;
+        }
+        Tedge* w = e.work;
+        e.step = Step::NodeNext;
+        if (e.later)
+            CallWork(w, e.start, static_cast<float>(w->GetDuration()));
+        else
+            CallWork(w, static_cast<float>(w->GetStart() - e.delta), static_cast<float>(w->GetDuration()));
+    }
+
+    Tpertgra& plan_;
+    std::vector<Entry> entries_;
+};
 } // namespace
 
 void Tpertgra::SetWorkTiming(Tedge* w, float start, float duration)
 {
-    if (start < 0) start = 0;
-    if (duration < 0) duration = 0;
-    Tvertex* end = w->GetEndNode();
-    const double current = w->GetStart();
-    if (current <= start) {
-        if (w->GetDuration() + start > end->GetTime() && !IsAuxiliaryWork(w))
-            MoveNodeTime(end, static_cast<float>(w->GetDuration() + start));
-        w->SetStart(start);
-    } else {
-        w->SetStart(std::max<double>(start, w->GetStartNode()->GetTime()));
-        if (!IsAuxiliaryWork(w)) MoveNodeTime(end, static_cast<float>(GetLatestIncomingFinish(end, nullptr)));
-    }
-    if (w->GetDuration() == static_cast<double>(duration)) return;
-    w->SetDuration(w->IsDummy() || w->IsMilestone() ? 0.0 : static_cast<double>(duration));
-    MoveNodeTime(end, static_cast<float>(GetLatestIncomingFinish(end, nullptr)));
+    TimingWalk(*this).SetWorkTiming(w, start, duration);
 }
 
-void Tpertgra::MoveNodeTime(Tvertex* node, float time)
-{
-    if (nodes.empty()) return;
-    if (time < 0) time = 0;
-    const double old = node->GetTime();
-    if (old <= time) {
-        node->SetTimeValue(time);
-        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork())
-            if (w->GetStart() <= time) SetWorkTiming(w, time, static_cast<float>(w->GetDuration()));
-    } else {
-        const double delta = old - time;
-        node->SetTimeValue(time);
-        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork())
-            SetWorkTiming(w, static_cast<float>(w->GetStart() - delta), static_cast<float>(w->GetDuration()));
-    }
-}
+void Tpertgra::MoveNodeTime(Tvertex* node, float time) { TimingWalk(*this).MoveNodeTime(node, time); }
 
 void Tpertgra::UpdateNodeTimes()
 {

@@ -17,6 +17,8 @@
 #include "resources/resource_use.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -208,60 +210,122 @@ bool Tpertgra::IsEqualNodes(const std::vector<Tvertex*>& otherNodes) const
 
 namespace {
 
-// A map from source objects to their copies, kept as one sorted array: built
-// once, looked up many times, without a heap node per entry.
+// A map from source objects to their copies: open addressing over a table of
+// twice the entries or more, looked up by the address. The table of each kind is
+// kept from clone to clone, so that cloning a big plan again takes no fresh
+// memory; a clone fills and reads it only after its child plans were cloned.
 template <typename T>
 class CopyMap {
 public:
-    void Reserve(std::size_t n) { pairs_.reserve(n); }
-    void Add(const T* source, T* copy) { pairs_.emplace_back(source, copy); }
-    void Seal() { std::sort(pairs_.begin(), pairs_.end()); }
+    // Empties the map for count entries.
+    static CopyMap& Reset(std::size_t count)
+    {
+        static thread_local CopyMap map;
+        map.shift_ = 64 - std::bit_width(std::max<std::size_t>(count, 8) * 2 - 1);
+        map.slots_.assign(std::size_t{1} << (64 - map.shift_), Slot{});
+        return map;
+    }
+    void Add(const T* source, T* copy)
+    {
+        std::size_t i = Home(source);
+        while (slots_[i].source) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = {source, copy};
+    }
     // The copy of the source; null when it has none.
     T* Find(const T* source) const
     {
-        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair<const T*, T*>(source, nullptr));
-        return it != pairs_.end() && it->first == source ? it->second : nullptr;
+        if (!source) return nullptr;
+        for (std::size_t i = Home(source);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].source == source) return slots_[i].copy;
+            if (!slots_[i].source) return nullptr;
+        }
     }
 
 private:
-    std::vector<std::pair<const T*, T*>> pairs_;
+    struct Slot {
+        const T* source = nullptr;
+        T* copy = nullptr;
+    };
+    std::size_t Home(const T* p) const
+    {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+    std::vector<Slot> slots_;
+    int shift_ = 63;
 };
 
 } // namespace
 
+// The copy takes the source's schedule as it stands: its node numbers and
+// times, the works' times, the topological order and each node's incoming works.
+// Every edit ends with a recalculation, which a second one would not change, so
+// recalculating the copy would give the same again. The order is taken only
+// when it covers exactly the source's nodes and the incoming lists only when
+// they hold the source's works; otherwise, and for a plan with auxiliary works
+// (whose times a recalculation can still move), the order is left empty and
+// Clone recalculates the copy.
 void Tpertgra::CloneNodesInto(Tpertgra& copy) const
 {
-    CopyMap<Tvertex> nodeCopy;
-    nodeCopy.Reserve(nodes.size());
-    copy.nodes.reserve(copy.nodes.size() + nodes.size());
-    bool hasSegments = false;
+    const std::size_t base = copy.nodes.size();
+    copy.nodes.reserve(base + nodes.size());
+    std::size_t workCount = 0;
+    bool auxiliary = false;
     for (const auto& v : nodes) {
         Tvertex* n = copy.AddNode(v->Clone());
-        nodeCopy.Add(v.get(), n);
+        n->SetEarliestTime(v->GetEarliestTime());
+        n->SetLatestTime(v->GetLatestTime());
         if (Tedge* first = v->GetFirstWork()) {
             (void)n->SetFirstWork(first->CloneWithChain());
-            for (Tedge* w = first; w && !hasSegments; w = w->GetNextWork()) hasSegments = w->GetNextSegment() != nullptr;
+            for (const Tedge* w = first; w; w = w->GetNextWork()) {
+                ++workCount;
+                auxiliary = auxiliary || w->IsAuxiliary();
+            }
         }
     }
-    nodeCopy.Seal();
-    // Source work -> its copy, needed only to re-point the links of split works.
-    CopyMap<Tedge> workCopy;
-    if (hasSegments) {
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            Tedge* c = copy.nodes[copy.nodes.size() - nodes.size() + i]->GetFirstWork();
-            for (Tedge* w = nodes[i]->GetFirstWork(); w && c; w = w->GetNextWork(), c = c->GetNextWork())
-                workCopy.Add(w, c);
-        }
-        workCopy.Seal();
+    CopyMap<Tvertex>& nodeCopy = CopyMap<Tvertex>::Reset(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) nodeCopy.Add(nodes[i].get(), copy.nodes[base + i].get());
+    CopyMap<Tedge>& workCopy = CopyMap<Tedge>::Reset(workCount);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Tedge* c = copy.nodes[base + i]->GetFirstWork();
+        for (Tedge* w = nodes[i]->GetFirstWork(); w && c; w = w->GetNextWork(), c = c->GetNextWork())
+            workCopy.Add(w, c);
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        Tvertex* n = copy.nodes[copy.nodes.size() - nodes.size() + i].get();
+        Tvertex* n = copy.nodes[base + i].get();
         copy.AttachLeavingWorks(n);
         Tedge* c = n->GetFirstWork();
         for (Tedge* w = nodes[i]->GetFirstWork(); w && c; w = w->GetNextWork(), c = c->GetNextWork()) {
             c->SetEndNode(nodeCopy.Find(w->GetEndNode()));
             if (w->GetNextSegment()) c->SetNextSegment(workCopy.Find(w->GetNextSegment()));
         }
+    }
+    bool complete = !auxiliary && orderedNodes.size() == nodes.size();
+    for (std::size_t i = 0; complete && i < nodes.size(); ++i) {
+        Tvertex* n = copy.nodes[base + i].get();
+        for (Tedge* w : nodes[i]->IncomingWorks()) {
+            Tedge* c = workCopy.Find(w);
+            if (!c) {
+                complete = false;
+                break;
+            }
+            n->AddIncomingWork(c);
+        }
+    }
+    copy.orderedNodes.clear();
+    if (complete) {
+        copy.orderedNodes.reserve(orderedNodes.size());
+        for (const Tvertex* v : orderedNodes) {
+            Tvertex* n = nodeCopy.Find(v);
+            if (!n) {
+                complete = false;
+                break;
+            }
+            copy.orderedNodes.push_back(n);
+        }
+    }
+    if (!complete) {
+        copy.orderedNodes.clear();
+        for (std::size_t i = 0; i < nodes.size(); ++i) copy.nodes[base + i]->ClearIncomingWorks();
     }
 }
 
@@ -270,7 +334,7 @@ Tpertgra* Tpertgra::Clone() const
     auto copy = std::make_unique<Tpertgra>();
     CloneNodesInto(*copy);
     copy->CopyFrom(this);
-    copy->RenumberAndRecalculate();
+    if (copy->orderedNodes.size() != nodes.size() || nodes.empty()) copy->RenumberAndRecalculate();
     return copy.release();
 }
 

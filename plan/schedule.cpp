@@ -64,6 +64,7 @@ struct PassLists {
     std::vector<std::pair<double, std::uint32_t>> byTime; // SortNodesByTime
     std::vector<std::uint32_t> runOf;     // SortNodesByTime
     std::vector<std::uint32_t> runStart;  // SortNodesByTime
+    std::vector<bool> chained;            // SortNodesByTime: runs wider than the tolerance
     std::vector<Tvertex*> byRun;          // SortNodesByTime
 };
 
@@ -429,11 +430,11 @@ void Tpertgra::SortNodesByTime(std::vector<Tvertex*>& list)
         return;
     }
     // The insertion sort moves a node past every node of a clearly later time
-    // and stops at one of a clearly earlier time; only inside a run of equal
-    // times do the degrees decide. While every run is narrower than the
-    // tolerance, its result is therefore the runs in time order, each holding
-    // its nodes in list order and then sorted by the same insertion sort. Times
-    // chained wider than the tolerance take the plain insertion sort.
+    // and stops at one of a clearly earlier time. Runs of times that follow each
+    // other closer than the tolerance are therefore kept apart in time order,
+    // each holding its nodes in list order and then sorted by the same insertion
+    // sort. Inside a run narrower than the tolerance only the degrees decide; a
+    // run chained wider than it also compares its times.
     auto& byTime = Lists().byTime;
     byTime.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -447,17 +448,19 @@ void Tpertgra::SortNodesByTime(std::vector<Tvertex*>& list)
     std::sort(byTime.begin(), byTime.end());
     std::vector<std::uint32_t>& runOf = Lists().runOf;
     std::vector<std::uint32_t>& runStart = Lists().runStart; // position of each run in the result
+    std::vector<bool>& chained = Lists().chained;
     runOf.resize(n);
     runStart.clear();
+    chained.clear();
     double runFirst = 0.0;
     for (std::size_t k = 0; k < n; ++k) {
         const double t = byTime[k].first;
         if (k == 0 || !IsSameValue(byTime[k - 1].first, t, 8)) {
             runStart.push_back(static_cast<std::uint32_t>(k));
+            chained.push_back(false);
             runFirst = t;
         } else if (!IsSameValue(runFirst, t, 8)) {
-            InsertionSortByPrecedence(list, 0, n);
-            return;
+            chained.back() = true;
         }
         runOf[byTime[k].second] = static_cast<std::uint32_t>(runStart.size() - 1);
     }
@@ -468,8 +471,14 @@ void Tpertgra::SortNodesByTime(std::vector<Tvertex*>& list)
     std::copy(byRun.begin(), byRun.end(), list.begin());
     // runStart[r] now holds the end of run r, which is the start of run r + 1.
     std::size_t first = 0;
-    for (std::uint32_t end : runStart) {
-        if (end - first > 1) InsertionSortRun(list, first, end);
+    for (std::size_t r = 0; r < runStart.size(); ++r) {
+        const std::size_t end = runStart[r];
+        if (end - first > 1) {
+            if (chained[r])
+                InsertionSortByPrecedence(list, first, end);
+            else
+                InsertionSortRun(list, first, end);
+        }
         first = end;
     }
 }

@@ -5,9 +5,11 @@
 // The orders are those of insertion sorts with a tolerant comparison of starts
 // (two starts closer than 1e-8 days are equal). They are built in n log n: a
 // stable sort by the exact value, then the tolerant groups put back in the order
-// the insertion sort leaves them in. That holds while every group is narrower
-// than the tolerance; starts chained wider than it (a, b, c each within 1e-8 of
-// the next, a and c not) take the plain insertion sorts instead.
+// the insertion sort leaves them in. Groups are starts that follow each other
+// closer than the tolerance; a group chained wider than it (a, b, c each within
+// 1e-8 of the next, a and c not) is put in order by the plain insertion sort
+// inside it. The order of all works by start, critical first, takes its plain
+// algorithm whenever a group is chained.
 #include "plan/pertgra.h"
 
 #include "core/number_format.h"
@@ -28,7 +30,8 @@ struct StartGroups {
     std::vector<std::size_t> order;
     std::vector<std::size_t> groupOf; // by input index
     std::size_t groupCount = 0;
-    bool chained = false; // a group wider than the tolerance, or a start that is no number
+    std::vector<bool> chainedGroup;   // by group: wider than the tolerance
+    bool chained = false;             // some group is, or a start is no number
 };
 
 StartGroups GroupByStart(const std::vector<Tedge*>& list)
@@ -45,9 +48,11 @@ StartGroups GroupByStart(const std::vector<Tedge*>& list)
         if (!std::isfinite(start)) g.chained = true;
         if (k == 0 || !IsSameValue(list[g.order[k - 1]]->GetStart(), start, 8)) {
             ++g.groupCount;
+            g.chainedGroup.push_back(false);
             groupFirst = start;
         } else if (!IsSameValue(groupFirst, start, 8)) {
             g.chained = true;
+            g.chainedGroup.back() = true;
         }
         g.groupOf[g.order[k]] = g.groupCount - 1;
     }
@@ -157,7 +162,8 @@ std::vector<Tedge*> Tpertgra::SortWorksByStart(std::vector<Tedge*> list)
     // A work moves forward past every work that starts later, so equal starts
     // keep their input order.
     const StartGroups g = GroupByStart(list);
-    if (g.chained) return InsertionByStart(list);
+    for (const Tedge* w : list)
+        if (!std::isfinite(w->GetStart())) return InsertionByStart(list);
     std::vector<std::size_t> order(list.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
@@ -165,6 +171,20 @@ std::vector<Tedge*> Tpertgra::SortWorksByStart(std::vector<Tedge*> list)
     std::vector<Tedge*> result;
     result.reserve(list.size());
     for (std::size_t i : order) result.push_back(list[i]);
+    if (!g.chained) return result;
+    // Each chained group, whose works stand together in input order, in the
+    // order the insertion sort gives them.
+    for (std::size_t first = 0; first < result.size();) {
+        std::size_t end = first + 1;
+        while (end < order.size() && g.groupOf[order[end]] == g.groupOf[order[first]]) ++end;
+        if (g.chainedGroup[g.groupOf[order[first]]]) {
+            const std::vector<Tedge*> sorted =
+                InsertionByStart(std::vector<Tedge*>(result.begin() + static_cast<std::ptrdiff_t>(first),
+                                                     result.begin() + static_cast<std::ptrdiff_t>(end)));
+            std::copy(sorted.begin(), sorted.end(), result.begin() + static_cast<std::ptrdiff_t>(first));
+        }
+        first = end;
+    }
     return result;
 }
 

@@ -24,7 +24,7 @@ struct LabelFixture : ::testing::Test {
         label.spanLeft = 100;
         label.spanWidth = 60;
         label.bottom = 200;
-        canvas.Font = label.font.GetFont();
+        canvas.Font = label.GetFont().GetFont();
         wES = canvas.TextWidth(u"ES");
         wTF = canvas.TextWidth(u"TF");
         textHeight = 2.0 * canvas.TextHeight(u"ES");
@@ -132,8 +132,8 @@ TEST(TimeLabel, CaptionsOfFloats)
     } cases[] = {{2.99996, u"3"}, {2.5, u"2.50"}, {0.00004, u"0"}, {-1.0, u"-1"}};
     for (const auto& c : cases) {
         label.FormatCaptions(0, 0, 0, 0, c.value, c.value, mode);
-        EXPECT_EQ(label.tfText, c.text);
-        EXPECT_EQ(label.ffText, c.text);
+        EXPECT_EQ(label.GetCaption(TTimeLabelTexts::TF), c.text);
+        EXPECT_EQ(label.GetCaption(TTimeLabelTexts::FF), c.text);
     }
 }
 
@@ -142,7 +142,8 @@ TEST(TimeLabel, Record)
     TWorkTimeData label;
     label.showEF = 0;
     label.reserved = 1.5;
-    label.esText = UnicodeString(1, u'甲'); // a literal here trips a false GCC 12 overflow warning
+    // A literal here trips a false GCC 12 overflow warning.
+    label.SetCaptions(UnicodeString(1, u'甲'), u"LS", u"EF", u"LF", u"TF", u"FF");
     const std::string bytes = WriteBytes([&](int h) { label.SaveToFile(h); });
     EXPECT_EQ(Hex(bytes.substr(bytes.size() - 6)), "01 01 00 01 01 01");
     EXPECT_EQ(Hex(bytes.substr(0, 4)), "03 00 00 00");
@@ -150,10 +151,10 @@ TEST(TimeLabel, Record)
     EXPECT_FALSE(ReadBytes(bytes, [&](int h) { back.LoadFromFile(h); }));
     EXPECT_TRUE(back.IsEqual(label));
     EXPECT_EQ(back.showEF, 0);
-    EXPECT_EQ(back.esText, u"甲");
+    EXPECT_EQ(back.GetCaption(TTimeLabelTexts::ES), u"甲");
 
     // Labels differing in font style only are equal; in the reserved value not.
-    back.font.GetFont().Style = fsBold;
+    back.EditFont().GetFont().Style = fsBold;
     EXPECT_TRUE(back.IsEqual(label));
     back.reserved = 2;
     EXPECT_FALSE(back.IsEqual(label));
@@ -165,6 +166,33 @@ TEST(TimeLabel, Record)
         EXPECT_EQ(left, static_cast<std::int64_t>(bytes.size() - 4));
         EXPECT_TRUE(other.IsEqual(TWorkTimeData()));
     }
+}
+
+TEST(TimeLabel, CopiesKeepTheirOwnTexts)
+{
+    TWorkTimeData label;
+    TFont bold;
+    bold.Style = fsBold;
+    label.SetFont(&bold);
+    label.SetCaptions(u"1", u"2", u"3", u"4", u"5", u"6");
+    TWorkTimeData assigned;
+    assigned.Assign(label);
+    const std::unique_ptr<TWorkTimeData> cloned = label.Clone();
+    for (TWorkTimeData* copy : {&assigned, cloned.get()}) {
+        EXPECT_TRUE(copy->IsEqual(label));
+        EXPECT_EQ(copy->GetFont().GetFont().Style, fsBold);
+        copy->SetCaptions(u"a", u"b", u"c", u"d", u"e", u"f");
+        copy->EditFont().GetFont().SetSize(30);
+        EXPECT_EQ(label.GetCaption(TTimeLabelTexts::ES), u"1");
+        EXPECT_EQ(label.GetFont().GetFont().Size(), 8);
+        copy->SetDefaults();
+        EXPECT_TRUE(copy->IsEqual(TWorkTimeData()));
+        EXPECT_EQ(copy->GetCaption(TTimeLabelTexts::FF), u"FF");
+    }
+    // Assigning a new label's texts over changed ones brings the defaults back.
+    label.Assign(TWorkTimeData());
+    EXPECT_EQ(label.GetFont().GetFont(), TFont());
+    EXPECT_EQ(label.GetCaption(TTimeLabelTexts::LS), u"LS");
 }
 
 } // namespace

@@ -61,9 +61,9 @@ TEST(Workdata, DefaultsCopyAndCompare)
     for (Tworkdata* c : {clone.get(), &copy}) {
         EXPECT_TRUE(c->IsEqual(&src));
         c->resourceUses[0].Number = "8";
-        c->font.SetFont("x", 20, clRed);
+        c->font.Edit().SetFont("x", 20, clRed);
         EXPECT_EQ(src.resourceUses[0].Number, "7");
-        EXPECT_FALSE(c->font.IsEqual(src.font));
+        EXPECT_FALSE(c->font.Get().IsEqual(src.font.Get()));
     }
 
     Tworkdata m;
@@ -125,7 +125,7 @@ std::string DefaultRecord()
            Int(1) + Int(0x0000FFFF) +                                                         // line colour
            Int(8) + Text("") + Text(solid) + Text(workkind::Real) + Text("") + Text("") + Text("") + Text("") +
            Text("") +                                                                         // texts
-           Of([&](int h) { d.font.SaveToFile(h); }) + Of([&](int h) { d.ownBarStyle.Get().SaveToFile(h); }) +
+           Of([&](int h) { d.font.Get().SaveToFile(h); }) + Of([&](int h) { d.ownBarStyle.Get().SaveToFile(h); }) +
            Int(0) +                                                                           // custom information
            Of([&](int h) { d.resList.SaveToFile(h); });
 }
@@ -136,7 +136,7 @@ TEST(WorkdataRecord, Version6)
     const std::string bytes = Of([&](int h) { d.SaveToFile(h); });
     EXPECT_EQ(Hex(bytes), Hex(DefaultRecord()));
     // The font record is "宋体", 9 points, yellow.
-    EXPECT_EQ(Hex(Of([&](int h) { d.font.SaveToFile(h); }).substr(0, 16)),
+    EXPECT_EQ(Hex(Of([&](int h) { d.font.Get().SaveToFile(h); }).substr(0, 16)),
               Hex(Int(3) + Text("\xcb\xce\xcc\xe5") + Int(0x0000FFFF)));
 
     Tworkdata full;

@@ -1,9 +1,12 @@
 #include "plan_builder.h"
 
+#include "bench/plan_generator.h"
+
 #include "model/work_kinds.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace {
@@ -142,6 +145,118 @@ TEST(PlanCopy, CloneEqualsAndIsIndependent)
     copy->GetNode(0)->GetFirstWork()->SetDuration(9);
     EXPECT_FALSE(copy->IsEqual(&plan));
     EXPECT_NEAR(plan.GetNode(0)->GetFirstWork()->GetDuration(), 3.0, 1e-9);
+}
+
+namespace {
+
+// Everything a recalculation writes, with nodes and works named by their place
+// in node-list and chain order.
+std::vector<double> ScheduleOf(const Tpertgra& plan)
+{
+    const std::vector<Tvertex*> nodes = plan.GetNodes();
+    std::map<const Tvertex*, double> nodeAt;
+    std::map<const Tedge*, double> workAt;
+    for (Tvertex* v : nodes) {
+        nodeAt.emplace(v, static_cast<double>(nodeAt.size()));
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) workAt.emplace(w, static_cast<double>(workAt.size()));
+    }
+    std::vector<double> out;
+    for (Tvertex* v : nodes) {
+        out.insert(out.end(), {static_cast<double>(v->GetNumber()), static_cast<double>(v->GetDisplayNumber()),
+                               v->GetTime(), v->GetEarliestTime(), v->GetLatestTime(), v->IsCritical() ? 1.0 : 0.0});
+        out.push_back(static_cast<double>(v->IncomingWorks().size()));
+        for (Tedge* w : v->IncomingWorks()) out.push_back(workAt.count(w) ? workAt[w] : -1.0);
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
+            out.insert(out.end(), {nodeAt.count(w->GetEndNode()) ? nodeAt[w->GetEndNode()] : -1.0, w->GetStart(),
+                                   w->GetDuration(), w->GetEarliestStart(), w->GetLatestStart(),
+                                   w->IsCritical() ? 1.0 : 0.0, w->IsAuxiliary() ? 1.0 : 0.0});
+    }
+    out.push_back(-2.0);
+    for (Tvertex* v : plan.GetOrderedNodes()) out.push_back(nodeAt.count(v) ? nodeAt[v] : -1.0);
+    return out;
+}
+
+} // namespace
+
+TEST(PlanCopy, CloneHoldsTheScheduleARecalculationGives)
+{
+    struct Case {
+        const char* what;
+        void (*build)(Tpertgra&);
+        bool recalculate; // the source is recalculated after its last change
+        bool fixed;       // and a further recalculation would change nothing
+    } cases[] = {
+        {"layered plan with dummies", nullptr, true, true},
+        {"separate networks, one starting late",
+         [](Tpertgra& p) {
+             PlanBuilder b(p);
+             b.Nodes(6);
+             b.n[3]->SetTimeValue(4);
+             b.Work(0, 1, 2);
+             b.Work(1, 2, 3);
+             b.Work(3, 4, 5);
+             b.Work(4, 5, 1, workkind::Milestone);
+         },
+         true, true},
+        {"split work",
+         [](Tpertgra& p) {
+             PlanBuilder b(p);
+             b.Nodes(4);
+             b.Work(0, 1, 3);
+             Tedge* first = b.Work(1, 2, 2);
+             Tedge* second = b.Work(2, 3, 4);
+             first->SetNextSegment(second);
+             second->SetIsSegment(1);
+             b.n[2]->SetSegmentJoint(1);
+         },
+         true, true},
+        {"child plan on a work to a node listed before its start",
+         [](Tpertgra& p) {
+             PlanBuilder b(p);
+             b.Nodes(3);
+             Tedge* holder = b.Work(2, 0, 4);
+             b.Work(1, 2, 1);
+             PlanBuilder cb(*holder->GetOrCreateSubNetwork(&p));
+             cb.Nodes(2);
+             cb.Work(0, 1, 2);
+             holder->GetSubNetwork()->RenumberAndRecalculate();
+         },
+         true, true},
+        {"auxiliary work",
+         [](Tpertgra& p) {
+             PlanBuilder b(p);
+             b.Nodes(4);
+             b.Work(0, 1, 3);
+             b.Work(1, 2, 2);
+             b.Work(0, 2, 1, workkind::Auxiliary);
+             b.Work(2, 3, 1);
+         },
+         true, false},
+        {"node added after the last recalculation",
+         [](Tpertgra& p) {
+             PlanBuilder b(p);
+             b.Nodes(3);
+             b.Work(0, 1, 3);
+             b.Work(1, 2, 2);
+             p.RenumberAndRecalculate();
+             b.Nodes(1);
+             b.Work(2, 3, 4);
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Tpertgra> made = c.build ? std::make_unique<Tpertgra>() : GenerateLayeredPlan(400, 7);
+        Tpertgra& source = *made;
+        if (c.build) c.build(source);
+        if (c.recalculate) source.RenumberAndRecalculate();
+        std::unique_ptr<Tpertgra> copy(source.Clone());
+        const std::vector<double> cloned = ScheduleOf(*copy);
+        EXPECT_EQ(cloned == ScheduleOf(source), c.fixed);
+        EXPECT_EQ(copy->IsEqual(&source), c.fixed);
+        copy->RenumberAndRecalculate();
+        EXPECT_EQ(cloned, ScheduleOf(*copy));
+    }
 }
 
 TEST(PlanCopy, FieldsThatCountInTheComparison)
