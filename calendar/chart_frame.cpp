@@ -2,6 +2,7 @@
 
 #include "core/draw_mode.h"
 #include "core/record_io.h"
+#include "core/record_memo.h"
 #include "dialogs/settings/frame_snapshots.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
@@ -346,8 +347,26 @@ void ReadHead(int handle, Tpertgrid& g)
 
 void Tpertgrid::LoadFromFile(int handle)
 {
+    // Every plan holds four frames, nearly always the same few read into new
+    // frames: the same bytes read into the same frame give the same frame.
+    struct Reading {
+        Tpertgrid before, after;
+    };
+    thread_local TRecordMemo<Reading, 4> memo;
+    if (const Reading* r = memo.Recall(handle, [this](const Reading& r) { return r.before == *this; })) {
+        *this = r->after;
+        return;
+    }
+    const std::int64_t start = recordmemo::Position(handle);
     const auto version = static_cast<std::uint32_t>(ReadInt32(handle));
     if (version < 2) return;
+    Tpertgrid before = *this;
+    ReadRecord(handle, version);
+    memo.Remember(handle, start, Reading{std::move(before), *this});
+}
+
+void Tpertgrid::ReadRecord(int handle, std::uint32_t version)
+{
     ReadHead(handle, *this);
     ReadFlags(handle, LowerFlags);
     // As a program version the record version is above every old layout's, so

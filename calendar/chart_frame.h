@@ -45,6 +45,8 @@ public:
     void RestoreDefaults();
     void Assign(const Tpertgrid& other);
     bool IsEqual(const Tpertgrid* other) const;
+    // Every field agrees exactly, the run-time ones too.
+    friend bool operator==(const Tpertgrid&, const Tpertgrid&) = default;
 
     void GetRulerFonts(TZkFont* titleFont, TZkFont* scaleFont) const;
     void SetRulerFonts(TZkFont* titleFont, TZkFont* scaleFont);
@@ -136,4 +138,5 @@ private:
     void ApplyColors(const TColor (&set)[4]);
     TColor ColorByKind(const TPertDrawMode& mode, int index) const;
     double RulersHeight(const std::array<bool, kFlagCount>& flags, int flagOffset) const;
+    void ReadRecord(int handle, std::uint32_t version);
 };

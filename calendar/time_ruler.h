@@ -29,6 +29,8 @@ public:
     // run-time fields are neither copied nor compared.
     void Assign(const Tprojectscale& other);
     bool IsEqual(const Tprojectscale* other) const;
+    // Every field agrees exactly, the run-time ones too.
+    friend bool operator==(const Tprojectscale&, const Tprojectscale&) = default;
 
     // Version 2. The grid-line colour and width are not in the record.
     void SaveToFile(int handle) const;

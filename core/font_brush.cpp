@@ -2,8 +2,10 @@
 
 #include "core/draw_mode.h"
 #include "core/record_io.h"
+#include "core/record_memo.h"
 #include "platform/text.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -33,6 +35,29 @@ void TZkBrush::LoadFromFileOld(int handle)
 // ---------------------------------------------------------------------------
 // Font
 
+namespace {
+
+// A plan names a handful of faces thousands of times over (every work has two
+// fonts, every chart frame eighteen): the last few names are converted once.
+const UnicodeString& ConvertFontName(std::string name)
+{
+    struct Entry {
+        std::string gbk;
+        UnicodeString text;
+    };
+    thread_local std::array<Entry, 4> recent;
+    thread_local std::size_t next = 0;
+    for (const Entry& e : recent)
+        if (!e.gbk.empty() && e.gbk == name) return e.text;
+    Entry& e = recent[next];
+    next = (next + 1) % recent.size();
+    e.text = ConvertToUnicodeString(name);
+    e.gbk = std::move(name);
+    return e.text;
+}
+
+} // namespace
+
 TZkFont& TZkFont::Assign(const TZkFont& other)
 {
     if (this != &other) font_.Assign(other.font_);
@@ -41,7 +66,7 @@ TZkFont& TZkFont::Assign(const TZkFont& other)
 
 void TZkFont::SetFont(const std::string& name, int size, TColor color)
 {
-    SetFont(ConvertToUnicodeString(name), size, color);
+    SetFont(ConvertFontName(name), size, color);
 }
 
 void TZkFont::SetFont(const UnicodeString& name, int size, TColor color)
@@ -70,6 +95,24 @@ void TZkFont::SaveToFile(int handle) const
 
 void TZkFont::LoadFromFile(int handle)
 {
+    // Every work's record holds two fonts, nearly always the same two read into
+    // new fonts: the same bytes read into the same font give the same font.
+    struct Reading {
+        TFont before, after;
+    };
+    thread_local TRecordMemo<Reading, 2> memo;
+    if (const Reading* r = memo.Recall(handle, [this](const Reading& r) { return r.before == font_; })) {
+        font_ = r->after;
+        return;
+    }
+    const std::int64_t start = recordmemo::Position(handle);
+    TFont before = font_;
+    Read(handle);
+    memo.Remember(handle, start, Reading{std::move(before), font_});
+}
+
+void TZkFont::Read(int handle)
+{
     const std::int32_t version = ReadInt32(handle);
     if (version == 2) {
         ReadFontRecordV2(handle, font_);
@@ -78,7 +121,7 @@ void TZkFont::LoadFromFile(int handle)
     if (version != 3) return;
     // A file that ends inside the record leaves the fields it no longer holds.
     if (FileBytesLeft(handle) < 4) return;
-    font_.Name = ConvertToUnicodeString(ReadCountedString(handle));
+    font_.Name = ConvertFontName(ReadCountedString(handle));
     ReadField(handle, font_.Color);
     std::int32_t size = font_.Size();
     ReadField(handle, size);

@@ -21,6 +21,7 @@ public:
     TZkBrush() = default;
     void Assign(const TZkBrush& other) { *this = other; }
     bool IsEqual(const TZkBrush& other) const { return Style == other.Style && Color == other.Color; }
+    friend bool operator==(const TZkBrush&, const TZkBrush&) = default;
     void SaveToFile(int handle) const;
     // A versioned record; a version below 2 reads nothing more and keeps the brush.
     void LoadFromFile(int handle);
@@ -47,12 +48,16 @@ public:
     void SetFont(const UnicodeString& name, int size, TColor color);
     // Name, size and colour agree (charset and style are not compared).
     bool IsEqual(const TZkFont& other) const;
+    // Every attribute agrees.
+    friend bool operator==(const TZkFont&, const TZkFont&) = default;
     // Writes the version-3 record.
     void SaveToFile(int handle) const;
     // Reads a record of version 3 or 2; another version reads nothing more.
     void LoadFromFile(int handle);
 
 private:
+    void Read(int handle);
+
     TFont font_;
 };
 

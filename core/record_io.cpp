@@ -2,16 +2,27 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
+
+// GBK keeps the characters below 0x80 as they are, so a text made of them only
+// (captions, numbers, most font names) needs no converter.
 std::string ConvertToStdString(const UnicodeString& text)
 {
     std::size_t end = text.find(u'\0');
-    return platform::Utf16ToGbk(end == UnicodeString::npos ? text : text.substr(0, end));
+    if (end == UnicodeString::npos) end = text.size();
+    if (std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), [](char16_t c) { return c < 0x80; }))
+        return std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end));
+    return platform::Utf16ToGbk(text.substr(0, end));
 }
 
 UnicodeString ConvertToUnicodeString(const std::string& text)
 {
     std::size_t end = text.find('\0');
-    return platform::GbkToUtf16(end == std::string::npos ? text : text.substr(0, end));
+    if (end == std::string::npos) end = text.size();
+    const auto first = text.begin(), last = text.begin() + static_cast<std::ptrdiff_t>(end);
+    if (std::all_of(first, last, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return UnicodeString(first, last);
+    return platform::GbkToUtf16(text.substr(0, end));
 }
 
 bool FitsInFile(int handle, std::uint64_t count, std::uint64_t bytesEach)

@@ -24,6 +24,8 @@ public:
     void SetDefaults();
     void Assign(const Tpertexplain& other);
     bool IsEqual(const Tpertexplain* other) const;
+    // Every field agrees exactly.
+    friend bool operator==(const Tpertexplain&, const Tpertexplain&) = default;
 
     // The 19 title-block texts in their fixed order: Danwei, Cell1..Cell14,
     // StartTimeCaption, EndTimeCaption, StartTimeText, EndTimeText.

@@ -14,6 +14,7 @@ public:
     void SetDefaults();
     void Assign(const TPertTuli& other) { *this = other; }
     bool IsEqual(const TPertTuli& other) const;
+    friend bool operator==(const TPertTuli&, const TPertTuli&) = default;
 
     // In the bottom strip (placement above 1) a vertical rule at the right edge
     // of a legend column, from (x + width, y) down by height, in the caller's

@@ -18,6 +18,8 @@ public:
     void SetDefaults();
     void Assign(const TTitleBar& other);
     bool IsEqual(const TTitleBar& other) const;
+    // Every field agrees exactly.
+    friend bool operator==(const TTitleBar&, const TTitleBar&) = default;
 
     void GetColumnWidths(double& captionWidth, double& textWidth) const;
     void SetColumnWidths(double captionWidth, double textWidth);

@@ -16,7 +16,8 @@
 #include "model/vertex.h"
 #include "resources/shown_resources.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -206,36 +207,42 @@ bool Tpertgra::ReadNodeChains(int handle, bool oldest, double programVersion)
 
 bool Tpertgra::RelinkLoadedWorks(int handle)
 {
-    // Works end at the first node of their stored end-node number.
-    std::unordered_map<std::int32_t, Tvertex*> byNumber;
-    byNumber.reserve(nodes.size() * 2);
-    for (const auto& node : nodes) byNumber.emplace(node->GetNumber(), node.get());
-    // The later segment that ends each node's chain of leaving works.
-    std::unordered_map<const Tvertex*, Tedge*> lastLaterSegment;
-    for (const auto& node : nodes) {
-        AttachLeavingWorks(node.get());
+    // Works end at the first node of their stored end-node number: the numbers
+    // in order, each with its node's place (so the first node comes first among
+    // equal numbers), searched by halves. Flat lists: a plan of 100 000 nodes
+    // would otherwise allocate a hash entry per node.
+    std::vector<std::pair<std::int32_t, std::size_t>> byNumber(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) byNumber[i] = {nodes[i]->GetNumber(), i};
+    std::sort(byNumber.begin(), byNumber.end());
+    // The later segment that ends each node's chain of leaving works, by the node's place.
+    std::vector<Tedge*> lastLaterSegment(nodes.size(), nullptr);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Tvertex* node = nodes[i].get();
+        node->SetListIndex(static_cast<std::int32_t>(i));
+        AttachLeavingWorks(node);
         for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork())
-            if (w->IsLaterSegment()) lastLaterSegment[node.get()] = w;
+            if (w->IsLaterSegment()) lastLaterSegment[i] = w;
     }
     for (const auto& node : nodes) {
         for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
-            auto end = byNumber.find(w->GetEndNodeNumber());
-            if (end == byNumber.end()) {
+            const std::int32_t number = w->GetEndNodeNumber();
+            auto end = std::lower_bound(byNumber.begin(), byNumber.end(), std::pair{number, std::size_t{0}});
+            if (end == byNumber.end() || end->first != number) {
                 FileMarkDamaged(handle);
                 return false;
             }
-            w->SetEndNode(end->second);
+            w->SetEndNode(nodes[end->second].get());
         }
     }
     for (const auto& node : nodes) {
         for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
             if (w->GetNextSegmentMarker() == 0) continue;
-            auto next = lastLaterSegment.find(w->GetEndNode());
-            if (next == lastLaterSegment.end()) {
+            Tedge* next = lastLaterSegment[static_cast<std::size_t>(w->GetEndNode()->GetListIndex())];
+            if (!next) {
                 FileMarkDamaged(handle);
                 return false;
             }
-            w->SetNextSegment(next->second);
+            w->SetNextSegment(next);
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #include "gantt/gantt.h"
 
 #include "core/record_io.h"
+#include "core/record_memo.h"
 
 namespace {
 
@@ -44,6 +45,32 @@ constexpr DefaultColumn kDefaultColumns[] = {
     {-1, 9, u"自定义5", 80.0, 1, false, true},
 };
 
+// The default columns, built once and never changed.
+const std::shared_ptr<TShowDataList>& DefaultColumns()
+{
+    static const std::shared_ptr<TShowDataList> list = [] {
+        auto columns = std::make_shared<TShowDataList>();
+        columns->reserve(std::size(kDefaultColumns));
+        TGanttShowData item(0, 0);
+        for (const DefaultColumn& c : kDefaultColumns) {
+            item.SetKind(c.kind);
+            item.Index = c.index;
+            item.Set({ConvertToStdString(c.title)}, c.width, c.alignment, c.shown);
+            item.Merge = c.merge;
+            columns->push_back(item);
+        }
+        return columns;
+    }();
+    return list;
+}
+
+// The title of a new state, converted once.
+const std::string& DefaultTitle()
+{
+    static const std::string title = ConvertToStdString(u"工程进度横道图");
+    return title;
+}
+
 } // namespace
 
 Tgantt::Tgantt() { Init(); }
@@ -54,7 +81,7 @@ void Tgantt::Init()
 {
     AddDefaultColumns();
     ClearSelection();
-    title = ConvertToStdString(u"工程进度横道图");
+    title = DefaultTitle();
     titleDistance = 20;
     rowHeight = 28;
     lineWidthFactor = 1;
@@ -70,14 +97,37 @@ void Tgantt::Init()
 
 void Tgantt::AddDefaultColumns()
 {
-    TGanttShowData item(0, 0);
-    for (const DefaultColumn& c : kDefaultColumns) {
-        item.SetKind(c.kind);
-        item.Index = c.index;
-        item.Set({ConvertToStdString(c.title)}, c.width, c.alignment, c.shown);
-        item.Merge = c.merge;
-        columns.push_back(item);
+    const TShowDataList& defaults = *DefaultColumns();
+    if (columns.empty()) {
+        columns.Share(DefaultColumns());
+        return;
     }
+    TShowDataList& list = columns.Edit();
+    list.insert(list.end(), defaults.begin(), defaults.end());
+}
+
+void Tgantt::SetColumnList(TShowDataList list)
+{
+    if (list == *DefaultColumns()) columns.Share(DefaultColumns());
+    else columns.Set(std::move(list));
+}
+
+bool Tgantt::HasDefaultColumns() const { return columns.IsSharedWith(DefaultColumns()); }
+
+void Tgantt::ReadColumns(int handle)
+{
+    // Child plans repeat one column list over and over; the list read from the
+    // same bytes is shared.
+    thread_local TRecordMemo<TCopyOnWrite<TShowDataList>> memo;
+    if (const auto* list = memo.Recall(handle)) {
+        columns = *list;
+        return;
+    }
+    const std::int64_t start = recordmemo::Position(handle);
+    TShowDataList list;
+    ReadShowDataList(list, handle);
+    SetColumnList(std::move(list));
+    memo.Remember(handle, start, columns);
 }
 
 void Tgantt::SetDefaults()
@@ -108,15 +158,15 @@ void Tgantt::ClearSelection()
 
 void Tgantt::AssignColumns(const std::vector<TGanttShowData>& list)
 {
-    if (&list == &columns) return;
-    AssignShowDataList(columns, list);
+    if (&list == &columns.Get()) return;
+    SetColumnList(list);
 }
 
 void Tgantt::Assign(const Tgantt& other)
 {
     if (this == &other) return;
     ganttSet.Assign(other.ganttSet);
-    AssignColumns(other.columns);
+    columns = other.columns;
     title = other.title;
     titleDistance = other.titleDistance;
     rowHeight = other.rowHeight;
@@ -164,4 +214,10 @@ bool Tgantt::IsEqual(const Tgantt& other) const
     return IsEqualAnnotations(other);
 }
 
-std::int32_t Tgantt::RemoveCustomInfo(std::int32_t index) { return RemoveCustomInfoItem(columns, index) ? 1 : 0; }
+std::int32_t Tgantt::RemoveCustomInfo(std::int32_t index)
+{
+    // The list is copied only when it holds the item.
+    TGanttShowData item(index, -1);
+    if (IndexOfShowData(item, columns) < 0) return 0;
+    return RemoveCustomInfoItem(columns.Edit(), index) ? 1 : 0;
+}

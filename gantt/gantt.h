@@ -5,11 +5,14 @@
 // A plan holds three of them; the first drives the Gantt view, the other two only
 // follow the plan's life (defaults, copy, compare, file). The members are public:
 // the plan, the painting, the row building, the file block, the Gantt commands and
-// the property dialog read and write them directly.
+// the property dialog read and write them directly. Nearly every state keeps the
+// default columns, so the column list is shared until a state changes its own
+// (columns.Edit()).
 #pragma once
 
 #include "calendar/chart_frame.h"
 #include "calendar/ruler_scale.h"
+#include "core/copy_on_write.h"
 #include "netview/biaozhu.h"
 #include "styles/gantt_settings.h"
 #include "styles/show_data.h"
@@ -39,6 +42,11 @@ public:
     void Assign(const Tgantt& other);
     bool IsEqual(const Tgantt& other) const;
     void AssignColumns(const std::vector<TGanttShowData>& list);
+    // The columns become the given list; a list equal in every field to the
+    // default one is held as the shared default.
+    void SetColumnList(TShowDataList list);
+    // True while the columns are the shared default list.
+    bool HasDefaultColumns() const;
     void AssignAnnotations(const Tgantt& other);
     bool IsEqualAnnotations(const Tgantt& other) const;
 
@@ -66,7 +74,7 @@ public:
 
     // Persistent state.
     TGanttSet ganttSet;
-    std::vector<TGanttShowData> columns;
+    TCopyOnWrite<TShowDataList> columns;
     std::string title; // GBK
     std::int32_t titleDistance = 0;
     std::int32_t rowHeight = 0;
@@ -84,6 +92,8 @@ public:
 private:
     void Init();
     void AddDefaultColumns();
+    // Reads a show-data list record into the columns.
+    void ReadColumns(int handle);
     // The counted layout list: title gap, row height and line width factor at
     // 0, 2 and 3, the origin at originAt and originAt + 1; missing values stay.
     void LoadLayoutList(int handle, std::size_t originAt);

@@ -86,7 +86,7 @@ void Tgantt::LoadBody(int handle)
 {
     TZkFile f;
     ganttSet.LoadFromFile(handle);
-    ReadShowDataList(columns, handle);
+    ReadColumns(handle);
 
     std::vector<std::string> titles;
     f.ReadStringVector(titles, handle);
@@ -140,7 +140,7 @@ void Tgantt::LoadBodyV4(int handle, std::uint32_t version)
     SkipFontRecord(handle);
     SkipStringList(handle);
     SkipInt32List(handle);
-    ReadShowDataList(columns, handle);
+    ReadColumns(handle);
     rulerScale.LoadFromFile(handle);
     chartFrame.LoadFromFile(handle);
     if (version >= 5) LoadAnnotations(handle);

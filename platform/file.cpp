@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -109,6 +110,7 @@ public:
     int Add(std::unique_ptr<Stream> s)
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        generation_.fetch_add(1, std::memory_order_release);
         for (std::size_t i = 0; i < streams_.size(); ++i) {
             if (!streams_[i]) {
                 streams_[i] = std::move(s);
@@ -120,16 +122,29 @@ public:
     }
     Stream* Get(int h)
     {
+        // A plan is read and written in many thousands of single-field calls on
+        // one handle: each thread keeps the stream it looked up last for as long
+        // as no handle is opened or closed anywhere.
+        thread_local int lastHandle = 0;
+        thread_local Stream* lastStream = nullptr;
+        thread_local std::uint64_t lastGeneration = 0;
+        const std::uint64_t generation = generation_.load(std::memory_order_acquire);
+        if (h == lastHandle && generation == lastGeneration && lastStream) return lastStream;
+
         std::lock_guard<std::mutex> lock(mutex_);
         std::size_t i = static_cast<std::size_t>(h - kFirstHandle);
         if (h < kFirstHandle || i >= streams_.size()) return nullptr;
-        return streams_[i].get();
+        lastHandle = h;
+        lastStream = streams_[i].get();
+        lastGeneration = generation_.load(std::memory_order_relaxed);
+        return lastStream;
     }
     std::unique_ptr<Stream> Remove(int h)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         std::size_t i = static_cast<std::size_t>(h - kFirstHandle);
         if (h < kFirstHandle || i >= streams_.size()) return nullptr;
+        generation_.fetch_add(1, std::memory_order_release);
         return std::move(streams_[i]);
     }
 
@@ -138,6 +153,8 @@ private:
     static constexpr int kFirstHandle = 3;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Stream>> streams_;
+    // Counts the openings and closings, so that a remembered lookup is known stale.
+    std::atomic<std::uint64_t> generation_{1};
 };
 
 HandleTable& Table()

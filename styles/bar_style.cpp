@@ -2,6 +2,7 @@
 
 #include "core/number_format.h"
 #include "core/record_io.h"
+#include "core/record_memo.h"
 
 #include <array>
 #include <vector>
@@ -67,6 +68,24 @@ void TGanttgraStyle::SaveToFile(int handle) const
 }
 
 void TGanttgraStyle::LoadFromFile(int handle)
+{
+    // Every work's record holds a bar style, nearly always the same one read
+    // into a new style: the same bytes read into the same style give the same style.
+    struct Reading {
+        TGanttgraStyle before, after;
+    };
+    thread_local TRecordMemo<Reading> memo;
+    if (const Reading* r = memo.Recall(handle, [this](const Reading& r) { return r.before == *this; })) {
+        *this = r->after;
+        return;
+    }
+    const std::int64_t start = recordmemo::Position(handle);
+    TGanttgraStyle before = *this;
+    Read(handle);
+    memo.Remember(handle, start, Reading{std::move(before), *this});
+}
+
+void TGanttgraStyle::Read(int handle)
 {
     TZkFile f;
     // Compared unsigned: a negative version counts as a newer one.

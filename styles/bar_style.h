@@ -21,6 +21,8 @@ public:
     // Only the five lists become copies of the other's.
     void AssignTexts(const TGanttgraStyle& other);
     bool IsEqual(const TGanttgraStyle& other) const;
+    // Every field agrees exactly, the outline pen style and every font attribute too.
+    friend bool operator==(const TGanttgraStyle&, const TGanttgraStyle&) = default;
 
     // Record version 2: int32 version, ints (flag, fill style), doubles (height),
     // ints (the four colours), the five show-data lists left to inside, a font
@@ -42,4 +44,7 @@ public:
     TShowDataList RightTexts;
     TShowDataList BelowTexts;
     TShowDataList InsideTexts;
+
+private:
+    void Read(int handle);
 };

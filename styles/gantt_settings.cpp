@@ -1,6 +1,7 @@
 #include "styles/gantt_settings.h"
 
 #include "core/record_io.h"
+#include "core/record_memo.h"
 
 namespace {
 
@@ -9,6 +10,18 @@ constexpr int kDefaultRowStyleCount = 9;
 // The smallest row-style record: a version, an empty colour list, a font version
 // and three bar styles of a version and three empty lists each.
 constexpr std::uint64_t kMinRowStyleRecordBytes = 4 + 4 + 4 + 3 * 16;
+
+// The nine default row styles, built once and never changed.
+const std::shared_ptr<TGanttRowStyleList>& DefaultRowStyles()
+{
+    static const std::shared_ptr<TGanttRowStyleList> list = [] {
+        // Every level below the first marks critical works with diagonal cross-hatching.
+        auto styles = std::make_shared<TGanttRowStyleList>(kDefaultRowStyleCount);
+        for (std::size_t level = 1; level < styles->size(); ++level) (*styles)[level].CriticalStyle.FillStyle = bsDiagCross;
+        return styles;
+    }();
+    return list;
+}
 
 } // namespace
 
@@ -41,14 +54,22 @@ void TGanttSet::SetDefaults()
 
 void TGanttSet::AddDefaultRowStyles()
 {
-    // Every level below the first marks critical works with diagonal cross-hatching.
-    RowStyles.reserve(RowStyles.size() + kDefaultRowStyleCount);
-    for (int level = 0; level < kDefaultRowStyleCount; ++level) {
-        TGanttRowStyle style;
-        if (level > 0) style.CriticalStyle.FillStyle = bsDiagCross;
-        RowStyles.push_back(std::move(style));
+    const TGanttRowStyleList& defaults = *DefaultRowStyles();
+    if (RowStyles.empty()) {
+        RowStyles.Share(DefaultRowStyles());
+        return;
     }
+    TGanttRowStyleList& list = RowStyles.Edit();
+    list.insert(list.end(), defaults.begin(), defaults.end());
 }
+
+void TGanttSet::SetRowStyles(TGanttRowStyleList list)
+{
+    if (list == *DefaultRowStyles()) RowStyles.Share(DefaultRowStyles());
+    else RowStyles.Set(std::move(list));
+}
+
+bool TGanttSet::HasDefaultRowStyles() const { return RowStyles.IsSharedWith(DefaultRowStyles()); }
 
 bool TGanttSet::IsEqual(const TGanttSet& other) const
 {
@@ -66,9 +87,10 @@ bool TGanttSet::IsEqual(const TGanttSet& other) const
 
 bool TGanttSet::IsEqualRowStyles(const std::vector<TGanttRowStyle>& other) const
 {
-    if (RowStyles.size() != other.size()) return false;
-    for (std::size_t i = 0; i < RowStyles.size(); ++i)
-        if (!RowStyles[i].IsEqual(other[i])) return false;
+    const TGanttRowStyleList& mine = RowStyles;
+    if (mine.size() != other.size()) return false;
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        if (!mine[i].IsEqual(other[i])) return false;
     return true;
 }
 
@@ -170,18 +192,26 @@ void TGanttSet::LoadVersion2(int handle)
 
 void TGanttSet::ReadRowStyles(int handle)
 {
+    // Child plans repeat one list over and over; the list read from the same
+    // bytes is shared.
+    thread_local TRecordMemo<TCopyOnWrite<TGanttRowStyleList>> memo;
+    if (const auto* list = memo.Recall(handle)) {
+        RowStyles = *list;
+        return;
+    }
+    const std::int64_t start = recordmemo::Position(handle);
     const std::int32_t count = ReadInt32(handle);
-    RowStyles.clear();
+    RowStyles = TCopyOnWrite<TGanttRowStyleList>();
     if (count < 0) {
         FileMarkDamaged(handle);
         return;
     }
     if (!FitsInFile(handle, static_cast<std::uint64_t>(count), kMinRowStyleRecordBytes)) return;
-    for (std::int32_t i = 0; i < count && !FileIsDamaged(handle); ++i) {
-        TGanttRowStyle style;
-        style.LoadFromFile(handle);
-        RowStyles.push_back(std::move(style));
-    }
+    TGanttRowStyleList list;
+    list.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count && !FileIsDamaged(handle); ++i) list.emplace_back().LoadFromFile(handle);
+    SetRowStyles(std::move(list));
+    memo.Remember(handle, start, RowStyles);
 }
 
 void TGanttSet::LoadVersion0(int handle)

@@ -2,11 +2,17 @@
 // relation lines, the title's font and colours, the print range and the progress
 // marks. The background colour, text font, text colours and three bar styles in
 // front are the single-level look of the oldest files, from before row styles.
+//
+// Nearly every plan keeps the nine default row styles: the list is shared with
+// every other holder of the same list until one of them changes its own.
 #pragma once
 
+#include "core/copy_on_write.h"
 #include "styles/row_style.h"
 
 #include <vector>
+
+using TGanttRowStyleList = std::vector<TGanttRowStyle>;
 
 class TGanttSet {
 public:
@@ -16,6 +22,11 @@ public:
     // gives every other field its default.
     void SetDefaults();
     void AddDefaultRowStyles();
+    // The list becomes the given one; a list equal in every field to the
+    // default one is held as the shared default.
+    void SetRowStyles(TGanttRowStyleList list);
+    // True while the list is the shared default one.
+    bool HasDefaultRowStyles() const;
     void Assign(const TGanttSet& other) { *this = other; }
     bool IsEqual(const TGanttSet& other) const;
     bool IsEqualRowStyles(const std::vector<TGanttRowStyle>& other) const;
@@ -44,7 +55,8 @@ public:
     TGanttgraStyle CriticalStyle;
     TGanttgraStyle NormalStyle;
     TGanttgraStyle MilestoneStyle;
-    std::vector<TGanttRowStyle> RowStyles; // element i styles the rows of outline level i
+    // Element i styles the rows of outline level i; RowStyles.Edit() to change them.
+    TCopyOnWrite<TGanttRowStyleList> RowStyles;
     std::int32_t ShowLinkLines = 0;        // 1 draws the relation lines
     TZkFont TitleFont;
     TColor TitleColor = 0;

@@ -15,6 +15,8 @@ public:
     // Compares background, font, text colours and the first three bar styles; the
     // suspended-work and work-gap styles have no controls and are not compared.
     bool IsEqual(const TGanttRowStyle& other) const;
+    // Every field of all five bar styles agrees exactly.
+    friend bool operator==(const TGanttRowStyle&, const TGanttRowStyle&) = default;
     // The bar style of a work of this level by its kind, each later rule winning:
     // critical or ordinary, milestone, suspended work, work gap, then the work's
     // own style when it has one (null: none).

@@ -29,6 +29,8 @@ public:
     void Set(const std::vector<std::string>& texts, double width, int alignment, bool shown);
     void Get(std::vector<std::string>& texts, double& width, int& alignment) const;
     bool IsEqual(const TGanttShowData& other) const;
+    // Every field agrees exactly (IsEqual allows a small width difference).
+    friend bool operator==(const TGanttShowData&, const TGanttShowData&) = default;
 
     void SaveToFile(int handle) const;
     void LoadFromFile(int handle);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using testsupport::Bytes;
 using testsupport::Hex;
 using testsupport::ReadBytes;
@@ -413,4 +415,45 @@ TEST(ChartFrame, ExplanationLists)
     ASSERT_EQ(fonts.size(), 2u);
     fonts[1]->SetSize(14);
     EXPECT_EQ(g.Explain.TitleBlockFont.GetFont().Size(), 14);
+}
+
+TEST(ChartFrame, ARecordReadAgainGivesWhatReadingItAfreshGives)
+{
+    // Read in a thread of its own, a record is read field by field.
+    const auto readFresh = [](const std::string& bytes, const Tpertgrid& before) {
+        Tpertgrid g = before;
+        std::thread([&] { ReadBytes(bytes, [&](int h) { g.LoadFromFile(h); }); }).join();
+        return g;
+    };
+    const std::string padding(16, '\0'); // keeps each record clear of the end of the file
+    Tpertgrid changed;
+    changed.Rulers[2].Title = "m";
+    changed.Explain.NoteLines = {"a", "b"};
+    const std::string plain = WriteBytes([](int h) { Tpertgrid().SaveToFile(h); }) + padding;
+    const std::string other = WriteBytes([&](int h) { changed.SaveToFile(h); }) + padding;
+    // Fields the record does not hold stay as they were.
+    Tpertgrid runTime;
+    runTime.Rulers[7].GridLineColor = clRed;
+    runTime.Rulers[0].GridLineTop = 12.0;
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        Tpertgrid before;
+    } reads[] = {
+        {"plain into new", plain, Tpertgrid()},
+        {"other into new", other, Tpertgrid()},
+        {"plain into new again", plain, Tpertgrid()},
+        {"other into new again", other, Tpertgrid()},
+        {"plain into a frame with run-time values", plain, runTime},
+        {"other into a changed frame", other, changed},
+    };
+    for (const auto& r : reads) {
+        Tpertgrid g = r.before;
+        ReadBytes(r.bytes, [&](int h) {
+            g.LoadFromFile(h);
+            EXPECT_EQ(FileBytesLeft(h), 16) << r.name;
+        });
+        EXPECT_TRUE(g == readFresh(r.bytes, r.before)) << r.name;
+    }
+    EXPECT_EQ(Tpertgrid().Rulers[7].GridLineColor, clOlive);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using testsupport::Bytes;
 using testsupport::Hex;
 using testsupport::ReadBytes;
@@ -242,4 +244,39 @@ TEST(Font, LegacyLabelAndFontVectors)
     EXPECT_EQ(one[0].GetFont(), TFont());
 
     EXPECT_TRUE(ReadBytes(Bytes("00 00 00 10 03 00 00 00"), [&](int h) { zk.ReadFontVectorFixed(one, h); }));
+}
+
+TEST(Font, ARecordReadAgainGivesWhatReadingItAfreshGives)
+{
+    // Read in a thread of its own, a record is read field by field.
+    const auto readFresh = [](const std::string& bytes, TZkFont f) {
+        std::thread([&] { ReadBytes(bytes, [&](int h) { f.LoadFromFile(h); }); }).join();
+        return f.GetFont();
+    };
+    const std::string padding(16, '\0'); // keeps each record clear of the end of the file
+    const std::string current = WriteBytes([](int h) { MakeFont("abc", 9, 5, 134, fsBold).SaveToFile(h); }) + padding;
+    // Version 2 without a size leaves the size as it was.
+    const std::string older = Bytes("02 00 00 00") + VersionTwoBody(7, "x", -3) + padding;
+    TZkFont turned;
+    turned.GetFont().Orientation = 900; // not in the record
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        TZkFont before;
+    } reads[] = {
+        {"current into new", current, TZkFont()},
+        {"current into new again", current, TZkFont()},
+        {"current into a turned font", current, turned},
+        {"older into new", older, TZkFont()},
+        {"older into another size", older, MakeFont("y", 20, 1)},
+        {"older into new again", older, TZkFont()},
+    };
+    for (const auto& r : reads) {
+        TZkFont f = r.before;
+        ReadBytes(r.bytes, [&](int h) {
+            f.LoadFromFile(h);
+            EXPECT_EQ(FileBytesLeft(h), 16) << r.name;
+        });
+        EXPECT_EQ(f.GetFont(), readFresh(r.bytes, r.before)) << r.name;
+    }
 }

@@ -1,4 +1,5 @@
 #include "core/record_io.h"
+#include "platform/text.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,13 @@ TEST(RecordPrimitives, StringsRoundTripWithZeroBytesAndGbk)
     EXPECT_EQ(ConvertToStdString(UnicodeString(u"工\0期", 3)), ConvertToStdString(u"工"));
     EXPECT_EQ(ConvertToStdString(u"a\u0E01b"), "a?b");
     EXPECT_EQ(ConvertToUnicodeString(ConvertToStdString(u"网络图")), u"网络图");
+    // Texts of characters below 0x80 only convert as every other text does.
+    for (const UnicodeString& text : {UnicodeString(u"Tahoma ES 12.5\x7f"), UnicodeString(u"\x7f\x80"),
+                                      UnicodeString(u"ab\u20ac"), UnicodeString(u"x\0\u5de5", 3), UnicodeString()}) {
+        const std::string gbk = platform::Utf16ToGbk(text.substr(0, text.find(u'\0')));
+        EXPECT_EQ(ConvertToStdString(text), gbk);
+        EXPECT_EQ(ConvertToUnicodeString(gbk + std::string(1, '\0') + "z"), platform::GbkToUtf16(gbk));
+    }
 
     UnicodeString stream;
     std::string empty = "x";

@@ -336,3 +336,50 @@ TEST(PlanFile, TemporaryCopyIsKnownByItsExactName)
         EXPECT_EQ(plan.IsTemporaryCopy(), c.temporary) << c.name;
     }
 }
+
+TEST(PlanFile, ChildPlansKeepTheirOwnGanttSettingsAmongRepeatedOnes)
+{
+    // Neighbouring child plans with the same and with slightly different Gantt
+    // settings (in fields the plan comparison does not look at, too).
+    const struct {
+        const char* name;
+        void (*change)(Tgantt&);
+    } changes[] = {
+        {"default", [](Tgantt&) {}},
+        {"row font charset", [](Tgantt& g) { g.ganttSet.RowStyles.Edit()[4].Font.GetFont().Charset = 134; }},
+        {"default again", [](Tgantt&) {}},
+        {"row font charset again", [](Tgantt& g) { g.ganttSet.RowStyles.Edit()[4].Font.GetFont().Charset = 134; }},
+        {"column width by 1e-9", [](Tgantt& g) { g.columns.Edit()[3].Width += 1e-9; }},
+        {"bar text", [](Tgantt& g) { g.ganttSet.RowStyles.Edit()[0].NormalStyle.BelowTexts = {TGanttShowData(0, 5)}; }},
+        {"default at the end", [](Tgantt&) {}},
+    };
+    auto plan = std::make_unique<Tpertgra>();
+    Net net(*plan, static_cast<int>(std::size(changes)) + 1);
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        Tedge* work = net.Work(static_cast<int>(i), static_cast<int>(i) + 1, 2.0, changes[i].name);
+        Net child(*work->GetOrCreateSubNetwork(plan.get()), 2);
+        child.Work(0, 1, 1.0, "child");
+        child.plan.RenumberAndRecalculate();
+        changes[i].change(*work->GetSubNetwork()->GetGantt());
+    }
+    plan->RenumberAndRecalculate();
+
+    TempDir dir;
+    const std::string path = dir.File("plan.prt");
+    ASSERT_TRUE(Save(*plan, path));
+    auto opened = Open(path);
+    ASSERT_NE(opened, nullptr);
+    std::vector<Tedge*> written, read;
+    plan->GetWorks(written);
+    opened->GetWorks(read);
+    ASSERT_EQ(read.size(), written.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const Tgantt& want = *written[i]->GetSubNetwork()->GetGantt();
+        const Tgantt& got = *read[i]->GetSubNetwork()->GetGantt();
+        EXPECT_TRUE(got.ganttSet.RowStyles.Get() == want.ganttSet.RowStyles.Get()) << read[i]->GetName();
+        EXPECT_TRUE(got.columns.Get() == want.columns.Get()) << read[i]->GetName();
+    }
+    const std::string first = FileBytes(path);
+    ASSERT_TRUE(Save(*opened, path));
+    EXPECT_EQ(FileBytes(path), first);
+}

@@ -30,7 +30,7 @@ std::unique_ptr<TBiaoZhu> Annotation(double anchor, const char16_t* text)
 void Change(Tgantt& g)
 {
     g.ganttSet.ShowLinkLines = 1;
-    g.columns[3].Shown = false;
+    g.columns.Edit()[3].Shown = false;
     g.title = Gbk(u"标题");
     g.titleDistance = 7;
     g.rowHeight = 31;
@@ -134,7 +134,7 @@ TEST(GanttState, EachPersistentMemberTakesPartInCompareAndCopy)
         std::function<void(Tgantt&)> change;
     } cases[] = {
         {"settings", [](Tgantt& g) { g.ganttSet.ShowLinkLines = 1; }},
-        {"columns", [](Tgantt& g) { g.columns.pop_back(); }},
+        {"columns", [](Tgantt& g) { g.columns.Edit().pop_back(); }},
         {"title prefix", [](Tgantt& g) { g.title.pop_back(); }},
         {"title distance", [](Tgantt& g) { g.titleDistance = 21; }},
         {"row height", [](Tgantt& g) { g.rowHeight = 29; }},
@@ -385,7 +385,8 @@ std::string OldBody(double programVersion)
 TEST(GanttOlderBlocks, Versions4And5)
 {
     Tgantt from;
-    from.columns.erase(from.columns.begin() + 3, from.columns.end());
+    TShowDataList& fromColumns = from.columns.Edit();
+    fromColumns.erase(fromColumns.begin() + 3, fromColumns.end());
     from.rulerScale.SetScale(0.0, 4.0, 2.0);
     auto stored = Annotation(4, u"丁");
     const std::string annotationList = I32(1) + WriteBytes([&](int h) { stored->SaveToFile(h); });
@@ -467,4 +468,41 @@ TEST(GanttOlderBlocks, OldestLayoutByProgramVersion)
         EXPECT_EQ(g.showResourceGraph, !c.resourceRead) << c.programVersion;
         EXPECT_DOUBLE_EQ(g.rulerScale.defaultScale, c.scaleRead ? 3.25 : 14.5) << c.programVersion;
     }
+}
+
+TEST(GanttState, DefaultColumnsAreSharedUntilChanged)
+{
+    Tgantt a, b;
+    ASSERT_TRUE(a.HasDefaultColumns() && b.HasDefaultColumns());
+    a.columns.Edit()[3].Width = 99.0;
+    EXPECT_FALSE(a.HasDefaultColumns());
+    EXPECT_DOUBLE_EQ(b.columns[3].Width, 160.0);
+    EXPECT_DOUBLE_EQ(Tgantt().columns[3].Width, 160.0);
+
+    // A copy shares the copied list; changing either leaves the other as it was.
+    b.Assign(a);
+    EXPECT_EQ(&a.columns.Get(), &b.columns.Get());
+    b.columns.Edit()[3].Width = 98.0;
+    EXPECT_DOUBLE_EQ(a.columns[3].Width, 99.0);
+
+    // Removing a custom item that is not there leaves the default list shared.
+    Tgantt c;
+    EXPECT_EQ(c.RemoveCustomInfo(77), 0);
+    EXPECT_TRUE(c.HasDefaultColumns());
+    EXPECT_EQ(c.RemoveCustomInfo(2), 1);
+    EXPECT_EQ(c.columns.size(), 22u);
+    EXPECT_EQ(Tgantt().columns.size(), 23u);
+
+    // Reading a block: default columns come back shared, changed ones as the state's own.
+    for (Tgantt* written : {&b, &c}) {
+        written->columns.Edit();
+        Tgantt back;
+        const std::string bytes = WriteBytes([&](int h) { written->SaveToFile(h); });
+        ReadBytes(bytes, [&](int h) { back.LoadFromFile(h); });
+        EXPECT_FALSE(back.HasDefaultColumns());
+        EXPECT_TRUE(back.columns.Get() == written->columns.Get());
+    }
+    Tgantt back;
+    ReadBytes(WriteBytes([&](int h) { Tgantt().SaveToFile(h); }), [&](int h) { back.LoadFromFile(h); });
+    EXPECT_TRUE(back.HasDefaultColumns());
 }

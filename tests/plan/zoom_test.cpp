@@ -129,7 +129,7 @@ TEST(CustomInfo, RemovedFromColumnsAndEveryLevel)
         AddNewCustomInfoItem(w->GetWorkdata()->customInfo);
         AddNewCustomInfoItem(w->GetWorkdata()->customInfo);
     }
-    for (Tpertgra* p : {&plan, child}) AddNewCustomInfoItem(p->GetGantt()->columns);
+    for (Tpertgra* p : {&plan, child}) AddNewCustomInfoItem(p->GetGantt()->columns.Edit());
     const std::size_t columns = plan.GetGantt()->columns.size();
 
     plan.RemoveCustomInfo(1);

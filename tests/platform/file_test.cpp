@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 using testsupport::TempDir;
@@ -138,4 +139,35 @@ TEST(FileHandles, AtomicFileReplacesOnlyOnCommit)
     TAtomicFile bad(dir.File("missing/x.prt"));
     EXPECT_EQ(bad.Handle(), -1);
     EXPECT_FALSE(bad.Commit());
+}
+
+TEST(FileHandles, AReusedHandleNamesTheNewFileInEveryThread)
+{
+    TempDir dir;
+    for (char c : {'a', 'b'}) {
+        const int h = FileCreate(dir.File(std::string(1, c)));
+        FileWrite(h, &c, 1);
+        FileClose(h);
+    }
+    // Each read opens the file, reads its byte and closes it again, so the
+    // handle number comes back for the other file.
+    const auto readFirstByte = [&](char name) {
+        const int h = FileOpen(dir.File(std::string(1, name)), fmOpenRead);
+        char got = 0;
+        FileRead(h, &got, 1);
+        FileClose(h);
+        return got;
+    };
+    const int kept = FileOpen(dir.File("a"), fmOpenRead);
+    std::string inOrder;
+    for (char name : {'a', 'b', 'a', 'b'}) inOrder += readFirstByte(name);
+    EXPECT_EQ(inOrder, "abab");
+    char other = 0;
+    std::thread([&] { other = readFirstByte('b'); }).join();
+    EXPECT_EQ(other, 'b');
+    char fromKept = 0;
+    EXPECT_EQ(FileRead(kept, &fromKept, 1), 1);
+    EXPECT_EQ(fromKept, 'a');
+    FileClose(kept);
+    EXPECT_EQ(FileRead(kept, &fromKept, 1), -1);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using styletest::SongtiFontRecord;
 using testsupport::Bytes;
 using testsupport::Hex;
@@ -182,4 +184,40 @@ TEST(BarStyle, AssignTextsCopiesOnlyTheLists)
     copy.Assign(source);
     EXPECT_TRUE(copy.IsEqual(source));
     EXPECT_EQ(copy.PenStyle, 2);
+}
+
+TEST(BarStyle, ARecordReadAgainGivesWhatReadingItAfreshGives)
+{
+    // Read in a thread of its own, a record is read field by field.
+    const auto readFresh = [](const std::string& bytes, TGanttgraStyle s) {
+        std::thread([&] { ReadBytes(bytes, [&](int h) { s.LoadFromFile(h); }); }).join();
+        return s;
+    };
+    const std::string padding(16, '\0'); // keeps each record clear of the end of the file
+    const std::string current = WriteBytes([](int h) { Filled().SaveToFile(h); }) + padding;
+    // Version 0 leaves the lists and the font as they were.
+    const std::string version0 = Bytes("00 00 00 00 02 00 00 00 05 00 00 00 03 00 00 00 01 00 00 00 00 00 00 00 00 00 00 40"
+                                       " 04 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00") + padding;
+    TGanttgraStyle pen;
+    pen.PenStyle = psDot;
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        TGanttgraStyle before;
+    } reads[] = {
+        {"current into new", current, TGanttgraStyle()},
+        {"current into new again", current, TGanttgraStyle()},
+        {"current into another pen", current, pen},
+        {"version 0 into new", version0, TGanttgraStyle()},
+        {"version 0 into filled", version0, Filled()},
+        {"version 0 into filled again", version0, Filled()},
+    };
+    for (const auto& r : reads) {
+        TGanttgraStyle s = r.before;
+        ReadBytes(r.bytes, [&](int h) {
+            s.LoadFromFile(h);
+            EXPECT_EQ(FileBytesLeft(h), 16) << r.name;
+        });
+        EXPECT_TRUE(s == readFresh(r.bytes, r.before)) << r.name;
+    }
 }

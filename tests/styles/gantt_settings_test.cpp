@@ -22,8 +22,8 @@ TGanttSet Filled()
     s.CriticalStyle.Height = 2.0;
     s.NormalStyle.Color = 5;
     s.MilestoneStyle.FillStyle = 6;
-    s.RowStyles.resize(2);
-    s.RowStyles[1].BackColor = 7;
+    s.RowStyles.Edit().resize(2);
+    s.RowStyles.Edit()[1].BackColor = 7;
     s.ShowLinkLines = 1;
     s.TitleFont.SetFont("title", 30, 8);
     s.TitleColor = 9;
@@ -221,8 +221,8 @@ TEST(GanttSettings, EqualityAndCopy)
         {"title font colour", [](TGanttSet& s) { s.TitleFont.GetFont().Color = 1; }, true}, // fonts compare by name and size only
         {"reserved 1 by 1e-7", [](TGanttSet& s) { s.Reserved1 = 50.0000001; }, false},
         {"print range", [](TGanttSet& s) { s.SetPrintRange(0, 0, 1); }, false},
-        {"row style", [](TGanttSet& s) { s.RowStyles[8].BackColor = 1; }, false},
-        {"row count", [](TGanttSet& s) { s.RowStyles.pop_back(); }, false},
+        {"row style", [](TGanttSet& s) { s.RowStyles.Edit()[8].BackColor = 1; }, false},
+        {"row count", [](TGanttSet& s) { s.RowStyles.Edit().pop_back(); }, false},
         {"progress line shown", [](TGanttSet& s) { s.ShowProgressLine = true; }, false},
         {"milestone bar style", [](TGanttSet& s) { s.MilestoneStyle.Height = 1.0; }, false},
         {"text font size", [](TGanttSet& s) { s.TextFont.GetFont().SetSize(12); }, false},
@@ -239,4 +239,58 @@ TEST(GanttSettings, EqualityAndCopy)
     copy.Assign(copy);
     EXPECT_TRUE(copy.IsEqual(Filled()));
     EXPECT_EQ(copy.RowStyles.size(), 2u);
+}
+
+TEST(GanttSettings, DefaultRowStylesAreSharedUntilChanged)
+{
+    TGanttSet a;
+    const TGanttSet b = a;
+    ASSERT_TRUE(a.HasDefaultRowStyles() && b.HasDefaultRowStyles());
+    EXPECT_EQ(&a.RowStyles.Get(), &b.RowStyles.Get());
+
+    // A change is the changed set's own.
+    a.RowStyles.Edit()[2].BackColor = 5;
+    EXPECT_FALSE(a.HasDefaultRowStyles());
+    EXPECT_TRUE(b.HasDefaultRowStyles());
+    EXPECT_EQ(b.RowStyles[2].BackColor, 0);
+    EXPECT_EQ(TGanttSet().RowStyles[2].BackColor, 0);
+    EXPECT_FALSE(a.IsEqual(b));
+
+    // Appending to a list of one's own keeps it, then adds the nine.
+    a.AddDefaultRowStyles();
+    ASSERT_EQ(a.RowStyles.size(), 18u);
+    EXPECT_EQ(a.RowStyles[2].BackColor, 5);
+    EXPECT_TRUE(a.RowStyles[11] == b.RowStyles[2]);
+
+    // A list equal in every field to the default one is held as the default.
+    TGanttRowStyleList list = b.RowStyles;
+    a.SetRowStyles(list);
+    EXPECT_TRUE(a.HasDefaultRowStyles());
+    list[0].SuspendedStyle.Height = 2.0; // neither stored nor compared, but not the default either
+    a.SetRowStyles(list);
+    EXPECT_FALSE(a.HasDefaultRowStyles());
+    EXPECT_TRUE(a.IsEqualRowStyles(b.RowStyles));
+}
+
+TEST(GanttSettings, RowStylesReadFromAFile)
+{
+    TGanttSet changed;
+    changed.RowStyles.Edit()[4].Font.GetFont().Charset = 134;
+    const struct {
+        const char* name;
+        TGanttSet written;
+        bool sharedAfterReading;
+    } cases[] = {
+        {"default list", TGanttSet(), true},
+        {"a font charset differs", changed, false},
+    };
+    for (const auto& c : cases) {
+        TGanttSet back;
+        back.RowStyles.Edit().clear();
+        const std::string bytes = WriteBytes([&](int h) { c.written.SaveToFile(h); });
+        EXPECT_FALSE(ReadBytes(bytes, [&](int h) { back.LoadFromFile(h); })) << c.name;
+        EXPECT_EQ(back.HasDefaultRowStyles(), c.sharedAfterReading) << c.name;
+        EXPECT_TRUE(back.RowStyles.Get() == c.written.RowStyles.Get()) << c.name;
+        EXPECT_EQ(WriteBytes([&](int h) { back.SaveToFile(h); }), bytes) << c.name;
+    }
 }

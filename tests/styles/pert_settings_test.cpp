@@ -28,7 +28,7 @@ TEST(PertSettings, NewRecord)
     // A copy owns its own font and settings.
     TPertgraSet copy = t;
     t.Font.GetFont().Color = 9;
-    t.GanttSet.RowStyles.clear();
+    t.GanttSet.RowStyles.Edit().clear();
     EXPECT_EQ(copy.Font.GetFont().Color, 3);
     EXPECT_EQ(copy.GanttSet.RowStyles.size(), 9u);
 }
