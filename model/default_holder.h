@@ -5,6 +5,9 @@
 //
 // Big plans hold a hundred thousand works and an undo history of copies of
 // them: per-work values that are almost always the default are kept this way.
+// Unlike TCopyOnWrite (core/copy_on_write.h), which suits a few big values that
+// many copies share, a changed value here is never shared: the holder is one
+// pointer, and copying a work touches no reference count.
 #pragma once
 
 #include <memory>
