@@ -283,19 +283,9 @@ private:
 thread_local std::size_t cloneDepth = 0;
 constexpr std::size_t KeptDepths = 8;
 thread_local CopyMap<Tedge> keptWorkMaps[KeptDepths];
-thread_local CopyMap<Tvertex> keptNodeMaps[KeptDepths];
 
 } // namespace
 
-// The copy takes the source's schedule as it stands: its node numbers and
-// times, the works' times, the topological order and each node's incoming works.
-// Every edit ends with a recalculation, which a second one would not change, so
-// recalculating the copy would give the same again. The order is taken only
-// when it covers exactly the source's nodes and the incoming lists only when
-// they hold the source's works; otherwise, and for a plan with auxiliary works
-// (whose times a recalculation can still move), the order is left empty and
-// Clone recalculates the copy.
-//
 // Each work is copied and linked in one visit, as the source's works lie far
 // apart in memory: the source's nodes carry their place in the node list as
 // their mark, so a work's end node is found in the copy through the node it
@@ -308,9 +298,7 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy) const
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const Tvertex* v = nodes[i].get();
         v->SetListIndex(static_cast<std::int32_t>(i));
-        Tvertex* n = copy.AddNode(v->Clone());
-        n->SetEarliestTime(v->GetEarliestTime());
-        n->SetLatestTime(v->GetLatestTime());
+        copy.AddNode(v->Clone());
         workCount += static_cast<std::size_t>(std::max(v->GetOutDegree(), 0));
     }
     auto copyOf = [&](const Tvertex* v) -> Tvertex* {
@@ -324,12 +312,9 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy) const
         ~DepthGuard() { --cloneDepth; }
     } guard;
     CopyMap<Tedge> deeperWorks;
-    CopyMap<Tvertex> deeperNodes;
     CopyMap<Tedge>& workCopy = depth < KeptDepths ? keptWorkMaps[depth] : deeperWorks;
-    CopyMap<Tvertex>& nodeCopy = depth < KeptDepths ? keptNodeMaps[depth] : deeperNodes;
     workCopy.Reset(workCount);
     std::vector<std::pair<Tedge*, const Tedge*>> segments; // copy, and the source's next segment
-    bool auxiliary = false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Tvertex* n = copy.nodes[base + i].get();
         Tedge* last = nullptr;
@@ -344,47 +329,9 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy) const
             c->SetEndNode(copyOf(w->GetEndNode()));
             if (w->GetNextSegment()) segments.emplace_back(c, w->GetNextSegment());
             workCopy.Add(w, c);
-            auxiliary = auxiliary || w->IsAuxiliary();
         }
     }
     for (auto [c, next] : segments) c->SetNextSegment(workCopy.Find(next));
-
-    bool complete = !auxiliary && orderedNodes.size() == nodes.size();
-    // The incoming lists and their slots are asked for some nodes ahead.
-    constexpr std::size_t ListsAhead = 8, SlotsAhead = 4;
-    for (std::size_t i = 0; complete && i < nodes.size(); ++i) {
-        if (i + ListsAhead < nodes.size()) __builtin_prefetch(nodes[i + ListsAhead]->IncomingWorks().data());
-        if (i + SlotsAhead < nodes.size())
-            for (const Tedge* w : nodes[i + SlotsAhead]->IncomingWorks()) workCopy.Prefetch(w);
-        Tvertex* n = copy.nodes[base + i].get();
-        for (Tedge* w : nodes[i]->IncomingWorks()) {
-            Tedge* c = workCopy.Find(w);
-            if (!c) {
-                complete = false;
-                break;
-            }
-            n->AddIncomingWork(c);
-        }
-    }
-    copy.orderedNodes.clear();
-    if (complete) {
-        // The order may still hold a node removed since it was made: looked up, never read.
-        nodeCopy.Reset(nodes.size());
-        for (std::size_t i = 0; i < nodes.size(); ++i) nodeCopy.Add(nodes[i].get(), copy.nodes[base + i].get());
-        copy.orderedNodes.reserve(orderedNodes.size());
-        for (const Tvertex* v : orderedNodes) {
-            Tvertex* n = nodeCopy.Find(v);
-            if (!n) {
-                complete = false;
-                break;
-            }
-            copy.orderedNodes.push_back(n);
-        }
-    }
-    if (!complete) {
-        copy.orderedNodes.clear();
-        for (std::size_t i = 0; i < nodes.size(); ++i) copy.nodes[base + i]->ClearIncomingWorks();
-    }
 }
 
 Tpertgra* Tpertgra::Clone() const
@@ -392,7 +339,7 @@ Tpertgra* Tpertgra::Clone() const
     auto copy = std::make_unique<Tpertgra>();
     CloneNodesInto(*copy);
     copy->CopyFrom(this);
-    if (copy->orderedNodes.size() != nodes.size() || nodes.empty()) copy->RenumberAndRecalculate();
+    copy->RenumberAndRecalculate();
     return copy.release();
 }
 
