@@ -31,6 +31,52 @@ constexpr std::uint64_t kMinRecordBytes = 4;
 // The file's active metrics always come back with this value.
 constexpr float kActiveReservedFloat = 16.0f;
 
+// The first node of each node number. Numbered plans run from 1 to the node
+// count, so a table by number finds a node in one step; other numberings are
+// searched by halves in the numbers in order. Flat lists: a plan of 100 000
+// nodes would otherwise allocate a hash entry per node.
+class TFirstNodeByNumber {
+public:
+    explicit TFirstNodeByNumber(const std::vector<std::unique_ptr<Tvertex>>& nodes)
+    {
+        if (nodes.empty()) return;
+        auto [least, most] = std::minmax_element(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) {
+            return a->GetNumber() < b->GetNumber();
+        });
+        least_ = (*least)->GetNumber();
+        const std::int64_t span = static_cast<std::int64_t>((*most)->GetNumber()) - least_ + 1;
+        if (span <= 2 * static_cast<std::int64_t>(nodes.size()) + 64) {
+            table_.assign(static_cast<std::size_t>(span), nullptr);
+            for (const auto& node : nodes) {
+                Tvertex*& slot = table_[static_cast<std::size_t>(node->GetNumber() - least_)];
+                if (!slot) slot = node.get();
+            }
+            return;
+        }
+        // Equal numbers keep the order of their nodes.
+        sorted_.reserve(nodes.size());
+        for (const auto& node : nodes) sorted_.emplace_back(node->GetNumber(), node.get());
+        std::stable_sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
+    // Null when no node has the number.
+    Tvertex* Find(std::int32_t number) const
+    {
+        if (!table_.empty()) {
+            const std::int64_t at = static_cast<std::int64_t>(number) - least_;
+            return at >= 0 && at < static_cast<std::int64_t>(table_.size()) ? table_[static_cast<std::size_t>(at)] : nullptr;
+        }
+        auto it = std::lower_bound(sorted_.begin(), sorted_.end(), number,
+                                   [](const auto& entry, std::int32_t n) { return entry.first < n; });
+        return it != sorted_.end() && it->first == number ? it->second : nullptr;
+    }
+
+private:
+    std::int32_t least_ = 0;
+    std::vector<Tvertex*> table_;
+    std::vector<std::pair<std::int32_t, Tvertex*>> sorted_;
+};
+
 } // namespace
 
 // ---- the section ----
@@ -207,13 +253,8 @@ bool Tpertgra::ReadNodeChains(int handle, bool oldest, double programVersion)
 
 bool Tpertgra::RelinkLoadedWorks(int handle)
 {
-    // Works end at the first node of their stored end-node number: the numbers
-    // in order, each with its node's place (so the first node comes first among
-    // equal numbers), searched by halves. Flat lists: a plan of 100 000 nodes
-    // would otherwise allocate a hash entry per node.
-    std::vector<std::pair<std::int32_t, std::size_t>> byNumber(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) byNumber[i] = {nodes[i]->GetNumber(), i};
-    std::sort(byNumber.begin(), byNumber.end());
+    // Works end at the first node of their stored end-node number.
+    const TFirstNodeByNumber byNumber(nodes);
     // The later segment that ends each node's chain of leaving works, by the node's place.
     std::vector<Tedge*> lastLaterSegment(nodes.size(), nullptr);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -225,13 +266,12 @@ bool Tpertgra::RelinkLoadedWorks(int handle)
     }
     for (const auto& node : nodes) {
         for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
-            const std::int32_t number = w->GetEndNodeNumber();
-            auto end = std::lower_bound(byNumber.begin(), byNumber.end(), std::pair{number, std::size_t{0}});
-            if (end == byNumber.end() || end->first != number) {
+            Tvertex* end = byNumber.Find(w->GetEndNodeNumber());
+            if (!end) {
                 FileMarkDamaged(handle);
                 return false;
             }
-            w->SetEndNode(nodes[end->second].get());
+            w->SetEndNode(end);
         }
     }
     for (const auto& node : nodes) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace filetest;
 using testsupport::Hex;
 using testsupport::TempDir;
@@ -212,32 +214,38 @@ TEST(PlanFile, NodeIdentifiersAreIgnoredOnReading)
 // number, and a work's next segment is the last later segment of its end node.
 TEST(PlanFile, LinksAreRebuiltFromNumbersAndOrder)
 {
-    Tpertgra source;
-    Net net(source, 4);
-    for (int i = 0; i < 4; ++i) net.n[static_cast<std::size_t>(i)]->SetNumber(i == 3 ? 2 : i + 1);
-    Tedge* split = net.Work(0, 1, 1.0, "split");
-    split->SetNextSegment(split); // only its marker matters
-    Tedge* a = net.Work(1, 2, 1.0, "first later segment");
-    Tedge* b = net.Work(1, 2, 1.0, "last later segment");
-    a->SetIsSegment(1);
-    b->SetIsSegment(1);
-    net.Work(0, 3, 1.0, "to the second node numbered 2");
-    const std::string section = Written([&](int h) {
-        WriteInt32(h, 3);
-        WriteInt32(h, 0); // no settings block
-        source.SaveNodesAndWorks(h);
-    });
-    Tpertgra loaded;
-    TScriptedMessageBoxes boxes;
-    EXPECT_FALSE(testsupport::ReadBytes(section, [&](int h) { EXPECT_TRUE(loaded.LoadFromFile(h)); }));
-    ASSERT_EQ(loaded.GetNodeCount(), 4);
-    Tedge* first = loaded.GetNode(0)->GetFirstWork();
-    EXPECT_EQ(first->GetEndNode(), loaded.GetNode(1));
-    EXPECT_EQ(first->GetNextSegment(), loaded.GetNode(1)->GetFirstWork()->GetNextWork());
-    EXPECT_EQ(first->GetNextWork()->GetEndNode(), loaded.GetNode(1));
-    EXPECT_EQ(loaded.GetNode(1)->GetInDegree(), 2);
-    EXPECT_EQ(loaded.GetNode(3)->GetInDegree(), 0);
-    EXPECT_EQ(loaded.GetNode(0)->GetOutDegree(), 2);
+    // The fourth node repeats the second node's number; numbers close together
+    // and far apart.
+    for (const std::array<std::int32_t, 4>& numbers :
+         {std::array<std::int32_t, 4>{1, 2, 3, 2}, {-7, 2000000000, 5, 2000000000}, {9, 3, 1, 3}}) {
+        SCOPED_TRACE(numbers[1]);
+        Tpertgra source;
+        Net net(source, 4);
+        for (std::size_t i = 0; i < 4; ++i) net.n[i]->SetNumber(numbers[i]);
+        Tedge* split = net.Work(0, 1, 1.0, "split");
+        split->SetNextSegment(split); // only its marker matters
+        Tedge* a = net.Work(1, 2, 1.0, "first later segment");
+        Tedge* b = net.Work(1, 2, 1.0, "last later segment");
+        a->SetIsSegment(1);
+        b->SetIsSegment(1);
+        net.Work(0, 3, 1.0, "to the second node numbered 2");
+        const std::string section = Written([&](int h) {
+            WriteInt32(h, 3);
+            WriteInt32(h, 0); // no settings block
+            source.SaveNodesAndWorks(h);
+        });
+        Tpertgra loaded;
+        TScriptedMessageBoxes boxes;
+        EXPECT_FALSE(testsupport::ReadBytes(section, [&](int h) { EXPECT_TRUE(loaded.LoadFromFile(h)); }));
+        ASSERT_EQ(loaded.GetNodeCount(), 4);
+        Tedge* first = loaded.GetNode(0)->GetFirstWork();
+        EXPECT_EQ(first->GetEndNode(), loaded.GetNode(1));
+        EXPECT_EQ(first->GetNextSegment(), loaded.GetNode(1)->GetFirstWork()->GetNextWork());
+        EXPECT_EQ(first->GetNextWork()->GetEndNode(), loaded.GetNode(1));
+        EXPECT_EQ(loaded.GetNode(1)->GetInDegree(), 2);
+        EXPECT_EQ(loaded.GetNode(3)->GetInDegree(), 0);
+        EXPECT_EQ(loaded.GetNode(0)->GetOutDegree(), 2);
+    }
 }
 
 TEST(PlanFile, CurrentReaderTakesAnyVersionTextOfTwoOrMore)
