@@ -17,5 +17,5 @@ void SetProgramDirForTests(const std::string& dir);
 
 } // namespace platform
 
-// The name the specification's callers use.
+// The global name the model code calls.
 inline std::string ProgramDir() { return platform::ProgramDir(); }
