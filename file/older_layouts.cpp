@@ -54,6 +54,22 @@ TColor ReadOldFontColor(int handle)
     return body.Color;
 }
 
+// The colours and line widths of the three work kinds, then the progress date:
+// the same ten fields in every layout that has them.
+void ReadKindColorsAndProgressDate(Tpertgra& plan, int handle)
+{
+    ReadField(handle, plan.auxiliaryScreenColor);
+    ReadField(handle, plan.auxiliaryPrintColor);
+    ReadField(handle, plan.suspendedScreenColor);
+    ReadField(handle, plan.suspendedPrintColor);
+    ReadField(handle, plan.thirdKindScreenColor);
+    ReadField(handle, plan.thirdKindPrintColor);
+    ReadField(handle, plan.auxiliaryLineWidth);
+    ReadField(handle, plan.suspendedLineWidth);
+    ReadField(handle, plan.thirdKindLineWidth);
+    ReadField(handle, plan.progressDate);
+}
+
 } // namespace
 
 // ---- sections of version 2 ----
@@ -100,16 +116,7 @@ void Tpertgra::LoadMainBlockV2(int handle)
     ganttScreen->LoadFromFile(handle);
     groups.LoadFromFile(handle);
     ReadField(handle, showWorkTimeData);
-    ReadField(handle, auxiliaryScreenColor);
-    ReadField(handle, auxiliaryPrintColor);
-    ReadField(handle, suspendedScreenColor);
-    ReadField(handle, suspendedPrintColor);
-    ReadField(handle, thirdKindScreenColor);
-    ReadField(handle, thirdKindPrintColor);
-    ReadField(handle, auxiliaryLineWidth);
-    ReadField(handle, suspendedLineWidth);
-    ReadField(handle, thirdKindLineWidth);
-    ReadField(handle, progressDate);
+    ReadKindColorsAndProgressDate(*this, handle);
     ReadInt32(handle);
     resourceScreenBrush.LoadFromFile(handle);
     resourcePrintBrush.LoadFromFile(handle);
@@ -206,16 +213,7 @@ void Tpertgra::LoadSettingsOld(int handle, double p)
     if (p > kNotesAbove) groups.LoadFromFileOld(handle);
     if (p > kTimeDataAbove) ReadField(handle, showWorkTimeData);
     if (p > kKindColorsAbove) {
-        ReadField(handle, auxiliaryScreenColor);
-        ReadField(handle, auxiliaryPrintColor);
-        ReadField(handle, suspendedScreenColor);
-        ReadField(handle, suspendedPrintColor);
-        ReadField(handle, thirdKindScreenColor);
-        ReadField(handle, thirdKindPrintColor);
-        ReadField(handle, auxiliaryLineWidth);
-        ReadField(handle, suspendedLineWidth);
-        ReadField(handle, thirdKindLineWidth);
-        ReadField(handle, progressDate);
+        ReadKindColorsAndProgressDate(*this, handle);
     }
     if (p > kBrushesAbove) {
         ReadInt32(handle);
