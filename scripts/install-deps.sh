@@ -8,7 +8,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libjpeg-dev libsqlite3-dev mdbtools-dev libshp-dev libxlsxwriter-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-noto-cjk fonts-liberation2 fonts-wine
+  libwmf-bin libemf2svg-dev poppler-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()
