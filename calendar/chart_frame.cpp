@@ -1,9 +1,9 @@
 #include "calendar/chart_frame.h"
 
+#include "calendar/frame_snapshots.h"
 #include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "core/record_memo.h"
-#include "dialogs/settings/frame_snapshots.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
 

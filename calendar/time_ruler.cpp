@@ -1,7 +1,7 @@
 #include "calendar/time_ruler.h"
 
+#include "calendar/frame_snapshots.h"
 #include "core/record_io.h"
-#include "dialogs/settings/frame_snapshots.h"
 #include "platform/text.h"
 
 namespace {

@@ -1,9 +1,8 @@
-// The program-wide objects, built once when the program starts, before any
-// window exists, and living until it ends.
+// The program-wide objects of this folder, built once when the program starts,
+// before any window exists, and living until it ends. The budget importer, the
+// other program-wide object, lives with the dictionaries (wordbook/yusuan_dbf.h).
 #pragma once
 
 #include "core/cursors.h"
-#include "wordbook/yusuan_dbf.h"
 
-extern TPertCurSor PertCursor; // built first: installs the custom cursors
-extern TYusuanDbf YusuanDbf;   // built second, with an empty file name
+extern TPertCurSor PertCursor; // installs the custom cursors

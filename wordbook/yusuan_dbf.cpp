@@ -1,1 +1,3 @@
 #include "wordbook/yusuan_dbf.h"
+
+TYusuanDbf YusuanDbf;

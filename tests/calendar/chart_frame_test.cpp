@@ -1,7 +1,7 @@
 #include "calendar/chart_frame.h"
+#include "calendar/frame_snapshots.h"
 #include "core/draw_mode.h"
 #include "core/record_io.h"
-#include "dialogs/settings/frame_snapshots.h"
 #include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/test_support.h"

@@ -1,6 +1,6 @@
+#include "calendar/frame_snapshots.h"
 #include "calendar/time_ruler.h"
 #include "core/record_io.h"
-#include "dialogs/settings/frame_snapshots.h"
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 

@@ -1,6 +1,7 @@
 #include "core/globals.h"
 #include "platform/qt/qt_cursor.h"
 #include "tests/support/test_support.h"
+#include "wordbook/yusuan_dbf.h"
 
 #include <gtest/gtest.h>
 
