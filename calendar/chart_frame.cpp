@@ -352,17 +352,22 @@ void Tpertgrid::LoadFromFile(int handle)
     struct Reading {
         Tpertgrid before, after;
     };
-    thread_local TRecordMemo<Reading, 4> memo;
-    if (const Reading* r = memo.Recall(handle, [this](const Reading& r) { return r.before == *this; })) {
+    auto* memo = MemoOf<TRecordMemo<Reading, 4>>(handle);
+    if (const Reading* r =
+            memo ? memo->Recall(handle, [this](const Reading& r) { return r.before == *this; }) : nullptr) {
         *this = r->after;
         return;
     }
     const std::int64_t start = recordmemo::Position(handle);
     const auto version = static_cast<std::uint32_t>(ReadInt32(handle));
     if (version < 2) return;
+    if (!memo) {
+        ReadRecord(handle, version);
+        return;
+    }
     Tpertgrid before = *this;
     ReadRecord(handle, version);
-    memo.Remember(handle, start, Reading{std::move(before), *this});
+    memo->Remember(handle, start, Reading{std::move(before), *this});
 }
 
 void Tpertgrid::ReadRecord(int handle, std::uint32_t version)

@@ -100,15 +100,19 @@ void TZkFont::LoadFromFile(int handle)
     struct Reading {
         TFont before, after;
     };
-    thread_local TRecordMemo<Reading, 2> memo;
-    if (const Reading* r = memo.Recall(handle, [this](const Reading& r) { return r.before == font_; })) {
+    auto* memo = MemoOf<TRecordMemo<Reading, 2>>(handle);
+    if (!memo) {
+        Read(handle);
+        return;
+    }
+    if (const Reading* r = memo->Recall(handle, [this](const Reading& r) { return r.before == font_; })) {
         font_ = r->after;
         return;
     }
     const std::int64_t start = recordmemo::Position(handle);
     TFont before = font_;
     Read(handle);
-    memo.Remember(handle, start, Reading{std::move(before), font_});
+    memo->Remember(handle, start, Reading{std::move(before), font_});
 }
 
 void TZkFont::Read(int handle)

@@ -10,7 +10,13 @@
 // record within the remembered bytes passed with the bytes it then consumed,
 // and through the end of the file, which a remembered record never came near.
 // So the same bytes read anywhere else give the same value.
+//
+// The memos belong to the open of one file (platform/read_context.h): a reader
+// asks for its memo through the handle and, when the open keeps none, reads the
+// record field by field. The memory is dropped when the open ends.
 #pragma once
+
+#include "platform/read_context.h"
 
 #include <array>
 #include <cstddef>
@@ -73,3 +79,12 @@ private:
     std::size_t next_ = 0;
     std::string scratch_;
 };
+
+// The memo of this type kept by the open that reads the handle; null when the
+// open keeps no memos. Each reader uses a memo type of its own.
+template <typename Memo>
+Memo* MemoOf(int handle)
+{
+    TFileReadContext* context = FileReadContext(handle);
+    return context ? &context->Get<Memo>() : nullptr;
+}

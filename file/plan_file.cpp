@@ -6,6 +6,7 @@
 #include "plan/pertgra.h"
 #include "platform/file.h"
 #include "platform/messagebox.h"
+#include "platform/read_context.h"
 #include "platform/text.h"
 
 #include <charconv>
@@ -121,6 +122,9 @@ bool TPertHeader::LoadFromFile(const std::string& path)
         return false;
     }
     HandleCloser closer(handle);
+    // The records this open remembers (to pass over repeats of them) go back
+    // when it ends.
+    TFileReadContext memory(handle);
     if (!CheckFileLength(handle)) return false;
     const std::string versionText = ReadCountedString(handle);
 

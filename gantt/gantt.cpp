@@ -118,8 +118,8 @@ void Tgantt::ReadColumns(int handle)
 {
     // Child plans repeat one column list over and over; the list read from the
     // same bytes is shared.
-    thread_local TRecordMemo<TCopyOnWrite<TShowDataList>> memo;
-    if (const auto* list = memo.Recall(handle)) {
+    auto* memo = MemoOf<TRecordMemo<TCopyOnWrite<TShowDataList>>>(handle);
+    if (const auto* list = memo ? memo->Recall(handle) : nullptr) {
         columns = *list;
         return;
     }
@@ -127,7 +127,7 @@ void Tgantt::ReadColumns(int handle)
     TShowDataList list;
     ReadShowDataList(list, handle);
     SetColumnList(std::move(list));
-    memo.Remember(handle, start, columns);
+    if (memo) memo->Remember(handle, start, columns);
 }
 
 void Tgantt::SetDefaults()

@@ -1,5 +1,6 @@
 #include "platform/file.h"
 
+#include "platform/read_context.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ struct Stream {
     bool dirty = false;
     bool damaged = false;
     bool writeError = false;
+    TFileReadContext* readContext = nullptr; // owned by the open that reads the handle
 
     bool FlushBuffer()
     {
@@ -328,4 +330,31 @@ bool TAtomicFile::Commit()
     if (ok) ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok) ::unlink(temp_.c_str());
     return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Reading contexts
+
+TFileReadContext::TFileReadContext(int handle) : handle_(handle)
+{
+    if (Stream* s = Table().Get(handle)) s->readContext = this;
+}
+
+TFileReadContext::~TFileReadContext()
+{
+    // The handle may be closed already, and its number given to another file.
+    Stream* s = Table().Get(handle_);
+    if (s && s->readContext == this) s->readContext = nullptr;
+}
+
+std::size_t TFileReadContext::NewKind()
+{
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+TFileReadContext* FileReadContext(int handle)
+{
+    Stream* s = Table().Get(handle);
+    return s ? s->readContext : nullptr;
 }

@@ -74,15 +74,19 @@ void TGanttgraStyle::LoadFromFile(int handle)
     struct Reading {
         TGanttgraStyle before, after;
     };
-    thread_local TRecordMemo<Reading> memo;
-    if (const Reading* r = memo.Recall(handle, [this](const Reading& r) { return r.before == *this; })) {
+    auto* memo = MemoOf<TRecordMemo<Reading>>(handle);
+    if (!memo) {
+        Read(handle);
+        return;
+    }
+    if (const Reading* r = memo->Recall(handle, [this](const Reading& r) { return r.before == *this; })) {
         *this = r->after;
         return;
     }
     const std::int64_t start = recordmemo::Position(handle);
     TGanttgraStyle before = *this;
     Read(handle);
-    memo.Remember(handle, start, Reading{std::move(before), *this});
+    memo->Remember(handle, start, Reading{std::move(before), *this});
 }
 
 void TGanttgraStyle::Read(int handle)

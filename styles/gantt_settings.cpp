@@ -194,8 +194,8 @@ void TGanttSet::ReadRowStyles(int handle)
 {
     // Child plans repeat one list over and over; the list read from the same
     // bytes is shared.
-    thread_local TRecordMemo<TCopyOnWrite<TGanttRowStyleList>> memo;
-    if (const auto* list = memo.Recall(handle)) {
+    auto* memo = MemoOf<TRecordMemo<TCopyOnWrite<TGanttRowStyleList>>>(handle);
+    if (const auto* list = memo ? memo->Recall(handle) : nullptr) {
         RowStyles = *list;
         return;
     }
@@ -211,7 +211,7 @@ void TGanttSet::ReadRowStyles(int handle)
     list.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count && !FileIsDamaged(handle); ++i) list.emplace_back().LoadFromFile(handle);
     SetRowStyles(std::move(list));
-    memo.Remember(handle, start, RowStyles);
+    if (memo) memo->Remember(handle, start, RowStyles);
 }
 
 void TGanttSet::LoadVersion0(int handle)

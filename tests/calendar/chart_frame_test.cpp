@@ -3,12 +3,13 @@
 #include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "platform/recording_canvas.h"
+#include "platform/read_context.h"
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <vector>
 
 using testsupport::Bytes;
 using testsupport::Hex;
@@ -419,18 +420,12 @@ TEST(ChartFrame, ExplanationLists)
 
 TEST(ChartFrame, ARecordReadAgainGivesWhatReadingItAfreshGives)
 {
-    // Read in a thread of its own, a record is read field by field.
-    const auto readFresh = [](const std::string& bytes, const Tpertgrid& before) {
-        Tpertgrid g = before;
-        std::thread([&] { ReadBytes(bytes, [&](int h) { g.LoadFromFile(h); }); }).join();
-        return g;
-    };
     const std::string padding(16, '\0'); // keeps each record clear of the end of the file
     Tpertgrid changed;
     changed.Rulers[2].Title = "m";
     changed.Explain.NoteLines = {"a", "b"};
-    const std::string plain = WriteBytes([](int h) { Tpertgrid().SaveToFile(h); }) + padding;
-    const std::string other = WriteBytes([&](int h) { changed.SaveToFile(h); }) + padding;
+    const std::string plain = WriteBytes([](int h) { Tpertgrid().SaveToFile(h); });
+    const std::string other = WriteBytes([&](int h) { changed.SaveToFile(h); });
     // Fields the record does not hold stay as they were.
     Tpertgrid runTime;
     runTime.Rulers[7].GridLineColor = clRed;
@@ -447,13 +442,25 @@ TEST(ChartFrame, ARecordReadAgainGivesWhatReadingItAfreshGives)
         {"plain into a frame with run-time values", plain, runTime},
         {"other into a changed frame", other, changed},
     };
-    for (const auto& r : reads) {
-        Tpertgrid g = r.before;
-        ReadBytes(r.bytes, [&](int h) {
-            g.LoadFromFile(h);
-            EXPECT_EQ(FileBytesLeft(h), 16) << r.name;
+    // One after the other in one open that remembers them, as a plan file is
+    // read, and each alone, field by field: the same frames.
+    std::string file;
+    for (const auto& r : reads) file += r.bytes;
+    std::vector<Tpertgrid> remembered;
+    ReadBytes(file + padding, [&](int h) {
+        TFileReadContext memory(h);
+        for (const auto& r : reads) remembered.emplace_back(r.before).LoadFromFile(h);
+        EXPECT_EQ(FileBytesLeft(h), 16);
+    });
+    ASSERT_EQ(remembered.size(), std::size(reads));
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+        Tpertgrid alone = reads[i].before;
+        ReadBytes(reads[i].bytes + padding, [&](int h) {
+            ASSERT_EQ(FileReadContext(h), nullptr);
+            alone.LoadFromFile(h);
+            EXPECT_EQ(FileBytesLeft(h), 16) << reads[i].name;
         });
-        EXPECT_TRUE(g == readFresh(r.bytes, r.before)) << r.name;
+        EXPECT_TRUE(remembered[i] == alone) << reads[i].name;
     }
     EXPECT_EQ(Tpertgrid().Rulers[7].GridLineColor, clOlive);
 }

@@ -1,11 +1,12 @@
 #include "core/font_brush.h"
 #include "core/record_io.h"
+#include "platform/read_context.h"
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <vector>
 
 using testsupport::Bytes;
 using testsupport::Hex;
@@ -248,15 +249,10 @@ TEST(Font, LegacyLabelAndFontVectors)
 
 TEST(Font, ARecordReadAgainGivesWhatReadingItAfreshGives)
 {
-    // Read in a thread of its own, a record is read field by field.
-    const auto readFresh = [](const std::string& bytes, TZkFont f) {
-        std::thread([&] { ReadBytes(bytes, [&](int h) { f.LoadFromFile(h); }); }).join();
-        return f.GetFont();
-    };
     const std::string padding(16, '\0'); // keeps each record clear of the end of the file
-    const std::string current = WriteBytes([](int h) { MakeFont("abc", 9, 5, 134, fsBold).SaveToFile(h); }) + padding;
+    const std::string current = WriteBytes([](int h) { MakeFont("abc", 9, 5, 134, fsBold).SaveToFile(h); });
     // Version 2 without a size leaves the size as it was.
-    const std::string older = Bytes("02 00 00 00") + VersionTwoBody(7, "x", -3) + padding;
+    const std::string older = Bytes("02 00 00 00") + VersionTwoBody(7, "x", -3);
     TZkFont turned;
     turned.GetFont().Orientation = 900; // not in the record
     const struct {
@@ -271,12 +267,24 @@ TEST(Font, ARecordReadAgainGivesWhatReadingItAfreshGives)
         {"older into another size", older, MakeFont("y", 20, 1)},
         {"older into new again", older, TZkFont()},
     };
-    for (const auto& r : reads) {
-        TZkFont f = r.before;
-        ReadBytes(r.bytes, [&](int h) {
-            f.LoadFromFile(h);
-            EXPECT_EQ(FileBytesLeft(h), 16) << r.name;
+    // One after the other in one open that remembers them, as a plan file is
+    // read, and each alone, field by field: the same fonts.
+    std::string file;
+    for (const auto& r : reads) file += r.bytes;
+    std::vector<TZkFont> remembered;
+    ReadBytes(file + padding, [&](int h) {
+        TFileReadContext memory(h);
+        for (const auto& r : reads) remembered.emplace_back(r.before).LoadFromFile(h);
+        EXPECT_EQ(FileBytesLeft(h), 16);
+    });
+    ASSERT_EQ(remembered.size(), std::size(reads));
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+        TZkFont alone = reads[i].before;
+        ReadBytes(reads[i].bytes + padding, [&](int h) {
+            ASSERT_EQ(FileReadContext(h), nullptr);
+            alone.LoadFromFile(h);
+            EXPECT_EQ(FileBytesLeft(h), 16) << reads[i].name;
         });
-        EXPECT_EQ(f.GetFont(), readFresh(r.bytes, r.before)) << r.name;
+        EXPECT_EQ(remembered[i].GetFont(), alone.GetFont()) << reads[i].name;
     }
 }

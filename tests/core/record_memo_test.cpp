@@ -1,6 +1,10 @@
 #include "core/record_io.h"
 #include "core/record_memo.h"
+#include "platform/file.h"
+#include "platform/read_context.h"
 #include "tests/support/test_support.h"
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +102,47 @@ TEST(RecordMemo, RemembersAsManyRecordsAsItHasRoomFor)
     EXPECT_EQ(parsedWith(TRecordMemo<std::vector<std::int32_t>, 1>()), 6);
     EXPECT_EQ(parsedWith(TRecordMemo<std::vector<std::int32_t>, 2>()), 4); // the 3 pushes the 1 out
     EXPECT_EQ(parsedWith(TRecordMemo<std::vector<std::int32_t>, 3>()), 3);
+}
+
+TEST(RecordMemo, AnOpenKeepsItsMemosAndDropsThemWhenItEnds)
+{
+    using Memo = TRecordMemo<std::vector<std::int32_t>>;
+    const std::string file = List({1, 2}) + List({1, 2}) + kPadding;
+    // A handle without a context keeps no memos.
+    ReadBytes(file, [&](int h) { EXPECT_EQ(MemoOf<Memo>(h), nullptr); });
+
+    ReadBytes(file, [&](int h) {
+        {
+            TFileReadContext memory(h);
+            Memo* memo = MemoOf<Memo>(h);
+            ASSERT_NE(memo, nullptr);
+            EXPECT_EQ(MemoOf<Memo>(h), memo); // one memo for the whole open
+            // Another type of memo is another memo.
+            EXPECT_NE(static_cast<void*>(MemoOf<TRecordMemo<std::vector<std::int32_t>, 2>>(h)),
+                      static_cast<void*>(memo));
+            int parsed = 0;
+            ReadList(h, *memo, parsed);
+            ReadList(h, *memo, parsed);
+            EXPECT_EQ(parsed, 1);
+        }
+        EXPECT_EQ(FileReadContext(h), nullptr); // dropped when the open ends
+    });
+
+    // Each open starts with nothing remembered, also while another is open.
+    ReadBytes(file, [&](int first) {
+        TFileReadContext firstMemory(first);
+        int parsed = 0;
+        ReadList(first, *MemoOf<Memo>(first), parsed);
+        ReadBytes(file, [&](int second) {
+            TFileReadContext secondMemory(second);
+            EXPECT_EQ(MemoOf<Memo>(second)->Recall(second), nullptr);
+        });
+        EXPECT_NE(MemoOf<Memo>(first)->Recall(first), nullptr);
+    });
+
+    // A context that outlives its handle stays off the next file given that number.
+    std::optional<TFileReadContext> outlived;
+    ReadBytes(file, [&](int h) { outlived.emplace(h); });
+    ReadBytes(file, [&](int h) { EXPECT_EQ(FileReadContext(h), nullptr); });
+    outlived.reset();
 }

@@ -1,9 +1,10 @@
 #include "styles/bar_style.h"
+#include "platform/read_context.h"
 #include "style_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <vector>
 
 using styletest::SongtiFontRecord;
 using testsupport::Bytes;
@@ -188,16 +189,11 @@ TEST(BarStyle, AssignTextsCopiesOnlyTheLists)
 
 TEST(BarStyle, ARecordReadAgainGivesWhatReadingItAfreshGives)
 {
-    // Read in a thread of its own, a record is read field by field.
-    const auto readFresh = [](const std::string& bytes, TGanttgraStyle s) {
-        std::thread([&] { ReadBytes(bytes, [&](int h) { s.LoadFromFile(h); }); }).join();
-        return s;
-    };
     const std::string padding(16, '\0'); // keeps each record clear of the end of the file
-    const std::string current = WriteBytes([](int h) { Filled().SaveToFile(h); }) + padding;
+    const std::string current = WriteBytes([](int h) { Filled().SaveToFile(h); });
     // Version 0 leaves the lists and the font as they were.
     const std::string version0 = Bytes("00 00 00 00 02 00 00 00 05 00 00 00 03 00 00 00 01 00 00 00 00 00 00 00 00 00 00 40"
-                                       " 04 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00") + padding;
+                                       " 04 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00");
     TGanttgraStyle pen;
     pen.PenStyle = psDot;
     const struct {
@@ -212,12 +208,24 @@ TEST(BarStyle, ARecordReadAgainGivesWhatReadingItAfreshGives)
         {"version 0 into filled", version0, Filled()},
         {"version 0 into filled again", version0, Filled()},
     };
-    for (const auto& r : reads) {
-        TGanttgraStyle s = r.before;
-        ReadBytes(r.bytes, [&](int h) {
-            s.LoadFromFile(h);
-            EXPECT_EQ(FileBytesLeft(h), 16) << r.name;
+    // One after the other in one open that remembers them, as a plan file is
+    // read, and each alone, field by field: the same styles.
+    std::string file;
+    for (const auto& r : reads) file += r.bytes;
+    std::vector<TGanttgraStyle> remembered;
+    ReadBytes(file + padding, [&](int h) {
+        TFileReadContext memory(h);
+        for (const auto& r : reads) remembered.emplace_back(r.before).LoadFromFile(h);
+        EXPECT_EQ(FileBytesLeft(h), 16);
+    });
+    ASSERT_EQ(remembered.size(), std::size(reads));
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+        TGanttgraStyle alone = reads[i].before;
+        ReadBytes(reads[i].bytes + padding, [&](int h) {
+            ASSERT_EQ(FileReadContext(h), nullptr);
+            alone.LoadFromFile(h);
+            EXPECT_EQ(FileBytesLeft(h), 16) << reads[i].name;
         });
-        EXPECT_TRUE(s == readFresh(r.bytes, r.before)) << r.name;
+        EXPECT_TRUE(remembered[i] == alone) << reads[i].name;
     }
 }
