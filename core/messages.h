@@ -35,3 +35,8 @@ inline constexpr char16_t NotAMilestone[] = u"此工作不能作为里程碑！"
 namespace msg {
 inline constexpr char16_t OldFileSettingsUnsupported[] = u"该文件由1.2以前的版本保存，暂不能打开！";
 } // namespace msg
+
+// The Gantt chart's rows.
+namespace msg {
+inline constexpr char16_t WorkListNotFound[] = u"没有发现工作列表！";
+} // namespace msg

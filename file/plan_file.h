@@ -14,9 +14,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Tpertgra;
+class Tedge;
+class TGanttEdgeRow;
 class TGanttSet;
+class TListGanttEdgeRow;
+struct TPosition2D;
 class Tworkdata;
 class TWorkReslist;
 
@@ -62,6 +67,22 @@ public:
     // The program version of an older file's version text: its decimal value,
     // or 1.0 when the text is no decimal number.
     static double ParseProgramVersion(const std::string& text);
+
+    // ---- Gantt rows ----
+    // The plan that holds the work in the Gantt outline: the child plan of its
+    // row's parent work, else this plan; none without a work, and none with the
+    // message "没有发现工作列表！" for a work that has no row.
+    Tpertgra* GetOwningPlan(const Tedge* work) const;
+    void RebuildGanttRows();
+    // Rebuilds the rows from the top-level works, then the merged table cells;
+    // the summed height of the rows.
+    double BuildGanttRows(const std::vector<Tedge*>& works);
+    TListGanttEdgeRow* GetGanttRowList() const;
+    TGanttEdgeRow* GetGanttRow(int index) const;
+    TGanttEdgeRow* GetParentRow(int index) const;
+    Tedge* FindBarAtX(double x, int rowIndex) const;
+    Tedge* HitTestGantt(const TPosition2D& point, int& rowIndex) const;
+    void BuildGanttHeaderCells();
 
 private:
     // Reads everything after the version text of the open file into a fresh plan.

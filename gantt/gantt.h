@@ -13,6 +13,7 @@
 #include "calendar/chart_frame.h"
 #include "calendar/ruler_scale.h"
 #include "core/copy_on_write.h"
+#include "gantt/gantt_row_list.h"
 #include "netview/biaozhu.h"
 #include "styles/gantt_settings.h"
 #include "styles/show_data.h"
@@ -23,6 +24,10 @@
 #include <vector>
 
 class Tedge;
+class Tpertgra;
+class TPertgraSet;
+class TPertHeader;
+class TPrjCalendar;
 
 class Tgantt {
 public:
@@ -88,6 +93,60 @@ public:
     Tlistdurinterval_x rulerScale;
     Tpertgrid chartFrame;
     std::vector<std::unique_ptr<TBiaoZhu>> annotations; // owned, in drawing order
+
+    // ---- Gantt rows, table cells, selection, hit tests, title ----
+    // The rows and cells are a cache of the view, rebuilt by every refresh of
+    // the plan (TPertHeader::BuildGanttRows); they take no part in copies,
+    // comparisons and files.
+    TListGanttEdgeRow rows;
+    std::vector<TGanttCell> headerCells; // one per shown column
+    std::vector<TGanttCell> mergedCells; // the table body as drawn
+
+    // Appends the work's row at the position and, below it, the rows of its
+    // expanded child plan; the height added. The layout measures for the whole
+    // rebuild (null: one of its own).
+    double AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items, const TPrjCalendar& calendar,
+                       TGanttEdgeRow* parentRow, int level, Tedge* work, const TPosition2D& position,
+                       TListGanttEdgeRow& rowList, TGanttTextLayout* layout = nullptr);
+    // Fills one cell of a work's row.
+    void BuildWorkCell(const TPrjCalendar& calendar, const TGanttShowData& item, const TGanttSet& settings, int level,
+                       const Tedge* work, const TGanttCell* parentCell, const TPosition2D& position, double rowHeight,
+                       TGanttCell& cell, TGanttTextLayout* layout = nullptr) const;
+    // One cell per shown column from the column titles, above the rows.
+    void BuildHeaderCells(const TPertgraSet& settings, const Tpertgra& plan);
+    // The works whose duration inside the plan's display range is not 0; all
+    // of them without a display range.
+    std::vector<Tedge*> FilterWorksInDisplayRange(const Tpertgra& plan, std::vector<Tedge*> works) const;
+    TShowDataList GetColumns() const { return columns.Get(); }
+
+    // Summed heights of rows first to last; 0 when last < first.
+    double GetRowsHeight(int first, int last) const;
+    // The rows an output draws: all, or the print range for pictures and
+    // paper; last is -1 when none is drawn.
+    void GetDrawnRowRange(int outputKind, const TGanttSet& settings, int& first, int& last) const;
+    // From top plus the upper rulers, the middle of the first row of the work; 0.
+    double GetWorkRowMidY(double top, const Tedge* work) const;
+    void SetPrintRange(int mode, int firstRow, int lastRow);
+    // For pictures and paper, the drawn rows stack from the chart top and the
+    // annotations move up with them; the positions stay until the next rebuild.
+    void PlacePrintedRows(const Tpertgra& plan, const TPertDrawMode& drawMode);
+    double GetChartTop() const;
+    TPosition2D GetOrigin() const { return TPosition2D(originX, originY); }
+
+    // Selection: works, never row indices, so that it outlives a rebuild.
+    void DeselectWorks(const std::vector<Tedge*>& works);
+    void SelectRowWorks(const std::vector<TGanttEdgeRow*>& selectedRows, Tedge* current);
+    void SelectRows(const std::vector<int>& indices, Tedge* current);
+    std::vector<int> GetRowIndices(const std::vector<Tedge*>& works) const;
+    std::vector<int> GetSelectedRowIndices() const;
+    int IndexOfWork(const Tedge* work) const { return rows.IndexOfWork(work); }
+    TGanttEdgeRow* GetRow(int index) const { return rows.GetItem(index); }
+    Tedge* GetRowWork(int index) const;
+    // The plan holding the row's work: its parent work's child plan, else the plan.
+    Tpertgra* GetRowPlan(Tpertgra* plan, int index) const;
+
+    // The title above the chart frame, centred over the drawing width.
+    void DrawTitle(const TPosition2D& origin, const Tpertgra& plan, const TPertDrawMode& drawMode) const;
 
 private:
     void Init();

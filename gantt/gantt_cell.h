@@ -1,16 +1,73 @@
 // A cell of the Gantt table: the prefix drawn before its text (indentation and
-// expand box of a name cell) and the text, kept as the lines it was wrapped into.
+// expand box of a name cell) and the text, kept as the lines it was wrapped into,
+// with its font, colours, rectangle (chart units), alignment and border pen.
 // The cells of a child work's row read the cell of the same column in their
 // parent's row: the number and the name prefix continue the parent's.
+//
+// The text is wrapped once, when the cell is filled, as the screen measures it at
+// scale 1; painting reuses those lines at any scale. Cells are values: rows, the
+// header and the merged table cells keep vectors of them.
 #pragma once
 
+#include "core/draw_mode.h"
+#include "core/font_brush.h"
 #include "model/cell_prefix.h"
+#include "platform/canvas.h"
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+// Measures and wraps cell texts for the cells filled during one operation (a
+// row rebuild, the header cells, a single cell) on one measuring canvas.
+//
+// What it keeps: the extent of every text measured, per font, and the lines of
+// every text wrapped, per font and wrap width. Nothing invalidates them: fonts
+// and widths are part of the keys and measuring never changes, so the memo is
+// dropped only with the object, which lives for one operation. A test compares
+// a rebuild through one memo with cells that each wrap on a fresh canvas.
+class TGanttTextLayout {
+public:
+    // Null: a screen measuring canvas of its own.
+    explicit TGanttTextLayout(TCanvas* measure = nullptr);
+    ~TGanttTextLayout();
+    TGanttTextLayout(const TGanttTextLayout&) = delete;
+    TGanttTextLayout& operator=(const TGanttTextLayout&) = delete;
+
+    // The canvas through which all measuring goes (remembers the extents).
+    TCanvas& Canvas();
+    // Greedy wrapping (WrapTextToLines) in the canvas's current font.
+    double Wrap(const std::string& text, double width, std::vector<std::string>& lines);
+
+private:
+    class MemoCanvas;
+    std::unique_ptr<TCanvas> own_;
+    std::unique_ptr<MemoCanvas> memo_;
+    struct Wrapped {
+        std::vector<std::string> lines;
+        double height = 0.0;
+    };
+    std::unordered_map<std::string, Wrapped> wrapped_;
+};
 
 class TGanttCell {
 public:
+    TGanttCell() { SetDefaults(); }
+
+    // Width, height 0; alignment -1; line width 1; line colour green; solid.
+    void SetDefaults();
+    // The cell font takes the font's attributes; the prefix a copy of it in the
+    // display colour; both colours are kept.
+    void SetFont(const TZkFont& font, TColor displayColor, TColor printColor);
+    void SetBorder(TColor lineColor, double lineWidth, int lineStyle);
+    // Stores the rectangle and alignment, takes the prefix, places it, gives it
+    // the cell font and wraps the text (through the layout when one is given).
+    // Without wrap the text stays one line: the row builder passes that for the
+    // cells of hidden columns, whose lines are never drawn, only read joined.
+    void Set(const TCellPrefix& prefix, const std::string& text, const TPosition2D& position, double width,
+             double height, int alignment, TGanttTextLayout* layout = nullptr, bool wrap = true);
+
     // The text lines joined without a separator.
     std::string GetText() const
     {
@@ -18,7 +75,39 @@ public:
         for (const std::string& line : Lines) text += line;
         return text;
     }
+    double GetWidth() const { return Width; }
+    double GetHeight() const { return Height; }
+    void SetY(double y);
+    void PlacePrefix();
+    // Wraps the text into the lines; the wrapped height (0: kept as one line).
+    double LayoutText(const std::string& text, TGanttTextLayout* layout = nullptr);
+    // The text rectangle in device units.
+    void GetTextArea(double margin, const TPertDrawMode& drawMode, TPosition2D& topLeft, double& width,
+                     double& height) const;
+    double GetTextHeight(const TPertDrawMode& drawMode, double gap) const;
+    // The holder takes the cell font in the text colour of the output kind.
+    void ApplyFont(TZkFont& font, const TPertDrawMode& drawMode) const;
+
+    void DrawText(const TPertDrawMode& drawMode) const;
+    void DrawBackground(const TPertDrawMode& drawMode) const;
+    void DrawRightBorder(const TPertDrawMode& drawMode) const;
+    void DrawTopBorder(const TPertDrawMode& drawMode) const;
+    void SetupPen(const TPertDrawMode& drawMode) const;
+    // Edges included, chart units.
+    bool ContainsPoint(const TPosition2D& point) const;
 
     TCellPrefix Prefix;
     std::vector<std::string> Lines; // GBK
+    TZkFont Font;
+    TColor DisplayColor = 0; // text on the screen
+    TColor PrintColor = 0;   // text in every other output
+    TPosition2D Position;    // top-left, chart units
+    double Width = 0.0;
+    double Height = 0.0;
+    int Alignment = -1; // -1 only the top border; 0 left, 1 centre, 2 right
+    double LineWidth = 1.0;
+    TColor LineColor = 0x00FF00;
+    int LineStyle = psSolid;
+    // Header cells are never given a background: they fill white on the screen too.
+    TColor BackColor = clWhite;
 };

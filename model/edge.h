@@ -32,6 +32,16 @@ class TGanttCell;
 class TGanttShowData;
 class Trecsource;
 class TRecSource_dt;
+// Gantt rows and bars
+class Tgantt;
+class TGanttEdgeRow;
+class TGanttgraStyle;
+class TGanttRowStyle;
+class TGanttTextLayout;
+class TListGanttEdgeRow;
+class TPertgraSet;
+class TPertHeader;
+class TZkFont;
 
 class Tedge {
 public:
@@ -293,4 +303,23 @@ public:
     // ---- resource demand ----
     // The resource uses of the work and of its child plan.
     void CollectResourceUses(std::vector<Trecsource*>& list) const;
+
+    // ---- Gantt rows and bars: the work's cells, child rows and bar style ----
+public:
+    // Font and text colours of the work's table cells: those of its own bar
+    // style when it has one, else the row style's.
+    void GetCellTextStyle(const TGanttRowStyle& style, TZkFont& font, TColor& screenColor, TColor& printColor) const;
+    // Sets the cell's prefix, text, rectangle and alignment for the item; the
+    // item's width.
+    double FillGanttCell(TGanttCell& cell, const TPosition2D& position, double rowHeight, const TGanttShowData& item,
+                         const TGanttCell* parentCell, const TPrjCalendar& calendar, TGanttTextLayout* layout = nullptr,
+                         bool wrap = true) const;
+    // The rows of the expanded child plan one level deeper, from the position;
+    // the height added. A child plan without nodes is dropped here.
+    double AddChildGanttRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items, Tgantt& gantt,
+                             const TPrjCalendar& calendar, int level, TGanttEdgeRow* row, const TPosition2D& position,
+                             TListGanttEdgeRow& rows, TGanttTextLayout* layout = nullptr);
+    // The bar style of the work at the outline level (a reference into the
+    // settings, or to the default row style's for a level beyond them).
+    const TGanttgraStyle& GetBarStyle(const TPertgraSet& settings, int level) const;
 };

@@ -36,6 +36,7 @@ class TRecSource;
 class TPrjCalendar;
 class TPertTime_out;
 class Ttimeintval;
+class TGanttShowData;
 class TZkTime;
 struct TPertDrawMode;
 
@@ -447,4 +448,14 @@ private:
     void LinkChildPlans();
     // Appends the stored annotations (current or oldest record) to the list.
     void ReadAnnotationList(int handle, bool oldest);
+
+    // ---- Gantt rows: the rebuild and the data items of the cells ----
+public:
+    // Rebuilds the Gantt chart's rows from the works in order within the display range.
+    void RebuildGanttRows();
+    // Appends the first Gantt state's columns, then the use and the daily-use
+    // item of every resource of the plan's list not yet in the list.
+    void GetShowDataChoices(std::vector<TGanttShowData>& list) const;
+    // Appends the resource items of kind -2 or -3 the list lacks; other kinds nothing.
+    void AddResourceShowData(std::vector<TGanttShowData>& list, std::int32_t kind) const;
 };

@@ -1,0 +1,281 @@
+#include "gantt/gantt_cell.h"
+
+#include "core/record_io.h"
+#include "core/text_layout.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+// The font attributes that change a text's extent (the colour does not).
+void AppendFontKey(std::u16string& key, const TFont& font)
+{
+    key += font.Name;
+    key += u'\x01';
+    key += static_cast<char16_t>(font.Height() & 0xFFFF);
+    key += static_cast<char16_t>(font.Style);
+    key += static_cast<char16_t>(font.Charset);
+    key += static_cast<char16_t>(font.Orientation & 0xFFFF);
+}
+
+} // namespace
+
+// Forwards measuring to the real canvas and remembers each answer per font and
+// text; it draws nothing.
+class TGanttTextLayout::MemoCanvas : public TCanvas {
+public:
+    explicit MemoCanvas(TCanvas* real) : real_(real) {}
+
+    TSize TextExtent(const UnicodeString& text) override
+    {
+        key_.assign(text);
+        key_ += u'\x02';
+        AppendFontKey(key_, Font);
+        auto it = extents_.find(key_);
+        if (it != extents_.end()) return it->second;
+        real_->Font = Font;
+        const TSize size = real_->TextExtent(text);
+        extents_.emplace(key_, size);
+        return size;
+    }
+
+    void Polyline(const std::vector<TPoint>&) override {}
+    void Polygon(const std::vector<TPoint>&) override {}
+    void Rectangle(int, int, int, int) override {}
+    void RoundRect(int, int, int, int, int, int) override {}
+    void Ellipse(int, int, int, int) override {}
+    void Arc(int, int, int, int, int, int, int, int) override {}
+    void Pie(int, int, int, int, int, int, int, int) override {}
+    void FillRect(const TRect&) override {}
+    void FrameRect(const TRect&) override {}
+    void DrawFocusRect(const TRect&) override {}
+    void SetPixel(int, int, TColor) override {}
+    void TextOut(int, int, const UnicodeString&) override {}
+    void TextRect(const TRect&, int, int, const UnicodeString&) override {}
+    void SetClipRect(const TRect&) override {}
+    void ClearClip() override {}
+
+protected:
+    void TextRun(int, int, const UnicodeString&, const TRect*) override {}
+    void DrawLine(TPoint, TPoint) override {}
+
+private:
+    TCanvas* real_;
+    std::u16string key_;
+    std::unordered_map<std::u16string, TSize> extents_;
+};
+
+TGanttTextLayout::TGanttTextLayout(TCanvas* measure)
+{
+    if (!measure) {
+        own_ = CreateScreenCanvas();
+        measure = own_.get();
+    }
+    memo_ = std::make_unique<MemoCanvas>(measure);
+}
+
+TGanttTextLayout::~TGanttTextLayout() = default;
+
+TCanvas& TGanttTextLayout::Canvas() { return *memo_; }
+
+double TGanttTextLayout::Wrap(const std::string& text, double width, std::vector<std::string>& lines)
+{
+    if (width <= 0) return WrapTextToLines(memo_.get(), text, width, kWrapGreedy, lines);
+    std::u16string fontKey;
+    AppendFontKey(fontKey, memo_->Font);
+    std::string key(reinterpret_cast<const char*>(fontKey.data()), fontKey.size() * sizeof(char16_t));
+    char bits[sizeof(double)];
+    std::memcpy(bits, &width, sizeof bits);
+    key.append(bits, sizeof bits);
+    key += text;
+    auto it = wrapped_.find(key);
+    if (it == wrapped_.end()) {
+        Wrapped w;
+        w.height = WrapTextToLines(memo_.get(), text, width, kWrapGreedy, w.lines);
+        it = wrapped_.emplace(std::move(key), std::move(w)).first;
+    }
+    lines = it->second.lines;
+    return it->second.height;
+}
+
+void TGanttCell::SetDefaults()
+{
+    Width = 0.0;
+    Height = 0.0;
+    Alignment = -1;
+    LineWidth = 1.0;
+    LineColor = 0x00FF00;
+    LineStyle = psSolid;
+}
+
+void TGanttCell::SetFont(const TZkFont& font, TColor displayColor, TColor printColor)
+{
+    Font.GetFont().Assign(font.GetFont());
+    TZkFont prefixFont(font);
+    prefixFont.GetFont().Color = displayColor;
+    Prefix.SetFont(prefixFont);
+    DisplayColor = displayColor;
+    PrintColor = printColor;
+}
+
+void TGanttCell::SetBorder(TColor lineColor, double lineWidth, int lineStyle)
+{
+    LineColor = lineColor;
+    LineWidth = lineWidth;
+    LineStyle = lineStyle;
+}
+
+void TGanttCell::Set(const TCellPrefix& prefix, const std::string& text, const TPosition2D& position, double width,
+                     double height, int alignment, TGanttTextLayout* layout, bool wrap)
+{
+    Position = position;
+    Width = width;
+    Height = height;
+    Alignment = alignment;
+    Prefix = prefix;
+    PlacePrefix();
+    Prefix.SetFont(Font);
+    if (wrap) {
+        LayoutText(text, layout);
+        return;
+    }
+    Lines.assign(1, text);
+}
+
+void TGanttCell::SetY(double y)
+{
+    Position.y = y;
+    PlacePrefix();
+}
+
+void TGanttCell::PlacePrefix()
+{
+    Prefix.SetPosition({Position.x + LineWidth + 1.0, Position.y + LineWidth + 1.0});
+    Prefix.Height = std::fabs(Height - 2 * LineWidth - 1.0);
+}
+
+double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
+{
+    std::unique_ptr<TGanttTextLayout> own;
+    if (!layout) {
+        own = std::make_unique<TGanttTextLayout>();
+        layout = own.get();
+    }
+    TCanvas& canvas = layout->Canvas();
+    canvas.Font.Assign(Font.GetFont());
+    TPertDrawMode drawMode;
+    drawMode.Canvas = &canvas;
+    TPosition2D topLeft;
+    double width = 0.0, height = 0.0;
+    GetTextArea(0.0, drawMode, topLeft, width, height);
+    const double h = layout->Wrap(text, width, Lines);
+    if (h == 0.0) Lines.push_back(text);
+    return h;
+}
+
+void TGanttCell::GetTextArea(double margin, const TPertDrawMode& drawMode, TPosition2D& topLeft, double& width,
+                             double& height) const
+{
+    const double s = drawMode.GetScaleX();
+    const double left = Prefix.GetRightX(drawMode) + 1.0 * s;
+    const double right = (Position.x + Width - LineWidth) * s;
+    width = right - left - margin * s - margin * s;
+    height = (Height - 2.0 * LineWidth) * s;
+    topLeft = TPosition2D(left, (Position.y + LineWidth) * s);
+}
+
+double TGanttCell::GetTextHeight(const TPertDrawMode& drawMode, double gap) const
+{
+    double total = 0.0;
+    if (!drawMode.Canvas) return total;
+    for (const std::string& line : Lines) total += drawMode.Canvas->TextHeight(ConvertToUnicodeString(line)) + gap;
+    return total;
+}
+
+void TGanttCell::ApplyFont(TZkFont& font, const TPertDrawMode& drawMode) const
+{
+    font.GetFont().Assign(Font.GetFont());
+    font.GetFont().Color = drawMode.OutputKind == kOutputScreen ? DisplayColor : PrintColor;
+}
+
+void TGanttCell::DrawText(const TPertDrawMode& drawMode) const
+{
+    if (Alignment == -1 || !drawMode.Canvas) return;
+    DrawBackground(drawMode);
+    TCanvas& canvas = *drawMode.Canvas;
+    canvas.Font.Assign(Font.GetFont());
+    const TColor color = drawMode.OutputKind == kOutputScreen ? DisplayColor : PrintColor;
+    TCellPrefix prefix = Prefix;
+    prefix.Color = color;
+    prefix.Draw(drawMode);
+    // The prefix draws in its own font; the text goes in the cell's.
+    canvas.Font.Assign(Font.GetFont());
+    canvas.Font.Color = color;
+    canvas.Brush.Style = bsClear;
+
+    TPosition2D topLeft;
+    double w = 0.0, h = 0.0;
+    GetTextArea(0.0, drawMode, topLeft, w, h);
+    const TRect rect(Trunc(topLeft.x), Trunc(topLeft.y), Trunc(topLeft.x + w), Trunc(topLeft.y + h));
+    const double textHeight = GetTextHeight(drawMode, 0.0);
+    DrawTextLines(canvas, Lines, rect, 0.0, Alignment, textHeight <= h ? kLinesCentred : kLinesFromTop, true, true);
+}
+
+void TGanttCell::DrawBackground(const TPertDrawMode& drawMode) const
+{
+    if (!drawMode.Canvas) return;
+    TCanvas& canvas = *drawMode.Canvas;
+    SetupPen(drawMode);
+    const TColor color = drawMode.OutputKind != kOutputScreen ? clWhite : BackColor;
+    double x1 = Position.x, y1 = Position.y, x2 = Position.x + Width, y2 = Position.y + Height;
+    drawMode.ScalePoint(x1, y1);
+    drawMode.ScalePoint(x2, y2);
+    x1 += canvas.Pen.Width;
+    y1 += canvas.Pen.Width;
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = color;
+    canvas.Pen.Style = psClear;
+    canvas.Rectangle(Trunc(x1), Trunc(y1), Trunc(x2), Trunc(y2));
+}
+
+void TGanttCell::DrawRightBorder(const TPertDrawMode& drawMode) const
+{
+    if (Alignment == -1 || std::fabs(Width) < 1e-9 || !drawMode.Canvas) return;
+    SetupPen(drawMode);
+    drawMode.Canvas->Pen.Style = psSolid;
+    double x1 = Position.x + Width, y1 = Position.y, x2 = Position.x + Width, y2 = Position.y + Height;
+    drawMode.ScalePoint(x1, y1);
+    drawMode.ScalePoint(x2, y2);
+    drawMode.Canvas->MoveTo(Trunc(x1), Trunc(y1));
+    drawMode.Canvas->LineTo(Trunc(x2), Trunc(y2));
+}
+
+void TGanttCell::DrawTopBorder(const TPertDrawMode& drawMode) const
+{
+    if (std::fabs(Width) < 1e-9 || !drawMode.Canvas) return;
+    SetupPen(drawMode);
+    if (LineStyle != psSolid) drawMode.Canvas->Pen.Width = 1;
+    double x1 = Position.x, y1 = Position.y, x2 = Position.x + Width, y2 = Position.y;
+    drawMode.ScalePoint(x1, y1);
+    drawMode.ScalePoint(x2, y2);
+    drawMode.Canvas->MoveTo(Trunc(x1), Trunc(y1));
+    drawMode.Canvas->LineTo(Trunc(x2), Trunc(y2));
+}
+
+void TGanttCell::SetupPen(const TPertDrawMode& drawMode) const
+{
+    if (drawMode.OutputKind == kOutputDragFeedback || !drawMode.Canvas) return;
+    TPen& pen = drawMode.Canvas->Pen;
+    pen.Style = static_cast<TPenStyle>(LineStyle);
+    pen.Width = Trunc(drawMode.GetScaleY() * LineWidth);
+    pen.Color = LineColor;
+    pen.Mode = pmCopy;
+}
+
+bool TGanttCell::ContainsPoint(const TPosition2D& p) const
+{
+    return Position.x <= p.x && p.x <= Position.x + Width && Position.y <= p.y && p.y <= Position.y + Height;
+}

@@ -1,0 +1,211 @@
+#include "gantt/gantt_row_list.h"
+
+#include "core/number_format.h"
+#include "model/edge.h"
+
+#include <algorithm>
+
+int TListGanttEdgeRow::GetColumnCount() const { return rows_.empty() ? 0 : rows_.front()->GetCellCount(); }
+
+TGanttEdgeRow* TListGanttEdgeRow::GetItem(int index) const
+{
+    if (index < 0 || index >= GetCount()) return nullptr;
+    return rows_[static_cast<std::size_t>(index)].get();
+}
+
+void TListGanttEdgeRow::Clear()
+{
+    rows_.clear();
+    indexed_ = false;
+}
+
+void TListGanttEdgeRow::Add(std::unique_ptr<TGanttEdgeRow> row)
+{
+    if (!row) return;
+    row->list_ = this;
+    rows_.push_back(std::move(row));
+    indexed_ = false;
+}
+
+void TListGanttEdgeRow::BuildIndex() const
+{
+    if (indexed_) return;
+    const std::size_t n = rows_.size();
+    bottoms_.assign(n, 0.0);
+    heightsAbove_.assign(n + 1, 0.0);
+    rowOfWork_.clear();
+    rowOfSegment_.clear();
+    indexOfRow_.clear();
+    rowOfWork_.reserve(n);
+    rowOfSegment_.reserve(n);
+    indexOfRow_.reserve(n);
+    stacked_ = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TGanttEdgeRow& row = *rows_[i];
+        const int index = static_cast<int>(i);
+        bottoms_[i] = row.GetPosition().y + row.GetHeight();
+        heightsAbove_[i + 1] = heightsAbove_[i] + row.GetHeight();
+        if (!(row.GetHeight() >= 0.0)) stacked_ = false;
+        if (i > 0 && !(row.GetPosition().y >= bottoms_[i - 1])) stacked_ = false;
+        if (i > 0 && row.GetPosition().x != rows_[0]->GetPosition().x) stacked_ = false;
+        indexOfRow_.emplace(&row, index);
+        if (!row.GetWork()) continue;
+        rowOfWork_.emplace(row.GetWork(), index);
+        for (const Tedge* s = row.GetWork(); s; s = s->GetNextSegment()) {
+            if (!rowOfSegment_.emplace(s, index).second) break;
+        }
+    }
+    indexed_ = true;
+}
+
+int TListGanttEdgeRow::IndexOfWork(const Tedge* work) const
+{
+    if (!work) return -1;
+    BuildIndex();
+    const auto it = rowOfWork_.find(work);
+    return it == rowOfWork_.end() ? -1 : it->second;
+}
+
+TGanttEdgeRow* TListGanttEdgeRow::FindRowOfWork(const Tedge* work) const
+{
+    if (!work) return nullptr;
+    BuildIndex();
+    const auto it = rowOfSegment_.find(work);
+    return it == rowOfSegment_.end() ? nullptr : GetItem(it->second);
+}
+
+int TListGanttEdgeRow::IndexOfRow(const TGanttEdgeRow* row) const
+{
+    if (!row) return -1;
+    BuildIndex();
+    const auto it = indexOfRow_.find(row);
+    return it == indexOfRow_.end() ? -1 : it->second;
+}
+
+TGanttEdgeRow* TListGanttEdgeRow::FindParentRow(const TGanttEdgeRow* row) const
+{
+    if (!row || !row->GetParentWork()) return nullptr;
+    const int self = IndexOfRow(row);
+    const int parent = IndexOfWork(row->GetParentWork());
+    // The walk from the top ends at the row itself.
+    if (parent < 0 || (self >= 0 && parent >= self)) return nullptr;
+    return GetItem(parent);
+}
+
+void TListGanttEdgeRow::GetParentRows(const std::vector<TGanttEdgeRow*>& rows, std::vector<TGanttEdgeRow*>& out) const
+{
+    for (const TGanttEdgeRow* row : rows) {
+        TGanttEdgeRow* parent = FindParentRow(row);
+        if (std::find(out.begin(), out.end(), parent) == out.end()) out.push_back(parent);
+    }
+}
+
+int TListGanttEdgeRow::SubtreeEnd(int a) const
+{
+    const int level = GetItem(a)->GetLevel();
+    int k = a + 1;
+    while (k < GetCount() && GetItem(k)->GetLevel() > level) ++k;
+    return k;
+}
+
+bool TListGanttEdgeRow::IsInSubtree(int a, int b) const
+{
+    if (b <= a || !GetItem(a)) return false;
+    return b < SubtreeEnd(a);
+}
+
+void TListGanttEdgeRow::GetTopRows(const std::vector<int>& indices, std::vector<TGanttEdgeRow*>& out) const
+{
+    const std::size_t n = indices.size();
+    std::size_t j = 0;
+    while (j < n) {
+        out.push_back(GetItem(indices[j]));
+        if (j == n - 1) break;
+        // The sub-tree's end is found once for the row taken.
+        const int end = SubtreeEnd(indices[j]);
+        std::size_t k = j;
+        while (k + 1 < n && indices[k + 1] > indices[j] && indices[k + 1] < end) ++k;
+        j = k + 1;
+    }
+}
+
+int TListGanttEdgeRow::FindGroupEnd(int s) const
+{
+    const TGanttEdgeRow* row = GetItem(s);
+    if (!row) return -1;
+    const int group = row->GetGroupNumber();
+    int e = s;
+    while (e + 1 < GetCount() && GetItem(e + 1)->GetGroupNumber() == group) ++e;
+    return e;
+}
+
+void TListGanttEdgeRow::CollectColumnCells(int first, int last, int column, bool merge,
+                                           std::vector<TGanttCell>& out) const
+{
+    if (rows_.empty()) return;
+    first = std::max(first, 0);
+    last = std::min(last, GetCount() - 1);
+    const TGanttEdgeRow* firstRow = GetItem(first);
+    if (!firstRow || !firstRow->GetCell(column)) return;
+    if (!merge) {
+        for (int i = first; i <= last; ++i)
+            if (const TGanttCell* cell = GetItem(i)->GetCell(column)) out.push_back(*cell);
+        return;
+    }
+    // Merging in place of copying every cell first: the same cells as
+    // MergeGanttCells over the copies.
+    bool open = false;
+    for (int i = first; i <= last; ++i) {
+        const TGanttCell* cell = GetItem(i)->GetCell(column);
+        if (!cell) continue;
+        if (open && TryMergeGanttCell(&out.back(), cell)) continue;
+        out.push_back(*cell);
+        open = true;
+    }
+}
+
+int TListGanttEdgeRow::FindRowAtY(double y) const
+{
+    BuildIndex();
+    if (stacked_) {
+        const auto it = std::lower_bound(bottoms_.begin(), bottoms_.end(), y);
+        if (it == bottoms_.end()) return -1;
+        const int i = static_cast<int>(it - bottoms_.begin());
+        return GetItem(i)->GetPosition().y <= y ? i : -1;
+    }
+    for (int i = 0; i < GetCount(); ++i) {
+        const TGanttEdgeRow& row = *GetItem(i);
+        if (row.GetPosition().y <= y && y <= row.GetPosition().y + row.GetHeight()) return i;
+    }
+    return -1;
+}
+
+double TListGanttEdgeRow::GetHeightAbove(int index) const
+{
+    BuildIndex();
+    index = std::clamp(index, 0, GetCount());
+    return heightsAbove_[static_cast<std::size_t>(index)];
+}
+
+std::vector<TGanttCell> MergeGanttCells(const std::vector<TGanttCell>& cells)
+{
+    std::vector<TGanttCell> result;
+    if (cells.empty()) return result;
+    TGanttCell current = cells.front();
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        if (TryMergeGanttCell(&current, &cells[i])) continue;
+        result.push_back(std::move(current));
+        current = cells[i];
+    }
+    result.push_back(std::move(current));
+    return result;
+}
+
+bool TryMergeGanttCell(TGanttCell* a, const TGanttCell* b)
+{
+    if (!a || !b) return false;
+    if (!IsDoubleEqual(a->Position.x, b->Position.x, 8)) return false;
+    if (a->GetText() != b->GetText()) return false;
+    a->Height += b->Height;
+    return true;
+}

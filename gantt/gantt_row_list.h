@@ -1,0 +1,93 @@
+// The rows of the Gantt chart in display order, top to bottom: each work of the
+// plan in work order and, after an expanded work, the rows of its child plan one
+// outline level deeper. The list owns its rows. It answers the outline questions
+// of the editing commands, finds runs of rows of one group and collects a
+// column's cells over a run, merging equal neighbours into one taller cell.
+//
+// Indexes kept beside the rows, so that a look-up takes no walk over the list:
+// the running bottoms of the rows (the row at a y by bisection), the first row
+// of each work and the first row of each segment of a split work. They are built
+// on first use after a change, and every change of a row (work, parent, level,
+// position, height) or of the list drops them. When the rows do not lie stacked
+// top to bottom (print placement restacks only a range of them) the row at a y
+// is found by walking the rows, as the plain definition says. Tests compare
+// every look-up with a plain walk over the rows.
+#pragma once
+
+#include "gantt/gantt_row.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class TListGanttEdgeRow {
+public:
+    TListGanttEdgeRow() = default;
+    ~TListGanttEdgeRow() = default;
+    TListGanttEdgeRow(const TListGanttEdgeRow&) = delete;
+    TListGanttEdgeRow& operator=(const TListGanttEdgeRow&) = delete;
+
+    int GetCount() const { return static_cast<int>(rows_.size()); }
+    // The cell count of the first row; 0 without rows.
+    int GetColumnCount() const;
+    // Null for an index outside the list.
+    TGanttEdgeRow* GetItem(int index) const;
+    TGanttEdgeRow* GetRow(int index) const { return GetItem(index); }
+    void Clear();
+    // The list owns the row from now on.
+    void Add(std::unique_ptr<TGanttEdgeRow> row);
+
+    // The first row whose own work is the work (a later segment has none); -1.
+    int IndexOfWork(const Tedge* work) const;
+    // The first row whose work, or a later segment of it, is the work.
+    TGanttEdgeRow* FindRowOfWork(const Tedge* work) const;
+    // The row's index in the list; -1 for a row of no list or another list.
+    int IndexOfRow(const TGanttEdgeRow* row) const;
+    // The first row above the row whose work is the row's parent work.
+    TGanttEdgeRow* FindParentRow(const TGanttEdgeRow* row) const;
+    // Appends each row's parent row (null: the top level) unless already there.
+    void GetParentRows(const std::vector<TGanttEdgeRow*>& rows, std::vector<TGanttEdgeRow*>& out) const;
+    // Row b lies in the sub-tree of row a (which must exist).
+    bool IsInSubtree(int a, int b) const;
+    // The rows of the ascending indices that are not inside the sub-tree of a
+    // row already taken, appended to out.
+    void GetTopRows(const std::vector<int>& indices, std::vector<TGanttEdgeRow*>& out) const;
+    // The last index of the run of rows from s on with row s's group number; -1.
+    int FindGroupEnd(int s) const;
+    // Appends copies of cell `column` of rows first to last, merged when asked.
+    void CollectColumnCells(int first, int last, int column, bool merge, std::vector<TGanttCell>& out) const;
+
+    // The first row, from the top, whose band holds the y (edges included); -1.
+    int FindRowAtY(double y) const;
+    // The summed heights of the rows above the row, added top down.
+    double GetHeightAbove(int index) const;
+
+private:
+    friend class TGanttEdgeRow;
+    void RowChanged() { indexed_ = false; }
+    void BuildIndex() const;
+    // First index past the sub-tree of row a.
+    int SubtreeEnd(int a) const;
+
+    std::vector<std::unique_ptr<TGanttEdgeRow>> rows_;
+
+    mutable bool indexed_ = false;
+    mutable bool stacked_ = false; // rows lie top to bottom without overlap
+    mutable std::vector<double> bottoms_;
+    mutable std::vector<double> heightsAbove_;
+    mutable std::unordered_map<const Tedge*, int> rowOfWork_;
+    mutable std::unordered_map<const Tedge*, int> rowOfSegment_;
+    mutable std::unordered_map<const TGanttEdgeRow*, int> indexOfRow_;
+};
+
+// Neighbouring cells with the same x and text become one cell of their summed height.
+std::vector<TGanttCell> MergeGanttCells(const std::vector<TGanttCell>& cells);
+// Grows a by b when both exist, lie at the same x (to 8 decimals) and show the same text.
+bool TryMergeGanttCell(TGanttCell* a, const TGanttCell* b);
+
+// The table body of rows first to last: the rows in runs of one group number,
+// and within a run the shown columns in order, each collected with its merge flag.
+void MergeGanttGroupCells(const TListGanttEdgeRow& rows, const std::vector<TGanttShowData>& columns, int first,
+                          int last, std::vector<TGanttCell>& out);
+void MergeGanttRunCells(const TListGanttEdgeRow& rows, const std::vector<TGanttShowData>& columns, int a, int e,
+                        std::vector<TGanttCell>& out);

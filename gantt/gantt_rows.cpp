@@ -1,0 +1,306 @@
+// The rows and table cells of the Gantt chart, rebuilt from the plan after every
+// refresh: one row per work in work order, the rows of an expanded work's child
+// plan one outline level deeper below it, one cell per data item, and the table
+// body merged within runs of one group.
+#include "gantt/gantt.h"
+
+#include "calendar/project_calendar.h"
+#include "core/record_io.h"
+#include "file/plan_file.h"
+#include "model/cell_prefix.h"
+#include "model/edge.h"
+#include "model/workdata.h"
+#include "plan/pertgra.h"
+#include "styles/pert_settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kResourceTotalKind = -2;
+constexpr int kResourceDailyKind = -3;
+
+// The row style of the level without copying it; the default style beyond the list.
+const TGanttRowStyle& RowStyleOf(const TGanttSet& set, int level)
+{
+    static const TGanttRowStyle defaults;
+    const TGanttRowStyleList& styles = set.RowStyles.Get();
+    if (level < 0 || level >= static_cast<int>(styles.size())) return defaults;
+    return styles[static_cast<std::size_t>(level)];
+}
+
+// The plan's display settings with the Gantt settings of its Gantt chart state.
+TPertgraSet DisplaySettingsOf(const Tpertgra& plan)
+{
+    TPertgraSet settings = plan.pertgraSet;
+    settings.GanttSet = plan.GetGantt()->ganttSet;
+    return settings;
+}
+
+bool IsPictureOrPaper(int outputKind)
+{
+    return outputKind == kOutputPicture || outputKind == kOutputPrintPreview || outputKind == kOutputPrinter;
+}
+
+} // namespace
+
+// ---- the work's cells and child rows ----
+
+void Tedge::GetCellTextStyle(const TGanttRowStyle& style, TZkFont& font, TColor& screenColor, TColor& printColor) const
+{
+    const Tworkdata* data = GetWorkdata();
+    if (data && data->HasOwnBarStyle()) {
+        const TGanttgraStyle& own = data->ownBarStyle.Get();
+        font.Assign(own.Font);
+        screenColor = own.TextColor;
+        printColor = own.TextPrintColor;
+        return;
+    }
+    font.Assign(style.Font);
+    screenColor = style.TextColor;
+    printColor = style.TextPrintColor;
+}
+
+double Tedge::FillGanttCell(TGanttCell& cell, const TPosition2D& position, double rowHeight, const TGanttShowData& item,
+                            const TGanttCell* parentCell, const TPrjCalendar& calendar, TGanttTextLayout* layout,
+                            bool wrap) const
+{
+    const double width = item.Width;
+    const int alignment = item.Alignment;
+    TCellPrefix prefix;
+    BuildNameCellPrefix(item.GetKind(), prefix, parentCell);
+    const std::string text = GetCellText(item.Index, item.GetKind(), parentCell, calendar);
+    cell.Set(prefix, text, position, width, rowHeight, alignment, layout, wrap);
+    return width;
+}
+
+double Tedge::AddChildGanttRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items, Tgantt& gantt,
+                                const TPrjCalendar& calendar, int level, TGanttEdgeRow* row,
+                                const TPosition2D& position, TListGanttEdgeRow& rows, TGanttTextLayout* layout)
+{
+    Tpertgra* child = GetSubNetwork();
+    if (!child || GetExpanded() != 1) return 0.0;
+    if (child->IsEmpty()) {
+        DeleteSubNetwork();
+        return 0.0;
+    }
+    SyncSubNetworkCalendar(calendar);
+    const TPrjCalendar childCalendar = child->GetCalendar();
+    const std::vector<Tedge*> works = child->GetWorksInOrder();
+    for (std::size_t k = 0; k < works.size(); ++k) works[k]->SetWorkNumber(static_cast<std::int32_t>(k + 1));
+    TPosition2D p = position;
+    double total = 0.0;
+    for (Tedge* work : works) {
+        const double h = gantt.AddWorkRows(wrapper, items, childCalendar, row, level + 1, work, p, rows, layout);
+        p.y += h;
+        total += h;
+    }
+    return total;
+}
+
+const TGanttgraStyle& Tedge::GetBarStyle(const TPertgraSet& settings, int level) const
+{
+    const Tworkdata* data = GetWorkdata();
+    const TGanttgraStyle* own = data && data->HasOwnBarStyle() ? &data->ownBarStyle.Get() : nullptr;
+    return RowStyleOf(settings.GanttSet, level).ChooseBarStyle(IsCritical(), IsMilestone(), IsSuspended(), IsWorkGap(),
+                                                                own);
+}
+
+// ---- the Gantt state's rows ----
+
+double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items,
+                           const TPrjCalendar& calendar, TGanttEdgeRow* parentRow, int level, Tedge* work,
+                           const TPosition2D& position, TListGanttEdgeRow& rowList, TGanttTextLayout* layout)
+{
+    std::unique_ptr<TGanttTextLayout> own;
+    if (!layout) {
+        own = std::make_unique<TGanttTextLayout>();
+        layout = own.get();
+    }
+    // The rows of child plans take the settings of the top plan, whose wrapper
+    // is handed down unchanged.
+    Tpertgra* plan = wrapper.GetPlan();
+    const TGanttSet& settings = plan->GetGantt()->ganttSet;
+    const double h = static_cast<double>(rowHeight);
+
+    std::vector<TGanttCell> cells(items.size());
+    TPosition2D p = position;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TGanttCell* parentCell = parentRow ? parentRow->GetCell(static_cast<int>(i)) : nullptr;
+        BuildWorkCell(calendar, items[i], settings, level, work, parentCell, p, h, cells[i], layout);
+        p.x += cells[i].GetWidth();
+    }
+    auto row = std::make_unique<TGanttEdgeRow>(std::move(cells));
+    row->SetLevel(level);
+    row->SetPosition(position);
+    row->SetWork(work);
+    row->UpdateBarTexts(items, level, DisplaySettingsOf(*plan));
+    row->SetParentWork(parentRow ? parentRow->GetWork() : nullptr);
+    row->SetHeight(h);
+    TGanttEdgeRow* added = row.get();
+    rowList.Add(std::move(row));
+    const double c = work->AddChildGanttRows(wrapper, items, *this, calendar, level, added,
+                                             TPosition2D(position.x, position.y + h), rowList, layout);
+    return h + c;
+}
+
+void Tgantt::BuildWorkCell(const TPrjCalendar& calendar, const TGanttShowData& item, const TGanttSet& settings,
+                           int level, const Tedge* work, const TGanttCell* parentCell, const TPosition2D& position,
+                           double height, TGanttCell& cell, TGanttTextLayout* layout) const
+{
+    const TGanttRowStyle& style = RowStyleOf(settings, level);
+    TZkFont font;
+    TColor screenColor = 0, printColor = 0;
+    work->GetCellTextStyle(style, font, screenColor, printColor);
+    cell.SetFont(font, screenColor, printColor);
+    cell.BackColor = style.BackColor;
+    const int lineStyle = level > 0 && !showChildRowLines ? psClear : psSolid;
+    cell.SetBorder(chartFrame.Rulers[Tpertgrid::ProjectDayRuler].LineColor, lineWidthFactor, lineStyle);
+    work->FillGanttCell(cell, position, height, item, parentCell, calendar, layout, item.Shown);
+    if (!item.Shown) cell.Width = 0.0;
+}
+
+void Tgantt::BuildHeaderCells(const TPertgraSet& settings, const Tpertgra&)
+{
+    headerCells.clear();
+    const TGanttRowStyle& style = RowStyleOf(settings.GanttSet, 0);
+    TGanttCell model;
+    model.SetFont(style.Font, style.TextColor, style.TextPrintColor);
+    model.LineColor = chartFrame.Rulers[Tpertgrid::ProjectDayRuler].LineColor;
+    model.LineWidth = lineWidthFactor;
+    const double height = GetChartTop() - originY;
+    double x = originX;
+    for (const TGanttShowData& column : columns.Get()) {
+        if (!column.Shown) continue;
+        TGanttCell cell = model;
+        cell.Lines = column.Texts;
+        cell.Position = TPosition2D(x, originY);
+        cell.Width = column.Width;
+        cell.Height = height;
+        cell.Alignment = column.Alignment;
+        cell.PlacePrefix();
+        headerCells.push_back(std::move(cell));
+        x += column.Width;
+    }
+}
+
+std::vector<Tedge*> Tgantt::FilterWorksInDisplayRange(const Tpertgra& plan, std::vector<Tedge*> works) const
+{
+    std::int32_t start = 0, end = 0;
+    plan.GetDisplayRange(start, end);
+    if (start >= end) return works;
+    const TPrjCalendar calendar = plan.GetCalendar();
+    std::erase_if(works, [&](const Tedge* w) { return !(std::fabs(w->GetDurationInRange(calendar)) > 1e-8); });
+    return works;
+}
+
+double Tgantt::GetChartTop() const { return chartFrame.GetChartTopFrom(originY); }
+
+double Tgantt::GetRowsHeight(int first, int last) const
+{
+    double total = 0.0;
+    for (int i = std::max(first, 0); i <= last; ++i)
+        if (const TGanttEdgeRow* row = rows.GetItem(i)) total += row->GetHeight();
+    return total;
+}
+
+void Tgantt::GetDrawnRowRange(int outputKind, const TGanttSet& settings, int& first, int& last) const
+{
+    const int n = rows.GetCount();
+    first = 0;
+    last = n;
+    if (IsPictureOrPaper(outputKind) && settings.PrintMode == 1) {
+        first = settings.PrintFirstRow;
+        last = settings.PrintLastRow;
+    }
+    if (first - 1 >= n || last - 1 < 0) {
+        first = 0;
+        last = -1;
+        return;
+    }
+    first = std::max(first - 1, 0);
+    last = std::min(n - 1, last - 1);
+}
+
+double Tgantt::GetWorkRowMidY(double top, const Tedge* work) const
+{
+    const int index = rows.IndexOfWork(work);
+    if (index < 0) return 0.0;
+    const double y = top + chartFrame.GetUpperRulersHeight() + rows.GetHeightAbove(index);
+    return y + rows.GetItem(index)->GetHeight() / 2;
+}
+
+void Tgantt::SetPrintRange(int mode, int firstRow, int lastRow) { ganttSet.SetPrintRange(mode, firstRow, lastRow); }
+
+void Tgantt::PlacePrintedRows(const Tpertgra& plan, const TPertDrawMode& drawMode)
+{
+    if (!IsPictureOrPaper(drawMode.OutputKind)) return;
+    int first = 0, last = -1;
+    GetDrawnRowRange(drawMode.OutputKind, plan.GetGantt()->ganttSet, first, last);
+    double y = GetChartTop();
+    for (int i = first; i <= last; ++i) {
+        TGanttEdgeRow* row = rows.GetItem(i);
+        row->SetY(y);
+        y += row->GetHeight();
+    }
+}
+
+// ---- merged table cells ----
+
+void MergeGanttGroupCells(const TListGanttEdgeRow& rowList, const std::vector<TGanttShowData>& columnList, int first,
+                          int last, std::vector<TGanttCell>& out)
+{
+    int a = first;
+    while (a <= last) {
+        int e = rowList.FindGroupEnd(a);
+        if (e == -1) break;
+        e = std::min(e, last);
+        MergeGanttRunCells(rowList, columnList, a, e, out);
+        a = e + 1;
+    }
+}
+
+void MergeGanttRunCells(const TListGanttEdgeRow& rowList, const std::vector<TGanttShowData>& columnList, int a, int e,
+                        std::vector<TGanttCell>& out)
+{
+    const int n = rowList.GetColumnCount();
+    for (int i = 0; i < n && i < static_cast<int>(columnList.size()); ++i) {
+        const TGanttShowData& column = columnList[static_cast<std::size_t>(i)];
+        if (column.Shown) rowList.CollectColumnCells(a, e, i, column.Merge, out);
+    }
+}
+
+// ---- the plan's rebuild and data items ----
+
+void Tpertgra::RebuildGanttRows()
+{
+    const std::vector<Tedge*> works = ganttChart->FilterWorksInDisplayRange(*this, GetWorksInOrder());
+    TPertHeader wrapper(this);
+    wrapper.BuildGanttRows(works);
+}
+
+void Tpertgra::GetShowDataChoices(std::vector<TGanttShowData>& list) const
+{
+    const TShowDataList& columns = ganttChart->columns.Get();
+    list.insert(list.end(), columns.begin(), columns.end());
+    AddResourceShowData(list, kResourceTotalKind);
+    AddResourceShowData(list, kResourceDailyKind);
+}
+
+void Tpertgra::AddResourceShowData(std::vector<TGanttShowData>& list, std::int32_t kind) const
+{
+    if (kind != kResourceTotalKind && kind != kResourceDailyKind) return;
+    std::vector<TRecSource> records;
+    resources.GetRecSources(records);
+    const UnicodeString suffix = kind == kResourceTotalKind ? u"用量" : u"每天用量";
+    for (const TRecSource& record : records) {
+        const bool held = std::any_of(list.begin(), list.end(), [&](const TGanttShowData& item) {
+            return item.Index == record.Id && item.GetKind() == kind;
+        });
+        if (held) continue;
+        TGanttShowData item(record.Id, kind);
+        item.SetText(ConvertToUnicodeString(record.NameSpec) + suffix);
+        list.push_back(item);
+    }
+}

@@ -1,0 +1,67 @@
+// What the document wrapper does with the Gantt chart's rows: rebuild them,
+// reach them by index, find the plan that holds a work in the outline, and hit
+// the bars.
+#include "file/plan_file.h"
+
+#include "calendar/project_calendar.h"
+#include "core/messages.h"
+#include "gantt/gantt.h"
+#include "model/edge.h"
+#include "plan/pertgra.h"
+#include "platform/messagebox.h"
+#include "styles/pert_settings.h"
+
+Tpertgra* TPertHeader::GetOwningPlan(const Tedge* work) const
+{
+    if (!work) return nullptr;
+    const TGanttEdgeRow* row = plan_->GetGantt()->rows.FindRowOfWork(work);
+    if (!row) {
+        MessageBox(msg::WorkListNotFound, u"", MB_OK);
+        return nullptr;
+    }
+    if (row->GetParentWork()) return row->GetParentWork()->GetSubNetwork();
+    return plan_;
+}
+
+void TPertHeader::RebuildGanttRows() { plan_->RebuildGanttRows(); }
+
+double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
+{
+    Tgantt& gantt = *plan_->GetGantt();
+    gantt.rows.Clear();
+    std::vector<TGanttShowData> items;
+    plan_->GetShowDataChoices(items);
+    const TPrjCalendar calendar = plan_->GetCalendar();
+    // Each work's rows start below those of the work before it, so that the
+    // rows lie stacked without gaps.
+    TPosition2D position(gantt.GetOrigin().x, gantt.GetChartTop());
+    // One measuring canvas and its memory serve the whole rebuild.
+    TGanttTextLayout layout;
+    double total = 0.0;
+    for (Tedge* work : works) {
+        const double h = gantt.AddWorkRows(*this, items, calendar, nullptr, 0, work, position, gantt.rows, &layout);
+        position.y += h;
+        total += h;
+    }
+    gantt.mergedCells.clear();
+    MergeGanttGroupCells(gantt.rows, gantt.columns.Get(), 0, gantt.rows.GetCount(), gantt.mergedCells);
+    return total;
+}
+
+TListGanttEdgeRow* TPertHeader::GetGanttRowList() const { return &plan_->GetGantt()->rows; }
+
+TGanttEdgeRow* TPertHeader::GetGanttRow(int index) const { return plan_->GetGantt()->rows.GetItem(index); }
+
+TGanttEdgeRow* TPertHeader::GetParentRow(int index) const
+{
+    const TListGanttEdgeRow& rows = plan_->GetGantt()->rows;
+    const TGanttEdgeRow* row = rows.GetItem(index);
+    return row ? rows.FindParentRow(row) : nullptr;
+}
+
+void TPertHeader::BuildGanttHeaderCells()
+{
+    TPertgraSet settings = plan_->pertgraSet;
+    settings.GanttSet = plan_->GetGantt()->ganttSet;
+    plan_->GetGantt()->BuildHeaderCells(settings, *plan_);
+}
