@@ -35,3 +35,10 @@ inline constexpr char16_t NotAMilestone[] = u"此工作不能作为里程碑！"
 namespace msg {
 inline constexpr char16_t OldFileSettingsUnsupported[] = u"该文件由1.2以前的版本保存，暂不能打开！";
 } // namespace msg
+
+// Application shell: start-up, temporary copy.
+namespace msg {
+inline constexpr char16_t TempCopySaveFailed[] = u"保存临时文件出错！";
+inline constexpr char16_t AlreadyRunning[] = u"该程序已经运行！";
+inline constexpr char16_t RecoverTempCopy[] = u"是否恢复上次非正常退出自动备份的文件?";
+} // namespace msg
