@@ -40,3 +40,10 @@ inline constexpr char16_t OldFileSettingsUnsupported[] = u"该文件由1.2以前
 namespace msg {
 inline constexpr char16_t WorkListNotFound[] = u"没有发现工作列表！";
 } // namespace msg
+
+// Application shell: start-up, temporary copy.
+namespace msg {
+inline constexpr char16_t TempCopySaveFailed[] = u"保存临时文件出错！";
+inline constexpr char16_t AlreadyRunning[] = u"该程序已经运行！";
+inline constexpr char16_t RecoverTempCopy[] = u"是否恢复上次非正常退出自动备份的文件?";
+} // namespace msg

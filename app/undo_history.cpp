@@ -1,0 +1,86 @@
+#include "app/undo_history.h"
+
+#include "core/messages.h"
+#include "plan/pertgra.h"
+#include "platform/messagebox.h"
+
+#include <chrono>
+
+namespace {
+
+std::int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+TTempCopyThrottle::TTempCopyThrottle(Clock clock) : clock_(clock ? std::move(clock) : Clock(SteadyMs))
+{
+    lastAttempt_ = clock_();
+}
+
+bool TTempCopyThrottle::IsWaiting() const { return held_ || clock_() - lastAttempt_ < kIntervalMs; }
+
+bool TTempCopyThrottle::Offer(Tpertgra& plan)
+{
+    if (IsWaiting()) return false;
+    const bool ok = plan.SaveTempCopy();
+    if (!ok) MessageBox(msg::TempCopySaveFailed, u"", MB_OK);
+    lastAttempt_ = clock_();
+    return ok;
+}
+
+void TUndoHistory::Push(const Tpertgra& plan)
+{
+    // The clone comes first: when it fails, the history stays as it was.
+    std::unique_ptr<Tpertgra> copy(plan.Clone());
+    if (static_cast<int>(snapshots_.size()) > kMaxEarlier) snapshots_.pop_back();
+    for (int i = 0; i < position_ && !snapshots_.empty(); ++i) snapshots_.pop_front();
+    snapshots_.push_front(std::move(copy));
+    position_ = 0;
+    if (tempCopy_) tempCopy_->Offer(*snapshots_.front());
+}
+
+std::unique_ptr<Tpertgra> TUndoHistory::CloneAt(int index, int viewKind) const
+{
+    std::unique_ptr<Tpertgra> plan(snapshots_[static_cast<std::size_t>(index)]->Clone());
+    // The view is a setting of the display, not part of the history.
+    plan->SetViewKind(viewKind);
+    return plan;
+}
+
+std::unique_ptr<Tpertgra> TUndoHistory::Undo(int viewKind)
+{
+    if (Count() < 2 || position_ >= Count()) return nullptr;
+    const int target = position_ < Count() - 1 ? position_ + 1 : position_;
+    std::unique_ptr<Tpertgra> plan = CloneAt(target, viewKind);
+    position_ = target;
+    return plan;
+}
+
+std::unique_ptr<Tpertgra> TUndoHistory::Redo(int viewKind)
+{
+    if (Count() < 2 || position_ < 0) return nullptr;
+    const int target = position_ > 0 ? position_ - 1 : 0;
+    std::unique_ptr<Tpertgra> plan = CloneAt(target, viewKind);
+    position_ = target;
+    return plan;
+}
+
+bool TUndoHistory::EqualsNewest(const Tpertgra& plan) const
+{
+    return !snapshots_.empty() && plan.IsEqual(snapshots_.front().get());
+}
+
+bool TUndoHistory::EqualsCurrent(const Tpertgra& plan) const
+{
+    return position_ >= 0 && position_ < Count() && plan.IsEqual(snapshots_[static_cast<std::size_t>(position_)].get());
+}
+
+void TUndoHistory::Clear()
+{
+    snapshots_.clear();
+    position_ = 0;
+}

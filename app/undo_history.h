@@ -1,0 +1,81 @@
+// The history of a document window's plan as whole copies, and the throttle of
+// the temporary copy "~TMP" that every recorded change offers to write.
+//
+// The history keeps clones of the plan, newest at index 0. It holds the state
+// after the newest change and at most 12 earlier ones. The live plan is never
+// one of them: a push stores a clone, undo and redo hand out a fresh clone that
+// the window then puts in place of its live plan. Cloning happens before
+// anything changes, so a failing clone leaves history and window as they were.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class Tpertgra;
+
+// Writes "~TMP" at most once per interval (120 s), counted from the last
+// attempt and, before the first one, from the throttle's creation (the main
+// window's), so no copy is written in the first interval of a run.
+class TTempCopyThrottle {
+public:
+    // Milliseconds of a steady clock.
+    using Clock = std::function<std::int64_t()>;
+    static constexpr std::int64_t kIntervalMs = 120000;
+
+    // Without a clock, the steady clock of the system.
+    explicit TTempCopyThrottle(Clock clock = {});
+
+    // Writes the plan as the temporary copy unless the interval since the last
+    // attempt is still running; a failed write shows "保存临时文件出错！". Every
+    // attempt, failed or not, starts the interval again. True when it wrote.
+    bool Offer(Tpertgra& plan);
+    // True while writes are held back.
+    bool IsWaiting() const;
+    // Holds writes back (while the main window deletes "~TMP" at its close).
+    void Hold() { held_ = true; }
+
+private:
+    Clock clock_;
+    std::int64_t lastAttempt_;
+    bool held_ = false;
+};
+
+class TUndoHistory {
+public:
+    static constexpr int kMaxEarlier = 12;
+
+    // The throttle, when given, is offered every pushed snapshot; it must
+    // outlive the history.
+    explicit TUndoHistory(TTempCopyThrottle* tempCopy = nullptr) : tempCopy_(tempCopy) {}
+    TUndoHistory(const TUndoHistory&) = delete;
+    TUndoHistory& operator=(const TUndoHistory&) = delete;
+
+    // Records a clone of the live plan: drops the oldest snapshot when 13 are
+    // held, drops every redo snapshot, puts the clone in front and offers it
+    // to the temporary copy.
+    void Push(const Tpertgra& plan);
+    // The plan to put in place of the live plan one step back (or forward),
+    // given the view kind the user is looking at; null when there is no
+    // history to step (fewer than 2 snapshots). At the oldest snapshot undo
+    // hands it out again; at the newest redo does.
+    std::unique_ptr<Tpertgra> Undo(int viewKind);
+    std::unique_ptr<Tpertgra> Redo(int viewKind);
+    // True when there is a snapshot and the plan equals the newest one.
+    bool EqualsNewest(const Tpertgra& plan) const;
+    // True when there is a snapshot at the current position and the plan equals it.
+    bool EqualsCurrent(const Tpertgra& plan) const;
+
+    int Count() const { return static_cast<int>(snapshots_.size()); }
+    int Position() const { return position_; }
+    const Tpertgra* Snapshot(int index) const { return snapshots_[static_cast<std::size_t>(index)].get(); }
+    void Clear();
+
+private:
+    std::unique_ptr<Tpertgra> CloneAt(int index, int viewKind) const;
+
+    TTempCopyThrottle* tempCopy_;
+    std::deque<std::unique_ptr<Tpertgra>> snapshots_;
+    int position_ = 0;
+};

@@ -1,0 +1,246 @@
+#include "app/undo_history.h"
+
+#include "file/plan_file.h"
+#include "plan/pertgra.h"
+#include "platform/file.h"
+#include "platform/messagebox.h"
+#include "platform/programdir.h"
+#include "platform/text.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A plan told apart from the others by its title.
+std::unique_ptr<Tpertgra> PlanNamed(const std::string& title)
+{
+    auto plan = std::make_unique<Tpertgra>();
+    plan->title = title;
+    return plan;
+}
+
+// The titles of the snapshots, newest first.
+std::vector<std::string> Titles(const TUndoHistory& h)
+{
+    std::vector<std::string> t;
+    for (int i = 0; i < h.Count(); ++i) t.push_back(h.Snapshot(i)->title);
+    return t;
+}
+
+// A model of the history: a list of titles and a position, stepped by the
+// rules the window follows.
+struct Model {
+    std::vector<std::string> list; // newest first
+    int position = 0;
+    void Push(const std::string& t)
+    {
+        if (list.size() > 12) list.pop_back();
+        list.erase(list.begin(), list.begin() + position);
+        list.insert(list.begin(), t);
+        position = 0;
+    }
+    std::string Undo()
+    {
+        if (list.size() < 2) return "";
+        if (position < static_cast<int>(list.size()) - 1) ++position;
+        return list[static_cast<std::size_t>(position)];
+    }
+    std::string Redo()
+    {
+        if (list.size() < 2) return "";
+        if (position > 0) --position;
+        return list[static_cast<std::size_t>(position)];
+    }
+};
+
+// Sequences of pushes (p), undos (u) and redos (r), checked step by step
+// against the model.
+TEST(UndoHistory, FollowsTheModelOverSequences)
+{
+    const char* sequences[] = {
+        "pppppppppppppp" "uuuuuuuuuuuuu",     // 14 pushes keep 13; the 13th undo reinstalls the oldest
+        "ppppp" "uu" "p",                     // a push after two undos drops the two redo snapshots
+        "p" "u" "r",                          // one snapshot: nothing to step
+        "ppp" "r" "r",                        // redo at the newest reinstalls it
+        "ppppppppppppp" "uuu" "p",            // push onto 13 at position 3 leaves 10
+        "ppppppppppppp" "p",                  // push onto 13 at position 0 leaves 13
+        "pppp" "uuuuuu" "rrrrrr" "uu" "ppp",
+        "",
+        "u" "r",
+    };
+    for (const char* seq : sequences) {
+        TUndoHistory history;
+        Model model;
+        int made = 0;
+        int step = 0;
+        for (const char* c = seq; *c; ++c, ++step) {
+            SCOPED_TRACE(std::string(seq) + " step " + std::to_string(step));
+            if (*c == 'p') {
+                const std::string title = "state " + std::to_string(++made);
+                history.Push(*PlanNamed(title));
+                model.Push(title);
+            } else {
+                std::unique_ptr<Tpertgra> plan = *c == 'u' ? history.Undo(1) : history.Redo(1);
+                const std::string expected = *c == 'u' ? model.Undo() : model.Redo();
+                if (expected.empty()) {
+                    EXPECT_EQ(plan, nullptr);
+                } else {
+                    ASSERT_NE(plan, nullptr);
+                    EXPECT_EQ(plan->title, expected);
+                }
+            }
+            EXPECT_EQ(Titles(history), model.list);
+            EXPECT_EQ(history.Position(), model.position);
+        }
+    }
+}
+
+TEST(UndoHistory, CountsOfTheDocumentedCases)
+{
+    struct Case {
+        int pushes;
+        int undos;
+        int thenPushes;
+        int count;
+    } cases[] = {
+        {14, 0, 0, 13}, {13, 3, 1, 10}, {13, 0, 1, 13}, {5, 2, 1, 4}, {1, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        TUndoHistory h;
+        for (int i = 0; i < c.pushes; ++i) h.Push(*PlanNamed(std::to_string(i)));
+        for (int i = 0; i < c.undos; ++i) h.Undo(1);
+        for (int i = 0; i < c.thenPushes; ++i) h.Push(*PlanNamed("after"));
+        EXPECT_EQ(h.Count(), c.count) << c.pushes << " " << c.undos << " " << c.thenPushes;
+    }
+}
+
+TEST(UndoHistory, HandsOutFreshClonesInTheViewShown)
+{
+    TUndoHistory h;
+    auto live = PlanNamed("first");
+    live->SetViewKind(1);
+    h.Push(*live);
+    live->title = "second";
+    h.Push(*live);
+    // The user now looks at the Gantt chart.
+    std::unique_ptr<Tpertgra> back = h.Undo(0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->title, "first");
+    EXPECT_EQ(back->GetViewKind(), 0);
+    EXPECT_EQ(h.Snapshot(1)->GetViewKind(), 1); // the snapshot itself keeps its own
+    EXPECT_NE(back.get(), h.Snapshot(1));
+    // Changing the installed plan does not reach the history.
+    back->title = "edited without a push";
+    EXPECT_EQ(h.Snapshot(1)->title, "first");
+    std::unique_ptr<Tpertgra> again = h.Undo(1);
+    EXPECT_EQ(again->title, "first");
+}
+
+TEST(UndoHistory, ComparesWithNewestAndCurrent)
+{
+    TUndoHistory h;
+    EXPECT_FALSE(h.EqualsNewest(*PlanNamed("a")));
+    h.Push(*PlanNamed("a"));
+    h.Push(*PlanNamed("b"));
+    h.Undo(1);
+    EXPECT_TRUE(h.EqualsNewest(*PlanNamed("b")));
+    EXPECT_FALSE(h.EqualsNewest(*PlanNamed("a")));
+    EXPECT_TRUE(h.EqualsCurrent(*PlanNamed("a")));
+}
+
+// The temporary copy: a clock the test moves, the program's folder in a
+// temporary folder.
+class TempCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::SetProgramDirForTests(dir.Path()); }
+    void TearDown() override { platform::SetProgramDirForTests(""); }
+    std::string TmpPath() const { return dir.File("~TMP"); }
+
+    testsupport::TempDir dir;
+    std::int64_t now = 1000;
+};
+
+TEST_F(TempCopyTest, WritesAtMostOncePerInterval)
+{
+    TTempCopyThrottle throttle([this] { return now; });
+    TUndoHistory h(&throttle);
+    struct Step {
+        std::int64_t advance; // ms before the push
+        bool written;
+    } steps[] = {
+        {0, false},        // right after the main window was made
+        {119999, false},   // still inside the first interval
+        {1, true},         // 120 s after creation
+        {60000, false},
+        {59999, false},
+        {1, true},
+        {500000, true},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        now += s.advance;
+        DeleteFile(TmpPath());
+        h.Push(*PlanNamed("state " + std::to_string(i)));
+        EXPECT_EQ(FileExists(TmpPath()), s.written) << "step " << i;
+        ++i;
+    }
+}
+
+TEST_F(TempCopyTest, WritesTheSnapshotJustPushedAndKeepsThePlanIdentity)
+{
+    TTempCopyThrottle throttle([this] { return now; });
+    TUndoHistory h(&throttle);
+    now += TTempCopyThrottle::kIntervalMs;
+    auto live = PlanNamed("after the change");
+    live->SetFileName("/plans/a.prt");
+    live->SetModified(true);
+    h.Push(*live);
+    ASSERT_TRUE(FileExists(TmpPath()));
+    Tpertgra read;
+    ASSERT_TRUE(TPertHeader(&read).LoadFromFile(platform::Utf8ToGbk(TmpPath())));
+    EXPECT_EQ(read.title, "after the change");
+    EXPECT_EQ(h.Snapshot(0)->GetFileName(), "/plans/a.prt");
+    EXPECT_TRUE(h.Snapshot(0)->IsModified());
+}
+
+TEST_F(TempCopyTest, FailedWriteSaysSoOnceAndRestartsTheInterval)
+{
+    // Neither the program's folder nor the per-user folder can be written.
+    testsupport::TempDir other;
+    testsupport::WriteAll(other.File("state"), "a file, not a folder");
+    const char* oldState = std::getenv("XDG_STATE_HOME");
+    const std::string saved = oldState ? oldState : "";
+    setenv("XDG_STATE_HOME", other.File("state").c_str(), 1);
+    platform::SetProgramDirForTests(dir.File("missing"));
+
+    TScriptedMessageBoxes boxes;
+    TTempCopyThrottle throttle([this] { return now; });
+    TUndoHistory h(&throttle);
+    now += TTempCopyThrottle::kIntervalMs;
+    h.Push(*PlanNamed("a"));
+    h.Push(*PlanNamed("b")); // inside the restarted interval: no second attempt
+    now += TTempCopyThrottle::kIntervalMs;
+    h.Push(*PlanNamed("c"));
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"保存临时文件出错！", "保存临时文件出错！"}));
+    EXPECT_EQ(h.Count(), 3); // the history is not affected
+
+    if (oldState) setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_STATE_HOME");
+}
+
+TEST_F(TempCopyTest, HeldThrottleWritesNothing)
+{
+    TTempCopyThrottle throttle([this] { return now; });
+    now += 10 * TTempCopyThrottle::kIntervalMs;
+    throttle.Hold();
+    auto plan = PlanNamed("x");
+    EXPECT_FALSE(throttle.Offer(*plan));
+    EXPECT_FALSE(FileExists(TmpPath()));
+}
+
+} // namespace
