@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
 #include "platform/text.h"
+#include "wordbook/yusuan_dbf.h"
 
 std::string GetFreeBackupName(const std::string& folder)
 {
