@@ -1,4 +1,5 @@
 #include "app/startup_rules.h"
+#include "wordbook/yusuan_dbf.h"
 
 #include "core/globals.h"
 #include "platform/file.h"
