@@ -61,24 +61,30 @@ std::size_t NodesMoved(Tpertgra& plan, Edit edit)
     return moved;
 }
 
-// Of the first works (count of them) leaving the first nodes of the topological
-// order, the one whose edit moves the most node times; the edit is made and
-// taken back for each.
-template <typename Edit>
-Tedge* FarthestReaching(Tpertgra& plan, std::size_t count, bool withFloatOnly, Edit edit)
+// The works of the kind wanted, in topological order of their start nodes:
+// critical works, or works with at least a day of float.
+std::vector<Tedge*> FirstWorks(const Tpertgra& plan, std::size_t count, bool critical)
 {
-    std::vector<Tedge*> candidates;
-    for (std::size_t i = 0; i < plan.orderedNodes.size() && candidates.size() < count; ++i)
-        for (Tedge* w = plan.orderedNodes[i]->GetFirstWork(); w && candidates.size() < count; w = w->GetNextWork())
-            if (!w->IsDummy() && (!withFloatOnly || w->GetTotalFloat() >= 1.0)) candidates.push_back(w);
-    Tedge* best = candidates.empty() ? plan.orderedNodes.front()->GetFirstWork() : candidates.front();
+    std::vector<Tedge*> works;
+    for (std::size_t i = 0; i < plan.orderedNodes.size() && works.size() < count; ++i)
+        for (Tedge* w = plan.orderedNodes[i]->GetFirstWork(); w && works.size() < count; w = w->GetNextWork())
+            if (!w->IsDummy() && (critical ? w->IsCritical() : w->GetTotalFloat() >= 1.0)) works.push_back(w);
+    return works;
+}
+
+// Of the candidates, the one whose edit moves the most node times; the edit is
+// made and taken back for each.
+template <typename T, typename Edit>
+T* FarthestReaching(Tpertgra& plan, const std::vector<T*>& candidates, Edit edit)
+{
+    T* best = candidates.front();
     std::size_t most = 0;
-    for (Tedge* w : candidates) {
-        const std::size_t moved = NodesMoved(plan, [&] { edit(w, true); });
-        edit(w, false);
+    for (T* c : candidates) {
+        const std::size_t moved = NodesMoved(plan, [&] { edit(c, true); });
+        edit(c, false);
         if (moved > most) {
             most = moved;
-            best = w;
+            best = c;
         }
     }
     return best;
@@ -104,7 +110,7 @@ void BM_DurationEdit(benchmark::State& state, bool chain)
     auto edit = [&](Tedge* w, bool longer) {
         w->ChangeDuration(w->GetDuration() + (longer ? 3.0 : -3.0), plan.get(), false);
     };
-    Tedge* w = chain ? plan->orderedNodes.front()->GetFirstWork() : FarthestReaching(*plan, 8, false, edit);
+    Tedge* w = chain ? plan->orderedNodes.front()->GetFirstWork() : FarthestReaching(*plan, FirstWorks(*plan, 4, true), edit);
     Repeat(state, *plan, [&](bool forth) { edit(w, forth); });
 }
 
@@ -114,17 +120,21 @@ void BM_StartMove(benchmark::State& state, bool chain)
     auto edit = [&](Tedge* w, bool later) { w->SetStartOffset(w->GetStart() + (later ? 1.0 : -1.0), plan.get()); };
     // A serial chain has no float: its first work moves its source node, and
     // with it the whole plan.
-    Tedge* w = chain ? plan->orderedNodes.front()->GetFirstWork() : FarthestReaching(*plan, 64, true, edit);
+    Tedge* w = chain ? plan->orderedNodes.front()->GetFirstWork() : FarthestReaching(*plan, FirstWorks(*plan, 64, false), edit);
     Repeat(state, *plan, [&](bool forth) { edit(w, forth); });
 }
 
 void BM_NodeMove(benchmark::State& state, bool chain)
 {
     auto plan = MakePlan(chain, static_cast<int>(state.range(0)));
-    // The second node in topological order: its move carries nearly the whole plan.
-    Tvertex* v = plan->orderedNodes.size() > 1 ? plan->orderedNodes[1] : plan->orderedNodes.front();
-    const float base = static_cast<float>(v->GetTime());
-    Repeat(state, *plan, [&](bool forth) { plan->MoveNodeTime(v, forth ? base + 2.0f : base); });
+    auto edit = [&](Tvertex* v, bool later) {
+        plan->MoveNodeTime(v, static_cast<float>(v->GetTime() + (later ? 2.0 : -2.0)));
+    };
+    // The end node of an early critical work: its move carries what follows it.
+    std::vector<Tvertex*> candidates;
+    for (Tedge* w : FirstWorks(*plan, 4, true)) candidates.push_back(w->GetEndNode());
+    Tvertex* v = chain ? plan->orderedNodes[1] : FarthestReaching(*plan, candidates, edit);
+    Repeat(state, *plan, [&](bool forth) { edit(v, forth); });
 }
 
 } // namespace
