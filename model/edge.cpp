@@ -40,6 +40,7 @@ Tedge::Tedge(const Tedge& source, CopyTag)
 
 Tedge::~Tedge()
 {
+    SetEndNode(nullptr);
     // The rest of the chain goes one work at a time, so that a long chain never
     // recurses once per work.
     std::unique_ptr<Tedge> rest = std::move(nextWork_);
@@ -57,7 +58,7 @@ void Tedge::Init()
 
 void Tedge::InitLinks()
 {
-    endNode_ = nullptr;
+    SetEndNode(nullptr);
     startNode_ = nullptr;
     (void)SetNextWork(nullptr);
     nextSegment_ = nullptr;

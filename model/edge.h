@@ -68,10 +68,12 @@ public:
     Tvertex* GetStartNode() const { return startNode_; }
     void SetStartNode(Tvertex* n) { startNode_ = n; }
     Tvertex* GetEndNode() const { return endNode_; }
-    void SetEndNode(Tvertex* n) { endNode_ = n; }
+    // The one place a work's end node changes: the old end node's incoming list
+    // loses the work, the new one's gains it.
+    void SetEndNode(Tvertex* n);
     void SetNodes(Tvertex* start, Tvertex* end)
     {
-        endNode_ = end;
+        SetEndNode(end);
         startNode_ = start;
     }
     // The end node's number, refreshed from the end node when there is one.
@@ -322,4 +324,9 @@ public:
     // The bar style of the work at the outline level (a reference into the
     // settings, or to the default row style's for a level beyond them).
     const TGanttgraStyle& GetBarStyle(const TPertgraSet& settings, int level) const;
+    // ---- incoming lists of the end nodes ----
+private:
+    friend class Tvertex;
+    // The work's place in its end node's incoming list; -1 without an end node.
+    std::int32_t incomingSlot_ = -1;
 };

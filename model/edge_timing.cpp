@@ -26,15 +26,39 @@ double EndNodeTarget(const Tedge* w, Tpertgra* plan)
                            : w->GetEndNode()->GetIncomingFinish(plan->orderedNodes, plan->GetNodeCount(), nullptr);
 }
 
+// The plan's calendar, made once for a walk through the network rather than
+// once for each node and work it reaches. Only moving a source node moves the
+// project start: the calendar is made again after that.
+class WalkCalendar {
+public:
+    explicit WalkCalendar(const Tpertgra* plan) : plan_(plan) {}
+    const TPrjCalendar& Get()
+    {
+        if (!made_) {
+            calendar_ = plan_->GetCalendar();
+            made_ = true;
+        }
+        return calendar_;
+    }
+    void Forget() { made_ = false; }
+
+private:
+    const Tpertgra* plan_;
+    TPrjCalendar calendar_;
+    bool made_ = false;
+};
+
 // Gives a work the start of a date, all but moving the end node: when the end
 // node has to follow, 'next' is set to it and 'nextTime' to its new time, and
 // the caller moves it as its last step. The answer is that of the whole move.
-bool StartWorkAt(Tedge* w, const TZkTime& date, Tpertgra* plan, Tvertex*& next, double& nextTime)
+bool StartWorkAt(Tedge* w, const TZkTime& date, Tpertgra* plan, WalkCalendar& walkCalendar, Tvertex*& next,
+                 double& nextTime)
 {
-    const TPrjCalendar calendar = plan->GetCalendar();
-    double s = calendar.DateToOffset(date.ToDateTime(), false);
     Tvertex* startNode = w->GetStartNode();
     if (IsLoneSource(startNode)) {
+        walkCalendar.Forget();
+        const TPrjCalendar calendar = plan->GetCalendar();
+        const double s = calendar.DateToOffset(date.ToDateTime(), false);
         const double remembered = startNode->GetTime();
         startNode->SetTimeValue(s);
         plan->UpdateTimes();
@@ -49,6 +73,7 @@ bool StartWorkAt(Tedge* w, const TZkTime& date, Tpertgra* plan, Tvertex*& next, 
         plan->UpdateTimes();
         return false;
     }
+    double s = walkCalendar.Get().DateToOffset(date.ToDateTime(), false);
     if (s < startNode->GetTime()) s = startNode->GetTime();
     if (IsSameValue(s, w->GetStart(), 8)) return false;
     const double oldFinish = w->GetFinish();
@@ -97,11 +122,12 @@ bool Tvertex::SetTime(double t, Tpertgra* plan)
         bool moved;
     };
     std::vector<Visit> visits;
+    WalkCalendar calendar(plan);
     auto enter = [&](Tvertex* node, double time) {
         if (IsSameValue(time, node->GetTime(), 8)) return false;
         const double old = node->GetTime();
         node->SetTimeValue(time);
-        const TZkTime date(plan->GetCalendar().OffsetToDate(time, 1));
+        const TZkTime date(calendar.Get().OffsetToDate(time, 1));
         visits.push_back({node, time, old, date, node->GetFirstWork(), false, false});
         return true;
     };
@@ -125,7 +151,7 @@ bool Tvertex::SetTime(double t, Tpertgra* plan)
         v.inMove = true;
         Tvertex* next = nullptr;
         double nextTime = 0.0;
-        StartWorkAt(v.work, v.date, plan, next, nextTime);
+        StartWorkAt(v.work, v.date, plan, calendar, next, nextTime);
         if (next) enter(next, nextTime);
     }
     return moved;
@@ -153,7 +179,8 @@ bool Tedge::SetStartTime(const TZkTime& date, Tpertgra* plan)
 {
     Tvertex* next = nullptr;
     double nextTime = 0.0;
-    const bool result = StartWorkAt(this, date, plan, next, nextTime);
+    WalkCalendar calendar(plan);
+    const bool result = StartWorkAt(this, date, plan, calendar, next, nextTime);
     if (next) next->SetTime(nextTime, plan);
     return result;
 }

@@ -31,7 +31,7 @@ void Tvertex::operator delete(void* node, std::size_t size) noexcept
 
 Tvertex::Tvertex() { Clear(); }
 
-Tvertex::~Tvertex() = default;
+Tvertex::~Tvertex() { ForgetIncomingWorks(); }
 
 void Tvertex::Clear()
 {
@@ -238,18 +238,32 @@ double Tvertex::GetIncomingFinish(const std::vector<Tvertex*>& orderedNodes, std
                                   const Tedge* excluded) const
 {
     if (inDegree_ == 0) return GetTime();
-    double result = 0.0;
     const std::size_t n = nodeCount > 0 ? std::min(orderedNodes.size(), static_cast<std::size_t>(nodeCount)) : 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Tvertex* node = orderedNodes[i];
-        if (!node) continue;
-        for (const Tedge* e = node->firstWork_.get(); e; e = e->GetNextWork()) {
-            if (e == excluded || e->GetEndNode() != this) continue;
-            if (e->IsCritical()) return e->GetEarliestFinish();
+    // The walk meets the works in the order of their start nodes, then in chain
+    // order: only works whose start node it reaches count, and of the critical
+    // ones the first it would meet decides.
+    double result = 0.0;
+    const Tedge* critical = nullptr;
+    std::int32_t criticalPlace = -1;
+    for (const Tedge* e : incoming_) {
+        if (e == excluded) continue;
+        const std::int32_t place = PlaceInOrder(orderedNodes, n, e->GetStartNode());
+        if (place < 0) continue;
+        if (!e->IsCritical()) {
             if (e->GetFinish() > result) result = e->GetFinish();
+            continue;
+        }
+        bool first = !critical || place < criticalPlace;
+        if (critical && place == criticalPlace) {
+            for (const Tedge* w = e->GetStartNode()->GetFirstWork(); w && w != critical; w = w->GetNextWork())
+                if (w == e) first = true;
+        }
+        if (first) {
+            critical = e;
+            criticalPlace = place;
         }
     }
-    return result;
+    return critical ? critical->GetEarliestFinish() : result;
 }
 
 // ---- node record ----

@@ -86,8 +86,6 @@ public:
     // Graph queries.
     std::vector<Tedge*> GetIncomingWorks() const { return incoming_; }
     const std::vector<Tedge*>& IncomingWorks() const { return incoming_; }
-    void AddIncomingWork(Tedge* work) { incoming_.push_back(work); }
-    void ClearIncomingWorks() { incoming_.clear(); }
     bool HasWorkTo(const Tvertex* other) const;
     bool CanReach(const Tvertex* target, const Tedge* excluded) const;
     void CollectRedundantDummies(std::vector<Tedge*>& out) const;
@@ -96,8 +94,9 @@ public:
     void GetWorksWithMinLatestStart(std::vector<Tedge*>& out) const;
     // Null when no work ends here.
     Tedge* GetLatestFinishingIncomingWork() const;
-    // Finish of the entering works, walked over the plan's topological order (at
-    // most nodeCount entries of it).
+    // Finish of the entering works, as a walk over the plan's topological order
+    // (at most nodeCount entries of it) finds it: the earliest finish of the
+    // first critical work met, else the latest finish. Reads the incoming list.
     double GetIncomingFinish(const std::vector<Tvertex*>& orderedNodes, std::int32_t nodeCount,
                              const Tedge* excluded) const;
 
@@ -146,4 +145,32 @@ public:
 
 private:
     mutable std::int32_t listIndex_ = -1;
+
+    // ---- incoming works kept by the links ----
+    // The incoming list holds exactly the works whose end node is this node, in
+    // no set order but the schedule pass's: Tedge::SetEndNode adds and removes a
+    // work (on linking, moving an end, unlinking and destroying it), a node that
+    // goes lets its works' end nodes fall to null. Each work knows its place, so
+    // it leaves the list in a time of the works after it. The schedule pass
+    // orders the list without changing what it holds: BeginIncomingOrder, then
+    // PlaceIncomingWork for each work it walks, moves the walked works to the
+    // front in walk order (start nodes in the pass's order, chain order within
+    // each node). Tests compare the list and its readers with plain scans of the
+    // plan after random edits (tests/plan/incoming_works_test.cpp).
+public:
+    void BeginIncomingOrder() { orderedIncoming_ = 0; }
+    void PlaceIncomingWork(Tedge* work);
+    // Lets go of every work ending here; their end node becomes null. A plan that
+    // destroys all its nodes calls this first, so no work leaves a list one by one.
+    void ForgetIncomingWorks();
+
+private:
+    friend class Tedge;
+    void AddIncomingWork(Tedge* work);
+    void RemoveIncomingWork(Tedge* work);
+    // The node's place in the topological order last asked about; checked at
+    // each use, refreshed when it does not hold.
+    static std::int32_t PlaceInOrder(const std::vector<Tvertex*>& order, std::size_t count, const Tvertex* node);
+    std::uint32_t orderedIncoming_ = 0;
+    mutable std::int32_t orderPlace_ = -1;
 };

@@ -193,10 +193,8 @@ double Tpertgra::GetLatestIncomingFinish(const Tvertex* node, const Tedge* exclu
 {
     if (node->GetInDegree() == 0) return node->GetTime();
     double latest = 0.0;
-    for (const auto& v : nodes)
-        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
-            if (w->GetEndNode() == node && w != excluded && !IsAuxiliaryWork(w) && w->GetFinish() >= latest)
-                latest = w->GetFinish();
+    for (Tedge* w : node->IncomingWorks())
+        if (w != excluded && !IsAuxiliaryWork(w) && w->GetFinish() >= latest) latest = w->GetFinish();
     return std::max(latest, 0.0);
 }
 

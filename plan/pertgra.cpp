@@ -45,6 +45,9 @@ Tpertgra::~Tpertgra()
 
 void Tpertgra::DestroyNodes()
 {
+    // No work leaves an incoming list one by one: the lists go first.
+    for (auto& node : nodes)
+        if (node) node->ForgetIncomingWorks();
     // Each node's chain is taken apart work by work, so a long chain never
     // unwinds through nested destructors.
     for (auto& node : nodes) {

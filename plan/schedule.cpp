@@ -272,7 +272,7 @@ double ForwardPass(const std::vector<Tvertex*>& list, double t0, bool rebuildInc
         v->SetListIndex(static_cast<std::int32_t>(i));
         v->SetCritical(false);
         v->SetEarliestTime(v->GetInDegree() != 0 ? t0 : v->GetTime());
-        if (rebuildIncoming) v->ClearIncomingWorks();
+        if (rebuildIncoming) v->BeginIncomingOrder();
     }
     double end = t0;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -288,7 +288,7 @@ double ForwardPass(const std::vector<Tvertex*>& list, double t0, bool rebuildInc
             const double candidate = duration + s->GetEarliestTime();
             if (candidate > e->GetEarliestTime()) e->SetEarliestTime(candidate);
             end = std::max(end, e->GetEarliestTime());
-            if (rebuildIncoming) e->AddIncomingWork(w);
+            if (rebuildIncoming) e->PlaceIncomingWork(w);
         }
     }
     firstArc[list.size()] = static_cast<std::uint32_t>(arcs.size());

@@ -21,7 +21,7 @@ struct TestNetwork {
         return n;
     }
 
-    // A work from a to b, counted in both nodes' degrees and in b's incoming list.
+    // A work from a to b, counted in both nodes' degrees (its end node lists it).
     Tedge* Work(Tvertex* a, Tvertex* b, const std::string& type = "", double start = 0.0, double duration = 0.0)
     {
         auto w = std::make_unique<Tedge>();
@@ -32,7 +32,6 @@ struct TestNetwork {
         Tedge* e = a->AppendWork(std::move(w));
         a->SetOutDegree(a->GetOutDegree() + 1);
         b->SetInDegree(b->GetInDegree() + 1);
-        b->AddIncomingWork(e);
         return e;
     }
 };

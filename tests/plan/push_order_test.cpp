@@ -1,11 +1,16 @@
 // Pushes through the network depend on their order: a later step reads the
 // finishes and node times that earlier steps changed. These tests pin the
-// results of node and work moves on a textbook network (worked out by hand) and
-// of long random edit sequences on generated networks (a digest of every node
-// time, start and duration after each edit).
+// results of node and work moves on a textbook network (worked out by hand),
+// and compare long random edit sequences on generated networks with a plain
+// reference: the pushes written as the nested calls they are, reading the
+// finishes of entering works by walks over the whole plan.
+#include "plain_walks.h"
 #include "plan_builder.h"
 
 #include "bench/plan_generator.h"
+#include "calendar/project_calendar.h"
+#include "core/number_format.h"
+#include "core/zktime.h"
 #include "model/work_kinds.h"
 
 #include <gtest/gtest.h>
@@ -83,20 +88,6 @@ TEST(PushOrder, TextbookMoves)
 
 namespace {
 
-// Digest of the plan's timing: project start, node times, work starts and
-// durations, rounded to a millionth of a day.
-struct Digest {
-    std::uint64_t h = 1469598103934665603ull;
-    void Add(double v)
-    {
-        const auto x = static_cast<std::uint64_t>(std::llround(v * 1e6));
-        for (int i = 0; i < 8; ++i) {
-            h ^= (x >> (8 * i)) & 0xff;
-            h *= 1099511628211ull;
-        }
-    }
-};
-
 enum EditKind : unsigned {
     kWorkTiming = 1,
     kNodeTime = 2,
@@ -128,96 +119,270 @@ std::unique_ptr<Tpertgra> DensePlan(int nodeCount, unsigned seed)
     return plan;
 }
 
-// Plans of zero or fewer works are dense plans of that many nodes, negated.
-std::uint64_t ReplayEdits(int workCount, unsigned seed, unsigned kinds, int edits)
-{
-    std::unique_ptr<Tpertgra> plan = workCount > 0 ? GenerateLayeredPlan(workCount, seed) : DensePlan(-workCount, seed);
-    std::vector<Tvertex*> nodes;
-    for (const auto& v : plan->nodes) nodes.push_back(v.get());
-    std::vector<Tedge*> works;
-    plan->GetWorks(works);
-    std::mt19937 rng(seed * 7919u + kinds);
-    // A few auxiliary works and milestones, so that their rules are walked too.
-    for (Tedge* w : works) {
-        const unsigned r = rng() % 20;
-        if (r == 0) w->GetWorkdata()->SetType(workkind::Auxiliary);
-        if (r == 1) w->GetWorkdata()->SetType(workkind::Milestone);
-    }
-    plan->SortTopologically();
-    plan->CalculateTimes();
-    plan->UpdateNodeTimes();
-    // Some works start inside their float, not at their start node.
-    for (Tedge* w : works)
-        if (rng() % 3 == 0) w->SetStart(w->GetStart() + rng() % 4);
+// The pushes as nested calls, each step in the order the operations describe.
+struct ReferencePushes {
+    Tpertgra& plan;
 
-    Digest d;
-    auto record = [&] {
-        d.Add(plan->GetProjectStart());
-        for (Tvertex* v : nodes) d.Add(v->GetTime());
-        for (Tedge* w : works) {
-            d.Add(w->GetStart());
-            d.Add(w->GetDuration());
+    bool SetTime(Tvertex* node, double t)
+    {
+        if (IsSameValue(t, node->GetTime(), 8)) return false;
+        const double old = node->GetTime();
+        node->SetTimeValue(t);
+        const TZkTime date(plan.GetCalendar().OffsetToDate(t, 1));
+        bool moved = false;
+        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
+            if (w->GetStart() < t || IsSameValue(w->GetStart(), old, 8)) {
+                SetStartTime(w, date);
+                moved = true;
+            }
         }
-    };
+        return moved;
+    }
+
+    void UpdateEndNodeTime(Tedge* w)
+    {
+        const double target = w->IsCritical() ? w->GetEarliestFinish() : WalkIncomingFinish(plan, w->GetEndNode(), nullptr);
+        SetTime(w->GetEndNode(), target);
+    }
+
+    bool SetStartTime(Tedge* w, const TZkTime& date)
+    {
+        const TPrjCalendar calendar = plan.GetCalendar();
+        double s = calendar.DateToOffset(date.ToDateTime(), false);
+        Tvertex* startNode = w->GetStartNode();
+        if (startNode->GetInDegree() == 0 && startNode->GetOutDegree() == 1) {
+            // A plan without a parent work always lets its source move.
+            startNode->SetTimeValue(s);
+            plan.UpdateTimes();
+            plan.MoveSourceNodeToDate(w, &date);
+            return true;
+        }
+        if (s < startNode->GetTime()) s = startNode->GetTime();
+        if (IsSameValue(s, w->GetStart(), 8)) return false;
+        const double oldFinish = w->GetFinish();
+        const double endTime = w->GetEndNode()->GetTime();
+        w->SetStartWithinFloat(s);
+        const double newFinish = w->GetFinish();
+        if (IsSameValue(newFinish, endTime, 8)) return true;
+        if (endTime <= oldFinish || endTime <= newFinish) UpdateEndNodeTime(w);
+        return true;
+    }
+
+    bool SetStartOffset(Tedge* w, double start)
+    {
+        return SetStartTime(w, TZkTime(plan.GetCalendar().OffsetToDate(start, 0)));
+    }
+
+    bool ChangeDuration(Tedge* w, double d)
+    {
+        if (IsSameValue(d, w->GetDuration(), 8) || d < 0) return false;
+        const double oldFinish = w->GetFinish();
+        const double endTime = w->GetEndNode()->GetTime();
+        w->SetDuration(d);
+        plan.CalculateTimesAllParts();
+        w->ClampStartToFloat();
+        const double newFinish = w->GetFinish();
+        if (!IsSameValue(newFinish, endTime, 8)) {
+            if (endTime <= oldFinish || endTime <= newFinish) UpdateEndNodeTime(w);
+            plan.UpdateNodeTimes();
+        }
+        return true;
+    }
+
+    float LatestIncomingFinish(const Tvertex* node) const
+    {
+        return static_cast<float>(WalkLatestIncomingFinish(plan, node, nullptr));
+    }
+
+    void SetWorkTiming(Tedge* w, float s, float d)
+    {
+        if (s < 0) s = 0;
+        if (d < 0) d = 0;
+        Tvertex* end = w->GetEndNode();
+        if (w->GetStart() <= s) {
+            if (w->GetDuration() + s > end->GetTime() && !w->IsAuxiliary())
+                MoveNodeTime(end, static_cast<float>(w->GetDuration() + s));
+            w->SetStart(s);
+        } else {
+            w->SetStart(std::max<double>(s, w->GetStartNode()->GetTime()));
+            if (!w->IsAuxiliary()) MoveNodeTime(end, LatestIncomingFinish(end));
+        }
+        if (w->GetDuration() == static_cast<double>(d)) return;
+        w->SetDuration(w->IsDummy() || w->IsMilestone() ? 0.0 : static_cast<double>(d));
+        MoveNodeTime(end, LatestIncomingFinish(end));
+    }
+
+    void MoveNodeTime(Tvertex* node, float t)
+    {
+        if (plan.nodes.empty()) return;
+        if (t < 0) t = 0;
+        const double old = node->GetTime();
+        node->SetTimeValue(t);
+        if (old <= t) {
+            for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork())
+                if (w->GetStart() <= t) SetWorkTiming(w, t, static_cast<float>(w->GetDuration()));
+        } else {
+            const double delta = old - t;
+            for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork())
+                SetWorkTiming(w, static_cast<float>(w->GetStart() - delta), static_cast<float>(w->GetDuration()));
+        }
+    }
+
+    void FitIncomingWorksToNode(Tvertex* node)
+    {
+        std::vector<Tedge*> works;
+        plan.GetWorks(works);
+        for (Tedge* w : works) {
+            if (w->GetEndNode() != node) continue;
+            const double ls = w->GetLatestStart();
+            if (w->GetStart() > ls) SetWorkTiming(w, static_cast<float>(ls), static_cast<float>(w->GetDuration()));
+            if (IsSameValue(w->GetStart(), ls, 8)) MoveNodeTime(node, static_cast<float>(w->GetFinish()));
+        }
+    }
+
+    void LimitStartsToLatest()
+    {
+        plan.SortTopologically();
+        plan.CalculateTimes();
+        std::vector<Tedge*> works;
+        plan.GetWorks(works);
+        for (Tedge* w : works)
+            if (w->GetStart() > w->GetLatestStart())
+                SetWorkTiming(w, static_cast<float>(w->GetLatestStart()), static_cast<float>(w->GetDuration()));
+    }
+};
+
+// One plan as a random edit sequence meets it, with its nodes and works in a
+// fixed order. Plans of zero or fewer works are dense plans of that many nodes,
+// negated.
+struct EditedPlan {
+    std::unique_ptr<Tpertgra> plan;
+    std::vector<Tvertex*> nodes;
+    std::vector<Tedge*> works;
+
+    EditedPlan(int workCount, unsigned seed, unsigned kinds)
+        : plan(workCount > 0 ? GenerateLayeredPlan(workCount, seed) : DensePlan(-workCount, seed))
+    {
+        for (const auto& v : plan->nodes) nodes.push_back(v.get());
+        plan->GetWorks(works);
+        std::mt19937 rng(seed * 7919u + kinds);
+        // A few auxiliary works and milestones, so that their rules are walked too.
+        for (Tedge* w : works) {
+            const unsigned r = rng() % 20;
+            if (r == 0) w->GetWorkdata()->SetType(workkind::Auxiliary);
+            if (r == 1) w->GetWorkdata()->SetType(workkind::Milestone);
+        }
+        plan->SortTopologically();
+        plan->CalculateTimes();
+        plan->UpdateNodeTimes();
+        // Some works start inside their float, not at their start node.
+        for (Tedge* w : works)
+            if (rng() % 3 == 0) w->SetStart(w->GetStart() + rng() % 4);
+    }
+};
+
+// Makes the same random edits on two copies of a plan, one through the plan's
+// own operations and one through the reference, and compares every node time,
+// start and duration after each edit.
+void CompareEdits(int workCount, unsigned seed, unsigned kinds, int edits)
+{
+    EditedPlan ours(workCount, seed, kinds);
+    EditedPlan theirs(workCount, seed, kinds);
+    ReferencePushes reference{*theirs.plan};
+    std::mt19937 rng(seed * 7919u + kinds);
     auto shift = [&] { return (static_cast<int>(rng() % 37) - 12) / 4.0; };
     std::vector<unsigned> allowed;
     for (unsigned k = 1; k <= kRecalculate; k <<= 1)
         if (kinds & k) allowed.push_back(k);
     for (int i = 0; i < edits; ++i) {
         const unsigned kind = allowed[rng() % allowed.size()];
-        Tvertex* v = nodes[rng() % nodes.size()];
-        Tedge* w = works[rng() % works.size()];
+        const std::size_t node = rng() % ours.nodes.size();
+        const std::size_t work = rng() % ours.works.size();
+        Tvertex* v = ours.nodes[node];
+        Tvertex* rv = theirs.nodes[node];
+        Tedge* w = ours.works[work];
+        Tedge* rw = theirs.works[work];
         switch (kind) {
         case kWorkTiming: {
+            const float start = static_cast<float>(w->GetStart() + shift());
+            const float duration = static_cast<float>(rng() % 3 == 0 ? w->GetDuration() : (rng() % 33) / 4.0);
+            ours.plan->SetWorkTiming(w, start, duration);
+            reference.SetWorkTiming(rw, start, duration);
+            break;
+        }
+        case kNodeTime: {
+            const float time = static_cast<float>(v->GetTime() + shift());
+            ours.plan->MoveNodeTime(v, time);
+            reference.MoveNodeTime(rv, time);
+            break;
+        }
+        case kSetTime: {
+            const double time = v->GetTime() + shift();
+            ASSERT_EQ(v->SetTime(time, ours.plan.get()), reference.SetTime(rv, time)) << i;
+            break;
+        }
+        case kStartOffset: {
             const double start = w->GetStart() + shift();
-            const double duration = rng() % 3 == 0 ? w->GetDuration() : (rng() % 33) / 4.0;
-            plan->SetWorkTiming(w, static_cast<float>(start), static_cast<float>(duration));
+            ASSERT_EQ(w->SetStartOffset(start, ours.plan.get()), reference.SetStartOffset(rw, start)) << i;
             break;
         }
-        case kNodeTime: plan->MoveNodeTime(v, static_cast<float>(v->GetTime() + shift())); break;
-        case kSetTime: d.Add(v->SetTime(v->GetTime() + shift(), plan.get())); break;
-        case kStartOffset: d.Add(w->SetStartOffset(w->GetStart() + shift(), plan.get())); break;
-        case kDuration: d.Add(w->ChangeDuration((rng() % 33) / 4.0, plan.get(), false)); break;
-        case kFitIncoming: plan->FitIncomingWorksToNode(v); break;
-        case kLimitStarts: plan->LimitStartsToLatest(); break;
+        case kDuration: {
+            const double duration = (rng() % 33) / 4.0;
+            ASSERT_EQ(w->ChangeDuration(duration, ours.plan.get(), false), reference.ChangeDuration(rw, duration)) << i;
+            break;
+        }
+        case kFitIncoming:
+            ours.plan->FitIncomingWorksToNode(v);
+            reference.FitIncomingWorksToNode(rv);
+            break;
+        case kLimitStarts:
+            ours.plan->LimitStartsToLatest();
+            reference.LimitStartsToLatest();
+            break;
         default:
-            plan->SortTopologically();
-            plan->CalculateTimes();
+            for (Tpertgra* p : {ours.plan.get(), theirs.plan.get()}) {
+                p->SortTopologically();
+                p->CalculateTimes();
+            }
             break;
         }
-        record();
+        ASSERT_EQ(ours.plan->GetProjectStart(), theirs.plan->GetProjectStart()) << "edit " << i << ", kind " << kind;
+        for (std::size_t k = 0; k < ours.nodes.size(); ++k)
+            ASSERT_EQ(ours.nodes[k]->GetTime(), theirs.nodes[k]->GetTime()) << "edit " << i << ", kind " << kind << ", node " << k;
+        for (std::size_t k = 0; k < ours.works.size(); ++k) {
+            ASSERT_EQ(ours.works[k]->GetStart(), theirs.works[k]->GetStart()) << "edit " << i << ", kind " << kind << ", work " << k;
+            ASSERT_EQ(ours.works[k]->GetDuration(), theirs.works[k]->GetDuration()) << "edit " << i << ", kind " << kind << ", work " << k;
+        }
     }
-    return d.h;
 }
 
 } // namespace
 
-TEST(PushOrder, RandomEditSequencesKeepTheirResults)
+TEST(PushOrder, RandomEditSequencesMatchTheReference)
 {
     const struct {
         int works;
         unsigned seed;
         unsigned kinds;
-        std::uint64_t digest;
     } cases[] = {
-        {12, 1, kAll, 15230649915698136894ull},
-        {12, 1, kWorkTiming | kNodeTime, 5695136333006000938ull},
-        {12, 1, kSetTime | kStartOffset | kDuration, 734087143181454848ull},
-        {60, 2, kAll, 16776595097949742226ull},
-        {60, 2, kWorkTiming | kNodeTime | kFitIncoming | kLimitStarts, 7860960983362543120ull},
-        {60, 2, kSetTime | kStartOffset | kDuration | kRecalculate, 2502406704228900284ull},
-        {250, 3, kAll, 12086985990777811506ull},
-        {250, 3, kWorkTiming | kNodeTime | kRecalculate, 4837019270326335060ull},
-        {250, 3, kSetTime | kStartOffset | kRecalculate, 17624263385955399251ull},
-        {-8, 4, kAll, 12033586895673793995ull},
-        {-8, 4, kWorkTiming | kNodeTime, 11787802531971144753ull},
-        {-8, 4, kSetTime | kStartOffset | kDuration, 11219401970139025875ull},
-        {-14, 5, kAll, 13046807260534317919ull},
-        {-14, 5, kWorkTiming | kNodeTime | kFitIncoming | kLimitStarts, 12147871184735101478ull},
-        {-14, 5, kSetTime | kStartOffset | kDuration | kRecalculate, 8174989108844199300ull},
+        {12, 1, kAll},
+        {12, 1, kWorkTiming | kNodeTime},
+        {12, 1, kSetTime | kStartOffset | kDuration},
+        {60, 2, kAll},
+        {60, 2, kWorkTiming | kNodeTime | kFitIncoming | kLimitStarts},
+        {60, 2, kSetTime | kStartOffset | kDuration | kRecalculate},
+        {250, 3, kAll},
+        {250, 3, kWorkTiming | kNodeTime | kRecalculate},
+        {250, 3, kSetTime | kStartOffset | kRecalculate},
+        {-8, 4, kAll},
+        {-8, 4, kWorkTiming | kNodeTime},
+        {-8, 4, kSetTime | kStartOffset | kDuration},
+        {-14, 5, kAll},
+        {-14, 5, kWorkTiming | kNodeTime | kFitIncoming | kLimitStarts},
+        {-14, 5, kSetTime | kStartOffset | kDuration | kRecalculate},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.works << " works, seed " << c.seed << ", kinds " << c.kinds);
-        EXPECT_EQ(ReplayEdits(c.works, c.seed, c.kinds, 200), c.digest);
+        CompareEdits(c.works, c.seed, c.kinds, 200);
     }
 }
