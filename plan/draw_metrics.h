@@ -51,6 +51,9 @@ struct TDrawMetrics {
     std::int32_t nodeGap = 0;
     std::uint8_t useScreenColors = 0;
     std::uint8_t padding148[3] = {};
+
+    // Every field exactly, the reserved values and the padding included.
+    friend bool operator==(const TDrawMetrics&, const TDrawMetrics&) = default;
 };
 
 static_assert(sizeof(TDrawMetrics) == 152);
