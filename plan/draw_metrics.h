@@ -66,5 +66,5 @@ static_assert(offsetof(TDrawMetrics, workNodeOffset) == 132);
 static_assert(offsetof(TDrawMetrics, useScreenColors) == 148);
 
 // Equal in every field that means something; the four reserved values at the
-// front of the record are not compared.
+// front of the record and the padding are not compared.
 bool IsEqualDrawMetrics(TDrawMetrics a, TDrawMetrics b);
