@@ -1,5 +1,6 @@
 #include "explain/explanation_panel.h"
 
+#include "core/member_lists.h"
 #include "core/record_io.h"
 #include "platform/text.h"
 
@@ -114,45 +115,14 @@ void Tpertexplain::SetTexts(const std::vector<std::string>& texts)
     for (std::size_t i = 0; i < fields.size() && i < texts.size(); ++i) *fields[i] = texts[i];
 }
 
-void Tpertexplain::Assign(const Tpertexplain& other)
-{
-    if (&other == this) return;
-    ShowMode = other.ShowMode;
-    PanelWidth = other.PanelWidth;
-    PanelHeight = other.PanelHeight;
-    NoteLeftMargin = other.NoteLeftMargin;
-    NoteRightMargin = other.NoteRightMargin;
-    NoteLines = other.NoteLines;
-    NoteFont.Assign(other.NoteFont);
-    NoteColor = other.NoteColor;
-    NotePrintColor = other.NotePrintColor;
-    TitleBlockLines = other.TitleBlockLines;
-    TitleBlockFont.Assign(other.TitleBlockFont);
-    TitleBlockColor = other.TitleBlockColor;
-    TitleBlockPrintColor = other.TitleBlockPrintColor;
-    SetTexts(other.GetTexts());
-    AutoStartTime = other.AutoStartTime;
-    AutoEndTime = other.AutoEndTime;
-    AutoDuration = other.AutoDuration;
-    TitleStyle = other.TitleStyle;
-    RightTitleBar.Assign(other.RightTitleBar);
-    LeftTitleBar.Assign(other.LeftTitleBar);
-    Tuli.Assign(other.Tuli);
-}
+void Tpertexplain::Assign(const Tpertexplain& other) { *this = other; }
 
 bool Tpertexplain::IsEqual(const Tpertexplain* other) const
 {
     if (!other) return false;
-    return ShowMode == other->ShowMode && PanelWidth == other->PanelWidth && PanelHeight == other->PanelHeight &&
-           NoteLeftMargin == other->NoteLeftMargin && NoteRightMargin == other->NoteRightMargin &&
-           NoteLines == other->NoteLines && NoteFont.IsEqual(other->NoteFont) && NoteColor == other->NoteColor &&
-           NotePrintColor == other->NotePrintColor && TitleBlockLines == other->TitleBlockLines &&
-           TitleBlockFont.IsEqual(other->TitleBlockFont) && TitleBlockColor == other->TitleBlockColor &&
-           TitleBlockPrintColor == other->TitleBlockPrintColor && GetTexts() == other->GetTexts() &&
-           AutoStartTime == other->AutoStartTime && AutoEndTime == other->AutoEndTime &&
-           AutoDuration == other->AutoDuration && TitleStyle == other->TitleStyle &&
-           RightTitleBar.IsEqual(other->RightTitleBar) && LeftTitleBar.IsEqual(other->LeftTitleBar) &&
-           Tuli.IsEqual(other->Tuli);
+    return IsEqualWithFontsByRule(
+        *this, *other, [](auto& p) -> auto& { return p.NoteFont; }, [](auto& p) -> auto& { return p.TitleBlockFont; },
+        [](auto& p) -> auto& { return p.RightTitleBar.Font; }, [](auto& p) -> auto& { return p.LeftTitleBar.Font; });
 }
 
 // Layout, version 2: int32 version; int32 ShowMode, PanelWidth, PanelHeight,

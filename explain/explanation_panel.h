@@ -23,8 +23,9 @@ public:
     // Only the constructor gives the defaults: resetting a frame keeps its panel.
     void SetDefaults();
     void Assign(const Tpertexplain& other);
+    // Every field as operator== has it, but the fonts (the title bars' too) by TZkFont::IsEqual.
     bool IsEqual(const Tpertexplain* other) const;
-    // Every field agrees exactly.
+    // Every field agrees exactly, the fonts in every attribute.
     friend bool operator==(const Tpertexplain&, const Tpertexplain&) = default;
 
     // The 19 title-block texts in their fixed order: Danwei, Cell1..Cell14,

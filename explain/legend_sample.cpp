@@ -12,12 +12,8 @@ void TPertTuli::SetDefaults()
     TuliHeight = 0.0;
 }
 
-bool TPertTuli::IsEqual(const TPertTuli& other) const
-{
-    return Reserved1 == other.Reserved1 && Reserved2 == other.Reserved2 && TuliWidth == other.TuliWidth &&
-           TuliHeight == other.TuliHeight && ShowSuspended == other.ShowSuspended &&
-           ShowAuxiliary == other.ShowAuxiliary && ShowDummy == other.ShowDummy;
-}
+// The legend holds no font: its rule is exact equality.
+bool TPertTuli::IsEqual(const TPertTuli& other) const { return *this == other; }
 
 void TPertTuli::DrawColumnLine(int showMode, int x, int y, const TPertDrawMode& mode, double width,
                                double height) const

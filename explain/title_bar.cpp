@@ -1,6 +1,7 @@
 #include "explain/title_bar.h"
 
 #include "core/draw_mode.h"
+#include "core/member_lists.h"
 #include "core/record_io.h"
 #include "platform/canvas.h"
 
@@ -13,25 +14,11 @@ void TTitleBar::SetDefaults()
     TextWidth = 200.0;
 }
 
-void TTitleBar::Assign(const TTitleBar& other)
-{
-    if (&other == this) return;
-    Left = other.Left;
-    Top = other.Top;
-    Captions = other.Captions;
-    Texts = other.Texts;
-    Font.Assign(other.Font);
-    Visible = other.Visible;
-    CaptionWidth = other.CaptionWidth;
-    TextWidth = other.TextWidth;
-    Height = other.Height;
-}
+void TTitleBar::Assign(const TTitleBar& other) { *this = other; }
 
 bool TTitleBar::IsEqual(const TTitleBar& other) const
 {
-    return Left == other.Left && Top == other.Top && Captions == other.Captions && Texts == other.Texts &&
-           Font.IsEqual(other.Font) && Visible == other.Visible && CaptionWidth == other.CaptionWidth &&
-           TextWidth == other.TextWidth && Height == other.Height;
+    return IsEqualWithFontsByRule(*this, other, [](auto& b) -> auto& { return b.Font; });
 }
 
 void TTitleBar::GetColumnWidths(double& captionWidth, double& textWidth) const

@@ -17,8 +17,9 @@ public:
     // Shown, caption column 100, text column 200; nothing else is touched.
     void SetDefaults();
     void Assign(const TTitleBar& other);
+    // Every field as operator== has it, but the font by TZkFont::IsEqual.
     bool IsEqual(const TTitleBar& other) const;
-    // Every field agrees exactly.
+    // Every field agrees exactly, the font in every attribute.
     friend bool operator==(const TTitleBar&, const TTitleBar&) = default;
 
     void GetColumnWidths(double& captionWidth, double& textWidth) const;

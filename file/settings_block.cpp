@@ -3,6 +3,7 @@
 // how many of its elements to take.
 #include "plan/pertgra.h"
 
+#include "core/member_lists.h"
 #include "core/record_io.h"
 
 #include <cstdint>
@@ -17,24 +18,35 @@ constexpr std::int32_t kFlagListVersion = 2;
 constexpr std::int32_t kTimeListVersion = 1;
 constexpr std::int32_t kColorListVersion = 1;
 constexpr std::int32_t kTextListVersion = 1;
-constexpr std::size_t kFlagCount = 9;
 
-// An element when the list has it; the member keeps its value otherwise.
-template <typename T, typename U>
-void Take(const std::vector<T>& list, std::size_t i, U& member)
-{
-    if (i < list.size()) member = static_cast<U>(list[i]);
-}
+// The members of each list in their stored order: writing and reading walk the
+// same table.
+constexpr std::int32_t Tpertgra::* kIntSettings[] = {
+    &Tpertgra::titleGap,           &Tpertgra::networkKind,        &Tpertgra::showWorkTimeData,
+    &Tpertgra::auxiliaryLineWidth, &Tpertgra::suspendedLineWidth, &Tpertgra::thirdKindLineWidth,
+    &Tpertgra::showResourceValues, &Tpertgra::dateMode};
+// Lists of version 1 end before the date format; other versions do not say
+// what their eighth element means.
+constexpr std::size_t kIntSettingsBeforeDateFormat = 7;
+constexpr bool Tpertgra::* kFlagSettings[] = {
+    &Tpertgra::showTitleWithoutGrid, &Tpertgra::showGrid,       &Tpertgra::networkView,
+    &Tpertgra::showFinishFlag,       &Tpertgra::showProgressLine, &Tpertgra::calendarDays,
+    &Tpertgra::criticalDoubleLine,   &Tpertgra::showTitleFrame, &Tpertgra::showTitleLine};
+constexpr std::int32_t Tpertgra::* kTimeSettings[] = {&Tpertgra::projectStart, &Tpertgra::progressDate,
+                                                      &Tpertgra::displayRangeStart, &Tpertgra::displayRangeEnd};
+// Title and work texts come print colour first, the three work kinds screen colour first.
+constexpr std::int32_t Tpertgra::* kColorSettings[] = {
+    &Tpertgra::titlePrintColor,      &Tpertgra::titleScreenColor,     &Tpertgra::workTextPrintColor,
+    &Tpertgra::workTextScreenColor,  &Tpertgra::auxiliaryScreenColor, &Tpertgra::auxiliaryPrintColor,
+    &Tpertgra::suspendedScreenColor, &Tpertgra::suspendedPrintColor,  &Tpertgra::thirdKindScreenColor,
+    &Tpertgra::thirdKindPrintColor};
 
 } // namespace
 
 void Tpertgra::SaveIntSettings(int handle) const
 {
     WriteInt32(handle, kIntListVersion);
-    TZkFile().WriteVector(std::vector<std::int32_t>{titleGap, networkKind, showWorkTimeData, auxiliaryLineWidth,
-                                                    suspendedLineWidth, thirdKindLineWidth, showResourceValues,
-                                                    dateMode},
-                          handle);
+    TZkFile().WriteVector(MemberValues<std::int32_t>(*this, kIntSettings), handle);
 }
 
 void Tpertgra::LoadIntSettings(int handle)
@@ -43,16 +55,7 @@ void Tpertgra::LoadIntSettings(int handle)
     if (version == 0) return;
     std::vector<std::int32_t> list;
     TZkFile().ReadVector(list, handle);
-    Take(list, 0, titleGap);
-    Take(list, 1, networkKind);
-    Take(list, 2, showWorkTimeData);
-    Take(list, 3, auxiliaryLineWidth);
-    Take(list, 4, suspendedLineWidth);
-    Take(list, 5, thirdKindLineWidth);
-    Take(list, 6, showResourceValues);
-    // Lists of version 1 end before the date format; other versions do not say
-    // what their eighth element means.
-    if (version == 2) Take(list, 7, dateMode);
+    SetMemberValues(*this, kIntSettings, list, version == 2 ? std::size(kIntSettings) : kIntSettingsBeforeDateFormat);
 }
 
 void Tpertgra::SaveDoubleSettings(int handle) const
@@ -71,34 +74,22 @@ void Tpertgra::LoadDoubleSettings(int handle)
 void Tpertgra::SaveFlagSettings(int handle) const
 {
     WriteInt32(handle, kFlagListVersion);
-    TZkFile().WriteVector(std::vector<bool>{showTitleWithoutGrid, showGrid, networkView, showFinishFlag,
-                                            showProgressLine, calendarDays, criticalDoubleLine, showTitleFrame,
-                                            showTitleLine},
-                          handle);
+    TZkFile().WriteVector(MemberValues<bool>(*this, kFlagSettings), handle);
 }
 
 void Tpertgra::LoadFlagSettings(int handle)
 {
     if (ReadInt32(handle) == 0) return;
     // A flag the list does not carry becomes false.
-    std::vector<bool> flags(kFlagCount, false);
+    std::vector<bool> flags(std::size(kFlagSettings), false);
     TZkFile().ReadVectorFixed(flags, handle);
-    showTitleWithoutGrid = flags[0];
-    showGrid = flags[1];
-    networkView = flags[2];
-    showFinishFlag = flags[3];
-    showProgressLine = flags[4];
-    calendarDays = flags[5];
-    criticalDoubleLine = flags[6];
-    showTitleFrame = flags[7];
-    showTitleLine = flags[8];
+    SetMemberValues(*this, kFlagSettings, flags);
 }
 
 void Tpertgra::SaveTimeSettings(int handle) const
 {
     WriteInt32(handle, kTimeListVersion);
-    TZkFile().WriteVector(std::vector<std::int32_t>{projectStart, progressDate, displayRangeStart, displayRangeEnd},
-                          handle);
+    TZkFile().WriteVector(MemberValues<std::int32_t>(*this, kTimeSettings), handle);
 }
 
 void Tpertgra::LoadTimeSettings(int handle)
@@ -106,21 +97,13 @@ void Tpertgra::LoadTimeSettings(int handle)
     if (ReadInt32(handle) == 0) return;
     std::vector<std::int32_t> list;
     TZkFile().ReadVector(list, handle);
-    Take(list, 0, projectStart);
-    Take(list, 1, progressDate);
-    Take(list, 2, displayRangeStart);
-    Take(list, 3, displayRangeEnd);
+    SetMemberValues(*this, kTimeSettings, list);
 }
 
 void Tpertgra::SaveColorSettings(int handle) const
 {
     WriteInt32(handle, kColorListVersion);
-    // Title and work texts come print colour first, the three work kinds screen colour first.
-    TZkFile().WriteVector(std::vector<std::int32_t>{titlePrintColor, titleScreenColor, workTextPrintColor,
-                                                    workTextScreenColor, auxiliaryScreenColor, auxiliaryPrintColor,
-                                                    suspendedScreenColor, suspendedPrintColor, thirdKindScreenColor,
-                                                    thirdKindPrintColor},
-                          handle);
+    TZkFile().WriteVector(MemberValues<std::int32_t>(*this, kColorSettings), handle);
 }
 
 void Tpertgra::LoadColorSettings(int handle)
@@ -128,16 +111,7 @@ void Tpertgra::LoadColorSettings(int handle)
     if (ReadInt32(handle) == 0) return;
     std::vector<std::int32_t> list;
     TZkFile().ReadVector(list, handle);
-    Take(list, 0, titlePrintColor);
-    Take(list, 1, titleScreenColor);
-    Take(list, 2, workTextPrintColor);
-    Take(list, 3, workTextScreenColor);
-    Take(list, 4, auxiliaryScreenColor);
-    Take(list, 5, auxiliaryPrintColor);
-    Take(list, 6, suspendedScreenColor);
-    Take(list, 7, suspendedPrintColor);
-    Take(list, 8, thirdKindScreenColor);
-    Take(list, 9, thirdKindPrintColor);
+    SetMemberValues(*this, kColorSettings, list);
 }
 
 void Tpertgra::SaveTextSettings(int handle) const
@@ -151,7 +125,7 @@ void Tpertgra::LoadTextSettings(int handle)
     if (ReadInt32(handle) == 0) return;
     std::vector<std::string> list;
     TZkFile().ReadStringVector(list, handle);
-    Take(list, 0, title);
+    if (!list.empty()) title = list[0];
     // The stored file name is where the plan was once saved; the document keeps
     // the path it is being opened from.
 }

@@ -1,5 +1,6 @@
 #include "netview/biaozhu.h"
 
+#include "core/member_lists.h"
 #include "core/record_io.h"
 
 #include <vector>
@@ -7,6 +8,16 @@
 namespace {
 
 constexpr std::int32_t kRecordVersion = 2;
+
+// The fields of the record's three lists, in their stored order, for writing
+// and reading alike. The row position is stored third, before width and height.
+constexpr double TBiaoZhu::* kLengths[] = {&TBiaoZhu::anchorTime,  &TBiaoZhu::xOffset,     &TBiaoZhu::rowPosition,
+                                           &TBiaoZhu::width,       &TBiaoZhu::height,      &TBiaoZhu::leftMargin,
+                                           &TBiaoZhu::topMargin,   &TBiaoZhu::rightMargin, &TBiaoZhu::bottomMargin,
+                                           &TBiaoZhu::frameWidth};
+constexpr TColor TBiaoZhu::* kColors[] = {&TBiaoZhu::textPrintColor, &TBiaoZhu::textDisplayColor,
+                                          &TBiaoZhu::framePrintColor, &TBiaoZhu::frameDisplayColor};
+constexpr bool TBiaoZhu::* kFlags[] = {&TBiaoZhu::frameShown};
 
 } // namespace
 
@@ -25,57 +36,22 @@ void TBiaoZhu::SetDefaults()
     frameWidth = 1.0;
 }
 
-void TBiaoZhu::Assign(const TBiaoZhu& other)
-{
-    if (this == &other) return;
-    anchorTime = other.anchorTime;
-    xOffset = other.xOffset;
-    width = other.width;
-    height = other.height;
-    rowPosition = other.rowPosition;
-    leftMargin = other.leftMargin;
-    topMargin = other.topMargin;
-    rightMargin = other.rightMargin;
-    bottomMargin = other.bottomMargin;
-    text = other.text;
-    font.Assign(other.font);
-    textPrintColor = other.textPrintColor;
-    textDisplayColor = other.textDisplayColor;
-    frameShown = other.frameShown;
-    framePrintColor = other.framePrintColor;
-    frameDisplayColor = other.frameDisplayColor;
-    frameWidth = other.frameWidth;
-}
+void TBiaoZhu::Assign(const TBiaoZhu& other) { *this = other; }
 
-std::unique_ptr<TBiaoZhu> TBiaoZhu::Clone() const
-{
-    auto copy = std::make_unique<TBiaoZhu>();
-    copy->Assign(*this);
-    return copy;
-}
+std::unique_ptr<TBiaoZhu> TBiaoZhu::Clone() const { return std::make_unique<TBiaoZhu>(*this); }
 
 bool TBiaoZhu::IsEqual(const TBiaoZhu& other) const
 {
-    return anchorTime == other.anchorTime && xOffset == other.xOffset && width == other.width &&
-           height == other.height && rowPosition == other.rowPosition && leftMargin == other.leftMargin &&
-           topMargin == other.topMargin && rightMargin == other.rightMargin &&
-           bottomMargin == other.bottomMargin && frameWidth == other.frameWidth && text == other.text &&
-           font.IsEqual(other.font) && textPrintColor == other.textPrintColor &&
-           textDisplayColor == other.textDisplayColor && framePrintColor == other.framePrintColor &&
-           frameDisplayColor == other.frameDisplayColor && frameShown == other.frameShown;
+    return IsEqualWithFontsByRule(*this, other, [](auto& a) -> auto& { return a.font; });
 }
 
 void TBiaoZhu::SaveToFile(int handle) const
 {
     TZkFile f;
     WriteInt32(handle, kRecordVersion);
-    // The row position is stored third, before width and height.
-    f.WriteVector(std::vector<double>{anchorTime, xOffset, rowPosition, width, height, leftMargin, topMargin,
-                                      rightMargin, bottomMargin, frameWidth},
-                  handle);
-    f.WriteVector(std::vector<std::int32_t>{textPrintColor, textDisplayColor, framePrintColor, frameDisplayColor},
-                  handle);
-    f.WriteVector(std::vector<bool>{frameShown}, handle);
+    f.WriteVector(MemberValues<double>(*this, kLengths), handle);
+    f.WriteVector(MemberValues<std::int32_t>(*this, kColors), handle);
+    f.WriteVector(MemberValues<bool>(*this, kFlags), handle);
     font.SaveToFile(handle);
     WriteCountedString(handle, text);
     // A point that no reader uses.
@@ -87,30 +63,15 @@ void TBiaoZhu::LoadValueLists(int handle)
 {
     TZkFile f;
     // Filled with the current values, so a shorter list keeps the fields it lacks.
-    std::vector<double> d{anchorTime, xOffset, rowPosition, width, height, leftMargin, topMargin,
-                          rightMargin, bottomMargin, frameWidth};
+    std::vector<double> d = MemberValues<double>(*this, kLengths);
     f.ReadVectorFixed(d, handle);
-    anchorTime = d[0];
-    xOffset = d[1];
-    rowPosition = d[2];
-    width = d[3];
-    height = d[4];
-    leftMargin = d[5];
-    topMargin = d[6];
-    rightMargin = d[7];
-    bottomMargin = d[8];
-    frameWidth = d[9];
-
-    std::vector<std::int32_t> c{textPrintColor, textDisplayColor, framePrintColor, frameDisplayColor};
+    SetMemberValues(*this, kLengths, d);
+    std::vector<std::int32_t> c = MemberValues<std::int32_t>(*this, kColors);
     f.ReadVectorFixed(c, handle);
-    textPrintColor = c[0];
-    textDisplayColor = c[1];
-    framePrintColor = c[2];
-    frameDisplayColor = c[3];
-
-    std::vector<bool> b{frameShown};
+    SetMemberValues(*this, kColors, c);
+    std::vector<bool> b = MemberValues<bool>(*this, kFlags);
     f.ReadVectorFixed(b, handle);
-    frameShown = b[0];
+    SetMemberValues(*this, kFlags, b);
 }
 
 void TBiaoZhu::LoadFromFile(int handle)

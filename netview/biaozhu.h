@@ -26,9 +26,10 @@ public:
     void Assign(const TBiaoZhu& other);
     // A new annotation equal to this one; the caller owns it.
     std::unique_ptr<TBiaoZhu> Clone() const;
-    // Every double exactly, the text byte for byte, the fonts by TZkFont::IsEqual,
-    // the four colours and the frame flag.
+    // Every field as operator== has it, but the font by TZkFont::IsEqual.
     bool IsEqual(const TBiaoZhu& other) const;
+    // Every field exactly, the font in every attribute.
+    friend bool operator==(const TBiaoZhu&, const TBiaoZhu&) = default;
 
     std::string GetText() const { return text; }
     void SetText(const std::string& s) { text = s; }

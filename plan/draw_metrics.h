@@ -51,6 +51,9 @@ struct TDrawMetrics {
     std::int32_t nodeGap = 0;
     std::uint8_t useScreenColors = 0;
     std::uint8_t padding148[3] = {};
+
+    // Every field exactly, the reserved values and the padding included.
+    friend bool operator==(const TDrawMetrics&, const TDrawMetrics&) = default;
 };
 
 static_assert(sizeof(TDrawMetrics) == 152);
@@ -63,5 +66,5 @@ static_assert(offsetof(TDrawMetrics, workNodeOffset) == 132);
 static_assert(offsetof(TDrawMetrics, useScreenColors) == 148);
 
 // Equal in every field that means something; the four reserved values at the
-// front of the record are not compared.
+// front of the record and the padding are not compared.
 bool IsEqualDrawMetrics(TDrawMetrics a, TDrawMetrics b);

@@ -13,6 +13,7 @@
 #include "platform/datetime.h"
 #include "resources/resource_use.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -280,20 +281,16 @@ void Tpertgra::SetDefaultMetrics()
 
 namespace {
 
-struct ColorSet {
-    TColor critical, workLine, floatLine, reservedA, reservedB, milestone, nodeNumber, background;
-};
+// The colours of a colour set, in the order the defaults give them.
+constexpr TColor TDrawMetrics::* kSetColors[] = {
+    &TDrawMetrics::criticalColor,  &TDrawMetrics::workLineColor,  &TDrawMetrics::floatLineColor,
+    &TDrawMetrics::reservedColorA, &TDrawMetrics::reservedColorB, &TDrawMetrics::milestoneColor,
+    &TDrawMetrics::nodeNumberColor, &TDrawMetrics::backgroundColor};
+using ColorSet = std::array<TColor, std::size(kSetColors)>;
 
 void WriteColorSet(TDrawMetrics& m, const ColorSet& c)
 {
-    m.criticalColor = c.critical;
-    m.workLineColor = c.workLine;
-    m.floatLineColor = c.floatLine;
-    m.reservedColorA = c.reservedA;
-    m.reservedColorB = c.reservedB;
-    m.milestoneColor = c.milestone;
-    m.nodeNumberColor = c.nodeNumber;
-    m.backgroundColor = c.background;
+    for (std::size_t i = 0; i < c.size(); ++i) m.*kSetColors[i] = c[i];
     m.criticalLineWidth = 3;
     m.workLineWidth = 1;
     m.floatLineWidth = 1;
@@ -301,16 +298,12 @@ void WriteColorSet(TDrawMetrics& m, const ColorSet& c)
     m.milestoneLineWidth = 1;
 }
 
-// The colours a colour set hands to the active metrics.
+// The colours a colour set hands to the active metrics: all but the
+// background, which the callers set by rules of their own.
 void CopyColors(TDrawMetrics& to, const TDrawMetrics& from)
 {
-    to.criticalColor = from.criticalColor;
-    to.workLineColor = from.workLineColor;
-    to.floatLineColor = from.floatLineColor;
-    to.reservedColorA = from.reservedColorA;
-    to.nodeNumberColor = from.nodeNumberColor;
-    to.reservedColorB = from.reservedColorB;
-    to.milestoneColor = from.milestoneColor;
+    for (TColor TDrawMetrics::* color : kSetColors)
+        if (color != &TDrawMetrics::backgroundColor) to.*color = from.*color;
 }
 
 } // namespace

@@ -20,28 +20,68 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
 bool IsEqualDrawMetrics(TDrawMetrics a, TDrawMetrics b)
 {
-    return a.rowHeight == b.rowHeight && a.firstRow == b.firstRow && a.nodeSpacing == b.nodeSpacing &&
-           a.nodeHalfWidth == b.nodeHalfWidth && a.nodeHalfHeight == b.nodeHalfHeight &&
-           a.criticalColor == b.criticalColor && a.workLineColor == b.workLineColor &&
-           a.floatLineColor == b.floatLineColor && a.reservedColorA == b.reservedColorA &&
-           a.reservedColorB == b.reservedColorB && a.milestoneColor == b.milestoneColor &&
-           a.nodeNumberColor == b.nodeNumberColor && a.backgroundColor == b.backgroundColor &&
-           a.chartMargin == b.chartMargin && a.criticalLineWidth == b.criticalLineWidth &&
-           a.workLineWidth == b.workLineWidth && a.floatLineWidth == b.floatLineWidth &&
-           a.dummyLineWidth == b.dummyLineWidth && a.reservedWidth == b.reservedWidth &&
-           a.milestoneLineWidth == b.milestoneLineWidth && a.showWorkDuration == b.showWorkDuration &&
-           a.resourceRowHeight == b.resourceRowHeight && a.resourceGraphMargin == b.resourceGraphMargin &&
-           a.resourceScaleCount == b.resourceScaleCount && a.paperSize == b.paperSize &&
-           a.paperOrientation == b.paperOrientation && a.printZoomX == b.printZoomX &&
-           a.printZoomY == b.printZoomY && a.printZoomLocked == b.printZoomLocked &&
-           a.workNodeOffset == b.workNodeOffset && a.arrowLength == b.arrowLength &&
-           a.workDrawValue == b.workDrawValue && a.nodeGap == b.nodeGap && a.useScreenColors == b.useScreenColors;
+    // The reserved values at the front and the padding mean nothing; the rest
+    // compares exactly.
+    for (TDrawMetrics* m : {&a, &b}) {
+        m->reservedA = m->reservedB = m->reservedC = 0;
+        m->reservedFloat = 0.0f;
+        for (auto* padding : {&m->padding96, &m->padding128, &m->padding148}) std::ranges::fill(*padding, 0);
+    }
+    return a == b;
 }
+
+namespace {
+
+// The plan's settings that copy by assignment and compare by ==. Copying and
+// comparing walk this one list, so neither covers a setting the other misses.
+constexpr auto kPlainSettings = std::make_tuple(
+    &Tpertgra::title, &Tpertgra::titlePrintColor, &Tpertgra::titleScreenColor, &Tpertgra::fileName,
+    &Tpertgra::titleGap, &Tpertgra::showTitleWithoutGrid, &Tpertgra::showTitleFrame, &Tpertgra::showTitleLine,
+    &Tpertgra::projectStart, &Tpertgra::showGrid, &Tpertgra::networkView, &Tpertgra::workTextPrintColor,
+    &Tpertgra::workTextScreenColor, &Tpertgra::showResourceCurves, &Tpertgra::resourceView,
+    &Tpertgra::shownResources, &Tpertgra::showFinishFlag, &Tpertgra::networkKind, &Tpertgra::showWorkTimeData,
+    &Tpertgra::auxiliaryScreenColor, &Tpertgra::auxiliaryPrintColor, &Tpertgra::suspendedScreenColor,
+    &Tpertgra::suspendedPrintColor, &Tpertgra::thirdKindScreenColor, &Tpertgra::thirdKindPrintColor,
+    &Tpertgra::auxiliaryLineWidth, &Tpertgra::suspendedLineWidth, &Tpertgra::thirdKindLineWidth,
+    &Tpertgra::progressDate, &Tpertgra::showResourceValues, &Tpertgra::showProgressLine,
+    &Tpertgra::displayRangeStart, &Tpertgra::displayRangeEnd, &Tpertgra::calendarDays, &Tpertgra::dateMode,
+    &Tpertgra::criticalDoubleLine);
+
+// The settings with a comparison rule of their own: copied by Assign, compared
+// by IsEqual. Those held through a pointer are there in every plan.
+constexpr auto kRuledSettings = std::make_tuple(
+    &Tpertgra::titleFont, &Tpertgra::workFont, &Tpertgra::nodeFont, &Tpertgra::ganttChart, &Tpertgra::ganttSecond,
+    &Tpertgra::ganttScreen, &Tpertgra::groups, &Tpertgra::resourceScreenBrush, &Tpertgra::resourcePrintBrush,
+    &Tpertgra::scaleIntervals, &Tpertgra::timeDataShowMode, &Tpertgra::resources);
+
+// The drawing metrics copy whole and compare without their reserved values.
+constexpr TDrawMetrics Tpertgra::* kMetrics[] = {&Tpertgra::metrics, &Tpertgra::screenMetrics,
+                                                 &Tpertgra::printMetrics};
+
+// A setting itself, or the object a pointer holds it in.
+template <typename T>
+T& Held(T& value)
+{
+    return value;
+}
+template <typename T>
+T& Held(std::unique_ptr<T>& pointer)
+{
+    return *pointer;
+}
+template <typename T>
+const T& Held(const std::unique_ptr<T>& pointer)
+{
+    return *pointer;
+}
+
+} // namespace
 
 // The title colours and the display range are copied and compared too: undo,
 // printing and the temporary copy all work on clones and must see them.
@@ -49,68 +89,21 @@ void Tpertgra::CopyFrom(const Tpertgra* other)
 {
     if (!other || other == this) return;
     const Tpertgra& o = *other;
-    title = o.title;
-    titlePrintColor = o.titlePrintColor;
-    titleScreenColor = o.titleScreenColor;
-    fileName = o.fileName;
+    std::apply([&](auto... m) { ((this->*m = o.*m), ...); }, kPlainSettings);
+    std::apply([&](auto... m) { ((void)Held(this->*m).Assign(Held(o.*m)), ...); }, kRuledSettings);
+    for (TDrawMetrics Tpertgra::* m : kMetrics) this->*m = o.*m;
+    // The document state is copied, never compared.
     hasFile = o.hasFile;
     modified = o.modified;
-    titleFont->Assign(*o.titleFont);
-    titleGap = o.titleGap;
-    showTitleWithoutGrid = o.showTitleWithoutGrid;
-    showTitleFrame = o.showTitleFrame;
-    showTitleLine = o.showTitleLine;
-    projectStart = o.projectStart;
-    metrics = o.metrics;
-    printMetrics = o.printMetrics;
-    screenMetrics = o.screenMetrics;
     if (o.grid) {
         if (!grid) grid = std::make_unique<Tpertgrid>();
         grid->Assign(*o.grid);
     } else {
         grid.reset();
     }
-    showGrid = o.showGrid;
-    ganttSecond->Assign(*o.ganttSecond);
-    ganttScreen->Assign(*o.ganttScreen);
-    ganttChart->Assign(*o.ganttChart);
-    networkView = o.networkView;
-    workFont->Assign(*o.workFont);
-    workTextPrintColor = o.workTextPrintColor;
-    workTextScreenColor = o.workTextScreenColor;
-    nodeFont->Assign(*o.nodeFont);
     CopyCustomResources(o);
-    showResourceCurves = o.showResourceCurves;
-    resourceView = o.resourceView;
-    shownResources = o.shownResources;
-    showFinishFlag = o.showFinishFlag;
-    networkKind = o.networkKind;
-    groups.Assign(o.groups);
-    showWorkTimeData = o.showWorkTimeData;
-    auxiliaryScreenColor = o.auxiliaryScreenColor;
-    auxiliaryPrintColor = o.auxiliaryPrintColor;
-    suspendedScreenColor = o.suspendedScreenColor;
-    suspendedPrintColor = o.suspendedPrintColor;
-    thirdKindScreenColor = o.thirdKindScreenColor;
-    thirdKindPrintColor = o.thirdKindPrintColor;
-    auxiliaryLineWidth = o.auxiliaryLineWidth;
-    suspendedLineWidth = o.suspendedLineWidth;
-    thirdKindLineWidth = o.thirdKindLineWidth;
-    progressDate = o.progressDate;
-    showResourceValues = o.showResourceValues;
-    resourceScreenBrush.Assign(o.resourceScreenBrush);
-    resourcePrintBrush.Assign(o.resourcePrintBrush);
-    scaleIntervals.Assign(o.scaleIntervals);
-    showProgressLine = o.showProgressLine;
-    timeDataShowMode.Assign(o.timeDataShowMode);
     CopyAnnotations(o);
     CopyRestIntervals(o);
-    displayRangeStart = o.displayRangeStart;
-    displayRangeEnd = o.displayRangeEnd;
-    calendarDays = o.calendarDays;
-    dateMode = o.dateMode;
-    criticalDoubleLine = o.criticalDoubleLine;
-    resources.Assign(o.resources);
 }
 
 void Tpertgra::CopyCustomResources(const Tpertgra& other)
@@ -169,31 +162,11 @@ bool Tpertgra::IsEqual(const Tpertgra* other) const
     if (!other) return false;
     const Tpertgra& o = *other;
     const bool sameGrid = grid ? grid->IsEqual(o.grid.get()) : !o.grid;
-    return title == o.title && titlePrintColor == o.titlePrintColor && titleScreenColor == o.titleScreenColor &&
-           fileName == o.fileName && titleFont->IsEqual(*o.titleFont) && titleGap == o.titleGap &&
-           showTitleWithoutGrid == o.showTitleWithoutGrid && showTitleFrame == o.showTitleFrame &&
-           showTitleLine == o.showTitleLine && projectStart == o.projectStart &&
-           IsEqualDrawMetrics(metrics, o.metrics) && IsEqualDrawMetrics(printMetrics, o.printMetrics) &&
-           IsEqualDrawMetrics(screenMetrics, o.screenMetrics) && sameGrid && showGrid == o.showGrid &&
-           ganttChart->IsEqual(*o.ganttChart) && ganttSecond->IsEqual(*o.ganttSecond) &&
-           ganttScreen->IsEqual(*o.ganttScreen) && networkView == o.networkView &&
-           workFont->IsEqual(*o.workFont) && workTextPrintColor == o.workTextPrintColor &&
-           workTextScreenColor == o.workTextScreenColor && nodeFont->IsEqual(*o.nodeFont) &&
-           IsEqualCustomResources(o) && showResourceCurves == o.showResourceCurves &&
-           resourceView == o.resourceView && shownResources == o.shownResources && IsEqualNodes(o.GetNodes()) &&
-           showFinishFlag == o.showFinishFlag && networkKind == o.networkKind && groups.IsEqual(o.groups) &&
-           showWorkTimeData == o.showWorkTimeData && auxiliaryScreenColor == o.auxiliaryScreenColor &&
-           auxiliaryPrintColor == o.auxiliaryPrintColor && suspendedScreenColor == o.suspendedScreenColor &&
-           suspendedPrintColor == o.suspendedPrintColor && thirdKindScreenColor == o.thirdKindScreenColor &&
-           thirdKindPrintColor == o.thirdKindPrintColor && auxiliaryLineWidth == o.auxiliaryLineWidth &&
-           suspendedLineWidth == o.suspendedLineWidth && thirdKindLineWidth == o.thirdKindLineWidth &&
-           progressDate == o.progressDate && showResourceValues == o.showResourceValues &&
-           resourceScreenBrush.IsEqual(o.resourceScreenBrush) && resourcePrintBrush.IsEqual(o.resourcePrintBrush) &&
-           scaleIntervals.IsEqual(o.scaleIntervals) && showProgressLine == o.showProgressLine &&
-           timeDataShowMode.IsEqual(o.timeDataShowMode) && IsEqualAnnotations(o) &&
-           restDays->IsEqual(*o.restDays) && displayRangeStart == o.displayRangeStart &&
-           displayRangeEnd == o.displayRangeEnd && calendarDays == o.calendarDays && dateMode == o.dateMode &&
-           criticalDoubleLine == o.criticalDoubleLine && resources.IsEqual(o.resources);
+    return std::apply([&](auto... m) { return ((this->*m == o.*m) && ...); }, kPlainSettings) &&
+           std::apply([&](auto... m) { return (Held(this->*m).IsEqual(Held(o.*m)) && ...); }, kRuledSettings) &&
+           std::ranges::all_of(kMetrics, [&](auto m) { return IsEqualDrawMetrics(this->*m, o.*m); }) && sameGrid &&
+           IsEqualCustomResources(o) && IsEqualAnnotations(o) && restDays->IsEqual(*o.restDays) &&
+           IsEqualNodes(o.GetNodes());
 }
 
 bool Tpertgra::IsEqualNodes(const std::vector<Tvertex*>& otherNodes) const

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using testsupport::Bytes;
 using testsupport::Hex;
 using testsupport::ReadBytes;
@@ -120,6 +124,79 @@ TEST(ExplanationPanel, CopyAndCompare)
         Tpertexplain p = FilledPanel();
         c.change(p);
         EXPECT_EQ(p.IsEqual(&filled), c.equal) << c.name;
+    }
+}
+
+// Every field, listed here on its own: each counts in operator== and in the
+// comparison (fonts, the title bars' included, only as TZkFont::IsEqual has
+// it), each is carried by a copy, and each comes back from the record.
+TEST(ExplanationPanel, EveryFieldIsComparedCopiedAndStored)
+{
+    struct Case {
+        std::string name;
+        std::function<void(Tpertexplain&)> change;
+        bool equalByRule;
+    };
+    std::vector<Case> cases = {
+        {"show mode", [](Tpertexplain& p) { p.ShowMode = 1; }, false},
+        {"panel width", [](Tpertexplain& p) { p.PanelWidth = 1; }, false},
+        {"panel height", [](Tpertexplain& p) { p.PanelHeight = 1; }, false},
+        {"note left margin", [](Tpertexplain& p) { p.NoteLeftMargin = 1; }, false},
+        {"note right margin", [](Tpertexplain& p) { p.NoteRightMargin = 1; }, false},
+        {"note lines", [](Tpertexplain& p) { p.NoteLines = {"x"}; }, false},
+        {"note font size", [](Tpertexplain& p) { p.NoteFont.GetFont().SetSize(30); }, false},
+        {"note font style only", [](Tpertexplain& p) { p.NoteFont.GetFont().Style = fsBold; }, true},
+        {"note colour", [](Tpertexplain& p) { p.NoteColor = clGreen; }, false},
+        {"note print colour", [](Tpertexplain& p) { p.NotePrintColor = clGreen; }, false},
+        {"title-block lines", [](Tpertexplain& p) { p.TitleBlockLines = {"x", "y"}; }, false},
+        {"title-block font name", [](Tpertexplain& p) { p.TitleBlockFont.GetFont().Name = u"Arial"; }, false},
+        {"title-block font charset only", [](Tpertexplain& p) { p.TitleBlockFont.GetFont().Charset = 2; }, true},
+        {"title-block colour", [](Tpertexplain& p) { p.TitleBlockColor = clGreen; }, false},
+        {"title-block print colour", [](Tpertexplain& p) { p.TitleBlockPrintColor = clGreen; }, false},
+        {"auto start time", [](Tpertexplain& p) { p.AutoStartTime = false; }, false},
+        {"auto end time", [](Tpertexplain& p) { p.AutoEndTime = false; }, false},
+        {"auto duration", [](Tpertexplain& p) { p.AutoDuration = true; }, false},
+        {"title style", [](Tpertexplain& p) { p.TitleStyle = 0; }, false},
+        {"right bar left", [](Tpertexplain& p) { p.RightTitleBar.Left = 7; }, false},
+        {"right bar top", [](Tpertexplain& p) { p.RightTitleBar.Top = 7; }, false},
+        {"right bar captions", [](Tpertexplain& p) { p.RightTitleBar.Captions = {"c"}; }, false},
+        {"right bar font size", [](Tpertexplain& p) { p.RightTitleBar.Font.GetFont().SetSize(30); }, false},
+        {"right bar font style only", [](Tpertexplain& p) { p.RightTitleBar.Font.GetFont().Style = fsBold; }, true},
+        {"left bar texts", [](Tpertexplain& p) { p.LeftTitleBar.Texts = {"u", "v"}; }, false},
+        {"left bar shown", [](Tpertexplain& p) { p.LeftTitleBar.Visible = true; }, false},
+        {"left bar caption width", [](Tpertexplain& p) { p.LeftTitleBar.CaptionWidth = 1.0; }, false},
+        {"left bar text width", [](Tpertexplain& p) { p.LeftTitleBar.TextWidth = 1.0; }, false},
+        {"left bar height", [](Tpertexplain& p) { p.LeftTitleBar.Height = 1.0; }, false},
+        {"left bar font charset only", [](Tpertexplain& p) { p.LeftTitleBar.Font.GetFont().Charset = 2; }, true},
+        {"legend reserved value", [](Tpertexplain& p) { p.Tuli.Reserved2 = 1; }, false},
+        {"legend width", [](Tpertexplain& p) { p.Tuli.TuliWidth = 1.0; }, false},
+        {"legend height", [](Tpertexplain& p) { p.Tuli.TuliHeight = 1.0; }, false},
+        {"legend suspended sample", [](Tpertexplain& p) { p.Tuli.ShowSuspended = 1; }, false},
+        {"legend auxiliary sample", [](Tpertexplain& p) { p.Tuli.ShowAuxiliary = 1; }, false},
+    };
+    for (int i = 0; i < Tpertexplain::kTextCount; ++i) {
+        cases.push_back({"text " + std::to_string(i), [i](Tpertexplain& p) {
+                             std::vector<std::string> texts = p.GetTexts();
+                             texts[static_cast<std::size_t>(i)] += "!";
+                             p.SetTexts(texts);
+                         },
+                         false});
+    }
+    const Tpertexplain base = FilledPanel();
+    for (const Case& c : cases) {
+        Tpertexplain changed = base;
+        c.change(changed);
+        EXPECT_FALSE(changed == base) << c.name;
+        EXPECT_EQ(changed.IsEqual(&base), c.equalByRule) << c.name;
+        EXPECT_EQ(base.IsEqual(&changed), c.equalByRule) << c.name;
+
+        Tpertexplain assigned = base;
+        assigned.Assign(changed);
+        EXPECT_TRUE(assigned == changed) << c.name;
+
+        Tpertexplain read;
+        ReadBytes(WriteBytes([&](int h) { changed.SaveToFile(h); }), [&](int h) { read.LoadFromFile(h); });
+        EXPECT_TRUE(read == changed) << c.name;
     }
 }
 

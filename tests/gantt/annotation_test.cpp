@@ -163,3 +163,53 @@ TEST(Annotation, CompareAndClone)
         EXPECT_TRUE(copy.IsEqual(changed)) << c.name;
     }
 }
+
+// Every field, listed here on its own: each counts in operator== and in the
+// comparison (the font's attributes only as TZkFont::IsEqual has it), each is
+// carried by a copy and a clone, and each comes back from the record.
+TEST(Annotation, EveryFieldIsComparedCopiedAndStored)
+{
+    const struct {
+        const char* name;
+        std::function<void(TBiaoZhu&)> change;
+        bool equalByRule;
+    } cases[] = {
+        {"anchor time", [](TBiaoZhu& a) { a.anchorTime = 9.0; }, false},
+        {"x offset", [](TBiaoZhu& a) { a.xOffset = 9.0; }, false},
+        {"width", [](TBiaoZhu& a) { a.width = 9.0; }, false},
+        {"height", [](TBiaoZhu& a) { a.height = 9.0; }, false},
+        {"row position", [](TBiaoZhu& a) { a.rowPosition = 9.0; }, false},
+        {"left margin", [](TBiaoZhu& a) { a.leftMargin = 9.0; }, false},
+        {"top margin", [](TBiaoZhu& a) { a.topMargin = 9.0; }, false},
+        {"right margin", [](TBiaoZhu& a) { a.rightMargin = 9.0; }, false},
+        {"bottom margin", [](TBiaoZhu& a) { a.bottomMargin = 9.0; }, false},
+        {"text", [](TBiaoZhu& a) { a.text = "zz"; }, false},
+        {"font name", [](TBiaoZhu& a) { a.font.GetFont().Name = u"Arial"; }, false},
+        {"font size", [](TBiaoZhu& a) { a.font.GetFont().SetSize(30); }, false},
+        {"font style only", [](TBiaoZhu& a) { a.font.GetFont().Style = fsItalic; }, true},
+        {"font charset only", [](TBiaoZhu& a) { a.font.GetFont().Charset = 134; }, true},
+        {"text print colour", [](TBiaoZhu& a) { a.textPrintColor = clGreen; }, false},
+        {"text display colour", [](TBiaoZhu& a) { a.textDisplayColor = clGreen; }, false},
+        {"frame shown", [](TBiaoZhu& a) { a.frameShown = true; }, false},
+        {"frame print colour", [](TBiaoZhu& a) { a.framePrintColor = clGreen; }, false},
+        {"frame display colour", [](TBiaoZhu& a) { a.frameDisplayColor = clGreen; }, false},
+        {"frame width", [](TBiaoZhu& a) { a.frameWidth = 9.0; }, false},
+    };
+    const TBiaoZhu base = Sample();
+    for (const auto& c : cases) {
+        TBiaoZhu changed = base;
+        c.change(changed);
+        EXPECT_FALSE(changed == base) << c.name;
+        EXPECT_EQ(changed.IsEqual(base), c.equalByRule) << c.name;
+        EXPECT_EQ(base.IsEqual(changed), c.equalByRule) << c.name;
+
+        EXPECT_TRUE(*changed.Clone() == changed) << c.name;
+        TBiaoZhu assigned = base;
+        assigned.Assign(changed);
+        EXPECT_TRUE(assigned == changed) << c.name;
+
+        TBiaoZhu read;
+        ReadBytes(WriteBytes([&](int h) { changed.SaveToFile(h); }), [&](int h) { read.LoadFromFile(h); });
+        EXPECT_TRUE(read == changed) << c.name;
+    }
+}

@@ -19,6 +19,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Live heap blocks of this test program, to see that destroying a plan frees
 // everything it made, child plans included.
@@ -356,6 +358,101 @@ TEST(PlanCopy, EachDisplayFieldCountsInTheComparisonAndIsCopied)
         EXPECT_EQ(b.IsEqual(&a), c.equal) << c.what;
         a.CopyFrom(&b);
         EXPECT_TRUE(a.IsEqual(&b)) << c.what << " after copying";
+    }
+}
+
+// Every single-valued setting of the plan, listed here on its own, counts in the
+// comparison and is copied; the document's saved and modified flags are copied
+// and do not count.
+TEST(PlanCopy, EverySingleValuedSettingCountsAndIsCopied)
+{
+    struct Case {
+        std::string name;
+        std::function<void(Tpertgra&)> change;
+        bool equal;
+    };
+    std::vector<Case> cases;
+    const std::pair<const char*, std::int32_t Tpertgra::*> numbers[] = {
+        {"title print colour", &Tpertgra::titlePrintColor},
+        {"title screen colour", &Tpertgra::titleScreenColor},
+        {"title gap", &Tpertgra::titleGap},
+        {"project start", &Tpertgra::projectStart},
+        {"work text print colour", &Tpertgra::workTextPrintColor},
+        {"work text screen colour", &Tpertgra::workTextScreenColor},
+        {"network kind", &Tpertgra::networkKind},
+        {"time data shown", &Tpertgra::showWorkTimeData},
+        {"auxiliary screen colour", &Tpertgra::auxiliaryScreenColor},
+        {"suspended screen colour", &Tpertgra::suspendedScreenColor},
+        {"third kind screen colour", &Tpertgra::thirdKindScreenColor},
+        {"auxiliary print colour", &Tpertgra::auxiliaryPrintColor},
+        {"suspended print colour", &Tpertgra::suspendedPrintColor},
+        {"third kind print colour", &Tpertgra::thirdKindPrintColor},
+        {"auxiliary line width", &Tpertgra::auxiliaryLineWidth},
+        {"suspended line width", &Tpertgra::suspendedLineWidth},
+        {"third kind line width", &Tpertgra::thirdKindLineWidth},
+        {"progress date", &Tpertgra::progressDate},
+        {"resource values shown", &Tpertgra::showResourceValues},
+        {"display range start", &Tpertgra::displayRangeStart},
+        {"display range end", &Tpertgra::displayRangeEnd},
+        {"date mode", &Tpertgra::dateMode},
+    };
+    for (const auto& [name, member] : numbers)
+        cases.push_back({name, [member](Tpertgra& p) { p.*member += 12345; }, false});
+    const std::pair<const char*, bool Tpertgra::*> flags[] = {
+        {"title without frame", &Tpertgra::showTitleWithoutGrid},
+        {"frame shown", &Tpertgra::showGrid},
+        {"network view", &Tpertgra::networkView},
+        {"resource curves", &Tpertgra::showResourceCurves},
+        {"resource view", &Tpertgra::resourceView},
+        {"finish flag", &Tpertgra::showFinishFlag},
+        {"progress line", &Tpertgra::showProgressLine},
+        {"calendar days", &Tpertgra::calendarDays},
+        {"critical double line", &Tpertgra::criticalDoubleLine},
+        {"title line", &Tpertgra::showTitleLine},
+        {"title frame", &Tpertgra::showTitleFrame},
+    };
+    for (const auto& [name, member] : flags) cases.push_back({name, [member](Tpertgra& p) { p.*member = !(p.*member); }, false});
+    cases.push_back({"title", [](Tpertgra& p) { p.title = "t"; }, false});
+    cases.push_back({"file name", [](Tpertgra& p) { p.fileName = "/x.prt"; }, false});
+    cases.push_back({"saved flag", [](Tpertgra& p) { p.hasFile = !p.hasFile; }, true});
+    cases.push_back({"modified flag", [](Tpertgra& p) { p.modified = !p.modified; }, true});
+    for (TDrawMetrics Tpertgra::* metrics : {&Tpertgra::metrics, &Tpertgra::screenMetrics, &Tpertgra::printMetrics}) {
+        cases.push_back({"metrics paper size", [metrics](Tpertgra& p) { (p.*metrics).paperSize += 1; }, false});
+        cases.push_back({"metrics gap", [metrics](Tpertgra& p) { (p.*metrics).nodeGap += 1; }, false});
+        cases.push_back({"metrics reserved value", [metrics](Tpertgra& p) { (p.*metrics).reservedB += 1; }, true});
+    }
+    for (const Case& c : cases) {
+        Tpertgra a;
+        Tpertgra b;
+        b.CopyFrom(&a);
+        c.change(b);
+        EXPECT_EQ(a.IsEqual(&b), c.equal) << c.name;
+        EXPECT_EQ(b.IsEqual(&a), c.equal) << c.name;
+        a.CopyFrom(&b);
+        EXPECT_TRUE(a.IsEqual(&b)) << c.name << " after copying";
+        // What is copied comes across whole, compared or not.
+        EXPECT_EQ(a.hasFile, b.hasFile) << c.name;
+        EXPECT_EQ(a.modified, b.modified) << c.name;
+        EXPECT_TRUE(a.metrics == b.metrics && a.screenMetrics == b.screenMetrics && a.printMetrics == b.printMetrics)
+            << c.name;
+    }
+}
+
+// The metrics are stored as one fixed image: every byte of it counts in the
+// comparison but the four reserved values at the front (bytes 4 to 19) and the
+// padding after the byte fields at 96, 128 and 148.
+TEST(PlanCopy, EveryByteOfTheMetricsCountsButTheReservedOnes)
+{
+    Tpertgra plan;
+    const TDrawMetrics base = plan.metrics;
+    const auto ignored = [](std::size_t at) {
+        return (at >= 4 && at < 20) || (at >= 97 && at < 100) || (at >= 129 && at < 132) || at >= 149;
+    };
+    for (std::size_t at = 0; at < sizeof(TDrawMetrics); ++at) {
+        TDrawMetrics changed = base;
+        reinterpret_cast<unsigned char*>(&changed)[at] ^= 1;
+        EXPECT_EQ(IsEqualDrawMetrics(changed, base), ignored(at)) << "byte " << at;
+        EXPECT_FALSE(changed == base) << "byte " << at;
     }
 }
 
