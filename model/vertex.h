@@ -14,6 +14,7 @@
 class Tedge;
 class Tpertgra;
 class TPrjCalendar;
+class Tlistdurinterval_x;
 
 class Tvertex {
 public:
@@ -173,4 +174,31 @@ private:
     static std::int32_t PlaceInOrder(const std::vector<Tvertex*>& order, std::size_t count, const Tvertex* node);
     std::uint32_t orderedIncoming_ = 0;
     mutable std::int32_t orderPlace_ = -1;
+    // ---- network layout: position, rows, spacing, dragging ----
+public:
+    void UpdatePosition(const Tpertgra& plan);
+    void UpdateY(const Tpertgra& plan);
+    void UpdateX(const Tpertgra& plan);
+    // x of the node's calendar time in the current view plus its x offset.
+    double GetViewX(const Tpertgra& plan) const;
+    void ShiftRow(std::int32_t fromRow, std::int32_t delta, std::int32_t rowHeight);
+    void GetLeavingRowRange(double& smallest, double& largest) const;
+    void GetIncomingRowRange(double& smallest, double& largest) const;
+    void GetRowRanges(double& inSmallest, double& inLargest, double& outSmallest, double& outLargest) const;
+    bool CoversRow(std::int32_t row) const;
+    bool IsNearXCoveringRow(double x, std::int32_t row, const Tpertgra& plan) const;
+    bool HasNearNodeCoveringRow(std::int32_t row, std::vector<Tvertex*> sortedNodes, const Tpertgra& plan) const;
+    void UpdateRow();
+    bool TakeRowFromSegment();
+    // Spacing of close nodes.
+    void SpreadCloseNodes(Tpertgra* plan);
+    void GatherCloseRun(std::vector<Tvertex*> sortedNodes, std::vector<Tvertex*>& run, double spacing,
+                        const Tlistdurinterval_x* scale, const TPrjCalendar* calendar) const;
+    bool IsTimeWithinSpacing(const Tvertex* other, double spacing, const Tlistdurinterval_x* scale,
+                             const TPrjCalendar* calendar) const;
+    void SeparateNodesInList(std::vector<Tvertex*> list, Tpertgra* plan) const;
+    void SeparateNode(double x, Tvertex* other, Tpertgra* plan) const;
+    void SeparateSameTimeNode(double x, Tvertex* other, Tpertgra* plan) const;
+    bool IsTooClose(double xa, const Tvertex* other, double xb, const Tpertgra& plan) const;
+    bool RowSpansMeet(double xa, double xb, double sideOffset, const Tvertex* other) const;
 };
