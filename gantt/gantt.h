@@ -89,6 +89,20 @@ public:
     Tpertgrid chartFrame;
     std::vector<std::unique_ptr<TBiaoZhu>> annotations; // owned, in drawing order
 
+    // ---- time axis of the Gantt chart ----
+    // The summed widths of the shown columns.
+    double GetTableWidth() const;
+    // Where the time axis starts: table width plus the origin's x.
+    double GetChartLeft() const;
+    // left + the x of day offset t on the Gantt scale.
+    double TimeToX(double left, double t) const;
+    // The day offset at x, measured from the chart's left edge.
+    double XToTime(double x) const;
+    double GetScaleAt(double t) const { return rulerScale.GetScaleAt(t); }
+    double GetLengthAt(double t, double d) const { return rulerScale.GetLengthAt(t, d); }
+    // False when the span takes (almost) no width on the axis.
+    bool IsSpanVisible(double t, double d) const;
+
 private:
     void Init();
     void AddDefaultColumns();
