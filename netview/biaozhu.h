@@ -12,6 +12,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+class TPertDrawMode;
+struct TPosition2D;
 
 class TBiaoZhu {
 public:
@@ -62,6 +66,17 @@ public:
     TColor framePrintColor = clBlack;
     TColor frameDisplayColor = clOlive;
     double frameWidth = 1.0;
+
+    // ---- drawing ----
+    // Text, then frame, with the top-left corner given in plan units (normally
+    // GetTopLeft). Drag feedback (output kind 3) draws only the frame, dotted by
+    // exclusive-or. The text colour for the output is written into the font.
+    void Draw(const TPosition2D& topLeft, const TPertDrawMode& mode);
+    // p: the top-left corner in device units.
+    void DrawText(const TPosition2D& p, const TPertDrawMode& mode);
+    void DrawFrame(const TPosition2D& p, const TPertDrawMode& mode) const;
+    // The frame's corners clockwise from p, the size scaled by the context.
+    std::vector<TPosition2D> GetFramePoints(const TPosition2D& p, const TPertDrawMode& mode) const;
 
 private:
     // The three counted lists both record forms share, assigned by position.
