@@ -38,6 +38,7 @@ class TGanttEdgeRow;
 class TGanttgraStyle;
 class TGanttRowStyle;
 class TGanttTextLayout;
+struct TGanttRowBuild;
 class TListGanttEdgeRow;
 class TPertgraSet;
 class TPertHeader;
@@ -318,7 +319,7 @@ public:
     // the height added. A child plan without nodes is dropped here.
     double AddChildGanttRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items, Tgantt& gantt,
                              const TPrjCalendar& calendar, int level, TGanttEdgeRow* row, const TPosition2D& position,
-                             TListGanttEdgeRow& rows, TGanttTextLayout* layout = nullptr);
+                             TListGanttEdgeRow& rows, TGanttRowBuild* build = nullptr);
     // The bar style of the work at the outline level (a reference into the
     // settings, or to the default row style's for a level beyond them).
     const TGanttgraStyle& GetBarStyle(const TPertgraSet& settings, int level) const;
