@@ -158,6 +158,20 @@ public:
     // The title above the chart frame, centred over the drawing width.
     void DrawTitle(const TPosition2D& origin, const Tpertgra& plan, const TPertDrawMode& drawMode) const;
 
+    // ---- time axis of the Gantt chart ----
+    // The summed widths of the shown columns.
+    double GetTableWidth() const;
+    // Where the time axis starts: table width plus the origin's x.
+    double GetChartLeft() const;
+    // left + the x of day offset t on the Gantt scale.
+    double TimeToX(double left, double t) const;
+    // The day offset at x, measured from the chart's left edge.
+    double XToTime(double x) const;
+    double GetScaleAt(double t) const { return rulerScale.GetScaleAt(t); }
+    double GetLengthAt(double t, double d) const { return rulerScale.GetLengthAt(t, d); }
+    // False when the span takes (almost) no width on the axis.
+    bool IsSpanVisible(double t, double d) const;
+
 private:
     void Init();
     void AddDefaultColumns();

@@ -323,4 +323,24 @@ public:
     // The bar style of the work at the outline level (a reference into the
     // settings, or to the default row style's for a level beyond them).
     const TGanttgraStyle& GetBarStyle(const TPertgraSet& settings, int level) const;
+
+    // ---- network layout: placement queries, row rules, placement and labels ----
+public:
+    // Drawn x (last placement) and plan x (computed afresh) of the two nodes.
+    double GetStartNodePosX() const;
+    double GetEndNodePosX() const;
+    double GetStartNodeX(const Tpertgra& plan) const;
+    double GetEndNodeX(const Tpertgra& plan) const;
+    double GetRowY(const Tpertgra& plan) const;
+    bool CoversXOnRow(double x, std::int32_t row, const Tedge* other) const;
+    bool IsInXRangeOnRow(double left, double right, std::int32_t row, const Tpertgra& plan) const;
+    bool OverlapsPositionRange(double lower, double upper, double row, const Tpertgra& plan, std::int32_t mode) const;
+    bool OverlapsTimeXRange(double lower, double upper, double row, const Tpertgra& plan, std::int32_t mode) const;
+    bool IsSpanTakenOnRow(std::int32_t row, const Tpertgra& plan) const;
+    bool StartsNearXOnRow(double x, std::int32_t row, const Tpertgra& plan) const;
+    bool IsEndNodeCrowdedOnRow(std::int32_t row, const std::vector<Tvertex*>& sortedNodes, const Tpertgra& plan) const;
+    bool HasNodeAtSpanEnds(std::int32_t row, const Tpertgra& plan) const;
+    // "f" front, "m" middle, "b" back third of the line's run, "n" none.
+    char HitPart(const TPosition2D& point, const Tpertgra& plan) const;
+    char HitPartAt(std::int32_t x, std::int32_t y, const Tpertgra& plan) const;
 };

@@ -146,4 +146,21 @@ public:
 
 private:
     mutable std::int32_t listIndex_ = -1;
+
+    // ---- network layout: position, rows, spacing, dragging ----
+public:
+    void UpdatePosition(const Tpertgra& plan);
+    void UpdateY(const Tpertgra& plan);
+    void UpdateX(const Tpertgra& plan);
+    // x of the node's calendar time in the current view plus its x offset.
+    double GetViewX(const Tpertgra& plan) const;
+    void ShiftRow(std::int32_t fromRow, std::int32_t delta, std::int32_t rowHeight);
+    void GetLeavingRowRange(double& smallest, double& largest) const;
+    void GetIncomingRowRange(double& smallest, double& largest) const;
+    void GetRowRanges(double& inSmallest, double& inLargest, double& outSmallest, double& outLargest) const;
+    bool CoversRow(std::int32_t row) const;
+    bool IsNearXCoveringRow(double x, std::int32_t row, const Tpertgra& plan) const;
+    bool HasNearNodeCoveringRow(std::int32_t row, std::vector<Tvertex*> sortedNodes, const Tpertgra& plan) const;
+    void UpdateRow();
+    bool TakeRowFromSegment();
 };

@@ -39,6 +39,7 @@ class Ttimeintval;
 class TGanttShowData;
 class TZkTime;
 struct TPertDrawMode;
+class TNetTimeAxis;
 
 // Links a node to the node that leads back to it in the logical layout.
 struct TNodebacknode {
@@ -458,4 +459,105 @@ public:
     void GetShowDataChoices(std::vector<TGanttShowData>& list) const;
     // Appends the resource items of kind -2 or -3 the list lacks; other kinds nothing.
     void AddResourceShowData(std::vector<TGanttShowData>& list, std::int32_t kind) const;
+
+    // ---- network geometry: time axis, rows, origin, drawing sizes ----
+public:
+    TDrawMetrics GetDrawMetrics() const { return metrics; }
+    // The axis of the network views as it stands now (see netview/time_axis.h);
+    // a caller converting many times holds on to it for the whole pass.
+    std::shared_ptr<const TNetTimeAxis> GetTimeAxis() const;
+    // The displacement records in list order, their times in calendar days.
+    std::vector<Tdisplace> GetCalendarDisplacements() const;
+    // Time (calendar days) to x from the origin x o; view kind 0 asks the Gantt chart.
+    double TimeToX(double o, double t) const;
+    double TimeToXInDisplace(double o, double t) const;
+    double TimeToXAfter(double o, double t) const;
+    double TimeToXWithOffset(double o, double extra, double t) const;
+    double TimeToViewX(double t) const;
+    double TimeToViewXAfter(double t) const;
+    double WorkdayToViewX(double workingDays) const;
+    // The time at a point's x; xOffset tells how far into a displacement's
+    // inserted space the point lies.
+    double XToTime(const TPosition2D& p, double& xOffset) const;
+    // x of the node's working-day time from the chart's left edge plus its x
+    // offset; unlike the drawn x, the time is not shifted over rest days.
+    double GetNodeX(const Tvertex* node) const;
+    double RowToY(double row) const;
+    double YToRow(double y) const;
+    bool IsNearRowLine(double y, double tolerance) const;
+    double GetWorkLineY(double top, const Tedge* work) const;
+    double FindFreeRow(double x1, double x2, int mode, const Tedge* ignore);
+    double FindFreeRowAtY(double x1, double x2, double y, int mode, const Tedge* ignore);
+    Tvertex* NodeAtPoint(const TPosition2D& p) const;
+    bool IsMilestoneOnlyNode(const Tvertex* node) const;
+    TDateTime TimeAtPoint(const TPosition2D& p) const;
+    TPosition2D GetViewOrigin(int kind) const;
+    TPosition2D GetOrigin() const { return GetViewOrigin(GetViewKind()); }
+    double GetChartLeft() const;
+    double GetChartTop() const;
+    double GetRulerHeight() const;
+    double GetResourceBandsHeight() const;
+    double GetRowsHeight() const;
+    double GetContentHeight(int outputKind) const;
+    double GetTotalHeight(double contentHeight) const;
+    double GetBottomY(double contentHeight) const { return GetOrigin().y + GetTotalHeight(contentHeight); }
+    double GetDrawingWidth() const;
+    double GetImageWidth(const TPertDrawMode& mode) const;
+    double GetImageHeight(const TPertDrawMode& mode) const;
+    double GetSideLegendWidth(const TPertDrawMode& mode) const;
+    double GetGridTopMargin() const;
+    double GetGridBottomMargin() const;
+    TDateTime OffsetToDate(double calendarOffset) const;
+    double DateToDayOffset(TDateTime date) const;
+    double SecondsToDayOffset(std::int32_t seconds) const;
+    double GetTimeAxisEndX() const;
+    double GetProjectEndForDisplay() const { return GetProjectEnd(calendarDays); }
+    // Time axis and scale intervals.
+    void UpdateTimeAxis();
+    void BuildRestDayBoxes(const TPosition2D& origin, std::vector<_box2d>& boxes) const;
+    double StartToCalendarDays(double offset) const;
+    double EndToCalendarDays(double offset) const;
+    TColor GetFrameLineColor(const TPertDrawMode& mode) const;
+    double GetSpanWidth(double t, double d) const;
+    Tlistdurinterval_x GetScaleIntervals() const;
+    void SetScaleIntervals(const Tlistdurinterval_x& scale);
+    bool IsSpanVisible(double t1, double t2) const;
+    // The notes column and the network origin.
+    double GetGroupColumnWidth() const { return networkView ? groups.columnWidth : 0.0; }
+    double GetGroupColumnWidthSetting() const { return groups.columnWidth; }
+    void SetGroupColumnWidth(double width) { groups.columnWidth = width; }
+    void SetGroupColumnPosition(const TPosition2D& p) { groups.position = p; }
+    void SetOrigin(double x, double y) { groups.position = TPosition2D(x, y); }
+    // Row height as a divisor: a height of 0 or less read from a file counts as 1.
+    double GetRowHeightDivisor() const { return metrics.rowHeight > 0 ? metrics.rowHeight : 1.0; }
+    // Row queries and row shifts.
+    Tedge* FindWorkInRow(double a, double b, int row, int mode, const Tedge* excluded) const;
+    Tedge* FindOverlappingWork(double a, double b, int row, int mode, const Tedge* excluded) const;
+    Tedge* FindWorkInNodeRangeOnRow(int row, const Tedge* work) const;
+    std::vector<Tvertex*> GetNodesAtPoints(double x1, double x2, int row) const;
+    Tvertex* FindNodeInTimeRange(double a, double b, int row) const;
+    Tvertex* FindLaterNodeInWork(const Tedge* work, int row) const;
+    bool IsRowOccupied(int row, const Tedge* work) const;
+    Tedge* FindLatestIncomingWork(const Tvertex* node) const;
+    std::int32_t GetRowBelowY(const TPosition2D& p) const;
+    std::int32_t GetNearestRowAtY(const TPosition2D& p) const;
+    void ShiftRows(int row, int delta);
+    void ShiftRowsUp(int firstRow, int n, const Tedge* excepted);
+    void ShiftAllRowsUp(int row, int n) { ShiftRowsUp(row, n, nullptr); }
+    void ShiftSuccessorRows(Tvertex* node, int row, int n, std::vector<Tvertex*>& visited);
+    double GetWorkRowY(const Tedge* work) const;
+    // Row extents: the largest row of nodes and works (at least 0), and over a
+    // list of works, which must not be empty.
+    int GetMaxRow() const;
+    static int GetMaxRowOfWorks(std::vector<Tedge*> works);
+    static int GetMinRowOfWorks(std::vector<Tedge*> works);
+    bool IsRowPointTaken(int x, int row, const Tedge* ignore) const;
+    // Plan utilities: the project's finish and spans through the calendar.
+    TDateTime GetProjectFinishDate() const;
+    std::int32_t GetProjectFinishSeconds() const;
+    TDateTime GetSpanFinishDate(TDateTime date, double workingDays) const;
+    double GetDaysBetween(TDateTime a, TDateTime b) const;
+
+private:
+    mutable std::shared_ptr<const TNetTimeAxis> timeAxis_;
 };

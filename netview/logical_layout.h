@@ -1,0 +1,18 @@
+// The layout of the logical network view: every real work spans a fixed step
+// of columns, dummy works none, and nodes that would stand too close are pushed
+// apart. Made on the stack for one layout.
+#pragma once
+
+class Tpertgra;
+
+class Tlogicpert {
+public:
+    explicit Tlogicpert(int columnStep = 10) : step(columnStep) {}
+
+    // Lays the plan out for the logical view at the x scale.
+    void Arrange(Tpertgra& plan, double xScale) const;
+    // The largest drawn x of the plan's nodes, truncated, and at least 0.
+    static double GetMaxX(const Tpertgra& plan);
+
+    int step = 10;
+};

@@ -1,0 +1,219 @@
+// Row queries and row shifts of the time-scaled network: which work or node
+// lies on a row over a span, whether a row is taken, the row at a y, the work
+// that finishes last at a node, and moving everything at or below a row.
+#include "plan/pertgra.h"
+
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "netview/time_axis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace {
+
+// Every work of the plan, node by node, each chain in order; stops early when
+// the visitor answers true, and hands back that work.
+template <typename Visit>
+Tedge* FindWork(const std::vector<std::unique_ptr<Tvertex>>& nodes, Visit visit)
+{
+    for (const auto& v : nodes)
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
+            if (visit(w)) return w;
+    return nullptr;
+}
+
+bool MeetsSpan(double s, double e, double a, double b, int mode)
+{
+    switch (mode) {
+    case 0: return s <= b && e >= a;
+    case 1: return s <= b && e > a;
+    case 2: return s < b && e >= a;
+    case 3: return s < b && e > a;
+    default: return false;
+    }
+}
+
+bool OnRow(const Tedge* w, double row) { return std::fabs(w->GetRow() - row) < 1e-8; }
+
+} // namespace
+
+Tedge* Tpertgra::FindWorkInRow(double a, double b, int row, int mode, const Tedge* excluded) const
+{
+    // One axis for the whole search: the node x values are read afresh from it.
+    const auto axis = GetTimeAxis();
+    const double left = GetChartLeft();
+    auto nodeX = [&](const Tvertex* v) { return axis->TimeToX(left, v->GetTime()) + v->GetXOffset(); };
+    return FindWork(nodes, [&](const Tedge* w) {
+        return w != excluded && OnRow(w, row) &&
+               MeetsSpan(nodeX(w->GetStartNode()), nodeX(w->GetEndNode()), a, b, mode);
+    });
+}
+
+Tedge* Tpertgra::FindOverlappingWork(double a, double b, int row, int mode, const Tedge* excluded) const
+{
+    return FindWork(nodes, [&](const Tedge* w) { return w != excluded && w->OverlapsPositionRange(a, b, row, *this, mode); });
+}
+
+Tedge* Tpertgra::FindWorkInNodeRangeOnRow(int row, const Tedge* work) const
+{
+    if (nodes.empty()) return nullptr;
+    const double x1 = GetNodeX(work->GetStartNode());
+    const double x2 = GetNodeX(work->GetEndNode());
+    const auto axis = GetTimeAxis();
+    const double left = GetChartLeft();
+    auto nodeX = [&](const Tvertex* v) { return axis->TimeToX(left, v->GetTime()) + v->GetXOffset(); };
+    return FindWork(nodes, [&](const Tedge* w) {
+        if (w == work || static_cast<int>(w->GetRow()) != row) return false;
+        const double sx = std::trunc(nodeX(w->GetStartNode()));
+        const double ex = std::trunc(nodeX(w->GetEndNode()));
+        return ex >= x1 && sx <= x2;
+    });
+}
+
+std::vector<Tvertex*> Tpertgra::GetNodesAtPoints(double x1, double x2, int row) const
+{
+    std::vector<Tvertex*> found;
+    for (const auto& v : nodes) {
+        if (v->GetRow() != row) continue;
+        const double x = v->GetPosition().x;
+        if (std::fabs(x - x1) < 1e-8 || std::fabs(x - x2) < 1e-8 || (x1 < x && x < x2)) found.push_back(v.get());
+    }
+    return found;
+}
+
+Tvertex* Tpertgra::FindNodeInTimeRange(double a, double b, int row) const
+{
+    for (const auto& v : nodes)
+        if (v->GetRow() == row && a <= v->GetTime() && v->GetTime() <= b) return v.get();
+    return nullptr;
+}
+
+Tvertex* Tpertgra::FindLaterNodeInWork(const Tedge* work, int row) const
+{
+    Tvertex* n = FindNodeInTimeRange(work->GetStart(), work->GetFinish(), row);
+    if (n && n->GetNumber() > work->GetStartNode()->GetNumber()) return n;
+    return nullptr;
+}
+
+bool Tpertgra::IsRowOccupied(int row, const Tedge* work) const
+{
+    if (work) {
+        for (const auto& v : nodes)
+            if (v->GetRow() == row && v.get() != work->GetStartNode() && v.get() != work->GetEndNode()) return true;
+    }
+    return FindWork(nodes, [&](const Tedge* w) { return w != work && static_cast<int>(w->GetRow()) == row; }) != nullptr;
+}
+
+Tedge* Tpertgra::FindLatestIncomingWork(const Tvertex* node) const
+{
+    if (!node || node->GetInDegree() == 0) return nullptr;
+    // A node reached by one work needs no walk of the plan: that work is the
+    // only one the walk could meet.
+    const std::vector<Tedge*>& incoming = node->IncomingWorks();
+    if (node->GetInDegree() == 1 && incoming.size() == 1 && incoming[0]->GetEndNode() == node)
+        return incoming[0]->GetFinish() >= 0.0f ? incoming[0] : nullptr;
+    float best = 0.0f;
+    Tedge* found = nullptr;
+    FindWork(nodes, [&](Tedge* w) {
+        if (w->GetEndNode() == node && w->GetFinish() >= best) {
+            best = static_cast<float>(w->GetFinish());
+            found = w;
+        }
+        return false;
+    });
+    return found;
+}
+
+std::int32_t Tpertgra::GetRowBelowY(const TPosition2D& p) const
+{
+    const double top = GetChartTop();
+    if (p.y < top) return 0;
+    return static_cast<std::int32_t>(std::ceil((p.y - top) / GetRowHeightDivisor()));
+}
+
+std::int32_t Tpertgra::GetNearestRowAtY(const TPosition2D& p) const
+{
+    const double top = GetChartTop();
+    const double q = p.y < top ? 0.0 : (p.y - top) / GetRowHeightDivisor();
+    const double whole = std::floor(q);
+    return static_cast<std::int32_t>(q - whole < 0.5 ? whole : std::ceil(q));
+}
+
+void Tpertgra::ShiftRows(int row, int delta)
+{
+    for (const auto& v : nodes) v->ShiftRow(row, delta, metrics.rowHeight);
+    FindWork(nodes, [&](Tedge* w) {
+        w->ShiftRow(row, delta);
+        return false;
+    });
+}
+
+void Tpertgra::ShiftRowsUp(int firstRow, int n, const Tedge* excepted)
+{
+    for (const auto& v : nodes)
+        if (v->GetRow() >= firstRow) v->SetRow(v->GetRow() - n);
+    FindWork(nodes, [&](Tedge* w) {
+        if (w != excepted && w->GetRow() >= firstRow) w->SetRow(w->GetRow() - n);
+        return false;
+    });
+}
+
+void Tpertgra::ShiftSuccessorRows(Tvertex* node, int row, int n, std::vector<Tvertex*>& visited)
+{
+    // Depth first, as a recursion over the leaving works would go, but on an
+    // explicit stack: each frame is a node and the next of its works to examine.
+    std::unordered_set<const Tvertex*> seen(visited.begin(), visited.end());
+    std::vector<Tedge*> stack{node->GetFirstWork()};
+    while (!stack.empty()) {
+        Tedge* w = stack.back();
+        if (!w) {
+            stack.pop_back();
+            continue;
+        }
+        stack.back() = w->GetNextWork();
+        if (row <= w->GetRow()) w->SetRow(w->GetRow() + n);
+        Tvertex* e = w->GetEndNode();
+        if (!e || !seen.insert(e).second) continue;
+        if (e->GetRow() >= row) e->SetRow(e->GetRow() + n);
+        visited.push_back(e);
+        stack.push_back(e->GetFirstWork());
+    }
+}
+
+double Tpertgra::GetWorkRowY(const Tedge* work) const { return GetChartTop() + work->GetRow() * GetRowHeight(); }
+
+int Tpertgra::GetMaxRow() const
+{
+    int m = 0;
+    for (const auto& v : nodes) {
+        m = std::max(m, v->GetRow());
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) m = std::max(m, static_cast<int>(w->GetRow()));
+    }
+    return m;
+}
+
+int Tpertgra::GetMaxRowOfWorks(std::vector<Tedge*> works)
+{
+    int m = static_cast<int>(works.front()->GetRow());
+    for (const Tedge* w : works) m = std::max(m, static_cast<int>(w->GetRow()));
+    return m;
+}
+
+int Tpertgra::GetMinRowOfWorks(std::vector<Tedge*> works)
+{
+    int m = static_cast<int>(works.front()->GetRow());
+    for (const Tedge* w : works) m = std::min(m, static_cast<int>(w->GetRow()));
+    return m;
+}
+
+bool Tpertgra::IsRowPointTaken(int x, int row, const Tedge* ignore) const
+{
+    for (const auto& v : nodes) {
+        if (v->GetRow() == row && v->IsAt(x, row) && v->IsDrawn()) return true;
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
+            if (w->CoversXOnRow(x, row, ignore)) return true;
+    }
+    return false;
+}
