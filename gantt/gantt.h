@@ -16,6 +16,7 @@
 #include "gantt/gantt_row_list.h"
 #include "netview/biaozhu.h"
 #include "styles/gantt_settings.h"
+#include "styles/pert_settings.h"
 #include "styles/show_data.h"
 
 #include <cstdint>
@@ -25,9 +26,15 @@
 
 class Tedge;
 class Tpertgra;
-class TPertgraSet;
 class TPertHeader;
 class TPrjCalendar;
+
+// What one rebuild of the rows shares: the measuring of the cell texts and the
+// display settings of the top plan (child rows take those of the top plan).
+struct TGanttRowBuild {
+    TGanttTextLayout* layout = nullptr;
+    TPertgraSet settings;
+};
 
 class Tgantt {
 public:
@@ -101,17 +108,20 @@ public:
     TListGanttEdgeRow rows;
     std::vector<TGanttCell> headerCells; // one per shown column
     std::vector<TGanttCell> mergedCells; // the table body as drawn
+    TGanttTextMemo textMemo;             // measured cell texts, kept across rebuilds
 
     // Appends the work's row at the position and, below it, the rows of its
-    // expanded child plan; the height added. The layout measures for the whole
-    // rebuild (null: one of its own).
+    // expanded child plan; the height added. The build is shared by the whole
+    // rebuild (null: one made for this call).
     double AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items, const TPrjCalendar& calendar,
                        TGanttEdgeRow* parentRow, int level, Tedge* work, const TPosition2D& position,
-                       TListGanttEdgeRow& rowList, TGanttTextLayout* layout = nullptr);
+                       TListGanttEdgeRow& rowList, TGanttRowBuild* build = nullptr);
     // Fills one cell of a work's row.
     void BuildWorkCell(const TPrjCalendar& calendar, const TGanttShowData& item, const TGanttSet& settings, int level,
                        const Tedge* work, const TGanttCell* parentCell, const TPosition2D& position, double rowHeight,
                        TGanttCell& cell, TGanttTextLayout* layout = nullptr) const;
+    // The plan's display settings with the Gantt settings of its Gantt chart state.
+    static TPertgraSet GetDisplaySettings(const Tpertgra& plan);
     // One cell per shown column from the column titles, above the rows.
     void BuildHeaderCells(const TPertgraSet& settings, const Tpertgra& plan);
     // The works whose duration inside the plan's display range is not 0; all
@@ -147,6 +157,7 @@ public:
 
     // The title above the chart frame, centred over the drawing width.
     void DrawTitle(const TPosition2D& origin, const Tpertgra& plan, const TPertDrawMode& drawMode) const;
+
     // ---- time axis of the Gantt chart ----
     // The summed widths of the shown columns.
     double GetTableWidth() const;

@@ -23,22 +23,27 @@ void AppendFontKey(std::u16string& key, const TFont& font)
 
 } // namespace
 
-// Forwards measuring to the real canvas and remembers each answer per font and
-// text; it draws nothing.
+// Answers measuring from the memo, else from the real canvas (a screen
+// measuring canvas made on the first miss when none was given); draws nothing.
 class TGanttTextLayout::MemoCanvas : public TCanvas {
 public:
-    explicit MemoCanvas(TCanvas* real) : real_(real) {}
+    MemoCanvas(TCanvas* real, TGanttTextMemo& memo) : real_(real), memo_(memo) {}
 
     TSize TextExtent(const UnicodeString& text) override
     {
         key_.assign(text);
         key_ += u'\x02';
         AppendFontKey(key_, Font);
-        auto it = extents_.find(key_);
-        if (it != extents_.end()) return it->second;
+        auto it = memo_.extents.find(key_);
+        if (it != memo_.extents.end()) return it->second;
+        if (!real_) {
+            own_ = CreateScreenCanvas();
+            real_ = own_.get();
+        }
         real_->Font = Font;
         const TSize size = real_->TextExtent(text);
-        extents_.emplace(key_, size);
+        if (memo_.extents.size() >= TGanttTextMemo::kMaxEntries) memo_.extents.clear();
+        memo_.extents.emplace(key_, size);
         return size;
     }
 
@@ -64,38 +69,36 @@ protected:
 
 private:
     TCanvas* real_;
+    std::unique_ptr<TCanvas> own_;
+    TGanttTextMemo& memo_;
     std::u16string key_;
-    std::unordered_map<std::u16string, TSize> extents_;
 };
 
-TGanttTextLayout::TGanttTextLayout(TCanvas* measure)
+TGanttTextLayout::TGanttTextLayout(TCanvas* measure, TGanttTextMemo* memo) : memo_(memo ? memo : &ownMemo_)
 {
-    if (!measure) {
-        own_ = CreateScreenCanvas();
-        measure = own_.get();
-    }
-    memo_ = std::make_unique<MemoCanvas>(measure);
+    canvas_ = std::make_unique<MemoCanvas>(measure, *memo_);
 }
 
 TGanttTextLayout::~TGanttTextLayout() = default;
 
-TCanvas& TGanttTextLayout::Canvas() { return *memo_; }
+TCanvas& TGanttTextLayout::Canvas() { return *canvas_; }
 
 double TGanttTextLayout::Wrap(const std::string& text, double width, std::vector<std::string>& lines)
 {
-    if (width <= 0) return WrapTextToLines(memo_.get(), text, width, kWrapGreedy, lines);
+    if (width <= 0) return WrapTextToLines(canvas_.get(), text, width, kWrapGreedy, lines);
     std::u16string fontKey;
-    AppendFontKey(fontKey, memo_->Font);
+    AppendFontKey(fontKey, canvas_->Font);
     std::string key(reinterpret_cast<const char*>(fontKey.data()), fontKey.size() * sizeof(char16_t));
     char bits[sizeof(double)];
     std::memcpy(bits, &width, sizeof bits);
     key.append(bits, sizeof bits);
     key += text;
-    auto it = wrapped_.find(key);
-    if (it == wrapped_.end()) {
-        Wrapped w;
-        w.height = WrapTextToLines(memo_.get(), text, width, kWrapGreedy, w.lines);
-        it = wrapped_.emplace(std::move(key), std::move(w)).first;
+    auto it = memo_->wrapped.find(key);
+    if (it == memo_->wrapped.end()) {
+        TGanttTextMemo::Wrapped w;
+        w.height = WrapTextToLines(canvas_.get(), text, width, kWrapGreedy, w.lines);
+        if (memo_->wrapped.size() >= TGanttTextMemo::kMaxEntries) memo_->wrapped.clear();
+        it = memo_->wrapped.emplace(std::move(key), std::move(w)).first;
     }
     lines = it->second.lines;
     return it->second.height;

@@ -19,36 +19,47 @@
 #include <unordered_map>
 #include <vector>
 
-// Measures and wraps cell texts for the cells filled during one operation (a
-// row rebuild, the header cells, a single cell) on one measuring canvas.
+// What measuring and wrapping cell texts gave, per font: the extent of every
+// text measured and the lines of every text wrapped at a width.
 //
-// What it keeps: the extent of every text measured, per font, and the lines of
-// every text wrapped, per font and wrap width. Nothing invalidates them: fonts
-// and widths are part of the keys and measuring never changes, so the memo is
-// dropped only with the object, which lives for one operation. A test compares
-// a rebuild through one memo with cells that each wrap on a fresh canvas.
+// Nothing invalidates an entry: fonts and widths are part of the keys and text
+// is measured at the fixed 96 dots per inch, so an answer never changes. The
+// Gantt state keeps one across its rebuilds (most texts of a refreshed plan
+// were measured by the rebuild before); it forgets everything when it grows
+// past kMaxEntries. A test compares cells wrapped through a shared memo with
+// cells that each wrap on a fresh canvas.
+struct TGanttTextMemo {
+    static constexpr std::size_t kMaxEntries = 1u << 20;
+    struct Wrapped {
+        std::vector<std::string> lines;
+        double height = 0.0;
+    };
+    std::unordered_map<std::u16string, TSize> extents;
+    std::unordered_map<std::string, Wrapped> wrapped;
+};
+
+// Measures and wraps cell texts for the cells filled during one operation (a
+// row rebuild, a single cell) through a memo; a measuring canvas is made only
+// when the memo lacks an answer.
 class TGanttTextLayout {
 public:
-    // Null: a screen measuring canvas of its own.
-    explicit TGanttTextLayout(TCanvas* measure = nullptr);
+    // A null canvas: a screen measuring canvas of its own when needed; a null
+    // memo: one of its own for this layout's life.
+    explicit TGanttTextLayout(TCanvas* measure = nullptr, TGanttTextMemo* memo = nullptr);
     ~TGanttTextLayout();
     TGanttTextLayout(const TGanttTextLayout&) = delete;
     TGanttTextLayout& operator=(const TGanttTextLayout&) = delete;
 
-    // The canvas through which all measuring goes (remembers the extents).
+    // The canvas through which all measuring goes (answers from the memo).
     TCanvas& Canvas();
     // Greedy wrapping (WrapTextToLines) in the canvas's current font.
     double Wrap(const std::string& text, double width, std::vector<std::string>& lines);
 
 private:
     class MemoCanvas;
-    std::unique_ptr<TCanvas> own_;
-    std::unique_ptr<MemoCanvas> memo_;
-    struct Wrapped {
-        std::vector<std::string> lines;
-        double height = 0.0;
-    };
-    std::unordered_map<std::string, Wrapped> wrapped_;
+    TGanttTextMemo ownMemo_;
+    std::unique_ptr<MemoCanvas> canvas_;
+    TGanttTextMemo* memo_;
 };
 
 class TGanttCell {

@@ -77,7 +77,7 @@ double Tedge::FillGanttCell(TGanttCell& cell, const TPosition2D& position, doubl
 
 double Tedge::AddChildGanttRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items, Tgantt& gantt,
                                 const TPrjCalendar& calendar, int level, TGanttEdgeRow* row,
-                                const TPosition2D& position, TListGanttEdgeRow& rows, TGanttTextLayout* layout)
+                                const TPosition2D& position, TListGanttEdgeRow& rows, TGanttRowBuild* build)
 {
     Tpertgra* child = GetSubNetwork();
     if (!child || GetExpanded() != 1) return 0.0;
@@ -92,7 +92,7 @@ double Tedge::AddChildGanttRows(TPertHeader& wrapper, const std::vector<TGanttSh
     TPosition2D p = position;
     double total = 0.0;
     for (Tedge* work : works) {
-        const double h = gantt.AddWorkRows(wrapper, items, childCalendar, row, level + 1, work, p, rows, layout);
+        const double h = gantt.AddWorkRows(wrapper, items, childCalendar, row, level + 1, work, p, rows, build);
         p.y += h;
         total += h;
     }
@@ -111,17 +111,20 @@ const TGanttgraStyle& Tedge::GetBarStyle(const TPertgraSet& settings, int level)
 
 double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items,
                            const TPrjCalendar& calendar, TGanttEdgeRow* parentRow, int level, Tedge* work,
-                           const TPosition2D& position, TListGanttEdgeRow& rowList, TGanttTextLayout* layout)
+                           const TPosition2D& position, TListGanttEdgeRow& rowList, TGanttRowBuild* build)
 {
-    std::unique_ptr<TGanttTextLayout> own;
-    if (!layout) {
-        own = std::make_unique<TGanttTextLayout>();
-        layout = own.get();
-    }
     // The rows of child plans take the settings of the top plan, whose wrapper
     // is handed down unchanged.
     Tpertgra* plan = wrapper.GetPlan();
-    const TGanttSet& settings = plan->GetGantt()->ganttSet;
+    std::unique_ptr<TGanttTextLayout> ownLayout;
+    std::unique_ptr<TGanttRowBuild> ownBuild;
+    if (!build) {
+        ownLayout = std::make_unique<TGanttTextLayout>();
+        ownBuild = std::make_unique<TGanttRowBuild>(TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan)});
+        build = ownBuild.get();
+    }
+    const TGanttSet& settings = build->settings.GanttSet;
+    TGanttTextLayout* layout = build->layout;
     const double h = static_cast<double>(rowHeight);
 
     std::vector<TGanttCell> cells(items.size());
@@ -135,13 +138,13 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     row->SetLevel(level);
     row->SetPosition(position);
     row->SetWork(work);
-    row->UpdateBarTexts(items, level, DisplaySettingsOf(*plan));
+    row->UpdateBarTexts(items, level, build->settings);
     row->SetParentWork(parentRow ? parentRow->GetWork() : nullptr);
     row->SetHeight(h);
     TGanttEdgeRow* added = row.get();
     rowList.Add(std::move(row));
     const double c = work->AddChildGanttRows(wrapper, items, *this, calendar, level, added,
-                                             TPosition2D(position.x, position.y + h), rowList, layout);
+                                             TPosition2D(position.x, position.y + h), rowList, build);
     return h + c;
 }
 
@@ -184,6 +187,8 @@ void Tgantt::BuildHeaderCells(const TPertgraSet& settings, const Tpertgra&)
         x += column.Width;
     }
 }
+
+TPertgraSet Tgantt::GetDisplaySettings(const Tpertgra& plan) { return DisplaySettingsOf(plan); }
 
 std::vector<Tedge*> Tgantt::FilterWorksInDisplayRange(const Tpertgra& plan, std::vector<Tedge*> works) const
 {

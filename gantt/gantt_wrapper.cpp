@@ -35,15 +35,20 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     // Each work's rows start below those of the work before it, so that the
     // rows lie stacked without gaps.
     TPosition2D position(gantt.GetOrigin().x, gantt.GetChartTop());
-    // One measuring canvas and its memory serve the whole rebuild.
-    TGanttTextLayout layout;
+    // One measuring canvas and the state's memory of measured texts serve the
+    // whole rebuild.
+    TGanttTextLayout layout(nullptr, &gantt.textMemo);
+    TGanttRowBuild build{&layout, Tgantt::GetDisplaySettings(*plan_)};
     double total = 0.0;
     for (Tedge* work : works) {
-        const double h = gantt.AddWorkRows(*this, items, calendar, nullptr, 0, work, position, gantt.rows, &layout);
+        const double h = gantt.AddWorkRows(*this, items, calendar, nullptr, 0, work, position, gantt.rows, &build);
         position.y += h;
         total += h;
     }
     gantt.mergedCells.clear();
+    std::size_t shown = 0;
+    for (const TGanttShowData& column : gantt.columns.Get()) shown += column.Shown ? 1 : 0;
+    gantt.mergedCells.reserve(shown * static_cast<std::size_t>(gantt.rows.GetCount()));
     MergeGanttGroupCells(gantt.rows, gantt.columns.Get(), 0, gantt.rows.GetCount(), gantt.mergedCells);
     return total;
 }
@@ -61,7 +66,5 @@ TGanttEdgeRow* TPertHeader::GetParentRow(int index) const
 
 void TPertHeader::BuildGanttHeaderCells()
 {
-    TPertgraSet settings = plan_->pertgraSet;
-    settings.GanttSet = plan_->GetGantt()->ganttSet;
-    plan_->GetGantt()->BuildHeaderCells(settings, *plan_);
+    plan_->GetGantt()->BuildHeaderCells(Tgantt::GetDisplaySettings(*plan_), *plan_);
 }

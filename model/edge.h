@@ -39,6 +39,7 @@ class TGanttEdgeRow;
 class TGanttgraStyle;
 class TGanttRowStyle;
 class TGanttTextLayout;
+struct TGanttRowBuild;
 class TListGanttEdgeRow;
 class TPertgraSet;
 class TPertHeader;
@@ -321,7 +322,7 @@ public:
     // the height added. A child plan without nodes is dropped here.
     double AddChildGanttRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items, Tgantt& gantt,
                              const TPrjCalendar& calendar, int level, TGanttEdgeRow* row, const TPosition2D& position,
-                             TListGanttEdgeRow& rows, TGanttTextLayout* layout = nullptr);
+                             TListGanttEdgeRow& rows, TGanttRowBuild* build = nullptr);
     // The bar style of the work at the outline level (a reference into the
     // settings, or to the default row style's for a level beyond them).
     const TGanttgraStyle& GetBarStyle(const TPertgraSet& settings, int level) const;
@@ -330,6 +331,7 @@ private:
     friend class Tvertex;
     // The work's place in its end node's incoming list; -1 without an end node.
     std::int32_t incomingSlot_ = -1;
+
     // ---- network layout: placement queries, row rules, placement and labels ----
 public:
     // Drawn x (last placement) and plan x (computed afresh) of the two nodes.

@@ -114,7 +114,7 @@ double Tpertgra::GetWorkLineY(double top, const Tedge* work) const
     }
     case 0:
         // The Gantt chart answers from its rows.
-        return 0.0;
+        return ganttChart->GetWorkRowMidY(top, work);
     default: return 0.0;
     }
 }
@@ -247,12 +247,17 @@ double Tpertgra::GetRowsHeight() const
     }
 }
 
-double Tpertgra::GetContentHeight(int /*outputKind*/) const
+double Tpertgra::GetContentHeight(int outputKind) const
 {
     switch (GetViewKind()) {
     case 1:
     case 2: return GetRowsHeight();
-    // The Gantt chart's drawn rows give its content height.
+    case 0: {
+        // The Gantt chart's drawn rows give its content height.
+        int first = 0, last = -1;
+        ganttChart->GetDrawnRowRange(outputKind, ganttChart->ganttSet, first, last);
+        return ganttChart->GetRowsHeight(first, last);
+    }
     default: return 0.0;
     }
 }

@@ -459,6 +459,7 @@ public:
     void GetShowDataChoices(std::vector<TGanttShowData>& list) const;
     // Appends the resource items of kind -2 or -3 the list lacks; other kinds nothing.
     void AddResourceShowData(std::vector<TGanttShowData>& list, std::int32_t kind) const;
+
     // ---- network geometry: time axis, rows, origin, drawing sizes ----
 public:
     TDrawMetrics GetDrawMetrics() const { return metrics; }

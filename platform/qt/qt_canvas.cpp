@@ -343,8 +343,11 @@ void TQtCanvas::TextRect(const TRect& r, int x, int y, const UnicodeString& text
 
 TSize TQtCanvas::TextExtent(const UnicodeString& text)
 {
-    QFontMetrics fm(MakeFont(false));
-    return {fm.horizontalAdvance(ToQString(text)), fm.height()};
+    if (!metrics_ || !(metricsFont_ == Font)) {
+        metrics_.emplace(MakeFont(false));
+        metricsFont_ = Font;
+    }
+    return {metrics_->horizontalAdvance(ToQString(text)), metrics_->height()};
 }
 
 void TQtCanvas::SetClipRect(const TRect& r)

@@ -8,6 +8,9 @@
 #include "platform/canvas.h"
 
 #include <QFont>
+#include <QFontMetrics>
+
+#include <optional>
 #include <QPainter>
 
 class QPaintDevice;
@@ -58,6 +61,10 @@ private:
     QPainter painter_;
     bool hasClip_ = false;
     TRect clip_;
+    // The metrics of the last font measured: a table cell or a label measures
+    // many texts in one font, and building the metrics costs more than measuring.
+    std::optional<QFontMetrics> metrics_;
+    TFont metricsFont_;
 };
 
 // Qt's colour of a TColor (system colours resolved).

@@ -1,0 +1,318 @@
+#include "core/record_io.h"
+#include "gantt/gantt_row_list.h"
+#include "model/edge.h"
+#include "model/workdata.h"
+#include "platform/recording_canvas.h"
+#include "styles/pert_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// A row of cells of the given texts (30 units wide each) at y with height h.
+std::unique_ptr<TGanttEdgeRow> MakeRow(const std::vector<std::string>& texts, double y, double h, Tedge* work = nullptr,
+                                       int level = 0, Tedge* parent = nullptr)
+{
+    std::vector<TGanttCell> cells;
+    double x = 50;
+    for (const std::string& t : texts) {
+        TGanttCell cell;
+        cell.Lines = {t};
+        cell.Position = TPosition2D(x, y);
+        cell.Width = 30;
+        cell.Height = h;
+        cell.Alignment = 0;
+        cells.push_back(cell);
+        x += 30;
+    }
+    auto row = std::make_unique<TGanttEdgeRow>(std::move(cells));
+    row->SetPosition({50, y});
+    row->SetHeight(h);
+    row->SetWork(work);
+    row->SetLevel(level);
+    row->SetParentWork(parent);
+    return row;
+}
+
+// Works with data, owned by the test.
+struct Works {
+    std::vector<std::unique_ptr<Tedge>> owned;
+    Tedge* Add(int group = 0)
+    {
+        owned.push_back(std::make_unique<Tedge>());
+        owned.back()->GetWorkdata()->groupNumber = group;
+        return owned.back().get();
+    }
+};
+
+// The plain definitions the list's indexes must agree with.
+int PlainRowAtY(const TListGanttEdgeRow& rows, double y)
+{
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const TGanttEdgeRow& r = *rows.GetItem(i);
+        if (r.GetPosition().y <= y && y <= r.GetPosition().y + r.GetHeight()) return i;
+    }
+    return -1;
+}
+
+int PlainIndexOfWork(const TListGanttEdgeRow& rows, const Tedge* w)
+{
+    for (int i = 0; i < rows.GetCount(); ++i)
+        if (rows.GetItem(i)->GetWork() == w) return i;
+    return -1;
+}
+
+TGanttEdgeRow* PlainRowOfWork(const TListGanttEdgeRow& rows, const Tedge* w)
+{
+    for (int i = 0; i < rows.GetCount(); ++i)
+        for (const Tedge* s = rows.GetItem(i)->GetWork(); s; s = s->GetNextSegment())
+            if (s == w) return rows.GetItem(i);
+    return nullptr;
+}
+
+} // namespace
+
+TEST(GanttRow, SegmentSignsAlongTheChain)
+{
+    Works w;
+    Tedge* first = w.Add();
+    Tedge* second = w.Add();
+    Tedge* third = w.Add();
+    Tedge* outside = w.Add();
+    auto row = MakeRow({"a"}, 0, 25, first);
+    EXPECT_EQ(row->GetSegmentSign(first), 0) << "an unsplit work";
+    first->SetNextSegment(second);
+    second->SetNextSegment(third);
+    EXPECT_EQ(row->GetSegmentSign(first), -1);
+    EXPECT_EQ(row->GetSegmentSign(second), 1);
+    EXPECT_EQ(row->GetSegmentSign(third), -1);
+    EXPECT_EQ(row->GetSegmentSign(outside), 0);
+}
+
+TEST(GanttRow, BarTextsJoinTheRowsCells)
+{
+    auto row = MakeRow({"7", "", "Dig", "10"}, 0, 25);
+    const TShowDataList columns = {TGanttShowData(0, 2), TGanttShowData(0, 1), TGanttShowData(0, 3),
+                                   TGanttShowData(0, 5)};
+    const struct {
+        std::vector<std::pair<int, int>> items; // (index, kind)
+        UnicodeString text;
+    } cases[] = {
+        {{{0, 3}}, u"Dig"},
+        {{{0, 5}}, u"10天"},
+        {{{0, 5}, {0, 1}, {0, 3}}, u"10天,,Dig"}, // an empty piece after a text keeps its comma
+        {{{0, 1}, {0, 3}}, u"Dig"},             // an empty first piece adds nothing
+        {{{0, 7}, {0, 2}}, u"7"},                // an item without a column adds nothing
+        {{}, u""},
+    };
+    for (const auto& c : cases) {
+        TShowDataList items;
+        for (auto [index, kind] : c.items) items.push_back(TGanttShowData(index, kind));
+        EXPECT_EQ(row->BuildBarText(items, columns), c.text);
+    }
+    EXPECT_EQ(row->GetBarText(5), u"");
+    EXPECT_EQ(row->GetBarText(-1), u"");
+}
+
+TEST(GanttRow, UpdateBarTextsFromTheBarStyle)
+{
+    Works w;
+    Tedge* work = w.Add();
+    auto row = MakeRow({"7", "Dig"}, 0, 25, work);
+    const TShowDataList columns = {TGanttShowData(0, 2), TGanttShowData(0, 3)};
+    TPertgraSet settings;
+    TGanttRowStyleList styles(1);
+    styles[0].NormalStyle.LeftTexts = {TGanttShowData(0, 2)};
+    styles[0].NormalStyle.AboveTexts.clear();
+    styles[0].NormalStyle.InsideTexts = {TGanttShowData(0, 3), TGanttShowData(0, 2)};
+    settings.GanttSet.SetRowStyles(styles);
+    row->UpdateBarTexts(columns, 0, settings);
+    EXPECT_EQ(row->GetBarText(0), u"7");
+    EXPECT_EQ(row->GetBarText(1), u"");
+    EXPECT_EQ(row->GetBarText(4), u"Dig,7");
+}
+
+TEST(GanttRow, BandTestKeepsTheCellIndexBesideTheCells)
+{
+    auto row = MakeRow({"a", "b"}, 100, 25);
+    const struct {
+        double x, y;
+        bool hit;
+        int cell;
+    } cases[] = {{55, 110, true, 0}, {95, 100, true, 1}, {200, 125, true, -7}, {49, 110, false, -7},
+                 {60, 99.9, false, -7}, {60, 125.1, false, -7}};
+    for (const auto& c : cases) {
+        int cell = -7;
+        EXPECT_EQ(row->HitCell(cell, {c.x, c.y}), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(cell, c.cell) << c.x << "," << c.y;
+    }
+}
+
+TEST(GanttRow, DropMarkersStraddleTheRowEdgesInXor)
+{
+    auto row = MakeRow({"a"}, 100, 20);
+    for (bool drag : {true, false}) {
+        TRecordingCanvas canvas;
+        TPertDrawMode mode;
+        mode.Canvas = &canvas;
+        mode.ScaleX = 2.0;
+        mode.ScaleY = 3.0;
+        mode.Zoom = 100.0;
+        if (drag) row->DrawDragMarker(mode, 500);
+        else row->DrawMoveFeedback(mode, 500);
+        const auto lines = canvas.Find("LineTo");
+        ASSERT_EQ(lines.size(), 2u);
+        const int edge = drag ? 300 : 360; // top or bottom edge at scale 3
+        EXPECT_EQ(lines[0]->Args, (std::vector<int>{100, edge - 30, 100, edge + 30}));
+        EXPECT_EQ(lines[1]->Args, (std::vector<int>{100, edge, 500, edge}));
+        EXPECT_EQ(lines[0]->Pen.Mode, pmXor);
+        EXPECT_EQ(lines[0]->Pen.Width, 3);
+        EXPECT_EQ(mode.OutputKind, kOutputScreen) << "the marker draws on a copy of the context";
+    }
+}
+
+TEST(GanttRowList, AccessAndOutlineQueries)
+{
+    Works w;
+    Tedge* p = w.Add();
+    Tedge* c1 = w.Add();
+    Tedge* c2 = w.Add();
+    Tedge* q = w.Add();
+    Tedge* q2 = w.Add(); // q's second segment
+    q->SetNextSegment(q2);
+    TListGanttEdgeRow rows;
+    EXPECT_EQ(rows.GetColumnCount(), 0);
+    rows.Add(MakeRow({"a", "b"}, 0, 25, p, 0));
+    rows.Add(MakeRow({"a", "b"}, 25, 25, c1, 1, p));
+    rows.Add(MakeRow({"a", "b"}, 50, 25, c2, 1, p));
+    rows.Add(MakeRow({"a", "b"}, 75, 25, q, 0));
+    EXPECT_EQ(rows.GetColumnCount(), 2);
+    EXPECT_EQ(rows.GetItem(-1), nullptr);
+    EXPECT_EQ(rows.GetItem(4), nullptr);
+    EXPECT_EQ(rows.IndexOfWork(q), 3);
+    EXPECT_EQ(rows.IndexOfWork(q2), -1);
+    EXPECT_EQ(rows.FindRowOfWork(q2), rows.GetItem(3));
+    EXPECT_EQ(rows.FindParentRow(rows.GetItem(2)), rows.GetItem(0));
+    EXPECT_EQ(rows.FindParentRow(rows.GetItem(3)), nullptr);
+
+    std::vector<TGanttEdgeRow*> parents;
+    rows.GetParentRows({rows.GetItem(0), rows.GetItem(3)}, parents);
+    EXPECT_EQ(parents, (std::vector<TGanttEdgeRow*>{nullptr})) << "top-level rows: one none entry";
+    rows.GetParentRows({rows.GetItem(1), rows.GetItem(2)}, parents);
+    EXPECT_EQ(parents, (std::vector<TGanttEdgeRow*>{nullptr, rows.GetItem(0)}));
+
+    EXPECT_FALSE(rows.IsInSubtree(0, 0));
+    EXPECT_TRUE(rows.IsInSubtree(0, 2));
+    EXPECT_FALSE(rows.IsInSubtree(0, 3));
+    EXPECT_FALSE(rows.IsInSubtree(1, 2)) << "a row of the same level ends the sub-tree";
+    EXPECT_FALSE(rows.IsInSubtree(2, 1));
+
+    std::vector<TGanttEdgeRow*> top;
+    rows.GetTopRows({0, 1, 3}, top);
+    EXPECT_EQ(top, (std::vector<TGanttEdgeRow*>{rows.GetItem(0), rows.GetItem(3)}));
+    top.clear();
+    rows.GetTopRows({1, 2, 3}, top);
+    EXPECT_EQ(top, (std::vector<TGanttEdgeRow*>{rows.GetItem(1), rows.GetItem(2), rows.GetItem(3)}));
+
+    // A row's work changed in place is found again (the index follows).
+    rows.GetItem(1)->SetWork(q2);
+    EXPECT_EQ(rows.IndexOfWork(q2), 1);
+    EXPECT_EQ(rows.IndexOfWork(c1), -1);
+}
+
+TEST(GanttRowList, GroupRunsAndColumnCells)
+{
+    Works w;
+    TListGanttEdgeRow rows;
+    const int groups[] = {1, 1, 1, 2};
+    const char* texts[] = {"A", "A", "B", "B"};
+    for (int i = 0; i < 4; ++i) rows.Add(MakeRow({texts[i]}, 25.0 * i, 25, w.Add(groups[i])));
+    EXPECT_EQ(rows.FindGroupEnd(0), 2);
+    EXPECT_EQ(rows.FindGroupEnd(3), 3);
+    EXPECT_EQ(rows.FindGroupEnd(4), -1);
+
+    std::vector<TGanttCell> merged;
+    rows.CollectColumnCells(0, 2, 0, true, merged);
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0].GetText(), "A");
+    EXPECT_DOUBLE_EQ(merged[0].Height, 50.0);
+    EXPECT_DOUBLE_EQ(merged[0].Position.y, 0.0);
+    EXPECT_EQ(merged[1].GetText(), "B");
+
+    std::vector<TGanttCell> plain;
+    rows.CollectColumnCells(-5, 99, 0, false, plain);
+    EXPECT_EQ(plain.size(), 4u) << "without the merge flag one cell per row";
+    std::vector<TGanttCell> none;
+    rows.CollectColumnCells(0, 3, 5, true, none);
+    EXPECT_TRUE(none.empty());
+
+    // Equal texts in different runs stay apart.
+    std::vector<TGanttCell> table;
+    TShowDataList columns = {TGanttShowData(0, 0)};
+    columns[0].Merge = true;
+    MergeGanttGroupCells(rows, columns, 0, rows.GetCount(), table);
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_DOUBLE_EQ(table[0].Height, 50.0);
+    EXPECT_DOUBLE_EQ(table[1].Height, 25.0);
+    EXPECT_DOUBLE_EQ(table[2].Height, 25.0);
+    columns[0].Shown = false;
+    table.clear();
+    MergeGanttGroupCells(rows, columns, 0, rows.GetCount(), table);
+    EXPECT_TRUE(table.empty()) << "hidden columns are never collected";
+}
+
+TEST(GanttRowList, MergingCellsByXAndText)
+{
+    TGanttCell a, b;
+    a.Lines = {"x", "y"};
+    b.Lines = {"xy"};
+    a.Height = b.Height = 10;
+    b.Position.x = 5e-9;
+    EXPECT_TRUE(TryMergeGanttCell(&a, &b));
+    EXPECT_DOUBLE_EQ(a.Height, 20.0);
+    b.Position.x = 2e-8;
+    EXPECT_FALSE(TryMergeGanttCell(&a, &b));
+    b.Position.x = 0;
+    b.Lines = {"xz"};
+    EXPECT_FALSE(TryMergeGanttCell(&a, &b));
+    EXPECT_FALSE(TryMergeGanttCell(nullptr, &b));
+    EXPECT_TRUE(MergeGanttCells({}).empty());
+}
+
+TEST(GanttRowList, IndexesAgreeWithThePlainWalk)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        Works w;
+        TListGanttEdgeRow rows;
+        const int n = 1 + static_cast<int>(rng() % 60);
+        double y = 100;
+        std::vector<Tedge*> works;
+        for (int i = 0; i < n; ++i) {
+            Tedge* work = w.Add();
+            if (!works.empty() && rng() % 5 == 0) works.back()->SetNextSegment(work);
+            else works.push_back(work);
+            // Zero heights and gaps too.
+            const double h = static_cast<double>(rng() % 4) * 10;
+            y += static_cast<double>(rng() % 3 == 0 ? rng() % 7 : 0);
+            rows.Add(MakeRow({"a"}, y, h, works.back()));
+            y += h;
+        }
+        // Some rounds restack a range over the others, as print placement does.
+        if (round % 3 == 2) {
+            double top = 100;
+            for (int i = n / 2; i < n; ++i) {
+                rows.GetItem(i)->SetY(top);
+                top += rows.GetItem(i)->GetHeight();
+            }
+        }
+        for (double probe = 90; probe <= y + 10; probe += 0.5)
+            ASSERT_EQ(rows.FindRowAtY(probe), PlainRowAtY(rows, probe)) << round << " y=" << probe;
+        for (const auto& owned : w.owned) {
+            ASSERT_EQ(rows.IndexOfWork(owned.get()), PlainIndexOfWork(rows, owned.get()));
+            ASSERT_EQ(rows.FindRowOfWork(owned.get()), PlainRowOfWork(rows, owned.get()));
+        }
+    }
+}
