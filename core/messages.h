@@ -35,3 +35,9 @@ inline constexpr char16_t NotAMilestone[] = u"此工作不能作为里程碑！"
 namespace msg {
 inline constexpr char16_t OldFileSettingsUnsupported[] = u"该文件由1.2以前的版本保存，暂不能打开！";
 } // namespace msg
+
+// Printer.
+namespace msg {
+inline constexpr char16_t NoPrinterInstalled[] = u"未安装打印机！";
+inline constexpr char16_t ChoosePrinterAgain[] = u"请重新选择或设置打印机！";
+} // namespace msg
