@@ -68,6 +68,11 @@ std::string TJPEGImage::Encode() const
     jpeg_set_defaults(&info);
     if (Grayscale) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
     jpeg_set_quality(&info, std::clamp(CompressionQuality, 1, 100), TRUE);
+    // Full colour resolution: the charts' thin coloured lines keep their colours.
+    for (int i = 0; i < info.num_components; ++i) {
+        info.comp_info[i].h_samp_factor = 1;
+        info.comp_info[i].v_samp_factor = 1;
+    }
     jpeg_start_compress(&info, TRUE);
     const std::size_t stride = static_cast<std::size_t>(width_) * 3;
     while (info.next_scanline < info.image_height) {

@@ -15,7 +15,7 @@ inline std::string OutputDir()
     return PERTPLAN_TEST_OUTPUT_DIR;
 }
 
-inline std::string OutputFile(const std::string& name) { return OutputDir() + "/" + name; }
+inline std::string OutputFile(const std::string& name) { return (std::filesystem::path(OutputDir()) / name).string(); }
 
 // Runs a shell command; its standard output, and whether it exited with 0.
 inline std::string RunCommand(const std::string& command, bool* ok = nullptr)
