@@ -31,16 +31,10 @@ void TJPEGImage::Assign(TBitmap& bitmap)
 {
     width_ = bitmap.Width();
     height_ = bitmap.Height();
-    rgb_.resize(static_cast<std::size_t>(width_) * height_ * 3);
-    std::uint8_t* out = rgb_.data();
+    pixels_.resize(static_cast<std::size_t>(width_) * height_);
     for (int y = 0; y < height_; ++y) {
         const std::uint32_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < width_; ++x) {
-            std::uint32_t p = row[x];
-            *out++ = static_cast<std::uint8_t>((p >> 16) & 0xFF);
-            *out++ = static_cast<std::uint8_t>((p >> 8) & 0xFF);
-            *out++ = static_cast<std::uint8_t>(p & 0xFF);
-        }
+        std::copy(row, row + width_, pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
     }
 }
 
@@ -63,8 +57,9 @@ std::string TJPEGImage::Encode() const
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width_);
     info.image_height = static_cast<JDIMENSION>(height_);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    // 0xFFRRGGBB values lie in memory as blue, green, red and a spare byte.
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&info);
     if (Grayscale) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
     jpeg_set_quality(&info, std::clamp(CompressionQuality, 1, 100), TRUE);
@@ -74,9 +69,9 @@ std::string TJPEGImage::Encode() const
         info.comp_info[i].v_samp_factor = 1;
     }
     jpeg_start_compress(&info, TRUE);
-    const std::size_t stride = static_cast<std::size_t>(width_) * 3;
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb_.data() + info.next_scanline * stride);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t*>(pixels_.data()) +
+                                                  static_cast<std::size_t>(info.next_scanline) * width_);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -105,7 +100,7 @@ bool TJPEGImage::LoadFromBytes(const std::string& bytes)
     info.err = jpeg_std_error(&err.base);
     err.base.error_exit = ErrorExit;
     err.base.output_message = SilentMessage;
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint32_t> pixels;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -113,19 +108,20 @@ bool TJPEGImage::LoadFromBytes(const std::string& bytes)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
-    const std::size_t stride = static_cast<std::size_t>(info.output_width) * 3;
+    const std::size_t stride = info.output_width;
     pixels.resize(stride * info.output_height);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.data() + info.output_scanline * stride;
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + info.output_scanline * stride);
         jpeg_read_scanlines(&info, &row, 1);
     }
+    for (std::uint32_t& p : pixels) p |= 0xFF000000u;
     jpeg_finish_decompress(&info);
     width_ = static_cast<int>(info.output_width);
     height_ = static_cast<int>(info.output_height);
     jpeg_destroy_decompress(&info);
-    rgb_ = std::move(pixels);
+    pixels_ = std::move(pixels);
     return true;
 }
 
@@ -145,8 +141,7 @@ void TJPEGImage::AssignTo(TBitmap& bitmap) const
 {
     bitmap.SetSize(width_, height_);
     for (int y = 0; y < height_; ++y) {
-        std::uint32_t* row = bitmap.MutableScanLine(y);
-        const std::uint8_t* p = rgb_.data() + static_cast<std::size_t>(y) * width_ * 3;
-        for (int x = 0; x < width_; ++x, p += 3) row[x] = 0xFF000000u | (p[0] << 16) | (p[1] << 8) | p[2];
+        auto from = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+        std::copy(from, from + width_, bitmap.MutableScanLine(y));
     }
 }

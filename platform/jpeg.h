@@ -26,11 +26,11 @@ public:
     bool LoadFromBytes(const std::string& bytes);
     // The picture into a bitmap of its size.
     void AssignTo(TBitmap& bitmap) const;
-    // Red, green and blue of each pixel, row by row.
-    const std::vector<std::uint8_t>& Rgb() const { return rgb_; }
+    // The pixels row by row, as 0xFFRRGGBB values.
+    const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
 
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> rgb_;
+    std::vector<std::uint32_t> pixels_;
 };
