@@ -4,10 +4,12 @@
 #include "core/metafile_canvas.h"
 #include "platform/bitmap.h"
 #include "platform/jpeg.h"
+#include "platform/printer.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -85,5 +87,28 @@ void BM_MetafileExport(benchmark::State& state)
 }
 // Arguments: EMF (1) or WMF (0), works.
 BENCHMARK(BM_MetafileExport)->Args({1, 10000})->Args({0, 10000})->Unit(benchmark::kMillisecond);
+
+// One A4 page of the 10 000-work drawing into a PDF file: the whole drawing at
+// the printer's scale, clipped to the page, as every printed page draws it.
+void BM_PdfPage(benchmark::State& state)
+{
+    EnsureGuiApp();
+    const std::string path = "/tmp/bench_output_page.pdf";
+    for (auto _ : state) {
+        auto printer = CreatePdfPrinter(path);
+        printer->SetPaperSize(9);
+        printer->SetOrientation(kLandscape);
+        printer->BeginDoc(u"bench");
+        TCanvas& c = *printer->Canvas();
+        c.SetClipRect(TRect(0, 0, printer->PageWidth(), printer->PageHeight()));
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExt(96, 96);
+        c.SetViewportExt(printer->DpiX(), printer->DpiY());
+        DrawWorks(c, 10000);
+        printer->EndDoc();
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_PdfPage)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,7 +24,8 @@ public:
     explicit TZkPrinter(TPrinter* printer) : printer_(printer) {}
 
     TPrinter* GetHandle() const { return printer_; }
-    // The canvas of the job in progress; nullptr outside a job.
+    // The printer's canvas: the page of the job in progress; outside a job a
+    // canvas that measures text only.
     TCanvas* GetCanvas() const;
     // Pixels per inch along x and y and the printable area's offsets in device pixels.
     void GetDeviceMetrics(double& dpiX, double& dpiY, double& offsetX, double& offsetY) const;

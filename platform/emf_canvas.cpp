@@ -143,7 +143,7 @@ TEmfCanvas::~TEmfCanvas() { Finish(); }
 
 void TEmfCanvas::Add(std::string record)
 {
-    records_ += record;
+    records_.Append(record);
     ++count_;
 }
 
@@ -236,7 +236,7 @@ void TEmfCanvas::EmitText(TPoint p, const UnicodeString& text, const std::vector
 std::string TEmfCanvas::Assemble(int objectTableSize)
 {
     Add(Record(EMR_EOF).U32(0).U32(16).U32(20).Done());
-    const std::uint32_t total = static_cast<std::uint32_t>(kHeaderSize + records_.size());
+    const std::uint32_t total = static_cast<std::uint32_t>(kHeaderSize + records_.Size());
     Record h(EMR_HEADER);
     if (HasBounds()) {
         h.Rect(Bounds());
@@ -254,7 +254,7 @@ std::string TEmfCanvas::Assemble(int objectTableSize)
     h.U32(0).U32(0).U32(0); // pixel format, OpenGL
     h.I32(kDeviceWidth * 25400 / kPixelsPerInch).I32(kDeviceHeight * 25400 / kPixelsPerInch);
     std::string header = h.Done();
-    return header + records_;
+    return records_.Join(header);
 }
 
 std::unique_ptr<TMetafileCanvas> CreateEmfCanvas(TMetafile& target) { return std::make_unique<TEmfCanvas>(target); }

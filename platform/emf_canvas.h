@@ -42,6 +42,6 @@ private:
 
     int width_;
     int height_;
-    std::string records_; // every record after the header
+    TRecordBytes records_; // every record after the header
     int count_ = 0;
 };

@@ -29,6 +29,25 @@ bool TMetafile::SaveToFile(const std::string& path) const
     return ok;
 }
 
+void TRecordBytes::Append(const std::string& record)
+{
+    if (pieces_.empty() || pieces_.back().size() + record.size() > pieces_.back().capacity()) {
+        pieces_.emplace_back();
+        pieces_.back().reserve(std::max(kPiece, record.size()));
+    }
+    pieces_.back() += record;
+    size_ += record.size();
+}
+
+std::string TRecordBytes::Join(const std::string& header) const
+{
+    std::string out;
+    out.reserve(header.size() + size_);
+    out += header;
+    for (const std::string& piece : pieces_) out += piece;
+    return out;
+}
+
 TMetafileCanvas::TMetafileCanvas(TMetafile& target, int firstObjectIndex)
     : target_(target), firstIndex_(firstObjectIndex), measure_(CreateMeasureCanvas())
 {
@@ -111,25 +130,41 @@ TMetaFont TMetafileCanvas::DeviceFont() const
     return f;
 }
 
-std::vector<int> TMetafileCanvas::Advances(const UnicodeString& text, const TMetaFont& font)
+std::vector<int> TMetafileCanvas::Advances(const UnicodeString& text, const TMetaFont& font, int& height)
 {
-    // Widths of growing prefixes, so that the advances add up to the measured
-    // width of the whole text, kerning included.
     measure_->Font = Font;
     measure_->Font.SetHeight(font.Height);
+    const TSize whole = measure_->TextExtent(text);
+    height = whole.cy;
+    auto cache = std::find_if(charWidths_.begin(), charWidths_.end(),
+                              [this](const CharWidths& c) { return c.Font == measure_->Font; });
+    if (cache == charWidths_.end()) {
+        charWidths_.push_back(CharWidths{measure_->Font, {}});
+        cache = charWidths_.end() - 1;
+    }
     std::vector<int> advances;
     advances.reserve(text.size());
-    int previous = 0;
-    for (std::size_t i = 1; i <= text.size(); ++i) {
-        bool lead = i < text.size() && text[i - 1] >= 0xD800 && text[i - 1] < 0xDC00;
-        if (lead) {
+    int sum = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        // A surrogate pair is measured whole on its second unit.
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
             advances.push_back(0);
             continue;
         }
-        int w = measure_->TextWidth(text.substr(0, i));
-        advances.push_back(w - previous);
-        previous = w;
+        int w;
+        if (c >= 0xDC00 && c < 0xE000 && i > 0) {
+            w = measure_->TextWidth(text.substr(i - 1, 2));
+        } else {
+            auto found = cache->Widths.find(c);
+            if (found == cache->Widths.end()) found = cache->Widths.emplace(c, measure_->TextWidth(UnicodeString(1, c))).first;
+            w = found->second;
+        }
+        advances.push_back(w);
+        sum += w;
     }
+    // Kerning and rounding: the last character takes up the difference.
+    if (!advances.empty()) advances.back() += whole.cx - sum;
     return advances;
 }
 
@@ -408,12 +443,10 @@ void TMetafileCanvas::TextRun(int x, int y, const UnicodeString& text, const TRe
     if (text.empty()) return;
     TPoint p = MapPoint(x, y);
     TMetaFont font = DeviceFont();
-    std::vector<int> advances = Advances(text, font);
+    int height = 0;
+    std::vector<int> advances = Advances(text, font, height);
     int width = 0;
     for (int a : advances) width += a;
-    measure_->Font = Font;
-    measure_->Font.SetHeight(font.Height);
-    int height = measure_->TextHeight(text);
     TRect deviceClip;
     if (clip) deviceClip = MapRect(clip->Left, clip->Top, clip->Right, clip->Bottom);
     if (Brush.Style == bsSolid) {

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // A recorded picture. Bytes are complete once the canvas recording into it is gone.
@@ -37,6 +38,21 @@ private:
     int height_;
     bool enhanced_;
     std::string bytes_;
+};
+
+// The records of a metafile as they are written: in pieces of moderate size,
+// joined once at the end, so that a large picture's bytes are copied once.
+class TRecordBytes {
+public:
+    void Append(const std::string& record);
+    std::size_t Size() const { return size_; }
+    // The header followed by every record.
+    std::string Join(const std::string& header) const;
+
+private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+    std::vector<std::string> pieces_;
+    std::size_t size_ = 0;
 };
 
 // The device-unit values of the drawing objects a metafile holds.
@@ -152,7 +168,9 @@ private:
     TMetaPen DevicePen(const TPen& pen) const;
     TMetaBrush DeviceBrush(const TBrush& brush) const;
     TMetaFont DeviceFont() const;
-    std::vector<int> Advances(const UnicodeString& text, const TMetaFont& font);
+    // The device font's width of each UTF-16 unit of the text, adding up to the
+    // width of the whole text as the screen measures it; the text's height in height.
+    std::vector<int> Advances(const UnicodeString& text, const TMetaFont& font, int& height);
 
     int AllocateIndex();
     void FreeIndex(int index);
@@ -180,6 +198,15 @@ private:
     bool hasBounds_ = false;
     TRect bounds_;
     std::unique_ptr<TCanvas> measure_;
+    // Widths of single characters per device font, measured once each: a chart
+    // writes thousands of texts in a few fonts from a small set of characters.
+    // Compared with measuring every prefix of every text, the advances differ at
+    // most in how kerning is shared out; their sum is the same.
+    struct CharWidths {
+        TFont Font;
+        std::unordered_map<char16_t, int> Widths;
+    };
+    std::vector<CharWidths> charWidths_;
 };
 
 // A canvas recording into an EMF (enhanced) or WMF picture of the size in device units.

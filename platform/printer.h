@@ -55,7 +55,9 @@ public:
     virtual int PageHeight() const = 0;
 
     // A print job. The canvas draws on the current page in device pixels, its
-    // origin at the printable area's corner; it lives from BeginDoc to EndDoc or Abort.
+    // origin at the printable area's corner, from BeginDoc to EndDoc or Abort;
+    // outside a job it only measures text (as the screen does), and what is
+    // drawn on it is dropped.
     virtual bool BeginDoc(const UnicodeString& title) = 0;
     virtual bool NewPage() = 0;
     virtual bool EndDoc() = 0;

@@ -160,7 +160,7 @@ TWmfCanvas::~TWmfCanvas() { Finish(); }
 void TWmfCanvas::Add(std::string record)
 {
     maxRecordWords_ = std::max(maxRecordWords_, record.size() / 2);
-    records_ += record;
+    records_.Append(record);
 }
 
 void TWmfCanvas::EmitCreatePen(int, const TMetaPen& pen)
@@ -251,7 +251,7 @@ std::string TWmfCanvas::Assemble(int objectTableSize)
 {
     Add(Record(META_EOF).Done());
     constexpr std::uint32_t kHeaderWords = 9;
-    const std::uint32_t totalWords = kHeaderWords + static_cast<std::uint32_t>(records_.size() / 2);
+    const std::uint32_t totalWords = kHeaderWords + static_cast<std::uint32_t>(records_.Size() / 2);
 
     std::string out;
     auto u16 = [&out](std::uint16_t v) {
@@ -284,7 +284,7 @@ std::string TWmfCanvas::Assemble(int objectTableSize)
     u16(static_cast<std::uint16_t>(objectTableSize));
     u32(static_cast<std::uint32_t>(maxRecordWords_));
     u16(0);
-    return out + records_;
+    return records_.Join(out);
 }
 
 std::unique_ptr<TMetafileCanvas> CreateWmfCanvas(TMetafile& target) { return std::make_unique<TWmfCanvas>(target); }

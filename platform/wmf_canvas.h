@@ -43,6 +43,6 @@ private:
 
     int width_;
     int height_;
-    std::string records_; // every record after the header
+    TRecordBytes records_; // every record after the header
     std::size_t maxRecordWords_ = 3;
 };

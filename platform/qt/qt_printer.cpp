@@ -1,5 +1,7 @@
 #include "platform/qt/qt_printer.h"
 
+#include "platform/screen_canvas.h"
+
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
@@ -80,6 +82,14 @@ bool TQtPrinter::BeginDoc(const UnicodeString& title)
         return false;
     }
     return true;
+}
+
+TCanvas* TQtPrinter::Canvas()
+{
+    if (canvas_) return canvas_.get();
+    // Before a job begins, layouts measure text on the canvas; nothing drawn there is kept.
+    if (!measure_) measure_ = CreateMeasureCanvas();
+    return measure_.get();
 }
 
 bool TQtPrinter::NewPage() { return canvas_ && printer_.newPage(); }

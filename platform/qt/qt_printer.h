@@ -36,7 +36,7 @@ public:
     bool EndDoc() override;
     void Abort() override;
     bool Printing() const override { return canvas_ != nullptr; }
-    TCanvas* Canvas() override { return canvas_.get(); }
+    TCanvas* Canvas() override;
 
 protected:
     bool ShowPlatformDialog(TPrinterDialogKind kind) override;
@@ -48,4 +48,5 @@ private:
     QPrinter printer_;
     bool toFile_ = false;
     std::unique_ptr<TQtCanvas> canvas_;
+    std::unique_ptr<TCanvas> measure_; // the canvas outside a job
 };

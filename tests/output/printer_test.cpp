@@ -154,7 +154,16 @@ TEST(PdfPrinter, PagesCountAndTheFirstPageShowsTheDrawingAtThePrintableCorner)
     EXPECT_NEAR(zk.GetPageWidthMM(), 190, 0.7);
     EXPECT_NEAR(zk.GetPageHeightMM(), 272, 0.7);
 
+    // Before the job the canvas measures text, as layouts for printing need.
+    TCanvas* before = zk.GetCanvas();
+    ASSERT_NE(before, nullptr);
+    before->Font.SetHeight(-12);
+    EXPECT_GT(before->TextWidth(u"工作"), 12);
+    EXPECT_FALSE(printer.Printing());
+
     ASSERT_TRUE(printer.BeginDoc(u"三页"));
+    EXPECT_TRUE(printer.Printing());
+    EXPECT_NE(zk.GetCanvas(), before);
     DrawCornerBlock(printer, clBlue);
     // The sample drawing at the screen's size of its pixels.
     TCanvas& c = *printer.Canvas();
