@@ -47,3 +47,9 @@ inline constexpr char16_t TempCopySaveFailed[] = u"保存临时文件出错！";
 inline constexpr char16_t AlreadyRunning[] = u"该程序已经运行！";
 inline constexpr char16_t RecoverTempCopy[] = u"是否恢复上次非正常退出自动备份的文件?";
 } // namespace msg
+
+// Printer.
+namespace msg {
+inline constexpr char16_t NoPrinterInstalled[] = u"未安装打印机！";
+inline constexpr char16_t ChoosePrinterAgain[] = u"请重新选择或设置打印机！";
+} // namespace msg

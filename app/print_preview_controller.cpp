@@ -1,0 +1,109 @@
+#include "app/print_preview_controller.h"
+
+#include "core/messages.h"
+#include "core/zk_printer.h"
+#include "platform/canvas.h"
+#include "platform/messagebox.h"
+#include "platform/printer.h"
+
+#include <string>
+
+namespace {
+
+int Trunc(double v) { return static_cast<int>(v); }
+constexpr double kMillimetresPerInch = 25.4;
+
+} // namespace
+
+bool TpreviewfmCtr::ReadPageSize(const TZkPrinter& printer)
+{
+    double dpiX = 0, dpiY = 0, offsetX = 0, offsetY = 0;
+    bool read = false;
+    try {
+        printer.GetDeviceMetrics(dpiX, dpiY, offsetX, offsetY);
+        const TPrinter* p = printer.GetHandle();
+        if (p && dpiX > 0 && dpiY > 0 && p->PageWidth() > 0 && p->PageHeight() > 0) {
+            PageWidth = p->PageWidth() * kPixelsPerInch / dpiX;
+            PageHeight = p->PageHeight() * kPixelsPerInch / dpiY;
+            read = true;
+        }
+    } catch (...) {
+        read = false;
+    }
+    if (!read) MessageBox(msg::ChoosePrinterAgain, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+    return read;
+}
+
+bool TpreviewfmCtr::SetPageCounts(int across, int down)
+{
+    if (across <= 0 || down <= 0) return false;
+    PagesAcross = across;
+    PagesDown = down;
+    return true;
+}
+
+void TpreviewfmCtr::SelectMagnification(int index)
+{
+    if (index < 0 || index >= static_cast<int>(kMagnifications.size())) return;
+    MagnificationIndex = index;
+    std::u16string entry = kMagnifications[static_cast<std::size_t>(index)];
+    entry.pop_back(); // the "%"
+    Scale = std::stoi(std::string(entry.begin(), entry.end())) * 0.01;
+}
+
+bool TpreviewfmCtr::WheelWithShift(bool up)
+{
+    int index = MagnificationIndex + (up ? -1 : 1);
+    if (index < 0 || index >= static_cast<int>(kMagnifications.size())) return false;
+    SelectMagnification(index);
+    return true;
+}
+
+TSize TpreviewfmCtr::PictureSize() const
+{
+    return {Trunc(PagesAcross * PageWidth * Scale + 1), Trunc(PagesDown * PageHeight * Scale + 1)};
+}
+
+void TpreviewfmCtr::PictureZoom(double printZoomX, double printZoomY, float& sx, float& sy) const
+{
+    sx = static_cast<float>(printZoomX * Scale);
+    sy = static_cast<float>(printZoomY * Scale);
+}
+
+TSize TpreviewfmCtr::PaintBoxSize() const
+{
+    return {Trunc((SheetWidth() + kSheetGap) * PagesAcross), Trunc((SheetHeight() + kSheetGap) * PagesDown)};
+}
+
+std::vector<TPreviewSheet> TpreviewfmCtr::Sheets() const
+{
+    const double pw = SheetWidth();
+    const double ph = SheetHeight();
+    auto toPixels = [this](double mm) { return mm * kPixelsPerInch / kMillimetresPerInch * Scale; };
+    const double mL = toPixels(MarginLeft), mT = toPixels(MarginTop);
+    const double mR = toPixels(MarginRight), mB = toPixels(MarginBottom);
+    const double cw = pw - mL - mR;
+    const double ch = ph - mT - mB;
+    std::vector<TPreviewSheet> sheets;
+    sheets.reserve(static_cast<std::size_t>(PagesAcross) * static_cast<std::size_t>(std::max(0, PagesDown)));
+    for (int r = 0; r < PagesDown; ++r) {
+        for (int i = 0; i < PagesAcross; ++i) {
+            const double left = i * (pw + kSheetGap);
+            const double top = r * (ph + kSheetGap);
+            const double right = left + pw;
+            const double bottom = top + ph;
+            TPreviewSheet s;
+            s.Row = r;
+            s.Column = i;
+            s.Sheet = TRect(Trunc(left), Trunc(top), Trunc(right), Trunc(bottom));
+            s.Source = TRect(Trunc(i * cw), Trunc(r * ch), Trunc(i * cw) + Trunc(cw), Trunc(r * ch) + Trunc(ch));
+            s.Dest = TPoint(Trunc(left + mL), Trunc(top + mT));
+            const int w = kShadowWidth;
+            s.ShadowTop = TPoint(Trunc(right + w), Trunc(top + w));
+            s.ShadowCorner = TPoint(Trunc(right + w), Trunc(bottom + w));
+            s.ShadowLeft = TPoint(Trunc(left + w), Trunc(bottom + w));
+            sheets.push_back(s);
+        }
+    }
+    return sheets;
+}

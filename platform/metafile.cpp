@@ -1,0 +1,480 @@
+#include "platform/metafile.h"
+
+#include "platform/screen_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// R2_ raster operations of the pen modes, in TPenMode order.
+constexpr int kRop2OfPenMode[] = {1, 16, 11, 6, 13, 4, 14, 5, 12, 3, 15, 2, 9, 8, 7, 10};
+
+constexpr int kPsNull = 5;
+constexpr int kBsSolid = 0;
+constexpr int kBsNull = 1;
+constexpr int kBsHatched = 2;
+constexpr int kR2CopyPen = 13;
+constexpr int kR2XorPen = 7;
+
+} // namespace
+
+bool TMetafile::SaveToFile(const std::string& path) const
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes_.data(), 1, bytes_.size(), f) == bytes_.size();
+    ok = std::fclose(f) == 0 && ok;
+    return ok;
+}
+
+void TRecordBytes::Append(const std::string& record)
+{
+    if (pieces_.empty() || pieces_.back().size() + record.size() > pieces_.back().capacity()) {
+        pieces_.emplace_back();
+        pieces_.back().reserve(std::max(kPiece, record.size()));
+    }
+    pieces_.back() += record;
+    size_ += record.size();
+}
+
+std::string TRecordBytes::Join(const std::string& header) const
+{
+    std::string out;
+    out.reserve(header.size() + size_);
+    out += header;
+    for (const std::string& piece : pieces_) out += piece;
+    return out;
+}
+
+TMetafileCanvas::TMetafileCanvas(TMetafile& target, int firstObjectIndex)
+    : target_(target), firstIndex_(firstObjectIndex), measure_(CreateMeasureCanvas())
+{
+}
+
+TMetafileCanvas::~TMetafileCanvas() = default;
+
+void TMetafileCanvas::StartDrawing() {}
+
+void TMetafileCanvas::Finish()
+{
+    if (finished_) return;
+    if (saved_) Restore();
+    finished_ = true;
+    target_.SetBytes(Assemble(tableSize_));
+}
+
+// ---- mapping ----
+
+TPoint TMetafileCanvas::MapPoint(int x, int y) const
+{
+    TPoint p(x, y);
+    LPtoDP(p);
+    return p;
+}
+
+TRect TMetafileCanvas::MapRect(int left, int top, int right, int bottom) const
+{
+    TPoint a = MapPoint(left, top);
+    TPoint b = MapPoint(right, bottom);
+    return TRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+int TMetafileCanvas::MapWidth(int w) const
+{
+    if (w <= 1) return 1;
+    return std::max(1, static_cast<int>(std::lround(w * std::fabs(MapScaleX()))));
+}
+
+TMetaPen TMetafileCanvas::DevicePen(const TPen& pen) const
+{
+    TMetaPen p;
+    p.Style = pen.Style;
+    p.Width = MapWidth(pen.Width);
+    // Dashes only show on thin pens, as on the screen.
+    if (p.Width > 1 && p.Style != psClear && p.Style != psInsideFrame) p.Style = psSolid;
+    p.Rgb = pen.Mode == pmBlack ? clBlack : pen.Mode == pmWhite ? clWhite : ColorToRGB(pen.Color);
+    if (pen.Mode == pmNop) p = TMetaPen{kPsNull, 1, 0};
+    return p;
+}
+
+TMetaBrush TMetafileCanvas::DeviceBrush(const TBrush& brush) const
+{
+    TMetaBrush b;
+    b.Rgb = ColorToRGB(brush.Color);
+    if (brush.Style == bsSolid) {
+        b.Style = kBsSolid;
+    } else if (brush.Style == bsClear) {
+        b = TMetaBrush{kBsNull, 0, 0};
+    } else {
+        b.Style = kBsHatched;
+        b.Hatch = brush.Style - bsHorizontal; // HS_HORIZONTAL 0 ... HS_DIAGCROSS 5
+    }
+    return b;
+}
+
+TMetaFont TMetafileCanvas::DeviceFont() const
+{
+    TMetaFont f;
+    double h = Font.Height() * std::fabs(MapScaleY());
+    f.Height = static_cast<int>(std::lround(h));
+    if (f.Height == 0) f.Height = Font.Height() < 0 ? -1 : 1;
+    f.Escapement = Font.Orientation;
+    f.Weight = (Font.Style & fsBold) ? 700 : 400;
+    f.Italic = Font.Style & fsItalic;
+    f.Underline = Font.Style & fsUnderline;
+    f.StrikeOut = Font.Style & fsStrikeOut;
+    f.Charset = Font.Charset;
+    f.Name = Font.Name;
+    return f;
+}
+
+std::vector<int> TMetafileCanvas::Advances(const UnicodeString& text, const TMetaFont& font, int& height)
+{
+    measure_->Font = Font;
+    measure_->Font.SetHeight(font.Height);
+    const TSize whole = measure_->TextExtent(text);
+    height = whole.cy;
+    auto cache = std::find_if(charWidths_.begin(), charWidths_.end(),
+                              [this](const CharWidths& c) { return c.Font == measure_->Font; });
+    if (cache == charWidths_.end()) {
+        charWidths_.push_back(CharWidths{measure_->Font, {}});
+        cache = charWidths_.end() - 1;
+    }
+    std::vector<int> advances;
+    advances.reserve(text.size());
+    int sum = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        // A surrogate pair is measured whole on its second unit.
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
+            advances.push_back(0);
+            continue;
+        }
+        int w;
+        if (c >= 0xDC00 && c < 0xE000 && i > 0) {
+            w = measure_->TextWidth(text.substr(i - 1, 2));
+        } else {
+            auto found = cache->Widths.find(c);
+            if (found == cache->Widths.end()) found = cache->Widths.emplace(c, measure_->TextWidth(UnicodeString(1, c))).first;
+            w = found->second;
+        }
+        advances.push_back(w);
+        sum += w;
+    }
+    // Kerning and rounding: the last character takes up the difference.
+    if (!advances.empty()) advances.back() += whole.cx - sum;
+    return advances;
+}
+
+TSize TMetafileCanvas::TextExtent(const UnicodeString& text)
+{
+    measure_->Font = Font;
+    return measure_->TextExtent(text);
+}
+
+void TMetafileCanvas::AddBounds(int left, int top, int right, int bottom)
+{
+    if (right < left || bottom < top) return;
+    if (!hasBounds_) {
+        bounds_ = TRect(left, top, right, bottom);
+        hasBounds_ = true;
+        return;
+    }
+    bounds_.Left = std::min(bounds_.Left, left);
+    bounds_.Top = std::min(bounds_.Top, top);
+    bounds_.Right = std::max(bounds_.Right, right);
+    bounds_.Bottom = std::max(bounds_.Bottom, bottom);
+}
+
+// ---- object table ----
+
+int TMetafileCanvas::AllocateIndex()
+{
+    for (std::size_t i = 0; i < used_.size(); ++i) {
+        if (!used_[i]) {
+            used_[i] = true;
+            return static_cast<int>(i) + firstIndex_;
+        }
+    }
+    used_.push_back(true);
+    tableSize_ = std::max(tableSize_, static_cast<int>(used_.size()) + firstIndex_);
+    return static_cast<int>(used_.size()) - 1 + firstIndex_;
+}
+
+void TMetafileCanvas::FreeIndex(int index) { used_[static_cast<std::size_t>(index - firstIndex_)] = false; }
+
+void TMetafileCanvas::Replace(int& selectedIndex, int newIndex, int savedIndex)
+{
+    EmitSelect(newIndex);
+    int old = selectedIndex;
+    selectedIndex = newIndex;
+    if (old < 0) return;
+    if (saved_ && old == savedIndex) {
+        deferredDeletes_.push_back(old);
+        return;
+    }
+    EmitDelete(old);
+    FreeIndex(old);
+}
+
+void TMetafileCanvas::UsePen(const TMetaPen& pen)
+{
+    if (sel_.pen >= 0 && sel_.penValue == pen) return;
+    int index = AllocateIndex();
+    EmitCreatePen(index, pen);
+    Replace(sel_.pen, index, savedSel_.pen);
+    sel_.penValue = pen;
+}
+
+void TMetafileCanvas::UseBrush(const TMetaBrush& brush)
+{
+    if (sel_.brush >= 0 && sel_.brushValue == brush) return;
+    int index = AllocateIndex();
+    EmitCreateBrush(index, brush);
+    Replace(sel_.brush, index, savedSel_.brush);
+    sel_.brushValue = brush;
+}
+
+void TMetafileCanvas::UseFont(const TMetaFont& font)
+{
+    if (sel_.font >= 0 && sel_.fontValue == font) return;
+    int index = AllocateIndex();
+    EmitCreateFont(index, font);
+    Replace(sel_.font, index, savedSel_.font);
+    sel_.fontValue = font;
+}
+
+void TMetafileCanvas::UseRop2(int rop2)
+{
+    if (sel_.rop2 == rop2) return;
+    EmitRop2(rop2);
+    sel_.rop2 = rop2;
+}
+
+void TMetafileCanvas::UseTextColor(TColor rgb)
+{
+    if (sel_.textColor == rgb) return;
+    EmitTextColor(rgb);
+    sel_.textColor = rgb;
+}
+
+void TMetafileCanvas::UseShapeObjects()
+{
+    UsePen(DevicePen(Pen));
+    UseBrush(DeviceBrush(Brush));
+    UseRop2(kRop2OfPenMode[Pen.Mode]);
+}
+
+void TMetafileCanvas::Restore()
+{
+    EmitRestoreDC();
+    // The restored state selects the saved objects again; those selected since
+    // are now free to go, and the saved ones whose deletion waited are in use again.
+    if (sel_.pen != savedSel_.pen) {
+        EmitDelete(sel_.pen);
+        FreeIndex(sel_.pen);
+    }
+    if (sel_.brush != savedSel_.brush) {
+        EmitDelete(sel_.brush);
+        FreeIndex(sel_.brush);
+    }
+    if (sel_.font != savedSel_.font && sel_.font >= 0) {
+        EmitDelete(sel_.font);
+        FreeIndex(sel_.font);
+    }
+    deferredDeletes_.clear();
+    sel_ = savedSel_;
+    saved_ = false;
+    hasPenPos_ = false;
+}
+
+// ---- clipping ----
+
+void TMetafileCanvas::SetClipRect(const TRect& r)
+{
+    if (saved_) Restore();
+    // The saved state must hold objects, so that the restore brings back known ones.
+    UseShapeObjects();
+    EmitSaveDC();
+    savedSel_ = sel_;
+    saved_ = true;
+    EmitIntersectClip(MapRect(r.Left, r.Top, r.Right, r.Bottom));
+}
+
+void TMetafileCanvas::ClearClip()
+{
+    if (saved_) Restore();
+}
+
+// ---- drawing ----
+
+void TMetafileCanvas::DrawLine(TPoint a, TPoint b)
+{
+    TPoint p = MapPoint(a.x, a.y);
+    TPoint q = MapPoint(b.x, b.y);
+    UsePen(DevicePen(Pen));
+    UseRop2(kRop2OfPenMode[Pen.Mode]);
+    if (!hasPenPos_ || devicePenPos_ != p) EmitMoveTo(p);
+    EmitLineTo(q);
+    devicePenPos_ = q;
+    hasPenPos_ = true;
+    AddBounds(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
+}
+
+void TMetafileCanvas::Polyline(const std::vector<TPoint>& points)
+{
+    if (points.size() < 2) return;
+    std::vector<TPoint> device;
+    device.reserve(points.size());
+    for (const TPoint& p : points) {
+        device.push_back(MapPoint(p.x, p.y));
+        AddBounds(device.back().x, device.back().y, device.back().x, device.back().y);
+    }
+    UsePen(DevicePen(Pen));
+    UseRop2(kRop2OfPenMode[Pen.Mode]);
+    EmitPolyline(device);
+}
+
+void TMetafileCanvas::Polygon(const std::vector<TPoint>& points)
+{
+    if (points.empty()) return;
+    std::vector<TPoint> device;
+    device.reserve(points.size());
+    for (const TPoint& p : points) {
+        device.push_back(MapPoint(p.x, p.y));
+        AddBounds(device.back().x, device.back().y, device.back().x, device.back().y);
+    }
+    UseShapeObjects();
+    EmitPolygon(device);
+}
+
+void TMetafileCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    TRect r = MapRect(left, top, right, bottom);
+    if (r.IsEmpty()) return;
+    UseShapeObjects();
+    EmitRectangle(r);
+    AddBounds(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+}
+
+void TMetafileCanvas::RoundRect(int left, int top, int right, int bottom, int rx, int ry)
+{
+    TRect r = MapRect(left, top, right, bottom);
+    if (r.IsEmpty()) return;
+    UseShapeObjects();
+    EmitRoundRect(r, static_cast<int>(std::lround(rx * std::fabs(MapScaleX()))),
+                  static_cast<int>(std::lround(ry * std::fabs(MapScaleY()))));
+    AddBounds(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+}
+
+void TMetafileCanvas::Ellipse(int left, int top, int right, int bottom)
+{
+    TRect r = MapRect(left, top, right, bottom);
+    if (r.IsEmpty()) return;
+    UseShapeObjects();
+    EmitEllipse(r);
+    AddBounds(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+}
+
+void TMetafileCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    TRect r = MapRect(x1, y1, x2, y2);
+    if (r.IsEmpty()) return;
+    UsePen(DevicePen(Pen));
+    UseRop2(kRop2OfPenMode[Pen.Mode]);
+    EmitArc(r, MapPoint(x3, y3), MapPoint(x4, y4));
+    AddBounds(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+}
+
+void TMetafileCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    TRect r = MapRect(x1, y1, x2, y2);
+    if (r.IsEmpty()) return;
+    UseShapeObjects();
+    EmitPie(r, MapPoint(x3, y3), MapPoint(x4, y4));
+    AddBounds(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+}
+
+void TMetafileCanvas::FillRect(const TRect& rect)
+{
+    TRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    if (r.IsEmpty() || Brush.Style == bsClear) return;
+    UsePen(TMetaPen{kPsNull, 1, 0});
+    UseBrush(DeviceBrush(Brush));
+    UseRop2(kR2CopyPen);
+    // Without a pen a rectangle fills one unit less to the right and below.
+    EmitRectangle(TRect(r.Left, r.Top, r.Right + 1, r.Bottom + 1));
+    AddBounds(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+}
+
+void TMetafileCanvas::FrameRect(const TRect& rect)
+{
+    TRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    if (r.IsEmpty()) return;
+    UsePen(TMetaPen{psSolid, 1, ColorToRGB(Brush.Color)});
+    UseBrush(TMetaBrush{kBsNull, 0, 0});
+    UseRop2(kR2CopyPen);
+    EmitRectangle(r);
+    AddBounds(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+}
+
+void TMetafileCanvas::DrawFocusRect(const TRect& rect)
+{
+    TRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    if (r.IsEmpty()) return;
+    UsePen(TMetaPen{psDot, 1, clWhite});
+    UseBrush(TMetaBrush{kBsNull, 0, 0});
+    UseRop2(kR2XorPen);
+    EmitRectangle(r);
+    AddBounds(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+}
+
+void TMetafileCanvas::SetPixel(int x, int y, TColor c)
+{
+    TPoint p = MapPoint(x, y);
+    EmitSetPixel(p, ColorToRGB(c));
+    AddBounds(p.x, p.y, p.x, p.y);
+}
+
+void TMetafileCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* clip)
+{
+    if (text.empty()) return;
+    TPoint p = MapPoint(x, y);
+    TMetaFont font = DeviceFont();
+    int height = 0;
+    std::vector<int> advances = Advances(text, font, height);
+    int width = 0;
+    for (int a : advances) width += a;
+    TRect deviceClip;
+    if (clip) deviceClip = MapRect(clip->Left, clip->Top, clip->Right, clip->Bottom);
+    if (Brush.Style == bsSolid) {
+        // The text's background, as the screen fills it; drawn before the text.
+        TRect back(p.x, p.y, p.x + width, p.y + height);
+        if (clip) IntersectRect(back, back, deviceClip);
+        if (!back.IsEmpty()) {
+            UsePen(TMetaPen{kPsNull, 1, 0});
+            UseBrush(DeviceBrush(Brush));
+            UseRop2(kR2CopyPen);
+            EmitRectangle(TRect(back.Left, back.Top, back.Right + 1, back.Bottom + 1));
+        }
+    }
+    UseFont(font);
+    UseTextColor(ColorToRGB(Font.Color));
+    EmitText(p, text, advances, clip ? &deviceClip : nullptr, font);
+    TRect box(p.x, p.y, p.x + width, p.y + height);
+    if (clip) IntersectRect(box, box, deviceClip);
+    if (!box.IsEmpty()) AddBounds(box.Left, box.Top, box.Right - 1, box.Bottom - 1);
+}
+
+void TMetafileCanvas::TextOut(int x, int y, const UnicodeString& text) { TextRun(x, y, text, nullptr); }
+
+void TMetafileCanvas::TextRect(const TRect& r, int x, int y, const UnicodeString& text)
+{
+    if (Brush.Style == bsSolid) FillRect(r);
+    TBrushStyle saved = Brush.Style;
+    Brush.Style = bsClear;
+    TextRun(x, y, text, &r);
+    Brush.Style = saved;
+}

@@ -1,0 +1,123 @@
+#include "platform/qt/qt_printer.h"
+
+#include "platform/screen_canvas.h"
+
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <cmath>
+
+TQtPrinter::TQtPrinter() : printer_(QPrinter::HighResolution) {}
+
+TQtPrinter::TQtPrinter(const std::string& pdfPath) : printer_(QPrinter::HighResolution), toFile_(true)
+{
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+    printer_.setOutputFileName(QString::fromStdString(pdfPath));
+    printer_.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+TQtPrinter::~TQtPrinter()
+{
+    if (canvas_) EndDoc();
+}
+
+void TQtPrinter::SetUnprintableMarginsMM(double left, double top, double right, double bottom)
+{
+    printer_.setPageMargins(QMarginsF(left, top, right, bottom), QPageLayout::Millimeter);
+}
+
+bool TQtPrinter::HasPrinters() const { return toFile_ || !QPrinterInfo::availablePrinters().isEmpty(); }
+
+int TQtPrinter::PaperSize() const
+{
+    // The code whose paper matches the printer's page, either way round.
+    QSizeF mm = printer_.pageLayout().pageSize().size(QPageSize::Millimeter);
+    for (int code = 1; code < 256; ++code) {
+        const TPaperSize* p = FindPaperSize(code);
+        if (!p) continue;
+        if (std::fabs(p->WidthMM - mm.width()) < 1.0 && std::fabs(p->HeightMM - mm.height()) < 1.0) return code;
+    }
+    return 0;
+}
+
+bool TQtPrinter::SetPaperSize(int code)
+{
+    const TPaperSize* p = FindPaperSize(code);
+    if (!p) return false;
+    QPageSize size(QSizeF(p->WidthMM, p->HeightMM), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    return printer_.setPageSize(size);
+}
+
+int TQtPrinter::Orientation() const
+{
+    return printer_.pageLayout().orientation() == QPageLayout::Landscape ? kLandscape : kPortrait;
+}
+
+bool TQtPrinter::SetOrientation(int orientation)
+{
+    if (orientation != kPortrait && orientation != kLandscape) return false;
+    return printer_.setPageOrientation(orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+int TQtPrinter::DpiX() const { return printer_.logicalDpiX(); }
+int TQtPrinter::DpiY() const { return printer_.logicalDpiY(); }
+
+QRect TQtPrinter::PaintRect() const { return printer_.pageLayout().paintRectPixels(printer_.resolution()); }
+QRect TQtPrinter::FullRect() const { return printer_.pageLayout().fullRectPixels(printer_.resolution()); }
+
+int TQtPrinter::PhysicalOffsetX() const { return PaintRect().left() - FullRect().left(); }
+int TQtPrinter::PhysicalOffsetY() const { return PaintRect().top() - FullRect().top(); }
+int TQtPrinter::PageWidth() const { return PaintRect().width(); }
+int TQtPrinter::PageHeight() const { return PaintRect().height(); }
+
+bool TQtPrinter::BeginDoc(const UnicodeString& title)
+{
+    if (canvas_) return false;
+    printer_.setDocName(QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size())));
+    canvas_ = std::make_unique<TQtCanvas>(&printer_);
+    if (!canvas_->Painter().isActive()) {
+        canvas_.reset();
+        return false;
+    }
+    return true;
+}
+
+TCanvas* TQtPrinter::Canvas()
+{
+    if (canvas_) return canvas_.get();
+    // Before a job begins, layouts measure text on the canvas; nothing drawn there is kept.
+    if (!measure_) measure_ = CreateMeasureCanvas();
+    return measure_.get();
+}
+
+bool TQtPrinter::NewPage() { return canvas_ && printer_.newPage(); }
+
+bool TQtPrinter::EndDoc()
+{
+    if (!canvas_) return false;
+    bool ok = canvas_->Painter().end();
+    canvas_.reset();
+    return ok;
+}
+
+void TQtPrinter::Abort()
+{
+    if (!canvas_) return;
+    printer_.abort();
+    canvas_.reset();
+}
+
+bool TQtPrinter::ShowPlatformDialog(TPrinterDialogKind kind)
+{
+    if (kind == TPrinterDialogKind::Setup) {
+        QPageSetupDialog dialog(&printer_);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    QPrintDialog dialog(&printer_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::unique_ptr<TPrinter> CreatePlatformPrinter() { return std::make_unique<TQtPrinter>(); }
+std::unique_ptr<TPrinter> CreatePdfPrinter(const std::string& path) { return std::make_unique<TQtPrinter>(path); }

@@ -1,0 +1,290 @@
+// The WMF writer: the placeable header (bounding box, units per inch, checksum),
+// the metafile header, then records of a size in 16-bit words and a function
+// number, with their parameters in the format's order; the end record last.
+// Coordinates are 16-bit: larger ones are clamped.
+#include "platform/wmf_canvas.h"
+
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+enum MetaFunction : std::uint16_t {
+    META_EOF = 0x0000,
+    META_SAVEDC = 0x001E,
+    META_SETBKMODE = 0x0102,
+    META_SETMAPMODE = 0x0103,
+    META_SETROP2 = 0x0104,
+    META_SETPOLYFILLMODE = 0x0106,
+    META_RESTOREDC = 0x0127,
+    META_SELECTOBJECT = 0x012D,
+    META_SETTEXTALIGN = 0x012E,
+    META_DELETEOBJECT = 0x01F0,
+    META_SETTEXTCOLOR = 0x0209,
+    META_SETWINDOWORG = 0x020B,
+    META_SETWINDOWEXT = 0x020C,
+    META_LINETO = 0x0213,
+    META_MOVETO = 0x0214,
+    META_CREATEPENINDIRECT = 0x02FA,
+    META_CREATEFONTINDIRECT = 0x02FB,
+    META_CREATEBRUSHINDIRECT = 0x02FC,
+    META_POLYGON = 0x0324,
+    META_POLYLINE = 0x0325,
+    META_INTERSECTCLIPRECT = 0x0416,
+    META_ELLIPSE = 0x0418,
+    META_RECTANGLE = 0x041B,
+    META_SETPIXEL = 0x041F,
+    META_ROUNDRECT = 0x061C,
+    META_ARC = 0x0817,
+    META_PIE = 0x081A,
+    META_EXTTEXTOUT = 0x0A32,
+};
+
+constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr int kTransparent = 1;
+constexpr int kAlternate = 1;
+constexpr int kEtoClipped = 0x4;
+constexpr int kDefaultCharset = 1;
+constexpr int kGb2312Charset = 134;
+
+int Clamp16(int v) { return std::clamp(v, -32768, 32767); }
+
+class Record {
+public:
+    explicit Record(std::uint16_t function) { U32(0).U16(function); }
+    Record& U32(std::uint32_t v) { return U16(static_cast<std::uint16_t>(v & 0xFFFF)).U16(static_cast<std::uint16_t>(v >> 16)); }
+    Record& U16(std::uint16_t v)
+    {
+        bytes_.push_back(static_cast<char>(v & 0xFF));
+        bytes_.push_back(static_cast<char>(v >> 8));
+        return *this;
+    }
+    Record& I16(int v) { return U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(Clamp16(v)))); }
+    Record& U8(std::uint8_t v)
+    {
+        bytes_.push_back(static_cast<char>(v));
+        return *this;
+    }
+    Record& Bytes(const std::string& s)
+    {
+        bytes_ += s;
+        if (bytes_.size() % 2) bytes_.push_back('\0');
+        return *this;
+    }
+    // A box in the order most drawing records take it: bottom, right, top, left.
+    Record& BoxReversed(const TRect& r) { return I16(r.Bottom).I16(r.Right).I16(r.Top).I16(r.Left); }
+    std::string Done()
+    {
+        if (bytes_.size() % 2) bytes_.push_back('\0');
+        std::uint32_t words = static_cast<std::uint32_t>(bytes_.size() / 2);
+        for (int i = 0; i < 4; ++i) bytes_[i] = static_cast<char>((words >> (8 * i)) & 0xFF);
+        return std::move(bytes_);
+    }
+
+private:
+    std::string bytes_;
+};
+
+// The font's charset as written: the program's own code page stands behind the
+// default charset, so a reader on any system decodes the text as it was meant.
+int WrittenCharset(int charset) { return charset == kDefaultCharset ? kGb2312Charset : charset; }
+
+const char* CodePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 0: return "CP1252";
+    case 128: return "SHIFT_JIS";
+    case 129: return "CP949";
+    case 136: return "BIG5";
+    case 161: return "CP1253";
+    case 162: return "CP1254";
+    case 177: return "CP1255";
+    case 178: return "CP1256";
+    case 186: return "CP1257";
+    case 204: return "CP1251";
+    case 222: return "CP874";
+    case 238: return "CP1250";
+    default: return nullptr; // the program's code page, GBK
+    }
+}
+
+std::string Encode(const UnicodeString& text, int charset)
+{
+    const char* codePage = CodePageOfCharset(charset);
+    if (!codePage) return platform::Utf16ToGbk(text);
+    iconv_t cd = iconv_open(codePage, "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return platform::Utf16ToGbk(text);
+    std::string out;
+    std::string in;
+    for (char16_t c : text) {
+        in.push_back(static_cast<char>(c & 0xFF));
+        in.push_back(static_cast<char>(c >> 8));
+    }
+    char* src = in.data();
+    std::size_t srcLeft = in.size();
+    std::string buf(8, '\0');
+    while (srcLeft > 0) {
+        char* dst = buf.data();
+        std::size_t dstLeft = buf.size();
+        std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buf.data(), buf.size() - dstLeft);
+        if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // A character the code page cannot hold becomes '?'.
+            out.push_back('?');
+            src += 2;
+            srcLeft = srcLeft >= 2 ? srcLeft - 2 : 0;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace
+
+TWmfCanvas::TWmfCanvas(TMetafile& target) : TMetafileCanvas(target, 0), width_(target.Width()), height_(target.Height())
+{
+    Add(Record(META_SETMAPMODE).U16(MM_ANISOTROPIC).Done());
+    Add(Record(META_SETWINDOWORG).I16(0).I16(0).Done());
+    Add(Record(META_SETWINDOWEXT).I16(std::max(1, height_)).I16(std::max(1, width_)).Done());
+    Add(Record(META_SETBKMODE).U16(kTransparent).U16(0).Done());
+    Add(Record(META_SETPOLYFILLMODE).U16(kAlternate).U16(0).Done());
+    Add(Record(META_SETTEXTALIGN).U16(0).U16(0).Done()); // TA_LEFT | TA_TOP | TA_NOUPDATECP
+    StartDrawing();
+}
+
+TWmfCanvas::~TWmfCanvas() { Finish(); }
+
+void TWmfCanvas::Add(std::string record)
+{
+    maxRecordWords_ = std::max(maxRecordWords_, record.size() / 2);
+    records_.Append(record);
+}
+
+void TWmfCanvas::EmitCreatePen(int, const TMetaPen& pen)
+{
+    Add(Record(META_CREATEPENINDIRECT).U16(static_cast<std::uint16_t>(pen.Style)).I16(pen.Width).I16(0).U32(pen.Rgb).Done());
+}
+
+void TWmfCanvas::EmitCreateBrush(int, const TMetaBrush& brush)
+{
+    Add(Record(META_CREATEBRUSHINDIRECT).U16(static_cast<std::uint16_t>(brush.Style)).U32(brush.Rgb).U16(static_cast<std::uint16_t>(brush.Hatch)).Done());
+}
+
+void TWmfCanvas::EmitCreateFont(int, const TMetaFont& font)
+{
+    const int charset = WrittenCharset(font.Charset);
+    Record r(META_CREATEFONTINDIRECT);
+    r.I16(font.Height).I16(0).I16(font.Escapement).I16(font.Escapement).I16(font.Weight);
+    r.U8(font.Italic).U8(font.Underline).U8(font.StrikeOut).U8(static_cast<std::uint8_t>(charset));
+    r.U8(0).U8(0).U8(0).U8(0);
+    std::string face = Encode(font.Name, charset);
+    face.resize(31);
+    face.resize(32, '\0');
+    r.Bytes(face);
+    Add(r.Done());
+}
+
+void TWmfCanvas::EmitSelect(int index) { Add(Record(META_SELECTOBJECT).U16(static_cast<std::uint16_t>(index)).Done()); }
+void TWmfCanvas::EmitDelete(int index) { Add(Record(META_DELETEOBJECT).U16(static_cast<std::uint16_t>(index)).Done()); }
+void TWmfCanvas::EmitTextColor(TColor rgb) { Add(Record(META_SETTEXTCOLOR).U32(rgb).Done()); }
+void TWmfCanvas::EmitRop2(int rop2) { Add(Record(META_SETROP2).U16(static_cast<std::uint16_t>(rop2)).U16(0).Done()); }
+void TWmfCanvas::EmitSaveDC() { Add(Record(META_SAVEDC).Done()); }
+void TWmfCanvas::EmitRestoreDC() { Add(Record(META_RESTOREDC).I16(-1).Done()); }
+void TWmfCanvas::EmitIntersectClip(const TRect& r) { Add(Record(META_INTERSECTCLIPRECT).BoxReversed(r).Done()); }
+void TWmfCanvas::EmitMoveTo(TPoint p) { Add(Record(META_MOVETO).I16(p.y).I16(p.x).Done()); }
+void TWmfCanvas::EmitLineTo(TPoint p) { Add(Record(META_LINETO).I16(p.y).I16(p.x).Done()); }
+
+void TWmfCanvas::EmitPoints(std::uint16_t function, const std::vector<TPoint>& points)
+{
+    // A record holds at most 32767 points; longer lines go in pieces that share their ends.
+    constexpr std::size_t kMax = 32767;
+    for (std::size_t start = 0; start < points.size();) {
+        std::size_t end = std::min(points.size(), start + kMax);
+        Record r(function);
+        r.I16(static_cast<int>(end - start));
+        for (std::size_t i = start; i < end; ++i) r.I16(points[i].x).I16(points[i].y);
+        Add(r.Done());
+        if (end == points.size() || function == META_POLYGON) break;
+        start = end - 1;
+    }
+}
+
+void TWmfCanvas::EmitPolyline(const std::vector<TPoint>& points) { EmitPoints(META_POLYLINE, points); }
+void TWmfCanvas::EmitPolygon(const std::vector<TPoint>& points) { EmitPoints(META_POLYGON, points); }
+void TWmfCanvas::EmitRectangle(const TRect& r) { Add(Record(META_RECTANGLE).BoxReversed(r).Done()); }
+
+void TWmfCanvas::EmitRoundRect(const TRect& r, int cornerWidth, int cornerHeight)
+{
+    Add(Record(META_ROUNDRECT).I16(cornerHeight).I16(cornerWidth).BoxReversed(r).Done());
+}
+
+void TWmfCanvas::EmitEllipse(const TRect& r) { Add(Record(META_ELLIPSE).BoxReversed(r).Done()); }
+
+void TWmfCanvas::EmitArc(const TRect& box, TPoint s, TPoint e)
+{
+    Add(Record(META_ARC).I16(e.y).I16(e.x).I16(s.y).I16(s.x).BoxReversed(box).Done());
+}
+
+void TWmfCanvas::EmitPie(const TRect& box, TPoint s, TPoint e)
+{
+    Add(Record(META_PIE).I16(e.y).I16(e.x).I16(s.y).I16(s.x).BoxReversed(box).Done());
+}
+
+void TWmfCanvas::EmitSetPixel(TPoint p, TColor rgb) { Add(Record(META_SETPIXEL).U32(rgb).I16(p.y).I16(p.x).Done()); }
+
+void TWmfCanvas::EmitText(TPoint p, const UnicodeString& text, const std::vector<int>&, const TRect* clip,
+                          const TMetaFont& font)
+{
+    std::string bytes = Encode(text, WrittenCharset(font.Charset));
+    if (bytes.size() > 32767) bytes.resize(32767);
+    Record r(META_EXTTEXTOUT);
+    r.I16(p.y).I16(p.x).I16(static_cast<int>(bytes.size())).U16(clip ? kEtoClipped : 0);
+    if (clip) r.I16(clip->Left).I16(clip->Top).I16(clip->Right).I16(clip->Bottom);
+    r.Bytes(bytes);
+    Add(r.Done());
+}
+
+std::string TWmfCanvas::Assemble(int objectTableSize)
+{
+    Add(Record(META_EOF).Done());
+    constexpr std::uint32_t kHeaderWords = 9;
+    const std::uint32_t totalWords = kHeaderWords + static_cast<std::uint32_t>(records_.Size() / 2);
+
+    std::string out;
+    auto u16 = [&out](std::uint16_t v) {
+        out.push_back(static_cast<char>(v & 0xFF));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    auto u32 = [&u16](std::uint32_t v) {
+        u16(static_cast<std::uint16_t>(v & 0xFFFF));
+        u16(static_cast<std::uint16_t>(v >> 16));
+    };
+    // Placeable header: the picture's box in its own units, 96 units per inch.
+    u32(kPlaceableKey);
+    u16(0);
+    u16(0);
+    u16(0);
+    u16(static_cast<std::uint16_t>(Clamp16(std::max(1, width_))));
+    u16(static_cast<std::uint16_t>(Clamp16(std::max(1, height_))));
+    u16(static_cast<std::uint16_t>(kPixelsPerInch));
+    u32(0);
+    std::uint16_t checksum = 0;
+    for (std::size_t i = 0; i < 20; i += 2) {
+        checksum ^= static_cast<std::uint16_t>(static_cast<unsigned char>(out[i]) | (static_cast<unsigned char>(out[i + 1]) << 8));
+    }
+    u16(checksum);
+    // Metafile header.
+    u16(1);            // in memory
+    u16(kHeaderWords); // header size
+    u16(0x0300);       // version
+    u32(totalWords);
+    u16(static_cast<std::uint16_t>(objectTableSize));
+    u32(static_cast<std::uint32_t>(maxRecordWords_));
+    u16(0);
+    return records_.Join(out);
+}
+
+std::unique_ptr<TMetafileCanvas> CreateWmfCanvas(TMetafile& target) { return std::make_unique<TWmfCanvas>(target); }

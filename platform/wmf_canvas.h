@@ -1,0 +1,48 @@
+// The WMF backend of TCanvas: records drawing calls as a Windows metafile with
+// the placeable header. Text is written in the code page of the font's charset.
+#pragma once
+
+#include "platform/metafile.h"
+
+#include <cstdint>
+#include <string>
+
+class TWmfCanvas : public TMetafileCanvas {
+public:
+    explicit TWmfCanvas(TMetafile& target);
+    ~TWmfCanvas() override;
+
+protected:
+    void EmitCreatePen(int index, const TMetaPen& pen) override;
+    void EmitCreateBrush(int index, const TMetaBrush& brush) override;
+    void EmitCreateFont(int index, const TMetaFont& font) override;
+    void EmitSelect(int index) override;
+    void EmitDelete(int index) override;
+    void EmitTextColor(TColor rgb) override;
+    void EmitRop2(int rop2) override;
+    void EmitSaveDC() override;
+    void EmitRestoreDC() override;
+    void EmitIntersectClip(const TRect& r) override;
+    void EmitMoveTo(TPoint p) override;
+    void EmitLineTo(TPoint p) override;
+    void EmitPolyline(const std::vector<TPoint>& points) override;
+    void EmitPolygon(const std::vector<TPoint>& points) override;
+    void EmitRectangle(const TRect& r) override;
+    void EmitRoundRect(const TRect& r, int cornerWidth, int cornerHeight) override;
+    void EmitEllipse(const TRect& r) override;
+    void EmitArc(const TRect& box, TPoint start, TPoint end) override;
+    void EmitPie(const TRect& box, TPoint start, TPoint end) override;
+    void EmitSetPixel(TPoint p, TColor rgb) override;
+    void EmitText(TPoint p, const UnicodeString& text, const std::vector<int>& advances, const TRect* clip,
+                  const TMetaFont& font) override;
+    std::string Assemble(int objectTableSize) override;
+
+private:
+    void Add(std::string record);
+    void EmitPoints(std::uint16_t function, const std::vector<TPoint>& points);
+
+    int width_;
+    int height_;
+    TRecordBytes records_; // every record after the header
+    std::size_t maxRecordWords_ = 3;
+};
