@@ -1,16 +1,74 @@
+#include "app/auto_update.h"
 #include "app/pertmainfm.h"
+#include "app/shell_widgets.h"
+#include "app/soft_name.h"
+#include "app/soft_update_form.h"
+#include "app/splash_form.h"
+#include "app/startup_rules.h"
+#include "core/messages.h"
+#include "platform/messagebox.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/qt_messagebox.h"
+#include "platform/single_instance.h"
+#include "platform/ui_thread.h"
 
 #include <QApplication>
+#include <QEvent>
+
+namespace {
+
+// Closes the splash at the first activation of the main window.
+class SplashCloser : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            CloseSplash();
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pertplan"));
+    platform::InstallQtMessageBox(nullptr);
+
+    // One instance per user: a second start brings the first to the front and ends.
+    platform::TSingleInstance instance(platform::ProgramInstanceName());
+    if (instance.AnotherRunning()) {
+        MessageBox(msg::AlreadyRunning, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+
     platform::InstallQtCursors();
+    std::unique_ptr<TAutoUpdate> update = StartAutoUpdate();
+    BackupTempCopy();
+
     Tpertmainfm mainForm;
+    mainForm.setWindowTitle(FromGbk(GetWindowTitle()));
     platform::InstallQtMessageBox(&mainForm);
+    instance.Listen([&mainForm] {
+        mainForm.raise();
+        mainForm.activateWindow();
+    });
+    SplashCloser closer;
+    mainForm.installEventFilter(&closer);
+    ShowSplash();
     mainForm.show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+
+    // Workers still waiting for the user-interface thread are released, then joined.
+    platform::CloseUiThreadCalls();
+    update.reset();
+    CloseSplash();
+    (void)code;
+    return 0;
 }

@@ -69,6 +69,13 @@ std::unique_ptr<Tpertgra> TUndoHistory::Redo(int viewKind)
     return plan;
 }
 
+bool TUndoHistory::PushIfChanged(const Tpertgra& plan)
+{
+    if (EqualsNewest(plan)) return false;
+    Push(plan);
+    return true;
+}
+
 bool TUndoHistory::EqualsNewest(const Tpertgra& plan) const
 {
     return !snapshots_.empty() && plan.IsEqual(snapshots_.front().get());

@@ -8,12 +8,12 @@
 // anything changes, so a failing clone leaves history and window as they were.
 #pragma once
 
+#include "model/child_plan.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-
-class Tpertgra;
 
 // Writes "~TMP" at most once per interval (120 s), counted from the last
 // attempt and, before the first one, from the throttle's creation (the main
@@ -62,6 +62,11 @@ public:
     // hands it out again; at the newest redo does.
     std::unique_ptr<Tpertgra> Undo(int viewKind);
     std::unique_ptr<Tpertgra> Redo(int viewKind);
+    // The recording step of a recompute: pushes the plan unless it equals the
+    // newest snapshot (not the one at the position: after an undo, a plan still
+    // equal to the older snapshot is pushed again and drops the redo
+    // snapshots). True when it pushed.
+    bool PushIfChanged(const Tpertgra& plan);
     // True when there is a snapshot and the plan equals the newest one.
     bool EqualsNewest(const Tpertgra& plan) const;
     // True when there is a snapshot at the current position and the plan equals it.

@@ -153,6 +153,31 @@ TEST(UndoHistory, ComparesWithNewestAndCurrent)
     EXPECT_TRUE(h.EqualsCurrent(*PlanNamed("a")));
 }
 
+TEST(UndoHistory, RecomputeRecordsOnlyChanges)
+{
+    struct Case {
+        const char* before; // pushes, then undos (u)
+        const char* live;   // the live plan's title at the recompute
+        bool pushed;
+        int count;
+    } cases[] = {
+        {"", "a", true, 1},          // an empty history records the first state
+        {"ab", "b", false, 2},       // unchanged: nothing
+        {"ab", "c", true, 3},        // changed without a push: one snapshot
+        {"abu", "a", true, 2},       // after an undo, equal to the older state: pushed again, redo dropped
+    };
+    for (const Case& c : cases) {
+        TUndoHistory h;
+        for (const char* p = c.before; *p; ++p) {
+            if (*p == 'u') h.Undo(1);
+            else h.Push(*PlanNamed(std::string(1, *p)));
+        }
+        EXPECT_EQ(h.PushIfChanged(*PlanNamed(c.live)), c.pushed) << c.before << " " << c.live;
+        EXPECT_EQ(h.Count(), c.count) << c.before << " " << c.live;
+        EXPECT_EQ(h.Snapshot(0)->title, c.live);
+    }
+}
+
 // The temporary copy: a clock the test moves, the program's folder in a
 // temporary folder.
 class TempCopyTest : public ::testing::Test {

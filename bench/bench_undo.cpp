@@ -1,0 +1,32 @@
+// Undo history on a generated 10 000-work plan: recording a change (clone and
+// push) and stepping back (a fresh clone of the snapshot), without painting.
+#include "app/undo_history.h"
+#include "bench/plan_generator.h"
+
+#include <benchmark/benchmark.h>
+
+static void BM_UndoPush(benchmark::State& state)
+{
+    auto plan = GenerateLayeredPlan(static_cast<int>(state.range(0)));
+    TUndoHistory history;
+    for (auto _ : state) history.Push(*plan);
+    state.SetLabel(std::to_string(state.range(0)) + " works");
+}
+BENCHMARK(BM_UndoPush)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+static void BM_UndoStep(benchmark::State& state)
+{
+    auto plan = GenerateLayeredPlan(static_cast<int>(state.range(0)));
+    TUndoHistory history;
+    history.Push(*plan);
+    history.Push(*plan);
+    bool back = true;
+    for (auto _ : state) {
+        // The window swaps the clone in and destroys the plan it replaced.
+        std::unique_ptr<Tpertgra> installed = back ? history.Undo(1) : history.Redo(1);
+        plan.reset(installed.release());
+        back = !back;
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " works");
+}
+BENCHMARK(BM_UndoStep)->Arg(10000)->Unit(benchmark::kMillisecond);
