@@ -30,6 +30,7 @@ class TZkTime;
 class TCellPrefix;
 class TGanttCell;
 class TGanttShowData;
+class TGanttgraStyle;
 class Trecsource;
 class TRecSource_dt;
 
@@ -293,4 +294,8 @@ public:
     // ---- resource demand ----
     // The resource uses of the work and of its child plan.
     void CollectResourceUses(std::vector<Trecsource*>& list) const;
+
+    // ---- own Gantt bar style ----
+    // Sets the work data's own-bar-style flag and a copy of the style (the work must have data).
+    void SetOwnGanttStyle(bool flag, const TGanttgraStyle& style);
 };

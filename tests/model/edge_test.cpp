@@ -95,6 +95,26 @@ TEST(Work, CompareAndCopy)
     EXPECT_EQ(a->GetFirstWork()->GetNextWork()->GetNextWork()->GetName(), "third");
 }
 
+TEST(Work, ChainsOfDifferentLengthsDifferBothWays)
+{
+    // Chains of 1 to 3 equal works leaving a node: equal only at equal length,
+    // whichever side is asked.
+    TestNetwork net;
+    std::vector<Tvertex*> starts;
+    for (int length = 1; length <= 3; ++length) {
+        Tvertex* start = net.Node();
+        Tvertex* end = net.Node();
+        end->SetNumber(99);
+        for (int i = 0; i < length; ++i) net.Work(start, end);
+        starts.push_back(start);
+    }
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        for (std::size_t j = 0; j < starts.size(); ++j) {
+            EXPECT_EQ(starts[i]->GetFirstWork()->IsEqual(starts[j]->GetFirstWork()), i == j) << i << " with " << j;
+        }
+    }
+}
+
 TEST(Work, Kinds)
 {
     const struct {
