@@ -2,6 +2,7 @@
 #include "calendar/project_calendar.h"
 #include "core/zktime.h"
 #include "model/work_kinds.h"
+#include "styles/bar_style.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,21 @@ TEST(Work, ChainsOfDifferentLengthsDifferBothWays)
             EXPECT_EQ(starts[i]->GetFirstWork()->IsEqual(starts[j]->GetFirstWork()), i == j) << i << " with " << j;
         }
     }
+}
+
+TEST(Work, OwnGanttStyleGoesIntoTheWorkData)
+{
+    Tedge w;
+    TGanttgraStyle style;
+    style.Height = 9.5;
+    w.SetOwnGanttStyle(true, style);
+    EXPECT_TRUE(w.GetWorkdata()->HasOwnBarStyle());
+    EXPECT_DOUBLE_EQ(w.GetWorkdata()->ownBarStyle.Get().Height, 9.5);
+    // Without the flag the style is still replaced; only the flag says it is not used.
+    style.Height = 3.0;
+    w.SetOwnGanttStyle(false, style);
+    EXPECT_FALSE(w.GetWorkdata()->HasOwnBarStyle());
+    EXPECT_DOUBLE_EQ(w.GetWorkdata()->ownBarStyle.Get().Height, 3.0);
 }
 
 TEST(Work, Kinds)
