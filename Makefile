@@ -6,7 +6,13 @@ BUILD_TYPE ?= RelWithDebInfo
 SANITIZE ?= OFF
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench clean
+# make fuzz   builds the libFuzzer target of the plan-file open with clang in
+#             $(FUZZ_DIR), writes its seed corpus and runs it for FUZZ_TIME seconds
+#             (not part of `make test`); findings land in $(FUZZ_DIR)/findings
+FUZZ_DIR ?= build-fuzz
+FUZZ_TIME ?= 600
+
+.PHONY: all deps configure build test run bench fuzz clean
 
 all: build
 
@@ -30,6 +36,21 @@ run: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*; do [ -x "$$b" ] && "$$b"; done
+
+fuzz: deps
+	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
+	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DPERTPLAN_FUZZ=ON -DPERTPLAN_BENCH=OFF; \
+	fi
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_plan_open fuzz_plan_seeds
+	@mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/findings
+	@QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
+	  $(FUZZ_DIR)/fuzz/fuzz_plan_seeds $(FUZZ_DIR)/seeds
+	@cd $(FUZZ_DIR) && QT_QPA_PLATFORM=offscreen \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
+	  ./fuzz/fuzz_plan_open -max_total_time=$(FUZZ_TIME) -timeout=20 -rss_limit_mb=4096 -max_len=262144 \
+	    -print_final_stats=1 -artifact_prefix=findings/ corpus seeds
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -79,9 +79,11 @@ void TPertTime_out::Normalize()
     std::erase_if(Intervals, [](const Ttimeintval& r) { return r.start >= r.end; });
     std::stable_sort(Intervals.begin(), Intervals.end(),
                      [](const Ttimeintval& a, const Ttimeintval& b) { return a.start < b.start; });
+    // Only overlapping or repeated intervals are joined: the calendar needs them
+    // disjoint, and intervals that merely touch are kept as the file has them.
     std::vector<Ttimeintval> merged;
     for (const Ttimeintval& r : Intervals) {
-        if (!merged.empty() && r.start <= merged.back().end)
+        if (!merged.empty() && r.start < merged.back().end)
             merged.back().end = std::max(merged.back().end, r.end);
         else
             merged.push_back(r);

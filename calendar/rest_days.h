@@ -40,8 +40,8 @@ public:
     std::vector<std::int32_t> GetRestDayList() const;
     // Erases the intervals; the boxes stay.
     void Clear() { Intervals.clear(); }
-    // Sorts the intervals by start and joins those that overlap or touch;
-    // intervals that hold no day are dropped.
+    // Sorts the intervals by start (stable) and joins those that overlap or
+    // repeat; intervals that only touch stay apart; empty ones are dropped.
     void Normalize();
 
     // Version 1: int32 version, int32 count, the interval records.

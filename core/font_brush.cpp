@@ -76,11 +76,11 @@ void TZkFont::SetFont(const UnicodeString& name, int size, TColor color)
     font_.Color = color;
 }
 
-// Only name and size count: a colour-only change of a font is not seen as a
-// change of the records that hold it, as plans have always been compared.
+// A font given only another colour is a change the planner made, so colour
+// counts; charset and style follow the name and are left out.
 bool TZkFont::IsEqual(const TZkFont& other) const
 {
-    return font_.Name == other.font_.Name && font_.Size() == other.font_.Size();
+    return font_.Name == other.font_.Name && font_.Size() == other.font_.Size() && font_.Color == other.font_.Color;
 }
 
 void TZkFont::SaveToFile(int handle) const

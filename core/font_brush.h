@@ -21,6 +21,7 @@ public:
     TZkBrush() = default;
     void Assign(const TZkBrush& other) { *this = other; }
     bool IsEqual(const TZkBrush& other) const { return Style == other.Style && Color == other.Color; }
+    // The same as IsEqual: a brush is nothing but its style and colour.
     friend bool operator==(const TZkBrush&, const TZkBrush&) = default;
     void SaveToFile(int handle) const;
     // A versioned record; a version below 2 reads nothing more and keeps the brush.
@@ -46,9 +47,10 @@ public:
     void SetFont(const std::string& name, int size, TColor color);
     // The same with the name as interface text (no conversion needed).
     void SetFont(const UnicodeString& name, int size, TColor color);
-    // Name, size and colour agree (charset and style are not compared).
+    // Name, size and colour agree (charset and style are not compared): what
+    // counts as the planner's change for undo, the modified flag and plans.
     bool IsEqual(const TZkFont& other) const;
-    // Every attribute agrees.
+    // Every attribute agrees, charset and style included (IsEqual leaves them out).
     friend bool operator==(const TZkFont&, const TZkFont&) = default;
     // Writes the version-3 record.
     void SaveToFile(int handle) const;

@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <limits>
 
 // GBK keeps the characters below 0x80 as they are, so a text made of them only
 // (captions, numbers, most font names) needs no converter.
@@ -23,6 +24,19 @@ UnicodeString ConvertToUnicodeString(const std::string& text)
     if (std::all_of(first, last, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return UnicodeString(first, last);
     return platform::GbkToUtf16(text.substr(0, end));
+}
+
+double ReadFiniteDouble(int handle)
+{
+    double v = 0.0;
+    ReadFiniteField(handle, v);
+    return v;
+}
+
+float NarrowToFloat(double v)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(v, -kMax, kMax));
 }
 
 bool FitsInFile(int handle, std::uint64_t count, std::uint64_t bytesEach)

@@ -41,6 +41,32 @@ void ReadField(int handle, T& value)
     static_assert(std::is_arithmetic_v<T>);
     FileRead(handle, &value, sizeof(T));
 }
+// Not a number and the infinities are refused where numbers are read; compared
+// by bits, so that no compiler option can fold the test away.
+template <typename T>
+bool IsFiniteNumber(T v)
+{
+    if constexpr (std::is_same_v<T, float>) return (std::bit_cast<std::uint32_t>(v) & 0x7F800000u) != 0x7F800000u;
+    else return (std::bit_cast<std::uint64_t>(v) & 0x7FF0000000000000ull) != 0x7FF0000000000000ull;
+}
+// A double read where a duration, time, amount or scale belongs: 0 and the
+// handle damaged when it is not finite.
+double ReadFiniteDouble(int handle);
+// A finite double narrowed to a float field: beyond the float range it stops
+// at the largest float of its sign.
+float NarrowToFloat(double v);
+// Reads a float or a double where a duration, time, amount, width or scale
+// belongs: a value that is not finite is damage (the handle is marked) and the
+// field keeps the finite value it had.
+template <typename T>
+void ReadFiniteField(int handle, T& value)
+{
+    static_assert(std::is_floating_point_v<T>);
+    T read = value;
+    ReadField(handle, read);
+    if (IsFiniteNumber(read)) value = read;
+    else FileMarkDamaged(handle);
+}
 inline void WriteInt32(int handle, std::int32_t v) { WriteField(handle, v); }
 inline void WriteDouble(int handle, double v) { WriteField(handle, v); }
 inline void WriteFlag(int handle, bool v) { WriteField(handle, static_cast<std::uint8_t>(v ? 1 : 0)); }
@@ -145,7 +171,9 @@ T TZkFile::ReadElement(int handle)
     if constexpr (std::is_same_v<T, bool>) {
         return ReadFlag(handle);
     } else if constexpr (std::is_floating_point_v<T>) {
-        return static_cast<T>(ReadDouble(handle));
+        // The reals of the counted lists are durations, times, amounts, widths
+        // and scales: none of them may be other than finite.
+        return static_cast<T>(ReadFiniteDouble(handle));
     } else {
         return static_cast<T>(ReadInt32(handle));
     }

@@ -36,15 +36,23 @@ TColor Tpertgra::GetGanttTitleColor(const TPertDrawMode& mode) const
 
 bool Tpertgra::SaveTempCopy()
 {
-    const std::string oldName = fileName;
-    const bool oldModified = modified;
-    const bool oldSaved = hasFile;
+    // The copy is saved under another name; the document's own name and flags
+    // come back on every way out, an exception included.
+    // Restoring swaps the kept name back, so it cannot fail itself.
+    struct Restore {
+        Tpertgra& plan;
+        std::string name;
+        bool modified;
+        bool saved;
+        ~Restore()
+        {
+            plan.fileName.swap(name);
+            plan.SetModified(modified);
+            plan.SetHasBeenSaved(saved);
+        }
+    } restore{*this, fileName, modified, hasFile};
     const std::string path = platform::Utf8ToGbk(platform::WritableDir()) + kTempCopyName;
-    const bool ok = TPertHeader(this).SaveToFile(path);
-    SetFileName(oldName);
-    SetModified(oldModified);
-    SetHasBeenSaved(oldSaved);
-    return ok;
+    return TPertHeader(this).SaveToFile(path);
 }
 
 void Tpertgra::AdoptLoadedPlan(Tpertgra& loaded)
@@ -66,10 +74,7 @@ void Tpertgra::AdoptLoadedPlan(Tpertgra& loaded)
 
 void Tpertgra::RebuildOlderResourceLists(bool all)
 {
-    if (all) {
-        UpdateWorkResLists(&resources);
-        return;
-    }
+    if (all) UpdateWorkResLists(&resources);
     std::vector<Tpertgra*> plans{this};
     while (!plans.empty()) {
         Tpertgra* plan = plans.back();
@@ -77,8 +82,12 @@ void Tpertgra::RebuildOlderResourceLists(bool all)
         for (const auto& node : plan->nodes) {
             for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
                 Tworkdata* data = w->GetWorkdata();
-                if (data && data->readFromOlderRecord) {
-                    data->UpdateWorkResList(resources);
+                if (data && (all || data->readFromOlderRecord)) {
+                    if (!all) data->UpdateWorkResList(resources);
+                    // The uses then come from the typed list over the work's start
+                    // and duration, as the current record gives them: with their
+                    // end and daily amount now, not only after a save and an open.
+                    data->RebuildResourceUses(data->resourceUses);
                     data->readFromOlderRecord = false;
                 }
                 if (w->GetSubNetwork()) plans.push_back(w->GetSubNetwork());

@@ -90,8 +90,13 @@ void Tpertgra::SaveToFile(int handle)
 
 bool Tpertgra::LoadFromFile(int handle)
 {
-    const auto version = static_cast<std::uint32_t>(ReadInt32(handle));
-    if (version < 3) return LoadFromFileV2(handle, version);
+    // A negative version was never written: the section is damaged.
+    const std::int32_t version = ReadInt32(handle);
+    if (version < 0) {
+        FileMarkDamaged(handle);
+        return false;
+    }
+    if (version < 3) return LoadFromFileV2(handle, static_cast<std::uint32_t>(version));
     LoadSettingsBlock(handle);
     if (!LoadNodesAndWorks(handle)) return false;
     return FinishLoading(handle, true);
@@ -184,9 +189,9 @@ void Tpertgra::LoadDisplacements(int handle)
     displacements.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         auto d = std::make_unique<Tdisplace>();
-        d->time = ReadDouble(handle);
-        d->smallestOffset = ReadDouble(handle);
-        d->width = ReadDouble(handle);
+        d->time = ReadFiniteDouble(handle);
+        d->smallestOffset = ReadFiniteDouble(handle);
+        d->width = ReadFiniteDouble(handle);
         displacements.push_back(std::move(d));
     }
 }

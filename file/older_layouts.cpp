@@ -138,8 +138,11 @@ bool Tpertgra::LoadNodesAndWorksV2(int handle)
     DestroyNodes();
     FileSeek(handle, static_cast<std::int64_t>(count) * 4, soFromCurrent);
     nodes.resize(static_cast<std::size_t>(count));
-    // The degrees stored in the node records stand.
-    return ReadNodeChains(handle, false, 0.0);
+    if (!ReadNodeChains(handle, false, 0.0)) return false;
+    // Stored degrees may disagree with the works; the works decide.
+    RecountInDegrees();
+    RecountOutDegrees();
+    return true;
 }
 
 // ---- the oldest files ----
@@ -234,8 +237,11 @@ bool Tpertgra::LoadNodesAndWorksOld(int handle, double programVersion)
         DestroyNodes();
         return false;
     }
-    // The degrees stored in the node records stand.
-    return ReadNodeChains(handle, true, programVersion);
+    if (!ReadNodeChains(handle, true, programVersion)) return false;
+    // Stored degrees may disagree with the works; the works decide.
+    RecountInDegrees();
+    RecountOutDegrees();
+    return true;
 }
 
 void Tpertgra::LoadShownResourcesOld(int handle) { ReadStreamStringList(handle, shownResources); }

@@ -3,8 +3,8 @@
 
 #include <string>
 
-// The general number format: the shortest text of the value rounded to
-// precision significant digits, trailing zeros and a trailing point dropped;
-// scientific form ("1.23457E07", "1E-06", at least expDigits exponent digits)
-// when the integer part has more than precision digits or |value| < 0.00001.
-std::string FormatGeneralNumber(double value, int precision, int expDigits);
+// The C general format (%g) with precision significant digits and a point
+// whatever the locale: trailing zeros and a trailing point dropped, scientific
+// form ("1.23457e+06", "1e-05") when the exponent is below -4 or not below the
+// precision.
+std::string FormatGeneralNumber(double value, int precision);

@@ -69,7 +69,7 @@ std::string Tedge::GetCellText(int index, int kind, const TGanttCell* parentCell
     case kResourceDailyKind: {
         if (!data) return {};
         const double v = workdata_->GetResourceCellValue(IntToStdString(index), kind);
-        return v > 0 ? FormatGeneralNumber(v, 6, 2) : std::string();
+        return v > 0 ? FormatGeneralNumber(v, 6) : std::string();
     }
     default: return {};
     }

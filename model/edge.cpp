@@ -163,6 +163,8 @@ bool Tedge::IsEqual(const Tedge* other) const
         a = a->nextWork_.get();
         b = b->nextWork_.get();
     }
+    // The other chain going on past this one's end is a difference too.
+    if (b) return false;
     for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
         const Tedge& x = *it->first;
         const Tedge& y = *it->second;

@@ -31,6 +31,7 @@ class TZkTime;
 class TCellPrefix;
 class TGanttCell;
 class TGanttShowData;
+class TGanttgraStyle;
 class Trecsource;
 class TRecSource_dt;
 // Gantt rows and bars
@@ -363,6 +364,9 @@ public:
     void LayoutTimeScaled(const Tpertgra& plan, const TNetTimeAxis& axis, double left, double scale, double top);
     void LayoutLogical(const Tpertgra& plan, double scale);
     TPoint GetLineMidPoint() const;
+    // ---- own Gantt bar style ----
+    // Sets the work data's own-bar-style flag and a copy of the style (the work must have data).
+    void SetOwnGanttStyle(bool flag, const TGanttgraStyle& style);
 };
 
 // Appends the present, ordinary works of the range to the output, in order.

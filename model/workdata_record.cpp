@@ -36,10 +36,11 @@ void ReadFlagInto(int handle, bool& flag)
     flag = b != 0;
 }
 
+// Durations and starts of the older records are floats.
 double ReadFloat(int handle, double current)
 {
-    float v = static_cast<float>(current);
-    ReadField(handle, v);
+    float v = NarrowToFloat(current);
+    ReadFiniteField(handle, v);
     return v;
 }
 
@@ -143,7 +144,7 @@ void Tworkdata::LoadFromFileV2To5(std::uint32_t version, int handle)
     captionText = ReadCountedString(handle);
     groupName = ReadCountedString(handle);
     ReadField(handle, groupNumber);
-    ReadField(handle, quantity);
+    ReadFiniteField(handle, quantity);
     quantityUnit = ReadCountedString(handle);
     LoadResourceUses(handle, resourceUses);
     budgetCategory = ReadCountedString(handle);
@@ -151,10 +152,10 @@ void Tworkdata::LoadFromFileV2To5(std::uint32_t version, int handle)
     Skip(handle, 8);
     Skip(handle, 8);
     ReadField(handle, workNumber);
-    ReadField(handle, completionRatio);
+    ReadFiniteField(handle, completionRatio);
     SetDuration(TZkTime::TruncateTime(storedDuration, WholeHours));
     SetStart(TZkTime::TruncateTime(storedStart, WholeHours));
-    if (version >= 3) ReadField(handle, milestoneWidth);
+    if (version >= 3) ReadFiniteField(handle, milestoneWidth);
     if (version >= 4) {
         ReadField(handle, ownBarStyleFlag);
         ownBarStyle.LoadFromFile(handle);
@@ -186,7 +187,7 @@ void Tworkdata::LoadFromFileOld(int handle, double v)
         captionText = ReadStreamText(handle);
         groupName = ReadStreamText(handle);
         ReadField(handle, groupNumber);
-        ReadField(handle, quantity);
+        ReadFiniteField(handle, quantity);
     }
     if (v >= QuantityUnitSince) quantityUnit = ReadStreamText(handle);
     LoadResourceUsesOld(handle, resourceUses, v);
@@ -198,7 +199,7 @@ void Tworkdata::LoadFromFileOld(int handle, double v)
         ReadField(handle, workNumber);
     }
     if (v >= CompletionRatioSince) {
-        ReadField(handle, completionRatio);
+        ReadFiniteField(handle, completionRatio);
         if (v < CompletionRatioValidSince) completionRatio = -0.01;
     }
     readFromOlderRecord = true;

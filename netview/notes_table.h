@@ -21,7 +21,7 @@ public:
 
     void Assign(const Tfenzu& other);
     // Positions within 1e-4, sizes exactly, the text byte for byte, the fonts
-    // by name and size, spare, print colour and line flag.
+    // by name, size and colour, spare, print colour and line flag.
     bool IsEqual(const Tfenzu& other) const;
 
     // Strictly inside the cell's rectangle.

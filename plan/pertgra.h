@@ -289,7 +289,6 @@ public:
     std::vector<std::unique_ptr<Trecsource>> customResources;
     bool showResourceCurves = true;
     bool resourceView = false;
-    std::vector<std::string> shownResources;
     bool showFinishFlag = true;
     std::int32_t networkKind = 0;
     Tfenzuarray groups;
@@ -419,7 +418,7 @@ public:
     // Rebuilds the typed resource lists of the works, child plans included, from
     // their resource uses and registers the resources in this plan's list: of
     // every work when all is set, otherwise of the works whose data came from a
-    // record that had no typed list.
+    // record that had no typed list. Their uses are then rebuilt from the list.
     void RebuildOlderResourceLists(bool all);
 
     // ---- plan file: older layouts ----
@@ -589,4 +588,16 @@ private:
     // when the nodes' numbers or times do not allow it.
     bool SpreadNodesByTimeTable(const std::vector<Tvertex*>& list);
     mutable std::shared_ptr<const TNetTimeAxis> timeAxis_;
+    // ---- shown-resource list ----
+public:
+    // A copy of the numbers of the resources drawn as bands, in band order.
+    std::vector<std::string> GetShownResources() const { return shownResources; }
+    void SetShownResources(std::vector<std::string> numbers) { shownResources = std::move(numbers); }
+    // Every distinct number that heads a day of the custom-resource table, in
+    // the order of its first day; uses further along a day's chain are not looked at.
+    std::vector<std::string> GetCustomResourceNumbers() const;
+
+private:
+    // Matched to resource uses by byte-wise equality; duplicates are allowed.
+    std::vector<std::string> shownResources;
 };

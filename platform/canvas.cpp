@@ -1,5 +1,6 @@
 #include "platform/canvas.h"
 #include "platform/canvas_layout.h"
+#include "platform/saturate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,15 +8,16 @@
 
 namespace {
 
-// MulDiv: a * b / c rounded half away from zero.
-int MulDiv(int a, int b, int c)
+// MulDiv: a * b / c rounded half away from zero, in 64 bits; a result beyond
+// the int range saturates.
+int MulDiv(std::int64_t a, std::int64_t b, std::int64_t c)
 {
     if (c == 0) return -1;
-    long long p = static_cast<long long>(a) * b;
-    long long q = p / c;
-    long long r = p % c;
+    const std::int64_t p = a * b; // both factors are int or 72/96: no overflow
+    std::int64_t q = p / c;
+    const std::int64_t r = p % c;
     if (2 * std::llabs(r) >= std::llabs(c)) q += ((p < 0) != (c < 0)) ? -1 : 1;
-    return static_cast<int>(q);
+    return SaturateToInt(q);
 }
 
 // The classic system colour table (RGB triples), indexed by the low byte.
@@ -50,8 +52,8 @@ bool IntersectRect(TRect& out, const TRect& a, const TRect& b)
     return true;
 }
 
-int TFont::Size() const { return height_ < 0 ? MulDiv(-height_, 72, kPixelsPerInch) : MulDiv(height_, 72, kPixelsPerInch); }
-void TFont::SetSize(int points) { height_ = -MulDiv(points, kPixelsPerInch, 72); }
+int TFont::Size() const { return MulDiv(height_ < 0 ? -static_cast<std::int64_t>(height_) : height_, 72, kPixelsPerInch); }
+void TFont::SetSize(int points) { height_ = SaturateToInt(-static_cast<std::int64_t>(MulDiv(points, kPixelsPerInch, 72))); }
 
 void TCanvas::LineTo(int x, int y)
 {
@@ -130,33 +132,35 @@ double TCanvas::MapScaleY() const { return static_cast<double>(map_.vextY) / map
 
 void TCanvas::LPtoDP(TPoint& p) const
 {
-    p.x = static_cast<int>(std::lround(p.x * MapScaleX() + map_.vorgX));
-    p.y = static_cast<int>(std::lround(p.y * MapScaleY() + map_.vorgY));
+    p.x = SaturateToInt(p.x * MapScaleX() + map_.vorgX);
+    p.y = SaturateToInt(p.y * MapScaleY() + map_.vorgY);
 }
 
 void TCanvas::DPtoLP(TPoint& p) const
 {
-    p.x = static_cast<int>(std::lround((p.x - map_.vorgX) / MapScaleX()));
-    p.y = static_cast<int>(std::lround((p.y - map_.vorgY) / MapScaleY()));
+    p.x = SaturateToInt((static_cast<double>(p.x) - map_.vorgX) / MapScaleX());
+    p.y = SaturateToInt((static_cast<double>(p.y) - map_.vorgY) / MapScaleY());
 }
 
 int TCanvas::DrawText(const UnicodeString& text, TRect& r, unsigned flags)
 {
     std::vector<UnicodeString> lines = platform::LayoutDrawText(*this, text, r.Width(), flags);
-    int lineHeight = TextHeight(UnicodeString());
-    int total = static_cast<int>(lines.size()) * lineHeight;
+    // Line heights, widths and places are summed in 64 bits: a font or a
+    // rectangle read from a damaged file must not make them overflow.
+    const std::int64_t lineHeight = TextHeight(UnicodeString());
+    const int total = SaturateToInt(static_cast<std::int64_t>(lines.size()) * lineHeight);
     if (flags & DT_CALCRECT) {
         int widest = 0;
         for (const UnicodeString& line : lines) widest = std::max(widest, TextWidth(line));
-        r.Right = r.Left + widest;
-        r.Bottom = r.Top + total;
+        r.Right = SaturateToInt(static_cast<std::int64_t>(r.Left) + widest);
+        r.Bottom = SaturateToInt(static_cast<std::int64_t>(r.Top) + total);
         return total;
     }
-    int y = r.Top;
+    std::int64_t y = r.Top;
     bool offsetResult = false;
     if (flags & DT_SINGLELINE) {
         if (flags & DT_VCENTER) {
-            y = r.Top + (r.Height() - lineHeight) / 2;
+            y = r.Top + (static_cast<std::int64_t>(r.Height()) - lineHeight) / 2;
             offsetResult = true;
         } else if (flags & DT_BOTTOM) {
             y = r.Bottom - lineHeight;
@@ -165,12 +169,14 @@ int TCanvas::DrawText(const UnicodeString& text, TRect& r, unsigned flags)
     }
     const TRect* clip = (flags & DT_NOCLIP) ? nullptr : &r;
     for (const UnicodeString& line : lines) {
-        int w = TextWidth(line);
-        int x = (flags & DT_CENTER) ? r.Left + (r.Width() - w) / 2 : (flags & DT_RIGHT) ? r.Right - w : r.Left;
-        TextRun(x, y, line, clip);
+        const std::int64_t w = TextWidth(line);
+        const std::int64_t x = (flags & DT_CENTER) ? r.Left + (static_cast<std::int64_t>(r.Width()) - w) / 2
+                               : (flags & DT_RIGHT) ? r.Right - w
+                                                    : r.Left;
+        TextRun(SaturateToInt(x), SaturateToInt(y), line, clip);
         y += lineHeight;
     }
-    return offsetResult ? y - r.Top : total;
+    return offsetResult ? SaturateToInt(y - r.Top) : total;
 }
 
 namespace platform {

@@ -1,4 +1,5 @@
 #include "platform/recording_canvas.h"
+#include "platform/saturate.h"
 
 #include <cstdlib>
 
@@ -65,10 +66,10 @@ void TRecordingCanvas::TextRun(int, int, const UnicodeString&, const TRect*) {}
 
 TSize TRecordingCanvas::TextExtent(const UnicodeString& text)
 {
-    int h = std::abs(Font.Height());
-    int w = 0;
+    const int h = SaturatedAbs(Font.Height());
+    std::int64_t w = 0;
     for (char16_t c : text) w += c < 0x80 ? h / 2 : h;
-    return {w, h};
+    return {SaturateToInt(w), h};
 }
 
 void TRecordingCanvas::SetClipRect(const TRect& r) { Record("SetClipRect", {r.Left, r.Top, r.Right, r.Bottom}); }

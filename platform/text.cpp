@@ -64,6 +64,52 @@ Converter& FromGbk()
     return c;
 }
 
+// Texts read from plans must come back byte for byte when they are saved, also
+// where the converter of the C library does not know a code:
+// - the three user-defined areas of the code page, which it leaves out, map to
+//   the private-use characters U+E000 to U+E765 as the code page defines them;
+// - any other byte it cannot decode is kept as the lone low surrogate
+//   U+DC80 to U+DCFF (never produced by decoding otherwise) and written back
+//   as that byte.
+constexpr unsigned kKeptByteBase = 0xDC00;
+
+struct UserArea {
+    unsigned firstLead, lastLead, firstTrail, lastTrail, firstCharacter;
+    unsigned TrailsPerLead() const { return lastTrail - firstTrail + 1 - (firstTrail <= 0x7F && lastTrail >= 0x7F); }
+};
+constexpr UserArea kUserAreas[] = {
+    {0xAA, 0xAF, 0xA1, 0xFE, 0xE000},
+    {0xF8, 0xFE, 0xA1, 0xFE, 0xE234},
+    {0xA1, 0xA7, 0x40, 0xA0, 0xE4C6}, // trail byte 0x7F is not used
+};
+
+// The private-use character of a two-byte code of a user-defined area, else 0.
+unsigned UserAreaCharacter(unsigned lead, unsigned trail)
+{
+    for (const UserArea& a : kUserAreas) {
+        if (lead < a.firstLead || lead > a.lastLead || trail < a.firstTrail || trail > a.lastTrail || trail == 0x7F)
+            continue;
+        const unsigned column = trail - a.firstTrail - (a.firstTrail < 0x7F && trail > 0x7F);
+        return a.firstCharacter + (lead - a.firstLead) * a.TrailsPerLead() + column;
+    }
+    return 0;
+}
+
+// The two-byte code (lead << 8 | trail) of a private-use character of a user-defined area, else 0.
+int UserAreaCode(unsigned character)
+{
+    for (const UserArea& a : kUserAreas) {
+        const unsigned count = (a.lastLead - a.firstLead + 1) * a.TrailsPerLead();
+        if (character < a.firstCharacter || character >= a.firstCharacter + count) continue;
+        const unsigned index = character - a.firstCharacter;
+        const unsigned lead = a.firstLead + index / a.TrailsPerLead();
+        unsigned trail = a.firstTrail + index % a.TrailsPerLead();
+        if (a.firstTrail < 0x7F && trail >= 0x7F) ++trail;
+        return static_cast<int>(lead << 8 | trail);
+    }
+    return 0;
+}
+
 std::string U16Bytes(const UnicodeString& text)
 {
     std::string bytes(text.size() * 2, '\0');
@@ -91,12 +137,19 @@ std::string Utf16ToGbk(const UnicodeString& text)
     if (text.empty()) return {};
     std::string in = U16Bytes(text);
     return ToGbk().Run(in.data(), in.size(), [](std::string& out, const char* src, std::size_t left) -> std::size_t {
+        const unsigned unit = static_cast<unsigned char>(src[0]) | (static_cast<unsigned char>(src[1]) << 8);
+        if (unit >= kKeptByteBase + 0x80 && unit <= kKeptByteBase + 0xFF) {
+            out.push_back(static_cast<char>(unit - kKeptByteBase));
+            return 2;
+        }
+        if (const int code = UserAreaCode(unit); code != 0) {
+            out.push_back(static_cast<char>(code >> 8));
+            out.push_back(static_cast<char>(code & 0xFF));
+            return 2;
+        }
         out.push_back('?');
         // Skip the whole character: a surrogate pair is two units.
-        if (left >= 4) {
-            unsigned hi = static_cast<unsigned char>(src[0]) | (static_cast<unsigned char>(src[1]) << 8);
-            if (hi >= 0xD800 && hi <= 0xDBFF) return 4;
-        }
+        if (left >= 4 && unit >= 0xD800 && unit <= 0xDBFF) return 4;
         return 2;
     });
 }
@@ -104,10 +157,19 @@ std::string Utf16ToGbk(const UnicodeString& text)
 UnicodeString GbkToUtf16(const std::string& bytes)
 {
     if (bytes.empty()) return {};
-    std::string out = FromGbk().Run(bytes.data(), bytes.size(), [](std::string& o, const char*, std::size_t) -> std::size_t {
-        o.push_back(static_cast<char>(0xFD));
-        o.push_back(static_cast<char>(0xFF));
-        return 1;
+    std::string out = FromGbk().Run(bytes.data(), bytes.size(), [](std::string& o, const char* src, std::size_t left) {
+        const unsigned lead = static_cast<unsigned char>(src[0]);
+        unsigned unit = kKeptByteBase + lead;
+        std::size_t taken = 1;
+        if (left >= 2) {
+            if (const unsigned pua = UserAreaCharacter(lead, static_cast<unsigned char>(src[1])); pua != 0) {
+                unit = pua;
+                taken = 2;
+            }
+        }
+        o.push_back(static_cast<char>(unit & 0xFF));
+        o.push_back(static_cast<char>(unit >> 8));
+        return taken;
     });
     return FromU16Bytes(out);
 }

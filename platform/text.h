@@ -12,7 +12,9 @@ namespace platform {
 std::string Utf16ToGbk(const UnicodeString& text);
 
 // GBK -> UTF-16. Every byte is decoded, zero bytes included (they become code 0).
-// Bytes that are not valid GBK become U+FFFD.
+// Codes of the user-defined areas become the private-use characters U+E000 to
+// U+E765; any other byte that is not valid GBK becomes U+DC00 plus the byte.
+// Utf16ToGbk turns both back, so Utf16ToGbk(GbkToUtf16(b)) == b for all bytes.
 UnicodeString GbkToUtf16(const std::string& bytes);
 
 std::string Utf16ToUtf8(const UnicodeString& text);

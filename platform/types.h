@@ -103,14 +103,23 @@ struct TRect {
     constexpr TRect() = default;
     constexpr TRect(int l, int t, int r, int b) : Left(l), Top(t), Right(r), Bottom(b) {}
     constexpr TRect(TPoint tl, TPoint br) : Left(tl.x), Top(tl.y), Right(br.x), Bottom(br.y) {}
-    constexpr int Width() const { return Right - Left; }
-    constexpr int Height() const { return Bottom - Top; }
+    // Saturated: the corners of a rectangle built from a damaged file may lie
+    // further apart than an int can say.
+    constexpr int Width() const { return Span(Left, Right); }
+    constexpr int Height() const { return Span(Top, Bottom); }
     constexpr TPoint TopLeft() const { return {Left, Top}; }
     constexpr TPoint BottomRight() const { return {Right, Bottom}; }
     // Windows rule: the right and bottom edges are outside.
     constexpr bool Contains(TPoint p) const { return p.x >= Left && p.x < Right && p.y >= Top && p.y < Bottom; }
     constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
+
+private:
+    static constexpr int Span(int from, int to)
+    {
+        const long long d = static_cast<long long>(to) - from;
+        return d > 2147483647LL ? 2147483647 : d < -2147483648LL ? -2147483647 - 1 : static_cast<int>(d);
+    }
 };
 
 constexpr TRect Rect(int l, int t, int r, int b) { return TRect(l, t, r, b); }

@@ -20,10 +20,11 @@ std::int32_t ReadEntryCount(int handle)
     return FitsInFile(handle, static_cast<std::uint64_t>(count), kMinEntryBytes) ? count : -1;
 }
 
+// Amounts: a float that must be finite.
 float ReadFloat(int handle)
 {
     float v = 0;
-    ReadField(handle, v);
+    ReadFiniteField(handle, v);
     return v;
 }
 

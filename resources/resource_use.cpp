@@ -28,10 +28,11 @@ std::int32_t DaysToSeconds(float day)
     return static_cast<std::int32_t>(seconds);
 }
 
+// Amounts and day offsets of the older layout: a float that must be finite.
 float ReadFloat(int handle)
 {
     float v = 0;
-    ReadField(handle, v);
+    ReadFiniteField(handle, v);
     return v;
 }
 
@@ -192,11 +193,11 @@ bool Trecsource::LoadRecord(int handle)
     NameSpec = ReadCountedString(handle);
     Unit = ReadCountedString(handle);
     Category = ReadCountedString(handle);
-    UnitPrice = static_cast<float>(ReadDouble(handle));
-    DayAmount = static_cast<float>(ReadDouble(handle));
-    Start = static_cast<float>(ReadDouble(handle));
-    End = static_cast<float>(ReadDouble(handle));
-    TotalAmount = ReadDouble(handle);
+    UnitPrice = NarrowToFloat(ReadFiniteDouble(handle));
+    DayAmount = NarrowToFloat(ReadFiniteDouble(handle));
+    Start = NarrowToFloat(ReadFiniteDouble(handle));
+    End = NarrowToFloat(ReadFiniteDouble(handle));
+    TotalAmount = ReadFiniteDouble(handle);
     Mode = ReadInt32(handle);
     DrawKind = ReadInt32(handle);
     // Curves are not drawn; a stored curve comes back as a straight line.
@@ -227,7 +228,7 @@ void Trecsource::LoadFromFileOld(int handle, double programVersion)
     End = ReadFloat(handle);
     Mode = 1;
     if (programVersion > 1.3) {
-        TotalAmount = ReadDouble(handle);
+        TotalAmount = ReadFiniteDouble(handle);
         Mode = ReadInt32(handle);
     }
 }

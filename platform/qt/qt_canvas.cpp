@@ -1,4 +1,5 @@
 #include "platform/qt/qt_canvas.h"
+#include "platform/saturate.h"
 
 #include "platform/font_substitution.h"
 
@@ -105,7 +106,7 @@ void TQtCanvas::UsePen()
         return;
     }
     QColor color = Pen.Mode == pmBlack ? QColor(Qt::black) : Pen.Mode == pmWhite ? QColor(Qt::white) : ToQColor(Pen.Color);
-    int width = Pen.Width <= 1 ? 1 : std::max(1, static_cast<int>(std::lround(Pen.Width * std::fabs(MapScaleX()))));
+    int width = Pen.Width <= 1 ? 1 : std::max(1, SaturateToInt(Pen.Width * std::fabs(MapScaleX())));
     QPen pen(color);
     pen.setWidth(width);
     pen.setCosmetic(width == 1);
@@ -300,9 +301,9 @@ QFont TQtCanvas::MakeFont(bool mapped) const
     RegisterExtraFonts();
     const UnicodeString family = SubstituteFontName(Font.Name);
     QFont f(QString::fromUtf16(family.data(), static_cast<qsizetype>(family.size())));
-    double px = std::abs(Font.Height());
+    double px = std::fabs(static_cast<double>(Font.Height()));
     if (mapped) px *= std::fabs(MapScaleY());
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(px))));
+    f.setPixelSize(std::max(1, SaturateToInt(px)));
     f.setBold(Font.Style & fsBold);
     f.setItalic(Font.Style & fsItalic);
     f.setUnderline(Font.Style & fsUnderline);

@@ -105,8 +105,8 @@ TEST(RestDays, Records)
     EXPECT_EQ(Hex(WriteBytes([&](int h) { list.SaveToFile(h); })),
               Hex(Bytes("01 00 00 00 01 00 00 00 01 00 00 00 02 00 00 00 01 00 00 00 02 00 00 00")));
 
-    // Lists are normalised when read: sorted, overlaps and touching intervals
-    // joined, empty ones dropped; values past the second of an interval dropped.
+    // Lists are normalised when read: sorted, overlapping intervals joined,
+    // empty ones dropped; values past the second of an interval dropped.
     const std::string stored = Bytes("01 00 00 00 04 00 00 00 "
                                      "01 00 00 00 02 00 00 00 32 00 00 00 3C 00 00 00 "
                                      "01 00 00 00 03 00 00 00 0A 00 00 00 14 00 00 00 63 00 00 00 "
@@ -118,6 +118,30 @@ TEST(RestDays, Records)
     EXPECT_FALSE(ReadBytes(stored, [&](int h) { back.LoadFromFile(h); }, &left));
     EXPECT_EQ(left, 0);
     EXPECT_TRUE(Same(back.Intervals, {{10, 30}, {50, 60}}));
+}
+
+TEST(RestDays, ReadListsJoinOnlyOverlapsAndRepeats)
+{
+    const Ttimeintval d1 = Day(1), d2 = Day(2), d3 = Day(3);
+    const struct {
+        const char* name;
+        std::vector<Ttimeintval> stored;
+        std::vector<Ttimeintval> read;
+    } cases[] = {
+        {"touching days stay apart", {d1, d2, d3}, {d1, d2, d3}},
+        {"touching days out of order are sorted", {d3, d1, d2}, {d1, d2, d3}},
+        {"a repeated day is taken once", {d2, d1, d2}, {d1, d2}},
+        {"an overlap is joined", {{d1.start, d2.start + 3600}, d2, d3}, {{d1.start, d2.end}, d3}},
+        {"an interval inside another disappears", {{d1.start, d3.end}, d2}, {{d1.start, d3.end}}},
+    };
+    for (const auto& c : cases) {
+        TPertTime_out written;
+        written.Intervals = c.stored;
+        const std::string bytes = WriteBytes([&](int h) { written.SaveToFile(h); });
+        TPertTime_out back;
+        EXPECT_FALSE(ReadBytes(bytes, [&](int h) { back.LoadFromFile(h); })) << c.name;
+        EXPECT_TRUE(Same(back.Intervals, c.read)) << c.name;
+    }
 }
 
 TEST(RestDays, DamagedRecordsAreRefused)

@@ -127,10 +127,14 @@ TEST(Font, ReadingOddRecords)
 TEST(Font, ComparisonAssignAndSetFont)
 {
     const TZkFont a = MakeFont("A", 9, clRed, 1, 0);
-    EXPECT_TRUE(a.IsEqual(MakeFont("A", 9, clBlue))); // colour alone does not count
+    EXPECT_FALSE(a.IsEqual(MakeFont("A", 9, clBlue))); // a change of colour alone is a change
+    EXPECT_FALSE(MakeFont("A", 9, clBlue).IsEqual(a));
     EXPECT_FALSE(a.IsEqual(MakeFont("a", 9, clRed)));
     EXPECT_FALSE(a.IsEqual(MakeFont("A", 10, clRed)));
     EXPECT_TRUE(a.IsEqual(MakeFont("A", 9, clRed, 134, fsBold)));
+    // operator== compares what IsEqual leaves out as well.
+    EXPECT_FALSE(a == MakeFont("A", 9, clRed, 134, fsBold));
+    EXPECT_TRUE(a == MakeFont("A", 9, clRed, 1, 0));
 
     TZkFont b = MakeFont("B", 12, clLime, 134, fsBold);
     b.SetFont("C", 14, clRed);

@@ -8,8 +8,7 @@
 #include "platform/messagebox.h"
 #include "resources/custom_resource_table.h"
 #include "resources/shown_resources.h"
-#include "tests/file/byte_layout.h"
-#include "tests/file/plan_fixture.h"
+#include "tests/file/older_layout_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,52 +16,6 @@ using namespace filetest;
 using testsupport::TempDir;
 
 namespace {
-
-// 10:30 of the project's first day; older readers cut it back to 00:00.
-constexpr std::int32_t kStoredStart = kStart + 10 * 3600 + 1800;
-
-// The zero bytes a reader of another class's record takes whole: the shortest
-// form of that record, whose own tests live with the class.
-std::string ZeroRecord(const std::function<void(int)>& reader)
-{
-    const std::string zeros(4096, '\0');
-    std::int64_t left = 0;
-    EXPECT_FALSE(testsupport::ReadBytes(zeros, reader, &left));
-    return std::string(zeros.size() - static_cast<std::size_t>(left), '\0');
-}
-
-std::string FontRecord(const std::string& name, int size)
-{
-    TZkFont font;
-    font.SetFont(name, size, 0x0000FF);
-    return Written([&](int h) { font.SaveToFile(h); });
-}
-
-// The version-2 font body of the oldest files: colour, name, size.
-std::string OldFontBody(TColor colour, const std::string& name, std::int32_t size)
-{
-    return Layout().I32(colour).Str(name).I32(size).bytes;
-}
-
-std::string Metrics(float reserved)
-{
-    TDrawMetrics m;
-    m.rowHeight = 44;
-    m.reservedFloat = reserved;
-    return Written([&](int h) { WriteDrawMetricsImage(h, m); });
-}
-
-// A scheduled plan of three nodes and two works whose node and work records
-// serve as the nodes-and-works block of the layouts that use current records.
-std::unique_ptr<Tpertgra> ThreeNodes()
-{
-    auto plan = std::make_unique<Tpertgra>();
-    Net net(*plan, 3);
-    net.Work(0, 1, 4.0, "x");
-    net.Work(1, 2, 6.0, "y");
-    plan->RenumberAndRecalculate();
-    return plan;
-}
 
 std::unique_ptr<Tpertgra> OpenBytes(const TempDir& dir, const std::string& bytes)
 {
@@ -75,36 +28,7 @@ std::unique_ptr<Tpertgra> OpenBytes(const TempDir& dir, const std::string& bytes
 
 TEST(OlderLayouts, VersionTwoSectionOpensAndSavesAsCurrent)
 {
-    TCustomResourceTable table(2);
-    table[1] = CustomUse("7", 2.0f);
-    auto source = ThreeNodes();
-    const std::string body =
-        Layout()
-            .I32(2)
-            .Str("V2 title").Str("gantt title").Str("/somewhere/else.prt")
-            .Add(FontRecord("Arial", 14))
-            .I32(0x0000FF).I32(0x00FF00).I32(25).I32(33).U8(1).I32(0).I32(kStoredStart)
-            .Add(Metrics(12.0f)).Add(Metrics(0.0f)).Add(Metrics(0.0f))
-            .U8(0).U8(1)
-            .Add(FontRecord("Arial", 9)).I32(0x010101).I32(0x020202).U8(0).I32(1)
-            .Add(FontRecord("Tahoma", 8))
-            .Add(Written([](int h) { Tpertgrid().SaveToFile(h); }))
-            .Add(Written([&](int h) { SaveCustomResourceTable(h, table); }))
-            .Add(Written([](int h) { SaveShownResources(h, {"7"}); }))
-            .I32(0).I32(0).I32(0) // Gantt blocks that hold nothing beyond their version
-            .Add(Written([](int h) { Tfenzuarray().SaveToFile(h); }))
-            .I32(1)
-            .I32(0x11).I32(0x12).I32(0x13).I32(0x14).I32(0x15).I32(0x16).I32(2).I32(3).I32(4)
-            .I32(kStart + 3 * kDay).I32(0)
-            .Add(Written([](int h) { TZkBrush().SaveToFile(h); }))
-            .Add(Written([](int h) { TZkBrush().SaveToFile(h); }))
-            .Add(Written([](int h) { Tlistdurinterval_x().SaveToFile(h); }))
-            .I32(3).I32(kStart + 2 * kDay).I32(kStart + 9 * kDay).I32(kStart + 20 * kDay)
-            .U8(1)
-            .Add(Written([](int h) { TTimeDataShowMode().SaveToFile(h); }))
-            .I32(0)
-            .Add(Written([&](int h) { source->SaveNodesAndWorks(h); }).substr(4))
-            .bytes;
+    const std::string body = VersionTwoSection();
     TempDir dir;
     auto plan = OpenBytes(dir, Envelope("2", body));
     ASSERT_NE(plan, nullptr);
@@ -120,7 +44,7 @@ TEST(OlderLayouts, VersionTwoSectionOpensAndSavesAsCurrent)
     EXPECT_FALSE(plan->showFinishFlag);
     EXPECT_EQ(plan->networkKind, 1);
     EXPECT_EQ(plan->customResources.size(), 2u);
-    EXPECT_EQ(plan->shownResources, std::vector<std::string>{"7"});
+    EXPECT_EQ(plan->GetShownResources(), std::vector<std::string>{"7"});
     EXPECT_EQ(plan->showWorkTimeData, 1);
     EXPECT_EQ(plan->suspendedPrintColor, 0x14);
     EXPECT_EQ(plan->thirdKindLineWidth, 4);
@@ -147,56 +71,6 @@ TEST(OlderLayouts, VersionTwoSectionOpensAndSavesAsCurrent)
     EXPECT_TRUE(again->IsEqual(plan.get()));
 }
 
-// The oldest file of program version p, written element by element with the
-// conditions under which that version holds each element.
-std::string OldestFile(double p, const std::vector<std::int32_t>& nodeIds)
-{
-    Layout l;
-    l.Str("old title").Str("old gantt").Str("/x.prt").Add(OldFontBody(0x0000FF, "Arial", 12));
-    l.I32(22).I32(11).U8(1);
-    l.I32(static_cast<std::int32_t>(nodeIds.size()));
-    for (std::int32_t id : nodeIds) l.I32(id);
-    l.I32(0).I32(kStoredStart).I32(0);
-    l.Add(Metrics(3.0f)).Add(Metrics(0.0f)).Add(Metrics(0.0f));
-    l.U8(1).U8(0);
-    l.Add(OldFontBody(0x111111, "Arial", 9)).Add(OldFontBody(0x222222, "", 0)).Add(OldFontBody(0x333333, "", 0));
-    if (p >= 1.2) l.U8(0).I32(1).Add(OldFontBody(0x444444, "Tahoma", 10));
-    for (int i = 0; i < 2; ++i)
-        l.Add(ZeroRecord([&](int h) {
-            Tpertgrid g;
-            g.LoadHeadOld(g.ScreenColors, h, p);
-        }));
-    if (p >= 1.2) l.Add(ZeroRecord([&](int h) { Tpertgrid().LoadFromFileOld(h, p); }));
-    l.I32(2).I32(0).I32(1).Str("7").Str("steel").Str("t").F32(1.0f).F32(2.0f).I32(0);
-    l.I32(1).Str("7");
-    if (p >= 1.1)
-        for (int i = 0; i < 3; ++i) l.Add(ZeroRecord([&](int h) { Tgantt().LoadFromFileOld(h, p); }));
-    if (p > 1.28) l.Add(ZeroRecord([](int h) { Tfenzuarray().LoadFromFileOld(h); }));
-    if (p > 1.38) l.I32(1);
-    if (p > 1.5) l.I32(0x11).I32(0x12).I32(0x13).I32(0x14).I32(0x15).I32(0x16).I32(2).I32(3).I32(4).I32(kStart + kDay);
-    if (p > 1.519) {
-        l.I32(0).I32(1).I32(0x00AA00).I32(0).I32(0x000000);
-        l.Add(ZeroRecord([](int h) { Tlistdurinterval_x().LoadFromFileOld(h); }));
-        l.I32(2).I32(kStart + 2 * kDay).I32(kStart + 4 * kDay).U8(1);
-    }
-    if (p > 1.529) l.Add(ZeroRecord([](int h) { TTimeDataShowMode().LoadFromFileOld(h); }));
-    if (p > 1.539) l.I32(1).F64(0.5); // one annotation of a version that holds nothing more
-    // The slots: node 1 with one work to node 2, then node 2.
-    const std::string workData = ZeroRecord([&](int h) { Tworkdata().LoadFromFileOld(h, p); });
-    const std::string workTail =
-        p > 1.529 ? Layout().I32(0).I32(0).Add(ZeroRecord([](int h) { TWorkTimeData().LoadFromFileOld(h); })).bytes
-                  : std::string();
-    auto node = [&](std::int32_t number, std::int32_t firstWork, std::int32_t in, std::int32_t out) {
-        l.I32(number).F32(0).F32(0).F32(0).I32(0).I32(0).I32(in).I32(out).U8(0).Raw<std::uint64_t>(0).I32(firstWork).U8(0);
-    };
-    node(1, 1, 0, 1);
-    l.I32(1).I32(2).I32(1);
-    for (int i = 0; i < 8 + 1 + 4; ++i) l.I32(0);
-    l.I32(0).I32(0).U8(0).Add(workData).Add(workTail);
-    node(2, 0, 1, 0);
-    return l.bytes;
-}
-
 TEST(OlderLayouts, OldestFilesOfEachProgramVersionOpen)
 {
     const char* versions[] = {"1.2", "1.28", "1.3", "1.5", "1.519", "1.52", "1.529", "1.53", "1.539", "1.54"};
@@ -218,7 +92,7 @@ TEST(OlderLayouts, OldestFilesOfEachProgramVersionOpen)
         EXPECT_EQ(plan->workTextScreenColor, 0x333333);
         EXPECT_EQ(plan->networkKind, 1);
         EXPECT_EQ(plan->customResources.size(), 2u);
-        EXPECT_EQ(plan->shownResources, std::vector<std::string>{"7"});
+        EXPECT_EQ(plan->GetShownResources(), std::vector<std::string>{"7"});
         EXPECT_EQ(plan->showWorkTimeData, p > 1.38 ? 1 : 0);
         EXPECT_EQ(plan->thirdKindLineWidth, p > 1.5 ? 4 : 0);
         EXPECT_EQ(plan->GetRestDays().size(), p > 1.519 ? 2u : 0u);
@@ -278,42 +152,7 @@ TEST(OlderLayouts, CurrentSectionInAnOlderEnvelopeKeepsItsResources)
 // save keeps them.
 TEST(OlderLayouts, WorkDataOfOlderRecordsKeepsItsResourcesOnResave)
 {
-    Trecsource use;
-    use.Number = "3";
-    use.NameSpec = "cement";
-    use.Unit = "t";
-    use.TotalAmount = 12.0;
-    use.Mode = 0;
-    const std::string workData = Layout()
-                                     .I32(2)
-                                     .Str("old work")
-                                     .Add(FontRecord("Arial", 9))
-                                     .U8(0).U8(0).U8(0).U8(0).I32(1).I32(0).Str("").I32(0).I32(0)
-                                     .F32(6.0f).Str("").Raw<std::uint64_t>(0).F32(0.0f).U8(0)
-                                     .Str("").Str("").I32(0).F64(0.0).Str("")
-                                     .I32(1).Add(Written([&](int h) { use.SaveToFile(h); }))
-                                     .Str("").Str("").Raw<std::uint64_t>(0).Raw<std::uint64_t>(0).I32(0).F64(0.0)
-                                     .bytes;
-    Tedge scratch;
-    const std::string timeData = Written([&](int h) { scratch.GetTimeData().SaveToFile(h); });
-    const std::string section = Layout()
-                                    .I32(3)
-                                    .I32(0) // no settings block
-                                    .I32(1).I32(2).I32(1).I32(2)
-                                    .Add(Written([](int h) {
-                                        Tvertex v;
-                                        v.SetNumber(1);
-                                        (void)v.SetFirstWork(std::make_unique<Tedge>());
-                                        v.SaveToFile(h);
-                                    }))
-                                    .I32(4).I32(1).I32(2).I32(1).I32(0).I32(0).I32(0).U8(0)
-                                    .Add(workData).I32(0).I32(0).Add(timeData).I32(1).I32(0)
-                                    .Add(Written([](int h) {
-                                        Tvertex v;
-                                        v.SetNumber(2);
-                                        v.SaveToFile(h);
-                                    }))
-                                    .bytes;
+    const std::string section = SectionWithOlderWorkData();
     TempDir dir;
     auto plan = OpenBytes(dir, Envelope("2", section));
     ASSERT_NE(plan, nullptr);

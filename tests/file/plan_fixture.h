@@ -141,7 +141,7 @@ inline std::unique_ptr<Tpertgra> RichPlan()
     p.customResources[2] = CustomUse("7", 1.5f);
     p.customResources[2]->SetNext(CustomUse("8", 4.0f));
     p.customResources[6] = CustomUse("7", 2.5f);
-    p.shownResources = {"7", "1"};
+    p.SetShownResources({"7", "1"});
     p.annotations.push_back(Annotation(3.0, 1.5, "note one"));
     p.annotations.push_back(Annotation(9.0, 0.0, ""));
     p.GetGantt()->annotations.push_back(Annotation(1.0, 2.0, "gantt note"));

@@ -137,7 +137,7 @@ TEST(EdgeCellText, EveryDataKind)
         {"resource daily", -3, 7, 0, nullptr, u"2.5"},
         {"labour daily rounded up", -3, 8, 0, nullptr, u"2"},
         {"labour total rounded up", -2, 8, 0, nullptr, u"3"},
-        {"large total in scientific form", -2, 9, 0, nullptr, u"1.23457E06"},
+        {"large total in scientific form", -2, 9, 0, nullptr, u"1.23457e+06"},
         {"resource of value 0", -2, 10, 0, nullptr, u""},
         {"unknown resource", -3, 99, 0, nullptr, u""},
         {"unknown kind", 14, 0, 0, nullptr, u""},

@@ -2,6 +2,7 @@
 #include "calendar/project_calendar.h"
 #include "core/zktime.h"
 #include "model/work_kinds.h"
+#include "styles/bar_style.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,41 @@ TEST(Work, CompareAndCopy)
     chain->GetNextWork()->GetNextWork()->SetName("changed");
     EXPECT_FALSE(chain->IsEqual(a->GetFirstWork()));
     EXPECT_EQ(a->GetFirstWork()->GetNextWork()->GetNextWork()->GetName(), "third");
+}
+
+TEST(Work, ChainsOfDifferentLengthsDifferBothWays)
+{
+    // Chains of 1 to 3 equal works leaving a node: equal only at equal length,
+    // whichever side is asked.
+    TestNetwork net;
+    std::vector<Tvertex*> starts;
+    for (int length = 1; length <= 3; ++length) {
+        Tvertex* start = net.Node();
+        Tvertex* end = net.Node();
+        end->SetNumber(99);
+        for (int i = 0; i < length; ++i) net.Work(start, end);
+        starts.push_back(start);
+    }
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        for (std::size_t j = 0; j < starts.size(); ++j) {
+            EXPECT_EQ(starts[i]->GetFirstWork()->IsEqual(starts[j]->GetFirstWork()), i == j) << i << " with " << j;
+        }
+    }
+}
+
+TEST(Work, OwnGanttStyleGoesIntoTheWorkData)
+{
+    Tedge w;
+    TGanttgraStyle style;
+    style.Height = 9.5;
+    w.SetOwnGanttStyle(true, style);
+    EXPECT_TRUE(w.GetWorkdata()->HasOwnBarStyle());
+    EXPECT_DOUBLE_EQ(w.GetWorkdata()->ownBarStyle.Get().Height, 9.5);
+    // Without the flag the style is still replaced; only the flag says it is not used.
+    style.Height = 3.0;
+    w.SetOwnGanttStyle(false, style);
+    EXPECT_FALSE(w.GetWorkdata()->HasOwnBarStyle());
+    EXPECT_DOUBLE_EQ(w.GetWorkdata()->ownBarStyle.Get().Height, 3.0);
 }
 
 TEST(Work, Kinds)

@@ -141,7 +141,7 @@ TEST(NotesTable, Comparison)
         {"cell text", [](Tfenzuarray& c) { c.GetItem(0).text = "m"; }, false},
         {"cell width", [](Tfenzuarray& c) { c.GetItem(0).width = 1; }, false},
         {"cell font size", [](Tfenzuarray& c) { c.GetItem(0).font.GetFont().SetSize(30); }, false},
-        {"cell font colour", [](Tfenzuarray& c) { c.GetItem(0).font.GetFont().Color = 5; }, true},
+        {"cell font colour", [](Tfenzuarray& c) { c.GetItem(0).font.GetFont().Color = 5; }, false},
         {"cell spare", [](Tfenzuarray& c) { c.GetItem(1).spare = 1; }, false},
         {"cell print colour", [](Tfenzuarray& c) { c.GetItem(1).printColor = 1; }, false},
         {"cell line", [](Tfenzuarray& c) { c.GetItem(1).lineShown = false; }, false},

@@ -243,7 +243,7 @@ void FillDisplayFields(Tpertgra& plan)
     plan.customResources.push_back(Use("1", 0, Use("2", 1, Use("3", 2))));
     plan.customResources.emplace_back();
     plan.customResources.push_back(Use("4", 3, Use("5", 4, Use("6", 5))));
-    plan.shownResources = {"a", "b"};
+    plan.SetShownResources({"a", "b"});
     Tfenzu cell;
     cell.text = "n";
     cell.height = 60;
@@ -319,7 +319,8 @@ TEST(PlanCopy, EachDisplayFieldCountsInTheComparisonAndIsCopied)
     };
     const Case cases[] = {
         {"title font size", [](Tpertgra& p) { p.titleFont->GetFont().SetSize(12); }, false},
-        {"title font colour only", [](Tpertgra& p) { p.titleFont->GetFont().Color = 1; }, true},
+        {"title font colour only", [](Tpertgra& p) { p.titleFont->GetFont().Color = 1; }, false},
+        {"work font colour only", [](Tpertgra& p) { p.workFont->GetFont().Color = 1; }, false},
         {"title screen colour", [](Tpertgra& p) { p.titleScreenColor = 1; }, false},
         {"display range start", [](Tpertgra& p) { p.displayRangeStart -= 86400; }, false},
         {"chart frame", [](Tpertgra& p) { p.grid->DayStep = 2.0f; }, false},
@@ -331,7 +332,7 @@ TEST(PlanCopy, EachDisplayFieldCountsInTheComparisonAndIsCopied)
         {"node font size", [](Tpertgra& p) { p.nodeFont->GetFont().SetSize(20); }, false},
         {"custom resource entry", [](Tpertgra& p) { p.customResources.emplace_back(); }, false},
         {"custom resource chain", [](Tpertgra& p) { p.customResources.push_back(Use("1", 0, Use("2", 1))); }, false},
-        {"shown resources", [](Tpertgra& p) { p.shownResources.push_back("a"); }, false},
+        {"shown resources", [](Tpertgra& p) { p.GetShownResourceListRef().push_back("a"); }, false},
         {"notes width", [](Tpertgra& p) { p.groups.columnWidth = 5; }, false},
         {"notes cell", [](Tpertgra& p) { p.groups.AddCell(Tfenzu()); }, false},
         {"screen brush", [](Tpertgra& p) { p.resourceScreenBrush.Color = 1; }, false},

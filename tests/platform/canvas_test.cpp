@@ -5,6 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(RecordingCanvas, KeepsCallsWithTheirPenBrushAndFont)
 {
     TRecordingCanvas c;
@@ -188,4 +190,33 @@ TEST(QtCanvas, TextIsAnchoredAtItsTopLeftAndMeasured)
     }
     EXPECT_TRUE(inside);
     EXPECT_FALSE(outside);
+}
+
+TEST(CanvasSaturation, SizesFromDamagedFilesStopAtTheIntRange)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    // Rectangles whose corners lie further apart than an int can say.
+    EXPECT_EQ(TRect(kMin, kMin, kMax, kMax).Width(), kMax);
+    EXPECT_EQ(TRect(kMax, kMax, kMin, kMin).Height(), kMin);
+    EXPECT_EQ(TRect(-5, 0, 7, 0).Width(), 12);
+
+    // A font as high as the int range: measuring and laying out text saturates.
+    TRecordingCanvas c;
+    c.Font.SetHeight(kMin);
+    EXPECT_EQ(c.TextExtent(u"ab工"), TSize(kMax, kMax));
+    TRect r(0, 0, 100, 100);
+    EXPECT_EQ(c.DrawText(u"a\nb\nc", r, DT_LEFT), kMax);
+    TRect calc(kMax - 10, kMax - 10, kMax, kMax);
+    EXPECT_EQ(c.DrawText(u"a\nb", calc, DT_CALCRECT), kMax);
+    EXPECT_EQ(calc.Bottom, kMax);
+    EXPECT_EQ(calc.Right, kMax);
+
+    // Mapping a point far out saturates instead of wrapping.
+    c.SetMapMode(MM_ANISOTROPIC);
+    c.SetWindowExt(1, 1);
+    c.SetViewportExt(1000, 1000);
+    TPoint p(kMax / 10, kMin / 10);
+    c.LPtoDP(p);
+    EXPECT_EQ(p, TPoint(kMax, kMin));
 }

@@ -1,3 +1,4 @@
+#include "plan/pertgra.h"
 #include "resources/resource_use.h"
 #include "resources/shown_resources.h"
 #include "tests/support/test_support.h"
@@ -39,17 +40,30 @@ TEST(ShownResources, CustomResourceNumbersAreTheDistinctDayHeads)
         u->SetNext(std::move(next));
         return u;
     };
-    std::vector<std::unique_ptr<Trecsource>> table;
-    table.push_back(nullptr);
-    table.push_back(use("Z2", use("Z9"))); // Z9 stands only behind a head
-    table.push_back(use("Z1"));
-    table.push_back(use("z1"));
-    table.push_back(use("Z2"));
-    table.push_back(nullptr);
-    table.push_back(use("Z1 "));
-    EXPECT_EQ(GetHeadResourceNumbers(table), (std::vector<std::string>{"Z2", "Z1", "z1", "Z1 "}));
+    Tpertgra plan;
+    EXPECT_TRUE(plan.GetCustomResourceNumbers().empty());
+    plan.customResources.push_back(nullptr);
+    plan.customResources.push_back(use("Z2", use("Z9"))); // Z9 stands only behind a head
+    plan.customResources.push_back(use("Z1"));
+    plan.customResources.push_back(use("z1"));
+    plan.customResources.push_back(use("Z2"));
+    plan.customResources.push_back(nullptr);
+    plan.customResources.push_back(use("Z1 "));
+    EXPECT_EQ(plan.GetCustomResourceNumbers(), (std::vector<std::string>{"Z2", "Z1", "z1", "Z1 "}));
+}
 
-    std::vector<Trecsource*> links{nullptr, table[2].get()};
-    EXPECT_EQ(GetHeadResourceNumbers(links), (std::vector<std::string>{"Z1"}));
-    EXPECT_TRUE(GetHeadResourceNumbers(std::vector<Trecsource*>{}).empty());
+TEST(ShownResources, ThePlanKeepsACopyInOrderDuplicatesIncluded)
+{
+    Tpertgra plan;
+    EXPECT_TRUE(plan.GetShownResources().empty());
+    std::vector<std::string> numbers{"Z1", "3", "Z1"};
+    plan.SetShownResources(numbers);
+    numbers.push_back("changed afterwards");
+    EXPECT_EQ(plan.GetShownResources(), (std::vector<std::string>{"Z1", "3", "Z1"}));
+    plan.GetShownResources().clear(); // a copy: the plan's list stays
+    EXPECT_EQ(plan.GetShownResources().size(), 3u);
+    plan.GetShownResourceListRef().push_back("Z7");
+    EXPECT_EQ(plan.GetShownResources().back(), "Z7");
+    plan.SetShownResources({});
+    EXPECT_TRUE(plan.GetShownResources().empty());
 }

@@ -147,7 +147,7 @@ TEST(BarStyle, Equality)
         {"height off by 1e-9", [](TGanttgraStyle& s) { s.Height += 1e-9; }, false},
         {"font charset", [](TGanttgraStyle& s) { s.Font.GetFont().Charset = 1; }, true},
         {"font bold", [](TGanttgraStyle& s) { s.Font.GetFont().Style = 0; }, true},
-        {"font colour", [](TGanttgraStyle& s) { s.Font.GetFont().Color = 99; }, true}, // fonts compare by name and size only
+        {"font colour", [](TGanttgraStyle& s) { s.Font.GetFont().Color = 99; }, false}, // fonts compare by name, size and colour
         {"text colour", [](TGanttgraStyle& s) { s.TextColor = 99; }, false},
         {"text print colour", [](TGanttgraStyle& s) { s.TextPrintColor = 99; }, false},
         {"outline pen", [](TGanttgraStyle& s) { s.PenStyle = 0; }, false},

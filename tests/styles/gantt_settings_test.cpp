@@ -218,7 +218,7 @@ TEST(GanttSettings, EqualityAndCopy)
     } cases[] = {
         {"title font charset", [](TGanttSet& s) { s.TitleFont.GetFont().Charset = 134; }, true},
         {"title font style", [](TGanttSet& s) { s.TitleFont.GetFont().Style = fsBold; }, true},
-        {"title font colour", [](TGanttSet& s) { s.TitleFont.GetFont().Color = 1; }, true}, // fonts compare by name and size only
+        {"title font colour", [](TGanttSet& s) { s.TitleFont.GetFont().Color = 1; }, false}, // fonts compare by name, size and colour
         {"reserved 1 by 1e-7", [](TGanttSet& s) { s.Reserved1 = 50.0000001; }, false},
         {"print range", [](TGanttSet& s) { s.SetPrintRange(0, 0, 1); }, false},
         {"row style", [](TGanttSet& s) { s.RowStyles.Edit()[8].BackColor = 1; }, false},
