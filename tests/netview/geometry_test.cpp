@@ -309,7 +309,7 @@ TEST(ViewGeometry, OriginsEdgesAndSizesByKind)
     EXPECT_DOUBLE_EQ(plan.GetImageWidth(mode), 2.0 * (50.0 + 159.0));
     EXPECT_DOUBLE_EQ(plan.GetImageHeight(mode), 3.0 * (100.0 + plan.GetTotalHeight(100.0)));
     // Resource bands follow the plan's curve flag in kind 1.
-    plan.shownResources = {"a", "b"};
+    plan.SetShownResources({"a", "b"});
     EXPECT_DOUBLE_EQ(plan.GetResourceBandsHeight(), 2.0 * plan.metrics.resourceRowHeight);
     plan.showResourceCurves = false;
     EXPECT_DOUBLE_EQ(plan.GetResourceBandsHeight(), 0.0);
