@@ -598,6 +598,8 @@ public:
     std::vector<std::string> GetCustomResourceNumbers() const;
 
 private:
+    // The lists of settings that copying and comparing walk name this field.
+    friend struct TPlanSettingLists;
     // Matched to resource uses by byte-wise equality; duplicates are allowed.
     std::vector<std::string> shownResources;
 };

@@ -36,11 +36,11 @@ bool IsEqualDrawMetrics(TDrawMetrics a, TDrawMetrics b)
     return a == b;
 }
 
-namespace {
-
+// A friend of the plan, so that its lists may name private settings.
+struct TPlanSettingLists {
 // The plan's settings that copy by assignment and compare by ==. Copying and
 // comparing walk this one list, so neither covers a setting the other misses.
-constexpr auto kPlainSettings = std::make_tuple(
+static constexpr auto kPlainSettings = std::make_tuple(
     &Tpertgra::title, &Tpertgra::titlePrintColor, &Tpertgra::titleScreenColor, &Tpertgra::fileName,
     &Tpertgra::titleGap, &Tpertgra::showTitleWithoutGrid, &Tpertgra::showTitleFrame, &Tpertgra::showTitleLine,
     &Tpertgra::projectStart, &Tpertgra::showGrid, &Tpertgra::networkView, &Tpertgra::workTextPrintColor,
@@ -55,10 +55,13 @@ constexpr auto kPlainSettings = std::make_tuple(
 
 // The settings with a comparison rule of their own: copied by Assign, compared
 // by IsEqual. Those held through a pointer are there in every plan.
-constexpr auto kRuledSettings = std::make_tuple(
+static constexpr auto kRuledSettings = std::make_tuple(
     &Tpertgra::titleFont, &Tpertgra::workFont, &Tpertgra::nodeFont, &Tpertgra::ganttChart, &Tpertgra::ganttSecond,
     &Tpertgra::ganttScreen, &Tpertgra::groups, &Tpertgra::resourceScreenBrush, &Tpertgra::resourcePrintBrush,
     &Tpertgra::scaleIntervals, &Tpertgra::timeDataShowMode, &Tpertgra::resources);
+};
+
+namespace {
 
 // The drawing metrics copy whole and compare without their reserved values.
 constexpr TDrawMetrics Tpertgra::* kMetrics[] = {&Tpertgra::metrics, &Tpertgra::screenMetrics,
@@ -89,8 +92,8 @@ void Tpertgra::CopyFrom(const Tpertgra* other)
 {
     if (!other || other == this) return;
     const Tpertgra& o = *other;
-    std::apply([&](auto... m) { ((this->*m = o.*m), ...); }, kPlainSettings);
-    std::apply([&](auto... m) { ((void)Held(this->*m).Assign(Held(o.*m)), ...); }, kRuledSettings);
+    std::apply([&](auto... m) { ((this->*m = o.*m), ...); }, TPlanSettingLists::kPlainSettings);
+    std::apply([&](auto... m) { ((void)Held(this->*m).Assign(Held(o.*m)), ...); }, TPlanSettingLists::kRuledSettings);
     for (TDrawMetrics Tpertgra::* m : kMetrics) this->*m = o.*m;
     // The document state is copied, never compared.
     hasFile = o.hasFile;
@@ -162,8 +165,8 @@ bool Tpertgra::IsEqual(const Tpertgra* other) const
     if (!other) return false;
     const Tpertgra& o = *other;
     const bool sameGrid = grid ? grid->IsEqual(o.grid.get()) : !o.grid;
-    return std::apply([&](auto... m) { return ((this->*m == o.*m) && ...); }, kPlainSettings) &&
-           std::apply([&](auto... m) { return (Held(this->*m).IsEqual(Held(o.*m)) && ...); }, kRuledSettings) &&
+    return std::apply([&](auto... m) { return ((this->*m == o.*m) && ...); }, TPlanSettingLists::kPlainSettings) &&
+           std::apply([&](auto... m) { return (Held(this->*m).IsEqual(Held(o.*m)) && ...); }, TPlanSettingLists::kRuledSettings) &&
            std::ranges::all_of(kMetrics, [&](auto m) { return IsEqualDrawMetrics(this->*m, o.*m); }) && sameGrid &&
            IsEqualCustomResources(o) && IsEqualAnnotations(o) && restDays->IsEqual(*o.restDays) &&
            IsEqualNodes(o.GetNodes());
