@@ -175,4 +175,11 @@ public:
     void SeparateSameTimeNode(double x, Tvertex* other, Tpertgra* plan) const;
     bool IsTooClose(double xa, const Tvertex* other, double xb, const Tpertgra& plan) const;
     bool RowSpansMeet(double xa, double xb, double sideOffset, const Tvertex* other) const;
+    // A node's row and the row ranges of its entering and leaving works, read
+    // once by a pass in which rows do not change.
+    struct RowRanges {
+        double row = 0.0, inMin = 0.0, inMax = 0.0, outMin = 0.0, outMax = 0.0;
+    };
+    RowRanges GetRowRangesRecord() const;
+    static bool RowRangesMeet(const RowRanges& a, const RowRanges& b, double xa, double xb, double sideOffset);
 };
