@@ -18,6 +18,8 @@
 class TCanvas;
 class TFont;
 class TPertDrawMode;
+class Tpertgra;
+struct TPosition2D;
 struct gridstruct;
 
 class Tpertgrid {
@@ -107,6 +109,34 @@ public:
     void SetExplainNotes(const std::vector<std::string>& lines) { Explain.NoteLines = lines; }
     void SetExplainTitleLines(const std::vector<std::string>& lines) { Explain.TitleBlockLines = lines; }
 
+    // ---- drawing around the chart ----
+    // The whole frame in this order: upper rulers (with the grid lines through
+    // the chart), rest-day shading, lower rulers, explanation panel, the red
+    // project start and end lines (time-scaled network only), border. origin.x
+    // is the x of day 0, origin.y the top of the view; chartHeight lies between
+    // the upper rulers and the resource bands. Plan units throughout.
+    void Draw(double chartHeight, const TPosition2D& origin, Tpertgra* plan, TPertDrawMode* mode);
+    void DrawUpperRulers(const TPosition2D& origin, double chartHeight, TPertDrawMode* mode, Tpertgra* plan);
+    void DrawRestDayShading(const TPosition2D& origin, double chartHeight, Tpertgra* plan, TPertDrawMode* mode) const;
+    void DrawLowerRulers(const TPosition2D& position, TPertDrawMode* mode, Tpertgra* plan);
+    void DrawExplanation(const TPosition2D& origin, double chartHeight, double calendarLength, TPertDrawMode* mode,
+                         Tpertgra* plan);
+    void DrawBorder(const TPosition2D& origin, double chartHeight, Tpertgra* plan, TPertDrawMode* mode) const;
+    // A vertical line through the chart at x (plan units) with outward arrowheads.
+    void DrawProgressDateLine(const TPosition2D& origin, double chartHeight, double x, Tpertgra* plan, TColor colour,
+                              TPertDrawMode* mode) const;
+    // The check-date line, then the line through the progress points of the
+    // works in progress, in the order the plan gives them.
+    void DrawProgressLine(const TPosition2D& origin, double chartHeight, double checkDay, Tpertgra* plan,
+                          TPertDrawMode* mode) const;
+    // The chart top below the upper rulers, from the plan's drawing origin.
+    double GetChartTop(Tpertgra* plan) const;
+    // Rulers, chart and the plan's resource bands below it.
+    double GetRulersAndChartHeight(Tpertgra* plan, double chartHeight) const;
+    // The plan's background for the output kind: white for a print kind, the
+    // network's colour in the network views, the Gantt settings' otherwise.
+    static TColor GetPlanBackground(const Tpertgra* plan, int outputKind);
+
     // Version 2.
     void SaveToFile(int handle) const;
     void LoadFromFile(int handle);
@@ -139,4 +169,6 @@ private:
     TColor ColorByKind(const TPertDrawMode& mode, int index) const;
     double RulersHeight(const std::array<bool, kFlagCount>& flags, int flagOffset) const;
     void ReadRecord(int handle, std::uint32_t version);
+    // ---- drawing around the chart ----
+    void DrawRuler(int ruler, const TPosition2D& at, int lineMode, const TPertDrawMode& mode, Tpertgra* plan);
 };

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+class Tpertgra;
+class TPertDrawMode;
+struct TPosition2D;
+
 class Tpertexplain {
 public:
     enum : int { HiddenPanel = 0, RightPanel = 1, BottomPanel = 2 };
@@ -39,6 +43,34 @@ public:
     // The unversioned layout of older documents, whose extent depends on the
     // program version that wrote them.
     void LoadFromOldFile(int handle, double programVersion);
+
+    // ---- drawing ----
+    // The right strip with its top-left corner at device (x, y); only in ShowMode 1.
+    void DrawAtTime(Tpertgra* plan, int x, int y, double contentHeight, TPertDrawMode* mode);
+    // The bottom strip from its top-left corner in plan units; only in ShowMode 2
+    // with a height above 0.
+    void DrawBesideTable(TPertDrawMode* mode, Tpertgra* plan, const TPosition2D& origin, double contentHeight);
+    double GetPanelHeight(Tpertgra* plan, double contentHeight) const;
+    // The two fonts as copies coloured for the output kind, and set on the canvas.
+    TFont GetNoteFont(int outputKind) const;
+    TFont GetTitleBlockFont(int outputKind) const;
+    void ApplyNoteFont(const TPertDrawMode& mode) const;
+    void ApplyTitleBlockFont(const TPertDrawMode& mode) const;
+    // The parts of a strip, in device units unless an origin in plan units is named.
+    TPoint GetTableOrigin(TPoint corner, double contentHeight, Tpertgra* plan, const TPertDrawMode& mode) const;
+    int GetRightTitleBarOrigin(const TPertDrawMode& mode, const TPosition2D& origin, double contentHeight,
+                               Tpertgra* plan) const;
+    // Refreshes the automatic start, end and duration texts before drawing them.
+    void DrawTable(TPoint corner, Tpertgra* plan, const TPertDrawMode& mode);
+    void DrawTableCell(const std::string& text, double x, double y, double w, double h, const TPertDrawMode& mode) const;
+    // The memo's lines, clipped to its cell of the given height.
+    void DrawTitleBlockMemo(TPoint corner, double width, double height, const TPertDrawMode& mode) const;
+    void DrawNoteText(TPoint corner, double contentHeight, Tpertgra* plan, const TPertDrawMode& mode) const;
+    // The width of all legend columns drawn; 0 when there is no legend.
+    double DrawLegend(TPoint corner, const TPertDrawMode& mode, Tpertgra* plan) const;
+    void DrawLegendWithRule(TPoint corner, const TPertDrawMode& mode, Tpertgra* plan) const;
+    void DrawBottomStripRule(Tpertgra* plan, const TPosition2D& origin, const TPertDrawMode& mode) const;
+    void DrawRightStripRule(TPoint corner, double contentHeight, Tpertgra* plan, const TPertDrawMode& mode) const;
 
     std::int32_t ShowMode = HiddenPanel;
     std::int32_t PanelWidth = 300;

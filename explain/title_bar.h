@@ -36,6 +36,12 @@ public:
     double GetRowHeight(const TPertDrawMode& mode) const;
     double GetDrawHeight(const TPertDrawMode& mode) const { return GetRowHeight(mode) * GetRowCount(); }
 
+    // ---- drawing ----
+    // The rows at (Left, Top), sharing Height, in the bar's font and the pen
+    // colour and mode the caller set; nothing when hidden. Leaves the pen, brush
+    // and font as it drew with them.
+    void Draw(const TPertDrawMode& mode) const;
+
     // Version 2: version, Left, Top, captions, texts, font record, Visible byte,
     // three doubles.
     void SaveToFile(int handle) const;

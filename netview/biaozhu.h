@@ -12,6 +12,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+class TPertDrawMode;
+class Tpertgra;
+struct TPosition2D;
 
 class TBiaoZhu {
 public:
@@ -61,6 +66,35 @@ public:
     TColor framePrintColor = clBlack;
     TColor frameDisplayColor = clOlive;
     double frameWidth = 1.0;
+
+    // ---- drawing ----
+    // Text, then frame, with the top-left corner given in plan units (normally
+    // GetTopLeft). Drag feedback (output kind 3) draws only the frame, dotted by
+    // exclusive-or. The text colour for the output is written into the font.
+    void Draw(const TPosition2D& topLeft, const TPertDrawMode& mode);
+    // p: the top-left corner in device units.
+    void DrawText(const TPosition2D& p, const TPertDrawMode& mode);
+    void DrawFrame(const TPosition2D& p, const TPertDrawMode& mode) const;
+    // The frame's corners clockwise from p, the size scaled by the context.
+    std::vector<TPosition2D> GetFramePoints(const TPosition2D& p, const TPertDrawMode& mode) const;
+    // The 8 by 8 red grip around the bottom-right corner, in window pixels.
+    void DrawSizeHandle(const Tpertgra& plan, const TPertDrawMode& mode) const;
+
+    // ---- placement, hit-testing, moving and resizing (plan units) ----
+    // Made by a drag: anchored at the press point's time, x offset and row, with
+    // the release point as its bottom-right corner; text "标注".
+    TBiaoZhu(const Tpertgra& plan, double time, double row, double xOffset, const TPosition2D& corner);
+    TPosition2D GetTopLeft(const Tpertgra& plan) const;
+    TPosition2D GetBottomRight(const Tpertgra& plan) const;
+    // Strictly inside the rectangle grown by 3.5 on every side.
+    bool HitTest(const Tpertgra& plan, const TPosition2D& point) const;
+    // Closer than the distance to the bottom-right corner.
+    bool HitSizeHandle(const Tpertgra& plan, const TPosition2D& point, double distance) const;
+    // Moves by to - from: a new anchor time, x offset and row; the size stays.
+    void MoveBy(const Tpertgra& plan, const TPosition2D& from, const TPosition2D& to);
+    // The point becomes the bottom-right corner; a side of 10 or less makes the
+    // annotation 10 by 10.
+    void ResizeTo(const Tpertgra& plan, const TPosition2D& point);
 
 private:
     // The three counted lists both record forms share, assigned by position.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class TCanvas;
 class Tedge;
 class Tvertex;
 class TBiaoZhu;
@@ -375,6 +376,33 @@ public:
     // the two dates. Child plans are moved to start at their parent work.
     double GetResourceAmountInRange(std::int32_t id, TDateTime start, TDateTime end);
     std::vector<std::string>& GetShownResourceListRef() { return shownResources; }
+
+    // ---- resource curves under the chart ----
+    // One band per shown resource number under the chart: the works' use, then
+    // the custom uses, each against its own amount axis. origin.x is the left end
+    // of the time axis, origin.y the top of the drawing (plan units).
+    void DrawResourceCurves(const TPosition2D& origin, double contentHeight, TPertDrawMode& mode);
+    void DrawWorkResourceCurve(const TPosition2D& band, const std::string& number, TPertDrawMode& mode);
+    void DrawCustomResourceCurve(const TPosition2D& band, const std::string& number, TPertDrawMode& mode);
+    void DrawUsageProfile(const TPosition2D& band, const std::list<std::unique_ptr<TRecSource_dt>>& profile,
+                          TPertDrawMode& mode);
+    static double GetProfileMaximum(const std::list<std::unique_ptr<TRecSource_dt>>& profile);
+    // Points of the staircase: x on the time axis, y the per-day amount.
+    void GetCurvePoints(const TPosition2D& band, double yscale, const std::list<std::unique_ptr<TRecSource_dt>>& profile,
+                        std::vector<TPosition2D>& points) const;
+    void GetPiecePoints(const TRecSource_dt& piece, const TPosition2D& band, TPosition2D& first, TPosition2D& second) const;
+    void DrawResourceAxis(TPertDrawMode& mode, const TPosition2D& band, double yscale, double max, const std::string& title);
+    void FillCurveArea(const TPosition2D& band, double yscale, const std::vector<TPosition2D>& points, TPertDrawMode& mode);
+    void DrawHistogram(const std::vector<TPosition2D>& points, double yBase, double yscale, TPertDrawMode& mode);
+    void DrawHistogramBar(const TPosition2D& a, const TPosition2D& next, double yBase, double yscale, TPertDrawMode& mode);
+    void DrawCurveValues(const std::vector<TPosition2D>& points, double yBase, double yscale, TPertDrawMode& mode);
+    // Rest-day boxes lying wholly under one step are hatched there; the boxes are
+    // the plan's, in ascending order.
+    void ShadeRestDaysUnderCurve(const std::vector<TPosition2D>& points, const TPosition2D& band, double yscale,
+                                 TPertDrawMode& mode);
+    void ShadeRestDaysUnderStep(const TPosition2D& p, const TPosition2D& q, const TPosition2D& band, double yscale,
+                                TPertDrawMode& mode, const std::vector<_box2d>& boxes);
+    void SelectRestDayBrush(TCanvas* canvas, int outputKind);
 
     // ---- plan file: the network section ----
     // Writes the section (version 3) at the handle's position.

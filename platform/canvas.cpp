@@ -111,6 +111,20 @@ void TCanvas::SetViewportOrg(int x, int y)
     MappingChanged();
 }
 
+TColor TCanvas::SetBkColor(TColor c)
+{
+    const TColor old = bkColor_;
+    bkColor_ = c;
+    return old;
+}
+
+int TCanvas::SetBkMode(int mode)
+{
+    const int old = bkMode_;
+    if (mode == TRANSPARENT || mode == OPAQUE) bkMode_ = mode;
+    return old;
+}
+
 double TCanvas::MapScaleX() const { return static_cast<double>(map_.vextX) / map_.wextX; }
 double TCanvas::MapScaleY() const { return static_cast<double>(map_.vextY) / map_.wextY; }
 

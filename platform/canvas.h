@@ -88,6 +88,10 @@ constexpr unsigned DT_CALCRECT = 0x0400;
 constexpr unsigned DT_NOPREFIX = 0x0800;
 constexpr unsigned DT_END_ELLIPSIS = 0x8000;
 
+// Background modes: whether hatch gaps are painted in the background colour.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
 // Mapping modes.
 constexpr int MM_TEXT = 1;
 constexpr int MM_ANISOTROPIC = 8;
@@ -156,6 +160,16 @@ public:
     void LPtoDP(TPoint& p) const;
     void DPtoLP(TPoint& p) const;
 
+    // ---- background colour and mode ----
+    // With the mode OPAQUE a hatched brush paints its gaps in the background
+    // colour; TRANSPARENT (the start) leaves them as they were. A clear brush
+    // fills nothing either way, and text backgrounds follow the brush alone.
+    // Both return the previous value.
+    TColor SetBkColor(TColor c);
+    TColor GetBkColor() const { return bkColor_; }
+    int SetBkMode(int mode);
+    int GetBkMode() const { return bkMode_; }
+
 protected:
     // One run of text with its top-left corner at (x, y), clipped to clip when given;
     // the background is filled when the brush is solid.
@@ -178,6 +192,8 @@ private:
         int vorgX = 0, vorgY = 0;
     };
     TPoint penPos_;
+    TColor bkColor_ = clWhite;
+    int bkMode_ = TRANSPARENT;
     Mapping map_;
     std::vector<Mapping> saved_;
 };

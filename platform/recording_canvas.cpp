@@ -10,6 +10,8 @@ TCanvasCall& TRecordingCanvas::Record(const std::string& op, std::vector<int> ar
     call.Pen = Pen;
     call.Brush = Brush;
     call.Font = Font;
+    call.BkColor = GetBkColor();
+    call.BkMode = GetBkMode();
     Calls.push_back(std::move(call));
     return Calls.back();
 }

@@ -17,6 +17,8 @@ struct TCanvasCall {
     TPen Pen;
     TBrush Brush;
     TFont Font;
+    TColor BkColor = clWhite;
+    int BkMode = TRANSPARENT;
 };
 
 class TRecordingCanvas : public TCanvas {

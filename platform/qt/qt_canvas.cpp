@@ -1,5 +1,9 @@
 #include "platform/qt/qt_canvas.h"
 
+#include "platform/font_substitution.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QPaintDevice>
@@ -33,6 +37,16 @@ double Angle(double cx, double cy, double x, double y)
     // Degrees counter-clockwise from the positive x axis, y pointing down.
     double a = std::atan2(-(y - cy), x - cx) * 180.0 / M_PI;
     return a < 0 ? a + 360.0 : a;
+}
+
+// Faces that fontconfig does not list (Wine's Tahoma lies in its package's own
+// folder) join Qt's font database once, as soon as there is an application.
+void RegisterExtraFonts()
+{
+    static bool done = false;
+    if (done || !QCoreApplication::instance()) return;
+    done = true;
+    for (const std::string& path : ExtraFontFiles()) QFontDatabase::addApplicationFont(QString::fromStdString(path));
 }
 
 } // namespace
@@ -143,12 +157,18 @@ void TQtCanvas::Polyline(const std::vector<TPoint>& points)
     MoveTo(saved.x, saved.y);
 }
 
+bool TQtCanvas::HatchOnBackground() const { return GetBkMode() == OPAQUE && Brush.Style >= bsHorizontal; }
+
 void TQtCanvas::ShapePath(const QPainterPath& path)
 {
     if (Brush.Style != bsClear) {
         UseNoPen();
-        UseBrush();
         UsePenMode(pmCopy);
+        if (HatchOnBackground()) {
+            painter_.setBrush(ToQColor(GetBkColor()));
+            painter_.drawPath(path);
+        }
+        UseBrush();
         painter_.drawPath(path);
     }
     UsePen();
@@ -174,6 +194,7 @@ void TQtCanvas::Rectangle(int left, int top, int right, int bottom)
     if (r.isEmpty()) return;
     if (Brush.Style != bsClear) {
         UseNoPen();
+        if (HatchOnBackground()) painter_.fillRect(r, ToQColor(GetBkColor()));
         UseBrush();
         painter_.drawRect(r);
     }
@@ -237,6 +258,7 @@ void TQtCanvas::FillRect(const TRect& rect)
 {
     QRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (r.isEmpty() || Brush.Style == bsClear) return;
+    if (HatchOnBackground()) painter_.fillRect(r, ToQColor(GetBkColor()));
     painter_.fillRect(r, QBrush(ToQColor(Brush.Color), ToQtBrushStyle(Brush.Style)));
 }
 
@@ -275,7 +297,9 @@ void TQtCanvas::SetPixel(int x, int y, TColor c)
 
 QFont TQtCanvas::MakeFont(bool mapped) const
 {
-    QFont f(QString::fromUtf16(Font.Name.data(), static_cast<qsizetype>(Font.Name.size())));
+    RegisterExtraFonts();
+    const UnicodeString family = SubstituteFontName(Font.Name);
+    QFont f(QString::fromUtf16(family.data(), static_cast<qsizetype>(family.size())));
     double px = std::abs(Font.Height());
     if (mapped) px *= std::fabs(MapScaleY());
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(px))));

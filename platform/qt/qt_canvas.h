@@ -52,6 +52,8 @@ private:
     void UseNoPen();
     void UsePenMode(TPenMode mode);
     void ShapePath(const QPainterPath& path);
+    // A hatched brush on an opaque background paints its gaps first.
+    bool HatchOnBackground() const;
 
     QPainter painter_;
     bool hasClip_ = false;
