@@ -187,4 +187,8 @@ public:
     bool MoveToRowAtPoint(const TPosition2D& p, Tpertgra& plan);
     void MoveToRow(std::int32_t row, Tpertgra& plan);
     bool IsCrossedInRow(std::int32_t row, const Tpertgra* plan) const;
+    // Drawing: the node as a filled ellipse with its number (a segment joint as
+    // a small rectangle), and the exclusive-or frame of a drag.
+    void Draw(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    void DrawDragFrame(const Tpertgra& plan, double dy, const TPertDrawMode& mode) const;
 };

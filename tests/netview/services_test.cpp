@@ -232,3 +232,32 @@ TEST(NodeDrag, MovesOpensAndClosesRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NodeDrawing, EllipseNumberAndSegmentJoint)
+{
+    Tpertgra plan;
+    TRecordingCanvas canvas;
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    Tvertex node;
+    node.SetPosition(TPosition2D(100.0, 100.0));
+    node.SetDisplayNumber(12);
+    node.SetCritical(true);
+    node.Draw(mode, plan);
+    ASSERT_EQ(canvas.Calls.size(), 2u);
+    EXPECT_EQ(canvas.Calls[0].Op, "Ellipse");
+    EXPECT_EQ(canvas.Calls[0].Args, (std::vector<int>{91, 91, 109, 109}));
+    EXPECT_EQ(canvas.Calls[0].Pen.Color, plan.metrics.criticalColor);
+    EXPECT_EQ(canvas.Calls[1].Op, "TextOut");
+    EXPECT_EQ(canvas.Calls[1].Text, u"12");
+    canvas.Calls.clear();
+    node.SetSegmentJoint(1);
+    node.Draw(mode, plan);
+    ASSERT_EQ(canvas.Calls.size(), 1u);
+    EXPECT_EQ(canvas.Calls[0].Op, "Rectangle");
+    EXPECT_EQ(canvas.Calls[0].Args, (std::vector<int>{95, 97, 104, 102}));
+}
+
+} // namespace
