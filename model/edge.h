@@ -25,6 +25,7 @@ class Tvertex;
 class Tworkdata;
 class TPrjCalendar;
 class TNetTimeAxis;
+class TCanvas;
 class TRecSource_dt;
 class TZkTime;
 // Gantt cell texts
@@ -367,6 +368,23 @@ public:
     // ---- own Gantt bar style ----
     // Sets the work data's own-bar-style flag and a copy of the style (the work must have data).
     void SetOwnGanttStyle(bool flag, const TGanttgraStyle& style);
+    // Group number and name, and of the child plan's works with the flag.
+    void SetGroup(std::int32_t number, const std::string& name, bool withChildPlan);
+    // Groups by the text of a custom information item: the position of the
+    // first equal value plus one, with an empty name; nothing without one.
+    void SetGroupByCustomInfo(std::int32_t index, const std::vector<UnicodeString>& values, bool withChildPlan);
+    void MoveTimeDataLabel(std::int32_t dx, std::int32_t dy);
+    // Line width in width units, the name font, and the labels of the line.
+    double GetLineWidth(const Tpertgra& plan) const;
+    void SelectNameFont(TCanvas& canvas, const Tpertgra& plan) const;
+    // The label band in plan units for a name position.
+    void GetLabelExtent(const Tpertgra& plan, int namePosition, bool joinSegments, double& x1, double& x2) const;
+    double DrawLabelText(const TPertDrawMode& mode, const Tpertgra& plan, bool joinSegments, double bottomY,
+                         const std::string& text, int placement) const;
+    void DrawDuration(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    // The name above the line; returns the height of its block.
+    double DrawName(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    void DrawDragRect(const Tpertgra& plan, double dy, const TPertDrawMode& mode) const;
 };
 
 // Appends the present, ordinary works of the range to the output, in order.

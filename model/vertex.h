@@ -201,4 +201,20 @@ public:
     void SeparateSameTimeNode(double x, Tvertex* other, Tpertgra* plan) const;
     bool IsTooClose(double xa, const Tvertex* other, double xb, const Tpertgra& plan) const;
     bool RowSpansMeet(double xa, double xb, double sideOffset, const Tvertex* other) const;
+    // A node's row and the row ranges of its entering and leaving works, read
+    // once by a pass in which rows do not change.
+    struct RowRanges {
+        double row = 0.0, inMin = 0.0, inMax = 0.0, outMin = 0.0, outMax = 0.0;
+    };
+    RowRanges GetRowRangesRecord() const;
+    static bool RowRangesMeet(const RowRanges& a, const RowRanges& b, double xa, double xb, double sideOffset);
+    // Dragging the node to another row: the row line under a point (-1 none).
+    std::int32_t GetRowAtPoint(const TPosition2D& p, const Tpertgra& plan) const;
+    bool MoveToRowAtPoint(const TPosition2D& p, Tpertgra& plan);
+    void MoveToRow(std::int32_t row, Tpertgra& plan);
+    bool IsCrossedInRow(std::int32_t row, const Tpertgra* plan) const;
+    // Drawing: the node as a filled ellipse with its number (a segment joint as
+    // a small rectangle), and the exclusive-or frame of a drag.
+    void Draw(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    void DrawDragFrame(const Tpertgra& plan, double dy, const TPertDrawMode& mode) const;
 };

@@ -96,21 +96,28 @@ bool Tvertex::IsTooClose(double xa, const Tvertex* other, double xb, const Tpert
 
 bool Tvertex::RowSpansMeet(double xa, double xb, double c, const Tvertex* other) const
 {
-    double aInMin, aInMax, aOutMin, aOutMax;
-    double bInMin, bInMax, bOutMin, bOutMax;
-    GetRowRanges(aInMin, aInMax, aOutMin, aOutMax);
-    other->GetRowRanges(bInMin, bInMax, bOutMin, bOutMax);
-    const double rA = row_;
-    const double rB = other->row_;
-    const double aMin = std::min(aInMin, aOutMin), aMax = std::max(aInMax, aOutMax);
-    const double bMin = std::min(bInMin, bOutMin), bMax = std::max(bInMax, bOutMax);
-    if (bMin <= rA && rA <= bMax) return true;
-    if (aMin <= rB && rB <= aMax) return true;
+    return RowRangesMeet(GetRowRangesRecord(), other->GetRowRangesRecord(), xa, xb, c);
+}
+
+Tvertex::RowRanges Tvertex::GetRowRangesRecord() const
+{
+    RowRanges r;
+    r.row = row_;
+    GetRowRanges(r.inMin, r.inMax, r.outMin, r.outMax);
+    return r;
+}
+
+bool Tvertex::RowRangesMeet(const RowRanges& a, const RowRanges& b, double xa, double xb, double c)
+{
+    const double aMin = std::min(a.inMin, a.outMin), aMax = std::max(a.inMax, a.outMax);
+    const double bMin = std::min(b.inMin, b.outMin), bMax = std::max(b.inMax, b.outMax);
+    if (bMin <= a.row && a.row <= bMax) return true;
+    if (aMin <= b.row && b.row <= aMax) return true;
     auto same = [](double p, double q) { return IsSameValue(p, q, 8); };
-    if (rA < rB) {
-        return (aInMax >= bInMin && same(xa - c, xb - c)) || (aInMax >= bOutMin && same(xa - c, xb + c)) ||
-               (aOutMax >= bInMin && same(xa + c, xb - c)) || (aOutMax >= bOutMin && same(xa + c, xb + c));
+    if (a.row < b.row) {
+        return (a.inMax >= b.inMin && same(xa - c, xb - c)) || (a.inMax >= b.outMin && same(xa - c, xb + c)) ||
+               (a.outMax >= b.inMin && same(xa + c, xb - c)) || (a.outMax >= b.outMin && same(xa + c, xb + c));
     }
-    return (bInMax >= aInMin && same(xb - c, xa - c)) || (bInMax >= aOutMin && same(xb - c, xa + c)) ||
-           (bOutMax >= aInMin && same(xb + c, xa - c)) || (bOutMax >= aOutMin && same(xb + c, xa + c));
+    return (b.inMax >= a.inMin && same(xb - c, xa - c)) || (b.inMax >= a.outMin && same(xb - c, xa + c)) ||
+           (b.outMax >= a.inMin && same(xb + c, xa - c)) || (b.outMax >= a.outMin && same(xb + c, xa + c));
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class TPertDrawMode;
+class Tpertgra;
 struct TPosition2D;
 
 class TBiaoZhu {
@@ -77,6 +78,24 @@ public:
     void DrawFrame(const TPosition2D& p, const TPertDrawMode& mode) const;
     // The frame's corners clockwise from p, the size scaled by the context.
     std::vector<TPosition2D> GetFramePoints(const TPosition2D& p, const TPertDrawMode& mode) const;
+    // The 8 by 8 red grip around the bottom-right corner, in window pixels.
+    void DrawSizeHandle(const Tpertgra& plan, const TPertDrawMode& mode) const;
+
+    // ---- placement, hit-testing, moving and resizing (plan units) ----
+    // Made by a drag: anchored at the press point's time, x offset and row, with
+    // the release point as its bottom-right corner; text "标注".
+    TBiaoZhu(const Tpertgra& plan, double time, double row, double xOffset, const TPosition2D& corner);
+    TPosition2D GetTopLeft(const Tpertgra& plan) const;
+    TPosition2D GetBottomRight(const Tpertgra& plan) const;
+    // Strictly inside the rectangle grown by 3.5 on every side.
+    bool HitTest(const Tpertgra& plan, const TPosition2D& point) const;
+    // Closer than the distance to the bottom-right corner.
+    bool HitSizeHandle(const Tpertgra& plan, const TPosition2D& point, double distance) const;
+    // Moves by to - from: a new anchor time, x offset and row; the size stays.
+    void MoveBy(const Tpertgra& plan, const TPosition2D& from, const TPosition2D& to);
+    // The point becomes the bottom-right corner; a side of 10 or less makes the
+    // annotation 10 by 10.
+    void ResizeTo(const Tpertgra& plan, const TPosition2D& point);
 
 private:
     // The three counted lists both record forms share, assigned by position.

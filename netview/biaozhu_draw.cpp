@@ -2,6 +2,7 @@
 #include "core/line_shapes.h"
 #include "core/record_io.h"
 #include "netview/biaozhu.h"
+#include "plan/pertgra.h"
 #include "platform/canvas.h"
 
 namespace {
@@ -66,4 +67,67 @@ std::vector<TPosition2D> TBiaoZhu::GetFramePoints(const TPosition2D& p, const TP
 {
     const TPosition2D size = ScaledSize(width, height, mode);
     return {{p.x, p.y}, {p.x + size.x, p.y}, {p.x + size.x, p.y + size.y}, {p.x, p.y + size.y}};
+}
+
+TBiaoZhu::TBiaoZhu(const Tpertgra& plan, double time, double row, double offset, const TPosition2D& corner) : TBiaoZhu()
+{
+    anchorTime = time;
+    rowPosition = row;
+    xOffset = offset;
+    const TPosition2D topLeft = GetTopLeft(plan);
+    text = ConvertToStdString(u"标注");
+    width = corner.x - topLeft.x;
+    height = corner.y - topLeft.y;
+}
+
+TPosition2D TBiaoZhu::GetTopLeft(const Tpertgra& plan) const
+{
+    return {plan.TimeToViewX(anchorTime) + xOffset, plan.RowToY(rowPosition)};
+}
+
+TPosition2D TBiaoZhu::GetBottomRight(const Tpertgra& plan) const { return GetTopLeft(plan) + TPosition2D(width, height); }
+
+bool TBiaoZhu::HitTest(const Tpertgra& plan, const TPosition2D& point) const
+{
+    const TPosition2D a = GetTopLeft(plan), b = GetBottomRight(plan);
+    return PointInRectStrict(NormalizeRect(a.x - 3.5, a.y - 3.5, b.x + 3.5, b.y + 3.5), point);
+}
+
+bool TBiaoZhu::HitSizeHandle(const Tpertgra& plan, const TPosition2D& point, double distance) const
+{
+    return point.IsNear(GetBottomRight(plan), distance);
+}
+
+void TBiaoZhu::MoveBy(const Tpertgra& plan, const TPosition2D& from, const TPosition2D& to)
+{
+    const TPosition2D moved = GetTopLeft(plan) + to - from;
+    anchorTime = plan.XToTime(moved, xOffset);
+    rowPosition = plan.YToRow(moved.y);
+}
+
+void TBiaoZhu::ResizeTo(const Tpertgra& plan, const TPosition2D& point)
+{
+    const TPosition2D topLeft = GetTopLeft(plan);
+    width = point.x - topLeft.x;
+    height = point.y - topLeft.y;
+    if (width <= 10.0 || height <= 10.0) {
+        width = 10.0;
+        height = 10.0;
+    }
+}
+
+void TBiaoZhu::DrawSizeHandle(const Tpertgra& plan, const TPertDrawMode& mode) const
+{
+    if (!mode.Canvas) return;
+    // Each coordinate by its own scale, as everywhere else on printers.
+    TPosition2D corner = GetBottomRight(plan);
+    mode.ScalePoint(corner.x, corner.y);
+    mode.LogicalToDevice(corner.x, corner.y);
+    TCanvas& c = *mode.Canvas;
+    c.Pen.Mode = pmCopy;
+    c.Pen.Width = 1;
+    c.Pen.Color = clRed;
+    c.Pen.Style = psSolid;
+    c.Brush.Style = bsClear;
+    c.Rectangle(Trunc(corner.x - 4), Trunc(corner.y - 4), Trunc(corner.x + 4), Trunc(corner.y + 4));
 }

@@ -144,6 +144,7 @@ struct TNodeFacts {
     Tvertex* node = nullptr;
     std::size_t group = 0;
     bool drawn = false;
+    Tvertex::RowRanges rows;
 };
 
 } // namespace
@@ -162,6 +163,11 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     const bool countRecords = GetViewKind() != 0;
     const double left = GetChartLeft();
     const double spacing = metrics.nodeSpacing;
+    const double side = metrics.workNodeOffset;
+    // Tvertex::IsTooClose on the rows read once.
+    auto tooClose = [&](const TNodeFacts& a, double xa, const TNodeFacts& b, double xb) {
+        return !(std::fabs(xb - xa) > spacing) && Tvertex::RowRangesMeet(a.rows, b.rows, xa, xb, side);
+    };
 
     // Distinct times, their calendar times, and for each the first distinct
     // time of equal calendar time (records strictly before a time count).
@@ -169,7 +175,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     std::vector<TNodeFacts> facts(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (times.empty() || times.back() != list[i]->GetTime()) times.push_back(list[i]->GetTime());
-        facts[i] = {list[i], times.size() - 1, list[i]->IsDrawn()};
+        facts[i] = {list[i], times.size() - 1, list[i]->IsDrawn(), list[i]->GetRowRangesRecord()};
     }
     std::vector<double> calendarTimes(times.size());
     std::vector<std::size_t> firstEqual(times.size());
@@ -213,10 +219,10 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             if (sameTime) {
                 if (a.node->HasWorkTo(b.node)) setOffset(b, std::max(a.node->GetXOffset(), b.node->GetXOffset()));
                 const double xb = x + b.node->GetXOffset();
-                if (a.node->IsTooClose(xa, b.node, xb, *this)) setOffset(b, a.node->GetXOffset() + spacing);
+                if (tooClose(a, xa, b, xb)) setOffset(b, a.node->GetXOffset() + spacing);
             } else {
                 const double xb = timeX(b.group) + b.node->GetXOffset();
-                if (a.node->IsTooClose(xa, b.node, xb, *this))
+                if (tooClose(a, xa, b, xb))
                     setOffset(b, (spacing - (xb - xa)) + b.node->GetXOffset());
             }
         }

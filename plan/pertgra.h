@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class TCanvas;
 class Tedge;
 class Tvertex;
 class TBiaoZhu;
@@ -376,6 +377,33 @@ public:
     double GetResourceAmountInRange(std::int32_t id, TDateTime start, TDateTime end);
     std::vector<std::string>& GetShownResourceListRef() { return shownResources; }
 
+    // ---- resource curves under the chart ----
+    // One band per shown resource number under the chart: the works' use, then
+    // the custom uses, each against its own amount axis. origin.x is the left end
+    // of the time axis, origin.y the top of the drawing (plan units).
+    void DrawResourceCurves(const TPosition2D& origin, double contentHeight, TPertDrawMode& mode);
+    void DrawWorkResourceCurve(const TPosition2D& band, const std::string& number, TPertDrawMode& mode);
+    void DrawCustomResourceCurve(const TPosition2D& band, const std::string& number, TPertDrawMode& mode);
+    void DrawUsageProfile(const TPosition2D& band, const std::list<std::unique_ptr<TRecSource_dt>>& profile,
+                          TPertDrawMode& mode);
+    static double GetProfileMaximum(const std::list<std::unique_ptr<TRecSource_dt>>& profile);
+    // Points of the staircase: x on the time axis, y the per-day amount.
+    void GetCurvePoints(const TPosition2D& band, double yscale, const std::list<std::unique_ptr<TRecSource_dt>>& profile,
+                        std::vector<TPosition2D>& points) const;
+    void GetPiecePoints(const TRecSource_dt& piece, const TPosition2D& band, TPosition2D& first, TPosition2D& second) const;
+    void DrawResourceAxis(TPertDrawMode& mode, const TPosition2D& band, double yscale, double max, const std::string& title);
+    void FillCurveArea(const TPosition2D& band, double yscale, const std::vector<TPosition2D>& points, TPertDrawMode& mode);
+    void DrawHistogram(const std::vector<TPosition2D>& points, double yBase, double yscale, TPertDrawMode& mode);
+    void DrawHistogramBar(const TPosition2D& a, const TPosition2D& next, double yBase, double yscale, TPertDrawMode& mode);
+    void DrawCurveValues(const std::vector<TPosition2D>& points, double yBase, double yscale, TPertDrawMode& mode);
+    // Rest-day boxes lying wholly under one step are hatched there; the boxes are
+    // the plan's, in ascending order.
+    void ShadeRestDaysUnderCurve(const std::vector<TPosition2D>& points, const TPosition2D& band, double yscale,
+                                 TPertDrawMode& mode);
+    void ShadeRestDaysUnderStep(const TPosition2D& p, const TPosition2D& q, const TPosition2D& band, double yscale,
+                                TPertDrawMode& mode, const std::vector<_box2d>& boxes);
+    void SelectRestDayBrush(TCanvas* canvas, int outputKind);
+
     // ---- plan file: the network section ----
     // Writes the section (version 3) at the handle's position.
     void SaveToFile(int handle);
@@ -577,6 +605,37 @@ public:
     void GetNodeRowSpans(const Tvertex* node, int& inLargest, int& inSmallest, int& outLargest,
                          int& outSmallest) const;
     void SeparateFromBackNode(const std::vector<Tvertex*>& order, Tvertex* node);
+    // Colours by output kind, and the settings of printing.
+    std::int32_t GetGridMargin() const;
+    TColor GetNodeNumberColor(const TPertDrawMode& mode) const;
+    TColor GetCriticalWorkColor(const TPertDrawMode& mode) const;
+    TColor GetWorkLineColor(const TPertDrawMode& mode) const;
+    TColor GetBackgroundColor(std::int32_t outputKind) const;
+    TColor GetPrintTextColor(const TPertDrawMode& mode) const;
+    void GetDrawingSizeMM(double& width, double& height, int outputKind) const;
+    // Pages across and down for a drawing in millimetres; none when the
+    // printable width or height is 0 or less.
+    static void GetPageCounts(double drawingWidth, double drawingHeight, double printableWidth,
+                              double printableHeight, std::int32_t& across, std::int32_t& down);
+    void SetPrintSettings(double left, double top, double right, double bottom);
+    void GetPageMargins(double& left, double& top, double& right, double& bottom) const;
+    void GetPrintLayout(TPosition2D& point, double& y) const;
+    void IncreasePrintZoom(std::int32_t step);
+    void DecreasePrintZoom(std::int32_t step);
+    double GetDaysBetweenPoints(const TPosition2D& p1, const TPosition2D& p2) const;
+    bool IsDisplayRangeEmpty() const { return displayRangeStart >= displayRangeEnd; }
+    std::int32_t GetDisplayRangeStart() const { return displayRangeStart; }
+    std::int32_t GetDisplayRangeEnd() const { return displayRangeEnd; }
+    std::vector<Tedge*> GetSuccessorWorks(const Tedge* work) const;
+    std::string GetTitle() const { return title; }
+    void SetTitle(const std::string& text) { title = text; }
+    std::string GetGanttTitle() const;
+    void SetGanttTitle(const std::string& text);
+    // The Gantt chart's frame takes the print or the screen colour set.
+    void ApplyGanttGridPrintColors();
+    void ApplyGanttGridScreenColors();
+    // Appends the annotation to the list of the current view; the list owns it.
+    void AddAnnotation(std::unique_ptr<TBiaoZhu> annotation);
     // Plan utilities: the project's finish and spans through the calendar.
     TDateTime GetProjectFinishDate() const;
     std::int32_t GetProjectFinishSeconds() const;

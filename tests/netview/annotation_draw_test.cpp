@@ -1,5 +1,7 @@
 #include "core/draw_mode.h"
+#include "core/record_io.h"
 #include "netview/biaozhu.h"
+#include "plan/pertgra.h"
 #include "platform/recording_canvas.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +88,88 @@ TEST(AnnotationDraw, HiddenFrame)
         EXPECT_TRUE(canvas.Find("Polygon").empty());
         EXPECT_EQ(canvas.Find("DrawText").size(), kind == kOutputDragFeedback ? 0u : 1u);
     }
+}
+
+namespace {
+
+// The time-scaled view without chart frame: x of day t is 14.5 t, row r at y = r * row height.
+struct PlanView {
+    Tpertgra plan;
+    PlanView()
+    {
+        plan.SetProjectStartSeconds(1704038400);
+        plan.SetViewKind(1);
+        plan.showGrid = false;
+        plan.SetOrigin(0, 0);
+        plan.metrics.rowHeight = 40;
+    }
+};
+
+} // namespace
+
+TEST(AnnotationGeometry, MadeByADragAndPlaced)
+{
+    PlanView v;
+    TBiaoZhu a(v.plan, 2.0, 1.5, 0.0, TPosition2D(129, 160));
+    EXPECT_EQ(a.GetText(), ConvertToStdString(u"标注"));
+    EXPECT_EQ(a.GetTopLeft(v.plan), TPosition2D(29, 60));
+    EXPECT_DOUBLE_EQ(a.width, 100);
+    EXPECT_DOUBLE_EQ(a.height, 100);
+    EXPECT_EQ(a.GetBottomRight(v.plan), TPosition2D(129, 160));
+}
+
+TEST(AnnotationGeometry, HitTestAndGrip)
+{
+    PlanView v;
+    TBiaoZhu a(v.plan, 2.0, 1.5, 0.0, TPosition2D(129, 160));
+    const struct {
+        TPosition2D p;
+        bool body;
+        bool grip;
+    } cases[] = {
+        {{29 - 3.5, 100}, false, false}, {{29 - 3.4, 100}, true, false}, {{80, 60 - 3.4}, true, false},
+        {{129, 160}, true, true},        {{129 + 3.5, 160}, false, false}, {{129 + 3.4, 160}, true, true},
+        {{80, 160 + 3.6}, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(a.HitTest(v.plan, c.p), c.body) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(a.HitSizeHandle(v.plan, c.p, 3.5), c.grip) << c.p.x << "," << c.p.y;
+    }
+}
+
+TEST(AnnotationGeometry, MoveAndResize)
+{
+    PlanView v;
+    TBiaoZhu a(v.plan, 2.0, 1.5, 0.0, TPosition2D(129, 160));
+    a.MoveBy(v.plan, TPosition2D(50, 50), TPosition2D(50 + 29, 50 + 20));
+    EXPECT_NEAR(a.anchorTime, 4.0, 1e-9);
+    EXPECT_DOUBLE_EQ(a.xOffset, 0.0);
+    EXPECT_NEAR(a.rowPosition, 2.0, 1e-9);
+    EXPECT_DOUBLE_EQ(a.width, 100);
+
+    const struct {
+        TPosition2D to;
+        double w, h;
+    } cases[] = {{{158, 230}, 100, 150}, {{10, 10}, 10, 10}, {{58 + 300, 80 + 8}, 10, 10}, {{58 + 11, 80 + 11}, 11, 11}};
+    for (const auto& c : cases) {
+        a.ResizeTo(v.plan, c.to);
+        EXPECT_DOUBLE_EQ(a.width, c.w);
+        EXPECT_DOUBLE_EQ(a.height, c.h);
+        EXPECT_EQ(a.GetTopLeft(v.plan), TPosition2D(58, 80)); // the corner never moves
+    }
+}
+
+// The grip: each coordinate of the corner by its own scale, then the zoom and origin.
+TEST(AnnotationGeometry, SizeHandleAtUnequalScales)
+{
+    PlanView v;
+    TBiaoZhu a(v.plan, 2.0, 1.5, 0.0, TPosition2D(129, 160));
+    TRecordingCanvas canvas;
+    TPertDrawMode mode = Mode(canvas, kOutputScreen, 2, 3);
+    a.DrawSizeHandle(v.plan, mode);
+    ASSERT_EQ(canvas.Calls.size(), 1u);
+    EXPECT_EQ(canvas.Calls[0].Op, "Rectangle");
+    EXPECT_EQ(canvas.Calls[0].Args, (std::vector<int>{254, 476, 262, 484}));
+    EXPECT_EQ(canvas.Calls[0].Pen.Color, clRed);
+    EXPECT_EQ(canvas.Calls[0].Brush.Style, bsClear);
 }

@@ -1,0 +1,157 @@
+// Whole framed charts drawn through the Qt canvas and written as PNG files
+// under test-output/ in the build folder, with a few pixel probes.
+#include "calendar/chart_frame.h"
+#include "calendar/rest_days.h"
+#include "core/draw_mode.h"
+#include "netview/biaozhu.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/text.h"
+#include "resources/resource_use.h"
+#include "tests/file/plan_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace filetest;
+
+namespace {
+
+QString OutputPath(const char* name)
+{
+    testsupport::EnsureQtApp();
+    // The test programs lie in tests/ of the build folder.
+    const QString dir = QCoreApplication::applicationDirPath() + "/../test-output";
+    QDir().mkpath(dir);
+    return dir + "/" + name;
+}
+
+// Weekends of the first n days from the start (2024-01-01 was a Monday).
+TPertTime_out Weekends(int days)
+{
+    TPertTime_out rest;
+    for (int d = 5; d < days; d += 7) rest.Intervals.push_back(Ttimeintval(kStart + d * kDay, kStart + (d + 2) * kDay));
+    return rest;
+}
+
+struct Rendered {
+    QImage image;
+    double chartLeft = 0, chartTop = 0, chartBottom = 0, axisEnd = 0;
+};
+
+// Lays the plan out, then draws background, frame, resource bands and annotations.
+Rendered Render(Tpertgra& plan)
+{
+    testsupport::EnsureQtApp();
+    Rendered r;
+    QImage probe(16, 16, QImage::Format_RGB32);
+    TQtCanvas measure(&probe);
+    TPertDrawMode mode;
+    mode.Canvas = &measure;
+    plan.Refresh(mode);
+    const double content = plan.GetContentHeight(kOutputScreen);
+    const int w = static_cast<int>(plan.GetImageWidth(mode)) + 20;
+    const int h = static_cast<int>(plan.GetImageHeight(mode)) + 20;
+    r.image = QImage(w, h, QImage::Format_RGB32);
+    r.image.fill(ToQColor(Tpertgrid::GetPlanBackground(&plan, mode.OutputKind)));
+    {
+        TQtCanvas canvas(&r.image);
+        mode.Canvas = &canvas;
+        const TPosition2D origin(plan.GetChartLeft(), plan.GetOrigin().y);
+        plan.GetGrid()->ApplyScreenColors();
+        plan.GetGrid()->Draw(content, origin, &plan, &mode);
+        plan.DrawResourceCurves(origin, content, mode);
+        for (const auto& a : plan.annotations) a->Draw(a->GetTopLeft(plan), mode);
+        r.chartLeft = origin.x;
+        r.chartTop = origin.y + plan.GetGrid()->GetUpperRulersHeight();
+        r.chartBottom = r.chartTop + content;
+        r.axisEnd = plan.TimeToXAfter(origin.x, plan.GetCalendarLength());
+    }
+    return r;
+}
+
+void PrepareView(Tpertgra& plan)
+{
+    plan.SetViewKind(1);
+    plan.showGrid = true;
+    plan.SetOrigin(10, 10);
+    plan.metrics.backgroundColor = RGBColor(0, 0, 64); // a dark screen background
+}
+
+} // namespace
+
+TEST(FrameRender, EmptyChart)
+{
+    Tpertgra plan;
+    plan.SetProjectStartSeconds(kStart);
+    PrepareView(plan);
+    const Rendered r = Render(plan);
+    ASSERT_FALSE(r.image.isNull());
+    EXPECT_TRUE(r.image.save(OutputPath("frame_empty.png")));
+    // The border's top edge in the frame colour.
+    const QRgb border = ToQColor(plan.GetGrid()->ScreenColors[0]).rgb();
+    bool found = false;
+    for (int x = 0; x < r.image.width() && !found; ++x)
+        for (int y = 0; y < 16 && !found; ++y) found = r.image.pixel(x, y) == border;
+    EXPECT_TRUE(found);
+}
+
+TEST(FrameRender, ThreeMonthPlanWithBandsAndAnnotation)
+{
+    Tpertgra plan;
+    plan.SetProjectStartSeconds(kStart);
+    plan.SetRestDays(Weekends(130));
+    Net net(plan, 5);
+    Tedge* dig = net.Work(0, 1, 20.0, platform::Utf8ToGbk("基础开挖"));
+    net.Work(1, 2, 30.0, platform::Utf8ToGbk("主体结构"));
+    Tedge* roof = net.Work(2, 3, 15.0, platform::Utf8ToGbk("屋面"));
+    net.Work(1, 3, 25.0, platform::Utf8ToGbk("安装"));
+    net.Work(3, 4, 8.0, platform::Utf8ToGbk("验收"));
+    plan.RenumberAndRecalculate();
+    GiveResources(plan, dig, {ResourceRow(platform::Utf8ToGbk("工人"), 12.0, 1)});
+    GiveResources(plan, roof, {ResourceRow(platform::Utf8ToGbk("工人"), 20.0, 1)});
+    plan.ResizeCustomResourceDays(0, 40);
+    for (int d = 3; d < 30; d += 2) plan.customResources[static_cast<std::size_t>(d)] = CustomUse("7", 2.0f + d % 5);
+    const std::string workers = dig->GetWorkdata()->resourceUses[0].Number;
+    plan.shownResources = {workers, "7"};
+    PrepareView(plan);
+    Tpertexplain& panel = *plan.GetGrid()->GetExplain();
+    panel.ShowMode = Tpertexplain::RightPanel;
+    panel.Tuli.TuliHeight = 150;
+    panel.NoteLines = {platform::Utf8ToGbk("说明：本图为三个月的施工进度计划，周末休息。")};
+    panel.TitleBlockLines = {platform::Utf8ToGbk("备注：示例工程")};
+    panel.Danwei = platform::Utf8ToGbk("示例建设单位");
+    auto note = std::make_unique<TBiaoZhu>();
+    note->anchorTime = 40;
+    note->rowPosition = 0.2;
+    note->width = 160;
+    note->height = 50;
+    note->SetText(platform::Utf8ToGbk("主体结构封顶前完成验收准备"));
+    plan.annotations.push_back(std::move(note));
+
+    const Rendered r = Render(plan);
+    ASSERT_FALSE(r.image.isNull());
+    EXPECT_TRUE(r.image.save(OutputPath("frame_three_months.png")));
+
+    // The red start line runs down the chart one pixel wide.
+    const int xs = static_cast<int>(plan.TimeToX(r.chartLeft, 0.0));
+    const int ymid = static_cast<int>((r.chartTop + r.chartBottom) / 2);
+    EXPECT_EQ(r.image.pixel(xs, ymid), qRgb(255, 0, 0));
+    // Shading on the plan's background: a weekend holds grey hatch lines with the
+    // background colour between them; a working day beside it holds no grey.
+    const auto boxes = plan.GetRestDayBoxes();
+    ASSERT_FALSE(boxes.empty());
+    const QRgb background = ToQColor(plan.metrics.backgroundColor).rgb(), grey = qRgb(128, 128, 128);
+    int hatch = 0, gaps = 0, greyOutside = 0;
+    for (int x = static_cast<int>(boxes[0].p1.x) + 2; x < static_cast<int>(boxes[0].p2.x) - 2; ++x)
+        for (int y = ymid - 5; y < ymid + 5; ++y) {
+            if (r.image.pixel(x, y) == grey) ++hatch;
+            if (r.image.pixel(x, y) == background) ++gaps;
+            if (r.image.pixel(x - 30, y) == grey) ++greyOutside;
+        }
+    EXPECT_GT(hatch, 0);
+    EXPECT_GT(gaps, 0);
+    EXPECT_EQ(greyOutside, 0);
+}
