@@ -63,6 +63,13 @@ public:
     // or 1.0 when the text is no decimal number.
     static double ParseProgramVersion(const std::string& text);
 
+    // ---- layout of the wrapped plan ----
+    // Spacing pass, placement at scale 1.0 and time axis.
+    void ArrangeAndPlaceWorks();
+    // The days-per-step preset on the current view's scale (a start below 0
+    // sets the default scale) and its upper rulers.
+    void SetScalePreset(double start, double end, int daysPerStep);
+
 private:
     // Reads everything after the version text of the open file into a fresh plan.
     bool ReadBody(int handle, const std::string& path, const std::string& versionText, Tpertgra& loaded);

@@ -326,6 +326,12 @@ public:
     void LayoutTimeScaled(const Tpertgra& plan, const TNetTimeAxis& axis, double left, double scale, double top);
     void LayoutLogical(const Tpertgra& plan, double scale);
     TPoint GetLineMidPoint() const;
+    // Group number and name, and of the child plan's works with the flag.
+    void SetGroup(std::int32_t number, const std::string& name, bool withChildPlan);
+    // Groups by the text of a custom information item: the position of the
+    // first equal value plus one, with an empty name; nothing without one.
+    void SetGroupByCustomInfo(std::int32_t index, const std::vector<UnicodeString>& values, bool withChildPlan);
+    void MoveTimeDataLabel(std::int32_t dx, std::int32_t dy);
 };
 
 // Appends the present, ordinary works of the range to the output, in order.

@@ -182,4 +182,9 @@ public:
     };
     RowRanges GetRowRangesRecord() const;
     static bool RowRangesMeet(const RowRanges& a, const RowRanges& b, double xa, double xb, double sideOffset);
+    // Dragging the node to another row: the row line under a point (-1 none).
+    std::int32_t GetRowAtPoint(const TPosition2D& p, const Tpertgra& plan) const;
+    bool MoveToRowAtPoint(const TPosition2D& p, Tpertgra& plan);
+    void MoveToRow(std::int32_t row, Tpertgra& plan);
+    bool IsCrossedInRow(std::int32_t row, const Tpertgra* plan) const;
 };

@@ -595,6 +595,37 @@ public:
     void GetNodeRowSpans(const Tvertex* node, int& inLargest, int& inSmallest, int& outLargest,
                          int& outSmallest) const;
     void SeparateFromBackNode(const std::vector<Tvertex*>& order, Tvertex* node);
+    // Colours by output kind, and the settings of printing.
+    std::int32_t GetGridMargin() const;
+    TColor GetNodeNumberColor(const TPertDrawMode& mode) const;
+    TColor GetCriticalWorkColor(const TPertDrawMode& mode) const;
+    TColor GetWorkLineColor(const TPertDrawMode& mode) const;
+    TColor GetBackgroundColor(std::int32_t outputKind) const;
+    TColor GetPrintTextColor(const TPertDrawMode& mode) const;
+    void GetDrawingSizeMM(double& width, double& height, int outputKind) const;
+    // Pages across and down for a drawing in millimetres; none when the
+    // printable width or height is 0 or less.
+    static void GetPageCounts(double drawingWidth, double drawingHeight, double printableWidth,
+                              double printableHeight, std::int32_t& across, std::int32_t& down);
+    void SetPrintSettings(double left, double top, double right, double bottom);
+    void GetPageMargins(double& left, double& top, double& right, double& bottom) const;
+    void GetPrintLayout(TPosition2D& point, double& y) const;
+    void IncreasePrintZoom(std::int32_t step);
+    void DecreasePrintZoom(std::int32_t step);
+    double GetDaysBetweenPoints(const TPosition2D& p1, const TPosition2D& p2) const;
+    bool IsDisplayRangeEmpty() const { return displayRangeStart >= displayRangeEnd; }
+    std::int32_t GetDisplayRangeStart() const { return displayRangeStart; }
+    std::int32_t GetDisplayRangeEnd() const { return displayRangeEnd; }
+    std::vector<Tedge*> GetSuccessorWorks(const Tedge* work) const;
+    std::string GetTitle() const { return title; }
+    void SetTitle(const std::string& text) { title = text; }
+    std::string GetGanttTitle() const;
+    void SetGanttTitle(const std::string& text);
+    // The Gantt chart's frame takes the print or the screen colour set.
+    void ApplyGanttGridPrintColors();
+    void ApplyGanttGridScreenColors();
+    // Appends the annotation to the list of the current view; the list owns it.
+    void AddAnnotation(std::unique_ptr<TBiaoZhu> annotation);
     // Plan utilities: the project's finish and spans through the calendar.
     TDateTime GetProjectFinishDate() const;
     std::int32_t GetProjectFinishSeconds() const;
