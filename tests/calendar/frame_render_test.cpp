@@ -55,7 +55,7 @@ Rendered Render(Tpertgra& plan)
     const int w = static_cast<int>(plan.GetImageWidth(mode)) + 20;
     const int h = static_cast<int>(plan.GetImageHeight(mode)) + 20;
     r.image = QImage(w, h, QImage::Format_RGB32);
-    r.image.fill(ToQColor(Tpertgrid::GetPlanBackground(&plan, mode.OutputKind)));
+    r.image.fill(ToQColor(plan.GetBackgroundColor(mode.OutputKind)));
     {
         TQtCanvas canvas(&r.image);
         mode.Canvas = &canvas;
