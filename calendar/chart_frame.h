@@ -133,9 +133,6 @@ public:
     double GetChartTop(Tpertgra* plan) const;
     // Rulers, chart and the plan's resource bands below it.
     double GetRulersAndChartHeight(Tpertgra* plan, double chartHeight) const;
-    // The plan's background for the output kind: white for a print kind, the
-    // network's colour in the network views, the Gantt settings' otherwise.
-    static TColor GetPlanBackground(const Tpertgra* plan, int outputKind);
 
     // Version 2.
     void SaveToFile(int handle) const;

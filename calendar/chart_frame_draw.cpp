@@ -38,13 +38,6 @@ constexpr int kLowerOrder[] = {Tpertgrid::WeekdayRuler,    Tpertgrid::DayRuler, 
 
 } // namespace
 
-TColor Tpertgrid::GetPlanBackground(const Tpertgra* plan, int outputKind)
-{
-    if (TPertDrawMode::IsPrintKind(outputKind)) return clWhite;
-    if (plan->IsNetworkView()) return plan->GetDrawMetrics().backgroundColor;
-    return plan->GetGantt()->ganttSet.BackColor;
-}
-
 double Tpertgrid::GetChartTop(Tpertgra* plan) const { return plan->GetOrigin().y + GetUpperRulersHeight(); }
 
 double Tpertgrid::GetRulersAndChartHeight(Tpertgra* plan, double chartHeight) const
@@ -120,12 +113,18 @@ void Tpertgrid::DrawRestDayShading(const TPosition2D& origin, double chartHeight
     SelectShadeBrush(&c, mode->OutputKind);
     // The hatch is laid on the plan's background colour; the canvas is given back
     // transparent, as every later hatch and text expects.
-    c.SetBkColor(GetPlanBackground(plan, mode->OutputKind));
+    c.SetBkColor(plan->GetBackgroundColor(mode->OutputKind));
     const int savedMode = c.SetBkMode(OPAQUE);
     const double top = (origin.y + GetUpperRulersHeight()) * mode->GetScaleY();
     const double bottom = top + (plan->GetResourceBandsHeight() + chartHeight) * mode->GetScaleY();
-    for (const _box2d& box : plan->GetRestDayBoxes())
-        c.Rectangle(Trunc(box.p1.x * mode->GetScaleX()), Trunc(top), Trunc(box.p2.x * mode->GetScaleX()), Trunc(bottom));
+    // Boxes wholly beside the visible part are left out: no pixel changes.
+    TRect visible;
+    const bool culled = c.GetVisibleBounds(visible);
+    for (const _box2d& box : plan->GetRestDayBoxes()) {
+        const int left = Trunc(box.p1.x * mode->GetScaleX()), right = Trunc(box.p2.x * mode->GetScaleX());
+        if (culled && (std::max(left, right) < visible.Left - 2 || std::min(left, right) > visible.Right + 2)) continue;
+        c.Rectangle(left, Trunc(top), right, Trunc(bottom));
+    }
     c.SetBkMode(savedMode);
 }
 

@@ -13,6 +13,7 @@
 #include "core/number_format.h"
 #include "core/record_io.h"
 #include "core/zktime.h"
+#include "netview/time_axis.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/datetime.h"
@@ -87,8 +88,21 @@ struct Tprojectscale::Paint {
     std::int64_t startSeconds; // seconds value of the project start
     double lastDay;
     mutable double dayStepNeed; // width of "30" and a line, measured once per drawing
+    // The plan's time axis, held for the whole drawing.
+    std::shared_ptr<const TNetTimeAxis> axis;
+    // What can show: marks whose reach lies wholly beyond these bounds (widened
+    // by the margin, more than any label reaches) are left out, which changes
+    // no pixel of the picture.
+    bool culled = false;
+    TRect visible;
+    double margin = 0;
 
-    double X(double t) const { return plan.TimeToXInDisplace(origin.x, t) * sx; }
+    double X(double t) const { return axis->TimeToXInDisplace(origin.x, t) * sx; }
+    // True when everything drawn between the two x values lies outside.
+    bool Outside(double xa, double xb) const
+    {
+        return culled && (std::max(xa, xb) < visible.Left - margin || std::min(xa, xb) > visible.Right + margin);
+    }
 };
 
 // ---- shared marks ----
@@ -119,7 +133,18 @@ void Tprojectscale::DrawGridLine(const Paint& p, double x) const
     c.Pen.Color = GridLineColor;
     c.Pen.Style = psDot;
     c.Pen.Mode = pmCopy;
-    DrawDottedVLine(c, Trunc(GridLineTop * p.sy), Trunc((GridLineTop + GridLineLength) * p.sy), Trunc(x), Trunc(3 * gw));
+    int y1 = Trunc(GridLineTop * p.sy), y2 = Trunc((GridLineTop + GridLineLength) * p.sy);
+    const int gap = Trunc(3 * gw);
+    if (p.culled) {
+        if (p.Outside(x, x)) return;
+        // Dashes wholly above or below the visible part are left out; those that
+        // stay keep their places.
+        const long long step = std::max<long long>(1, static_cast<long long>(std::max(1, c.Pen.Width)) + gap);
+        const long long top = p.visible.Top - c.Pen.Width - 1;
+        if (y1 < top) y1 = static_cast<int>(y1 + (top - y1) / step * step);
+        y2 = std::min(y2, p.visible.Bottom + 1);
+    }
+    DrawDottedVLine(c, y1, y2, Trunc(x), gap);
 }
 
 void Tprojectscale::DrawTick(const Paint& p, double x, double y, double length) const
@@ -260,6 +285,12 @@ void Tprojectscale::DrawProjectDayBody(const Paint& p) const
         const double scale = p.plan.GetScaleAt(d);
         const int units = Trunc(scale); // chart units per day
         if ((StepRemainder(d - lastLabel, step) == 0 && p.plan.IsSpanVisible(d, p.sx)) || last) {
+            // The marks of a label day reach from the previous label to one step on.
+            if (p.Outside(p.X(lastLabel), p.X(std::min<double>(d + std::max(step, 1), p.lastDay)))) {
+                lastLabel = d;
+                goto dayMarks;
+            }
+            {
             const UnicodeString number = Number(d);
             // Numbers that would crowd the end of the axis are left out; the last one never.
             if (x + c.TextHeight(number) + zeroHeight < xEnd || last) DrawDayNumber(p, d, x, yTick);
@@ -275,7 +306,10 @@ void Tprojectscale::DrawProjectDayBody(const Paint& p) const
                 }
             }
             lastLabel = d;
+            }
         }
+    dayMarks:
+        if (p.Outside(p.X(d - 1), x)) continue;
         // Marks of single days; a tick spacing of 0 or less (only a damaged file
         // gives one) divides nothing.
         if (TickSpacing > 0 && units >= 2 * TickSpacing) {
@@ -317,6 +351,10 @@ void Tprojectscale::DrawDayCells(const Paint& p, double dayStep, bool weekdays) 
         step = ChooseDayStep(p, dayStep, u);
         if (!(u - last == step || u == p.lastDay || next != step)) continue;
         const double xr = p.X(u), xl = p.X(last);
+        if (p.Outside(xl, xr)) {
+            last = u;
+            continue;
+        }
         DrawSeparator(p, xr);
         // The label of the cell's last day.
         const TDateTime date = p.startDate + (u - 1);
@@ -355,6 +393,7 @@ void Tprojectscale::DrawTenDayCells(const Paint& p, const std::string& title)
         t = std::min(t + left + 1, p.lastDay);
         const double xr = p.X(t), xl = p.X(last);
         last = t;
+        if (p.Outside(xl, xr)) continue;
         c.Font.Assign(ScaleFont.GetFont());
         DrawLabel(p, (xr + xl) / 2 - c.TextWidth(label) / 2, label);
         DrawGridLine(p, xr);
@@ -375,6 +414,7 @@ void Tprojectscale::DrawHalfMonthCells(const Paint& p, const std::string& title)
         t = std::min(t + left + 1, p.lastDay);
         const double xr = p.X(t), xl = p.X(last);
         last = t;
+        if (p.Outside(xl, xr)) continue;
         c.Font.Assign(ScaleFont.GetFont());
         DrawLabel(p, (xr + xl) / 2 - c.TextWidth(label) / 2, label);
         DrawGridLine(p, xr);
@@ -397,6 +437,7 @@ void Tprojectscale::DrawMonthCells(const Paint& p, double monthsPerCell, bool ye
         t = std::max(std::min(t, p.lastDay), 1.0);
         const double xr = p.X(t), xl = p.X(last);
         last = t;
+        if (p.Outside(xl, xr)) continue;
         const UnicodeString label = yearShown ? Number(date.month) : Number(date.year) + u"." + Number(date.month);
         c.Font.Assign(ScaleFont.GetFont());
         c.Brush.Style = bsClear;
@@ -428,6 +469,7 @@ void Tprojectscale::DrawYearCells(const Paint& p, double yearsPerCell) const
         const double xl = p.X(last);
         const int mid = Trunc((xl + xr) / 2);
         last = t;
+        if (p.Outside(xl, xr)) continue;
         const UnicodeString label = Number(year);
         c.Font.Assign(ScaleFont.GetFont());
         DrawLabel(p, mid - c.TextWidth(label) / 2, label);
@@ -448,9 +490,13 @@ void Tprojectscale::DrawPeriodCells(const Paint& p, double period) const
         if (t < p.lastDay) next = ChoosePeriodStep(p, period, t + 1);
         step = ChoosePeriodStep(p, period, t);
         if (!((StepRemainder(t, step) == 0 && t >= step) || t == p.lastDay || next != step)) continue;
+        const double xr = p.X(t), xl = p.X(prev);
+        if (p.Outside(xl, p.lastDay - t < step ? std::max(xr, p.X(p.lastDay)) : xr)) {
+            prev = t;
+            continue;
+        }
         c.Font.Assign(ScaleFont.GetFont());
         const double textWidth = c.TextWidth(General(t / period));
-        const double xr = p.X(t), xl = p.X(prev);
         if (std::fabs(xr - xl) > textWidth)
             DrawLabel(p, (xr + xl) / 2 - Trunc(textWidth) / 2, Number(static_cast<std::int64_t>(t / period)));
         DrawGridLine(p, xr);
@@ -460,7 +506,7 @@ void Tprojectscale::DrawPeriodCells(const Paint& p, double period) const
             c.Font.Assign(ScaleFont.GetFont());
             const double w2 = c.TextWidth(General(t / step + 1));
             if (p.lastDay - t > w2 / p.plan.GetSpanWidth(-1, p.sx)) {
-                const double xLast = p.plan.TimeToXInDisplace(p.origin.x, p.lastDay) * p.sx;
+                const double xLast = p.X(p.lastDay);
                 DrawLabel(p, (xLast + xr) / 2 - Trunc(textWidth) / 2,
                           Number(static_cast<std::int64_t>(t / period + 1)));
             }
@@ -496,11 +542,15 @@ void DrawRuler(Tprojectscale& ruler, const TPosition2D& origin, Tpertgra* plan, 
 Tprojectscale::Paint Tprojectscale::MakePaint(const TPosition2D& origin, Tpertgra& plan, const TPertDrawMode& mode) const
 {
     const double sx = mode.GetScaleX(), sy = mode.GetScaleY();
-    return Paint{mode,          *mode.Canvas,     plan,
-                 origin,        sx,               sy,
-                 origin.y * sy, (origin.y + Height) * sy, Height * sy,
-                 ScaleLineWidth * sx, plan.GetProjectStartDate(), plan.GetProjectStart(),
-                 LastDay,       -1.0};
+    Paint p{mode,          *mode.Canvas,     plan,
+            origin,        sx,               sy,
+            origin.y * sy, (origin.y + Height) * sy, Height * sy,
+            ScaleLineWidth * sx, plan.GetProjectStartDate(), plan.GetProjectStart(),
+            LastDay,       -1.0,             plan.GetTimeAxis()};
+    p.culled = mode.Canvas->GetVisibleBounds(p.visible);
+    const double font = std::max(std::abs(ScaleFont.GetFont().Height()), std::abs(TitleFont.GetFont().Height()));
+    p.margin = 64 + 8 * font * std::max(sx, sy) + std::abs(GridLineWidth * sx) + std::abs(p.penW);
+    return p;
 }
 
 void Tprojectscale::DrawProjectDayScale(const TPosition2D& origin, Tpertgra* plan, int lineMode,

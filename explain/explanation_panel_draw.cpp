@@ -391,7 +391,7 @@ double Tpertexplain::DrawLegend(TPoint corner, const TPertDrawMode& mode, Tpertg
         pen(metrics.criticalColor, metrics.criticalLineWidth * s);
         solid(xs, xe, yl);
         if (plan->criticalDoubleLine && metrics.criticalLineWidth > 2) {
-            pen(Tpertgrid::GetPlanBackground(plan, mode.OutputKind), (metrics.criticalLineWidth - 2) * s);
+            pen(plan->GetBackgroundColor(mode.OutputKind), (metrics.criticalLineWidth - 2) * s);
             solid(xs, xe, yl);
         }
     });
@@ -422,12 +422,12 @@ double Tpertexplain::DrawLegend(TPoint corner, const TPertDrawMode& mode, Tpertg
         const TColor savedColour = c.Font.Color;
         TWorkTimeData label;
         TFont font = c.Font;
-        const TColor textColour = mode.IsPrinting() ? plan->workTextPrintColor : plan->workTextScreenColor;
+        const TColor textColour = plan->GetPrintTextColor(mode);
         font.Color = textColour;
         label.SetFont(&font);
         label.SetShowFlags(plan->timeDataShowMode);
         label.lineColor = textColour;
-        label.backColor = Tpertgrid::GetPlanBackground(plan, mode.OutputKind);
+        label.backColor = plan->GetBackgroundColor(mode.OutputKind);
         TPertDrawMode labelMode = mode;
         const double h = label.GetHeight(labelMode);
         place(h);

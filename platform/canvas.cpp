@@ -120,6 +120,8 @@ TColor TCanvas::SetBkColor(TColor c)
     return old;
 }
 
+bool TCanvas::GetVisibleBounds(TRect&) const { return false; }
+
 int TCanvas::SetBkMode(int mode)
 {
     const int old = bkMode_;

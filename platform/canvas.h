@@ -170,6 +170,12 @@ public:
     int SetBkMode(int mode);
     int GetBkMode() const { return bkMode_; }
 
+    // ---- visible part ----
+    // The part of the surface that can show anything, in logical units (the
+    // device's extent within the clip), so that long charts can leave out what
+    // lies wholly outside it. False when unknown: then everything is drawn.
+    virtual bool GetVisibleBounds(TRect& bounds) const;
+
 protected:
     // One run of text with its top-left corner at (x, y), clipped to clip when given;
     // the background is filled when the brush is solid.

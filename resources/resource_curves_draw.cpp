@@ -238,7 +238,7 @@ void UseFill(const Tpertgra& plan, TCanvas& c, const TPertDrawMode& mode)
     if (mode.OutputKind == kOutputScreen) c.Brush.Color = plan.resourceScreenBrush.Color;
     else if (mode.IsPrinting()) c.Brush.Color = plan.resourcePrintBrush.Color;
     c.Brush.Style = static_cast<TBrushStyle>(plan.resourceScreenBrush.Style);
-    c.SetBkColor(Tpertgrid::GetPlanBackground(&plan, mode.OutputKind));
+    c.SetBkColor(plan.GetBackgroundColor(mode.OutputKind));
 }
 
 } // namespace
@@ -336,7 +336,7 @@ void Tpertgra::ShadeRestDaysUnderStep(const TPosition2D& p, const TPosition2D& q
     const double s = mode.GetScaleX(), t = mode.GetScaleY();
     const double base = band.y + metrics.resourceRowHeight;
     const double top = base - std::max(Amount(p), Amount(q)) * yscale;
-    const TColor background = Tpertgrid::GetPlanBackground(this, mode.OutputKind);
+    const TColor background = GetBackgroundColor(mode.OutputKind);
     // Boxes are sorted by x: only those from the first starting at p.x can lie inside.
     auto it = std::lower_bound(boxes.begin(), boxes.end(), p.x,
                                [](const _box2d& box, double x) { return box.p1.x < x; });

@@ -103,6 +103,13 @@ void TQtCanvas::UsePen()
 {
     if (Pen.Style == psClear || Pen.Mode == pmNop) {
         painter_.setPen(Qt::NoPen);
+        penCacheValid_ = false;
+        return;
+    }
+    // Lines drawn one after another mostly share their pen: build it once.
+    const double scale = MapScaleX();
+    if (penCacheValid_ && Pen == cachedPen_ && scale == cachedPenScale_) {
+        UsePenMode(Pen.Mode);
         return;
     }
     QColor color = Pen.Mode == pmBlack ? QColor(Qt::black) : Pen.Mode == pmWhite ? QColor(Qt::white) : ToQColor(Pen.Color);
@@ -123,10 +130,17 @@ void TQtCanvas::UsePen()
         }
     }
     painter_.setPen(pen);
+    cachedPen_ = Pen;
+    cachedPenScale_ = scale;
+    penCacheValid_ = true;
     UsePenMode(Pen.Mode);
 }
 
-void TQtCanvas::UseNoPen() { painter_.setPen(Qt::NoPen); }
+void TQtCanvas::UseNoPen()
+{
+    painter_.setPen(Qt::NoPen);
+    penCacheValid_ = false;
+}
 
 void TQtCanvas::UseBrush()
 {
@@ -271,6 +285,7 @@ void TQtCanvas::FrameRect(const TRect& rect)
     pen.setWidth(1);
     pen.setCosmetic(true);
     painter_.setPen(pen);
+    penCacheValid_ = false;
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(r.adjusted(0, 0, -1, -1));
 }
@@ -284,6 +299,7 @@ void TQtCanvas::DrawFocusRect(const TRect& rect)
     pen.setCosmetic(true);
     pen.setStyle(Qt::DotLine);
     painter_.setPen(pen);
+    penCacheValid_ = false;
     painter_.setBrush(Qt::NoBrush);
     painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter_.drawRect(r.adjusted(0, 0, -1, -1));
@@ -297,6 +313,19 @@ void TQtCanvas::SetPixel(int x, int y, TColor c)
 }
 
 QFont TQtCanvas::MakeFont(bool mapped) const
+{
+    // Texts drawn one after another mostly share their font: build it once.
+    const double scale = mapped ? std::fabs(MapScaleY()) : 1.0;
+    FontCache& cache = fontCache_[mapped ? 1 : 0];
+    if (cache.valid && cache.font == Font && cache.scale == scale) return cache.qfont;
+    cache.qfont = BuildFont(mapped);
+    cache.font = Font;
+    cache.scale = scale;
+    cache.valid = true;
+    return cache.qfont;
+}
+
+QFont TQtCanvas::BuildFont(bool mapped) const
 {
     RegisterExtraFonts();
     const UnicodeString family = SubstituteFontName(Font.Name);
@@ -362,4 +391,20 @@ void TQtCanvas::ClearClip()
 {
     hasClip_ = false;
     painter_.setClipping(false);
+}
+
+bool TQtCanvas::GetVisibleBounds(TRect& bounds) const
+{
+    const QPaintDevice* device = painter_.device();
+    if (!device) return false;
+    TPoint a(0, 0), b(device->width(), device->height());
+    DPtoLP(a);
+    DPtoLP(b);
+    bounds = TRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    if (hasClip_) {
+        TRect clipped;
+        if (!IntersectRect(clipped, bounds, clip_)) clipped = TRect(bounds.Left, bounds.Top, bounds.Left, bounds.Top);
+        bounds = clipped;
+    }
+    return true;
 }

@@ -40,6 +40,7 @@ public:
     TSize TextExtent(const UnicodeString& text) override;
     void SetClipRect(const TRect& r) override;
     void ClearClip() override;
+    bool GetVisibleBounds(TRect& bounds) const override;
 
 protected:
     void TextRun(int x, int y, const UnicodeString& text, const TRect* clip) override;
@@ -65,6 +66,23 @@ private:
     // many texts in one font, and building the metrics costs more than measuring.
     std::optional<QFontMetrics> metrics_;
     TFont metricsFont_;
+
+    // ---- caches of the last pen and fonts built ----
+    // Keep: the Qt pen last set and the Qt fonts last built (drawn and measured),
+    // with the canvas values and mapping scale they were built from. A change of
+    // either builds anew; setting no pen forgets the pen. Drawing with and
+    // without them gives the same pixels (the frame tests render both ways).
+    QFont BuildFont(bool mapped) const;
+    struct FontCache {
+        bool valid = false;
+        TFont font;
+        double scale = 0;
+        QFont qfont;
+    };
+    mutable FontCache fontCache_[2];
+    bool penCacheValid_ = false;
+    TPen cachedPen_;
+    double cachedPenScale_ = 0;
 };
 
 // Qt's colour of a TColor (system colours resolved).

@@ -55,7 +55,7 @@ Rendered Render(Tpertgra& plan)
     const int w = static_cast<int>(plan.GetImageWidth(mode)) + 20;
     const int h = static_cast<int>(plan.GetImageHeight(mode)) + 20;
     r.image = QImage(w, h, QImage::Format_RGB32);
-    r.image.fill(ToQColor(Tpertgrid::GetPlanBackground(&plan, mode.OutputKind)));
+    r.image.fill(ToQColor(plan.GetBackgroundColor(mode.OutputKind)));
     {
         TQtCanvas canvas(&r.image);
         mode.Canvas = &canvas;
@@ -154,4 +154,52 @@ TEST(FrameRender, ThreeMonthPlanWithBandsAndAnnotation)
     EXPECT_GT(hatch, 0);
     EXPECT_GT(gaps, 0);
     EXPECT_EQ(greyOutside, 0);
+}
+
+namespace {
+
+// The Qt canvas that does not tell what is visible, so that everything is drawn.
+class TUnculledCanvas : public TQtCanvas {
+public:
+    using TQtCanvas::TQtCanvas;
+    bool GetVisibleBounds(TRect&) const override { return false; }
+};
+
+} // namespace
+
+// Marks wholly outside the visible part may be left out only when the picture
+// stays the same to the pixel: a five-year axis with every ruler on, drawn both
+// ways into a 1920 x 1080 image, scrolled into the middle of the axis.
+TEST(FrameRender, LeavingOutInvisibleMarksChangesNoPixel)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    plan.SetProjectStartSeconds(kStart);
+    plan.SetRestDays(Weekends(1900));
+    Net net(plan, 2);
+    net.Work(0, 1, 1826.0, "five years");
+    plan.RenumberAndRecalculate();
+    PrepareView(plan);
+    Tpertgrid& grid = *plan.GetGrid();
+    for (int f : {0, 1, 4, 5, 6, 7, 8}) grid.UpperFlags[static_cast<std::size_t>(f)] = true;
+    for (int f : {1, 2, 5, 6, 7, 8, 9}) grid.LowerFlags[static_cast<std::size_t>(f)] = true;
+    grid.Rulers[Tpertgrid::MonthRuler].GridLine = true;
+    grid.Explain.ShowMode = Tpertexplain::BottomPanel;
+    for (double scroll : {0.0, -12000.0}) {
+        QImage images[2];
+        for (int culled = 0; culled < 2; ++culled) {
+            images[culled] = QImage(1920, 1080, QImage::Format_RGB32);
+            images[culled].fill(Qt::black);
+            std::unique_ptr<TQtCanvas> canvas = culled ? std::make_unique<TQtCanvas>(&images[culled])
+                                                       : std::make_unique<TUnculledCanvas>(&images[culled]);
+            TPertDrawMode mode;
+            mode.Canvas = canvas.get();
+            plan.Refresh(mode);
+            canvas->SetViewportOrg(static_cast<int>(scroll), 0);
+            grid.ApplyScreenColors();
+            grid.Draw(500, TPosition2D(plan.GetChartLeft(), plan.GetOrigin().y), &plan, &mode);
+        }
+        EXPECT_TRUE(images[0] == images[1]) << scroll;
+        if (scroll != 0) EXPECT_TRUE(images[1].save(OutputPath("frame_five_years_scrolled.png")));
+    }
 }
