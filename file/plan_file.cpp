@@ -127,6 +127,8 @@ bool TPertHeader::LoadFromFile(const std::string& path)
     auto loaded = std::make_unique<Tpertgra>();
     if (!ReadBody(handle, path, versionText, *loaded)) return false;
     plan_->AdoptLoadedPlan(*loaded);
+    // Files older than the version text "2" kept no spacing of their own.
+    if (ParseFileVersion(versionText) < 2) plan_->ArrangeRows();
     return true;
 }
 

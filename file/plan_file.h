@@ -84,6 +84,13 @@ public:
     Tedge* HitTestGantt(const TPosition2D& point, int& rowIndex) const;
     void BuildGanttHeaderCells();
 
+    // ---- layout of the wrapped plan ----
+    // Spacing pass, placement at scale 1.0 and time axis.
+    void ArrangeAndPlaceWorks();
+    // The days-per-step preset on the current view's scale (a start below 0
+    // sets the default scale) and its upper rulers.
+    void SetScalePreset(double start, double end, int daysPerStep);
+
 private:
     // Reads everything after the version text of the open file into a fresh plan.
     bool ReadBody(int handle, const std::string& path, const std::string& versionText, Tpertgra& loaded);

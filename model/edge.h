@@ -24,6 +24,7 @@
 class Tvertex;
 class Tworkdata;
 class TPrjCalendar;
+class TNetTimeAxis;
 class TRecSource_dt;
 class TZkTime;
 // Gantt cell texts
@@ -354,4 +355,19 @@ public:
     // "f" front, "m" middle, "b" back third of the line's run, "n" none.
     char HitPart(const TPosition2D& point, const Tpertgra& plan) const;
     char HitPartAt(std::int32_t x, std::int32_t y, const Tpertgra& plan) const;
+    // Row rules: whether a node moves with the work to a row, and a node's row
+    // re-derived after the work's row changed (1 when it changed).
+    bool StartNodeFollowsRow(std::int32_t row, const Tpertgra& plan) const;
+    bool EndNodeFollowsRow(std::int32_t row, const Tpertgra& plan) const;
+    int UpdateStartNodeRow();
+    int UpdateEndNodeRow();
+    // Placement in the time-scaled and the logical view.
+    void LayoutTimeScaled(const Tpertgra& plan, double scale, double top);
+    // The same on an axis the caller holds for a whole pass, from the chart's left edge.
+    void LayoutTimeScaled(const Tpertgra& plan, const TNetTimeAxis& axis, double left, double scale, double top);
+    void LayoutLogical(const Tpertgra& plan, double scale);
+    TPoint GetLineMidPoint() const;
 };
+
+// Appends the present, ordinary works of the range to the output, in order.
+void CopyOrdinaryWorks(const std::vector<Tedge*>& works, std::vector<Tedge*>& out);

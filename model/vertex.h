@@ -14,6 +14,7 @@
 class Tedge;
 class Tpertgra;
 class TPrjCalendar;
+class Tlistdurinterval_x;
 
 class Tvertex {
 public:
@@ -163,4 +164,22 @@ public:
     bool HasNearNodeCoveringRow(std::int32_t row, std::vector<Tvertex*> sortedNodes, const Tpertgra& plan) const;
     void UpdateRow();
     bool TakeRowFromSegment();
+    // Spacing of close nodes.
+    void SpreadCloseNodes(Tpertgra* plan);
+    void GatherCloseRun(std::vector<Tvertex*> sortedNodes, std::vector<Tvertex*>& run, double spacing,
+                        const Tlistdurinterval_x* scale, const TPrjCalendar* calendar) const;
+    bool IsTimeWithinSpacing(const Tvertex* other, double spacing, const Tlistdurinterval_x* scale,
+                             const TPrjCalendar* calendar) const;
+    void SeparateNodesInList(std::vector<Tvertex*> list, Tpertgra* plan) const;
+    void SeparateNode(double x, Tvertex* other, Tpertgra* plan) const;
+    void SeparateSameTimeNode(double x, Tvertex* other, Tpertgra* plan) const;
+    bool IsTooClose(double xa, const Tvertex* other, double xb, const Tpertgra& plan) const;
+    bool RowSpansMeet(double xa, double xb, double sideOffset, const Tvertex* other) const;
+    // A node's row and the row ranges of its entering and leaving works, read
+    // once by a pass in which rows do not change.
+    struct RowRanges {
+        double row = 0.0, inMin = 0.0, inMax = 0.0, outMin = 0.0, outMax = 0.0;
+    };
+    RowRanges GetRowRangesRecord() const;
+    static bool RowRangesMeet(const RowRanges& a, const RowRanges& b, double xa, double xb, double sideOffset);
 };

@@ -1,10 +1,232 @@
+// The logical network view: node times are borrowed as columns (a real work
+// spans one column step, a dummy none), nodes that stand too close are pushed
+// apart through displacement records, and the works run from node to node.
+// While the layout works the plan's rest days are set aside, so a column's x
+// does not pass through the calendar; guards give times and rest days back on
+// every way out.
 #include "netview/logical_layout.h"
 
+#include "core/number_format.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "netview/time_axis.h"
 #include "plan/pertgra.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+
+namespace {
+
+// Gives every node its time back when the layout ends, however it ends.
+class TNodeTimesGuard {
+public:
+    explicit TNodeTimesGuard(const std::vector<Tvertex*>& nodes) : nodes_(nodes)
+    {
+        times_.reserve(nodes.size());
+        for (const Tvertex* v : nodes) times_.push_back(v->GetTime());
+    }
+    ~TNodeTimesGuard() { Restore(); }
+    TNodeTimesGuard(const TNodeTimesGuard&) = delete;
+    TNodeTimesGuard& operator=(const TNodeTimesGuard&) = delete;
+    void Restore() const
+    {
+        for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i]->SetTimeValue(times_[i]);
+    }
+    double TimeOf(std::size_t i) const { return times_[i]; }
+
+private:
+    std::vector<Tvertex*> nodes_;
+    std::vector<double> times_;
+};
+
+// Puts the rest intervals and the rest-day boxes back when the spacing ends.
+class TRestDaysGuard {
+public:
+    explicit TRestDaysGuard(Tpertgra& plan)
+        : plan_(plan), intervals_(plan.GetRestDays()), boxes_(plan.GetRestDayBoxes())
+    {
+    }
+    ~TRestDaysGuard()
+    {
+        TPertTime_out back;
+        back.Intervals = std::move(intervals_);
+        back.RestDayBoxes = std::move(boxes_);
+        plan_.SetRestDays(back);
+    }
+    TRestDaysGuard(const TRestDaysGuard&) = delete;
+    TRestDaysGuard& operator=(const TRestDaysGuard&) = delete;
+
+private:
+    Tpertgra& plan_;
+    std::vector<Ttimeintval> intervals_;
+    std::vector<_box2d> boxes_;
+};
+
+struct TRowSpans {
+    int inLargest = 0, inSmallest = 0, outLargest = 0, outSmallest = 0;
+};
+
+// Row spans of every node from one walk over the works.
+std::unordered_map<const Tvertex*, TRowSpans> AllRowSpans(const Tpertgra& plan)
+{
+    std::unordered_map<const Tvertex*, TRowSpans> spans;
+    spans.reserve(plan.nodes.size());
+    for (const auto& v : plan.nodes) {
+        const int r = v->GetRow();
+        spans[v.get()] = {r, r, r, r};
+    }
+    for (const auto& v : plan.nodes) {
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            const int row = static_cast<int>(w->GetRow());
+            if (auto it = spans.find(w->GetEndNode()); it != spans.end()) {
+                it->second.inLargest = std::max(it->second.inLargest, row);
+                it->second.inSmallest = std::min(it->second.inSmallest, row);
+            }
+            TRowSpans& s = spans[v.get()];
+            s.outLargest = std::max(s.outLargest, row);
+            s.outSmallest = std::min(s.outSmallest, row);
+        }
+    }
+    return spans;
+}
+
+bool RowsCollide(const TRowSpans& b, int bRow, const TRowSpans& c, int cRow)
+{
+    if (std::min(c.inSmallest, c.outSmallest) <= bRow && bRow <= std::max(c.inLargest, c.outLargest)) return true;
+    if (std::min(b.inSmallest, b.outSmallest) <= cRow && cRow <= std::max(b.inLargest, b.outLargest)) return true;
+    if (c.inSmallest <= b.inLargest && c.inLargest >= b.inSmallest) return true;
+    return c.outSmallest <= b.outLargest && c.outLargest >= b.outSmallest;
+}
+
+// The x of a column from the chart's left edge, with the records set so far:
+// running sums of the record widths over the distinct columns (Fenwick tree),
+// the records found by their column's index. Used while the rest days are
+// away, so a time is its own calendar time.
+class TColumnAxis {
+public:
+    TColumnAxis(Tpertgra& plan, const std::vector<Tvertex*>& order) : plan_(plan)
+    {
+        for (const Tvertex* v : order) columns_.push_back(v->GetTime());
+        std::sort(columns_.begin(), columns_.end());
+        columns_.erase(std::unique(columns_.begin(), columns_.end()), columns_.end());
+        records_.assign(columns_.size(), nullptr);
+        tree_.assign(columns_.size() + 1, 0.0);
+        left_ = plan.GetChartLeft();
+        axis_ = plan.GetTimeAxis();
+        countRecords_ = plan.GetViewKind() != 0;
+        for (const auto& d : plan.displacements) {
+            const std::size_t i = IndexOf(d->time);
+            if (i < columns_.size() && !records_[i]) {
+                records_[i] = d.get();
+                Add(i, d->width);
+            }
+        }
+    }
+    // False when two distinct columns lie closer than the time comparisons see.
+    bool Usable() const
+    {
+        for (std::size_t i = 1; i < columns_.size(); ++i)
+            if (columns_[i] - columns_[i - 1] < 1e-8) return false;
+        return true;
+    }
+    double ViewX(double t) const
+    {
+        const double x = left_ + axis_->GetScale().TimeToX(t);
+        if (!countRecords_) return x;
+        const std::size_t end = static_cast<std::size_t>(std::lower_bound(columns_.begin(), columns_.end(), t) - columns_.begin());
+        double s = 0.0;
+        for (std::size_t i = end; i > 0; i -= i & (~i + 1)) s += tree_[i];
+        return x + s;
+    }
+    double NodeX(const Tvertex* v) const { return ViewX(v->GetTime()) + v->GetXOffset(); }
+    // The plan's RecordNodeDisplacement.
+    void Record(Tvertex* v)
+    {
+        const std::size_t i = IndexOf(v->GetTime());
+        const double offset = v->GetXOffset();
+        if (Tdisplace* d = records_[i]) {
+            if (offset > d->width) {
+                Add(i, offset - d->width);
+                d->width = offset;
+            }
+            return;
+        }
+        plan_.displacements.push_back(std::make_unique<Tdisplace>(Tdisplace{v->GetTime(), offset, offset}));
+        records_[i] = plan_.displacements.back().get();
+        Add(i, offset);
+    }
+
+private:
+    std::size_t IndexOf(double t) const
+    {
+        const auto it = std::lower_bound(columns_.begin(), columns_.end(), t);
+        return it != columns_.end() && *it == t ? static_cast<std::size_t>(it - columns_.begin()) : columns_.size();
+    }
+    void Add(std::size_t i, double delta)
+    {
+        for (++i; i < tree_.size(); i += i & (~i + 1)) tree_[i] += delta;
+    }
+
+    Tpertgra& plan_;
+    std::vector<double> columns_;
+    std::vector<Tdisplace*> records_;
+    std::vector<double> tree_;
+    double left_ = 0.0;
+    std::shared_ptr<const TNetTimeAxis> axis_;
+    bool countRecords_ = true;
+};
+
+// The plan's own reads, for columns the table cannot tell apart.
+struct TPlainColumns {
+    Tpertgra& plan;
+    double ViewX(double t) const { return plan.TimeToViewX(t); }
+    double NodeX(const Tvertex* v) const { return plan.GetNodeX(v); }
+    void Record(Tvertex* v) { plan.RecordNodeDisplacement(v); }
+};
+
+// Steps 7 to 9 of the spacing core, on either way of reading x.
+template <typename Columns>
+void SpreadColumns(Tpertgra& plan, const std::vector<Tvertex*>& v, Columns& columns)
+{
+    const double spacing = plan.metrics.nodeSpacing;
+    auto push = [&](const Tvertex* from, Tvertex* to) {
+        if (IsSameValue(from->GetTime(), to->GetTime(), 8))
+            to->SetXOffset(from->GetXOffset() + spacing);
+        else
+            to->SetXOffset(spacing - (columns.ViewX(to->GetTime()) - columns.ViewX(from->GetTime()) - from->GetXOffset()));
+        columns.Record(to);
+    };
+    for (Tvertex* node : v) {
+        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
+            if (w->IsDummy() || w->IsMilestone()) continue;
+            Tvertex* a = w->GetStartNode();
+            Tvertex* b = w->GetEndNode();
+            if (columns.NodeX(b) - columns.NodeX(a) < spacing) push(a, b);
+        }
+    }
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+        Tvertex* p = v[i];
+        Tvertex* q = v[i + 1];
+        if (columns.NodeX(q) < columns.NodeX(p)) q->SetXOffset(columns.NodeX(p) - columns.ViewX(q->GetTime()));
+        Tvertex* r = plan.nodeBackLinks[i].node == p ? plan.nodeBackLinks[i].backNode : FindPairedNode(plan.nodeBackLinks, p);
+        if (!r || plan.IsMilestoneOnlyNode(r)) continue;
+        if (columns.NodeX(r) - columns.NodeX(p) < spacing) push(p, r);
+    }
+}
+
+bool columnTableOn = true;
+
+} // namespace
+
+void UseColumnTable(bool on) { columnTableOn = on; }
+
+Tvertex* FindPairedNode(const std::vector<TNodebacknode>& pairs, const Tvertex* node)
+{
+    for (const TNodebacknode& pair : pairs)
+        if (pair.node == node) return pair.backNode;
+    return nullptr;
+}
 
 double Tlogicpert::GetMaxX(const Tpertgra& plan)
 {
@@ -16,4 +238,162 @@ double Tlogicpert::GetMaxX(const Tpertgra& plan)
     return x;
 }
 
-void Tlogicpert::Arrange(Tpertgra& /*plan*/, double /*xScale*/) const {}
+void Tlogicpert::Arrange(Tpertgra& plan, double xScale) const
+{
+    if (plan.IsEmpty()) return;
+    const std::vector<Tvertex*> order = plan.NumberNodesInOrder(plan.GetOrderedNodes());
+    TNodeTimesGuard times(order);
+    for (Tvertex* v : order) v->SetTimeValue(0.0);
+    for (Tvertex* node : order) {
+        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
+            Tvertex* a = w->GetStartNode();
+            Tvertex* b = w->GetEndNode();
+            a->UpdateY(plan);
+            b->UpdateY(plan);
+            const double s = a->GetTime();
+            double e = b->GetTime();
+            const double reach = w->IsDummy() ? s : s + step;
+            if (reach > e) e = reach;
+            b->SetTimeValue(e);
+        }
+    }
+    plan.SpreadLogicalNodes();
+    // Positions from the columns (through the calendar, like any time), then
+    // the real times back.
+    const auto axis = plan.GetTimeAxis();
+    const double left = plan.GetChartLeft();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Tvertex* v = order[i];
+        v->UpdateY(plan);
+        v->SetPosition(TPosition2D(axis->TimeToX(left, axis->ShiftOverRestDays(v->GetTime())) + v->GetXOffset(),
+                                   v->GetPosition().y));
+        v->SetTimeValue(times.TimeOf(i));
+        v->UpdateY(plan);
+    }
+    for (Tvertex* node : order)
+        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) w->LayoutLogical(plan, xScale);
+}
+
+// ---- the spacing core, members of the plan ----
+
+void Tpertgra::ClearRestDays() { restDays->Clear(); }
+
+void Tpertgra::SpreadLogicalNodes()
+{
+    if (nodes.empty() || !IsNetworkView()) return;
+    const std::vector<Tvertex*> v = NumberNodesInOrder(orderedNodes);
+    ClearDisplacements();
+    SetNodeOffsets(v, 0.0);
+    nodeBackLinks = BuildBackNodes(v);
+    TRestDaysGuard restDaysAway(*this);
+    ClearRestDays();
+    TColumnAxis table(*this, v);
+    const bool usable = columnTableOn && table.Usable();
+    if (usable) {
+        SpreadColumns(*this, v, table);
+    } else {
+        TPlainColumns plain{*this};
+        SpreadColumns(*this, v, plain);
+    }
+    // Each record's smallest offset: the least offset of the nodes at its time.
+    std::unordered_map<double, double> least;
+    for (const Tvertex* n : v) {
+        auto [it, fresh] = least.emplace(n->GetTime(), n->GetXOffset());
+        if (!fresh) it->second = std::min(it->second, n->GetXOffset());
+    }
+    for (const auto& d : displacements) {
+        const auto it = least.find(d->time);
+        if (usable && it != least.end()) {
+            if (it->second < d->smallestOffset) d->smallestOffset = it->second;
+            continue;
+        }
+        for (const Tvertex* n : v)
+            if (std::fabs(n->GetTime() - d->time) < 1e-9 && n->GetXOffset() < d->smallestOffset)
+                d->smallestOffset = n->GetXOffset();
+    }
+}
+
+std::vector<TNodebacknode> Tpertgra::BuildBackNodes(const std::vector<Tvertex*>& order) const
+{
+    // Every offset is 0 and no record stands while the pairs are built, and the
+    // order runs by column: the nodes within the spacing of a node follow it
+    // without a gap, so each search stops at the first node beyond it.
+    const auto spans = AllRowSpans(*this);
+    const double spacing = metrics.nodeSpacing;
+    std::vector<double> x(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) x[i] = GetNodeX(order[i]);
+    bool ordered = true;
+    for (std::size_t i = 1; i < order.size() && ordered; ++i) ordered = x[i] >= x[i - 1];
+    std::vector<TNodebacknode> pairs;
+    pairs.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Tvertex* b = order[i];
+        const TRowSpans& bs = spans.at(b);
+        Tvertex* back = nullptr;
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            if (!(x[j] - x[i] < spacing)) {
+                if (ordered) break;
+                continue;
+            }
+            if (RowsCollide(bs, b->GetRow(), spans.at(order[j]), order[j]->GetRow())) {
+                back = order[j];
+                break;
+            }
+        }
+        pairs.push_back({order[i], back});
+    }
+    return pairs;
+}
+
+Tvertex* Tpertgra::FindBackNode(const std::vector<Tvertex*>& order, const Tvertex* node) const
+{
+    TRowSpans b;
+    GetNodeRowSpans(node, b.inLargest, b.inSmallest, b.outLargest, b.outSmallest);
+    const double spacing = metrics.nodeSpacing;
+    const double bx = GetNodeX(node);
+    for (std::size_t j = std::max<std::int32_t>(node->GetNumber(), 0); j < order.size(); ++j) {
+        Tvertex* c = order[j];
+        if (!(GetNodeX(c) - bx < spacing)) continue;
+        TRowSpans cs;
+        GetNodeRowSpans(c, cs.inLargest, cs.inSmallest, cs.outLargest, cs.outSmallest);
+        if (RowsCollide(b, node->GetRow(), cs, c->GetRow())) return c;
+    }
+    return nullptr;
+}
+
+void Tpertgra::GetNodeRowSpans(const Tvertex* node, int& inLargest, int& inSmallest, int& outLargest,
+                               int& outSmallest) const
+{
+    inLargest = inSmallest = outLargest = outSmallest = node->GetRow();
+    for (const auto& v : nodes) {
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            const int row = static_cast<int>(w->GetRow());
+            if (w->GetEndNode() == node) {
+                inLargest = std::max(inLargest, row);
+                inSmallest = std::min(inSmallest, row);
+            }
+            if (w->GetStartNode() == node) {
+                outLargest = std::max(outLargest, row);
+                outSmallest = std::min(outSmallest, row);
+            }
+        }
+    }
+}
+
+void Tpertgra::SeparateFromBackNode(const std::vector<Tvertex*>& order, Tvertex* node)
+{
+    const std::size_t i = static_cast<std::size_t>(std::max<std::int32_t>(node->GetNumber(), 0));
+    if (i == 0 || i >= order.size()) return;
+    Tvertex* q = order[i];
+    if (GetNodeX(q) < GetNodeX(node)) q->SetXOffset(GetNodeX(node) - TimeToViewX(q->GetTime()));
+    Tvertex* r = FindPairedNode(nodeBackLinks, node);
+    if (!r || IsMilestoneOnlyNode(r)) return;
+    const double spacing = metrics.nodeSpacing;
+    if (GetNodeX(r) - GetNodeX(node) < spacing) {
+        if (IsSameValue(node->GetTime(), r->GetTime(), 8))
+            r->SetXOffset(node->GetXOffset() + spacing);
+        else
+            r->SetXOffset(spacing - (TimeToViewX(r->GetTime()) - TimeToViewX(node->GetTime()) - node->GetXOffset()));
+        RecordNodeDisplacement(r);
+    }
+}

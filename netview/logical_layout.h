@@ -3,7 +3,19 @@
 // apart. Made on the stack for one layout.
 #pragma once
 
+#include <vector>
+
 class Tpertgra;
+class Tvertex;
+struct TNodebacknode;
+
+// The spacing core reads x from a table of running record widths per column;
+// with false it reads every x through the plan as the definition does. The
+// comparison test switches it; the program leaves it on.
+void UseColumnTable(bool on);
+
+// The partner of the first pair whose node is the given node; none without one.
+Tvertex* FindPairedNode(const std::vector<TNodebacknode>& pairs, const Tvertex* node);
 
 class Tlogicpert {
 public:

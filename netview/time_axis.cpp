@@ -31,6 +31,7 @@ TNetTimeAxis::TNetTimeAxis(const Tpertgra& plan)
     : gantt_(plan.GetViewKind() == 0), projectStart_(plan.GetProjectStart()),
       restIntervals_(plan.GetRestDayList().Intervals), scale_(ScaleOf(plan, gantt_)), calendar_(plan.GetCalendar())
 {
+    widthsBefore_.push_back(0.0);
     if (gantt_) return;
     workingDays_.reserve(plan.displacements.size());
     for (const auto& d : plan.displacements) workingDays_.push_back(*d);
@@ -43,7 +44,6 @@ TNetTimeAxis::TNetTimeAxis(const Tpertgra& plan)
                      [&](std::size_t a, std::size_t b) { return listed_[a].time < listed_[b].time; });
     times_.reserve(order.size());
     widthsBefore_.reserve(order.size() + 1);
-    widthsBefore_.push_back(0.0);
     for (std::size_t i : order) {
         times_.push_back(listed_[i].time);
         widths_.push_back(listed_[i].width);

@@ -552,6 +552,32 @@ public:
     static int GetMaxRowOfWorks(std::vector<Tedge*> works);
     static int GetMinRowOfWorks(std::vector<Tedge*> works);
     bool IsRowPointTaken(int x, int row, const Tedge* ignore) const;
+    // The spacing pass of the time-scaled view and its spreading loop.
+    void ArrangeRows();
+    void SpreadNodes(std::vector<Tvertex*> list);
+    // The nodes of the topological order, stably sorted by number.
+    std::vector<Tvertex*> GetNodesByNumber() const;
+    bool UpdateNodeRowsOfWork(Tedge* work);
+    // Refresh: node rows, layout of the current view, time axis.
+    void UpdateNodeRows();
+    void PlaceWorks(double scale);
+    void Refresh(const TPertDrawMode& mode);
+    void RefreshKeepingRows();
+    void ArrangeAndPlaceWorks();
+    void CompactOrderNumbers();
+    // Empties the rest intervals; the rest-day boxes stay.
+    void ClearRestDays();
+    // The legend samples of the chart frame's explanation panel.
+    void SetLegendShowsDummy(bool on);
+    void SetLegendShowsAuxiliary(bool on);
+    void SetLegendShowsSuspended(bool on);
+    // The logical layout's spacing core and its parts.
+    void SpreadLogicalNodes();
+    std::vector<TNodebacknode> BuildBackNodes(const std::vector<Tvertex*>& order) const;
+    Tvertex* FindBackNode(const std::vector<Tvertex*>& order, const Tvertex* node) const;
+    void GetNodeRowSpans(const Tvertex* node, int& inLargest, int& inSmallest, int& outLargest,
+                         int& outSmallest) const;
+    void SeparateFromBackNode(const std::vector<Tvertex*>& order, Tvertex* node);
     // Plan utilities: the project's finish and spans through the calendar.
     TDateTime GetProjectFinishDate() const;
     std::int32_t GetProjectFinishSeconds() const;
@@ -559,5 +585,8 @@ public:
     double GetDaysBetween(TDateTime a, TDateTime b) const;
 
 private:
+    // The full spacing pass on a table of node times; false (nothing changed)
+    // when the nodes' numbers or times do not allow it.
+    bool SpreadNodesByTimeTable(const std::vector<Tvertex*>& list);
     mutable std::shared_ptr<const TNetTimeAxis> timeAxis_;
 };

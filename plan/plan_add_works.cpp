@@ -70,15 +70,19 @@ Tedge* Tpertgra::AddWorkAfter(Tedge* work, Tworkdata* data)
     return added;
 }
 
-Tedge* Tpertgra::AddStandaloneWork(const TPosition2D& /*point*/, Tworkdata* data)
+Tedge* Tpertgra::AddStandaloneWork(const TPosition2D& point, Tworkdata* data)
 {
     Tvertex* s = AddNode(std::make_unique<Tvertex>());
     Tvertex* e = AddNode(std::make_unique<Tvertex>());
     const double a = data->GetStart();
     const double c = a + data->GetDuration();
-    // The view's free-row search at the point is not part of this plan yet; the
-    // work takes the first row until the layout places it.
-    const std::int32_t row = metrics.firstRow;
+    // The free row at the point, which may shift rows in every view; the Gantt
+    // chart then takes the first free row from the first row on.
+    const double x1 = TimeToViewX(a);
+    const double x2 = TimeToViewX(c);
+    double found = FindFreeRowAtY(x1, x2, point.y, 0, nullptr);
+    if (GetViewKind() == 0) found = FindFreeRow(x1, x2, 0, nullptr);
+    const std::int32_t row = static_cast<std::int32_t>(found);
     s->SetTimeRowOffset(static_cast<float>(a), row, 0);
     e->SetTimeRowOffset(static_cast<float>(c), row, 0);
     Tedge* w = CreateWorkBetween(s, e, data);

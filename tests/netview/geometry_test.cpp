@@ -419,3 +419,27 @@ TEST(TimeAxisOps, ScaleChoiceByKindAndFlag)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TimeAxis, GanttViewAsksTheGanttScale)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Calendar({{1, 1}});
+    plan.SetGanttRangeScale(-1.0, -1.0, 10.0);
+    plan.AddDisplacement(0.5, 28.0, 28.0);
+    plan.SetViewKind(0);
+    // No record counts and times are not moved over rest days.
+    EXPECT_DOUBLE_EQ(plan.TimeToX(5.0, 3.0), 35.0);
+    EXPECT_DOUBLE_EQ(plan.TimeToXAfter(5.0, 3.0), 35.0);
+    EXPECT_DOUBLE_EQ(plan.TimeToXWithOffset(5.0, 7.0, 3.0), 35.0);
+    double offset = 1.0;
+    const double left = plan.GetChartLeft();
+    EXPECT_NEAR(plan.XToTime(TPosition2D(left + 40.0, 0.0), offset), 4.0, 1e-9);
+    EXPECT_EQ(offset, 0.0);
+    plan.SetViewKind(1);
+    EXPECT_DOUBLE_EQ(plan.TimeToX(0.0, 3.0), 14.5 * 3.0 + 28.0);
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+// Layout of generated plans of 1 000 to 100 000 works: the refresh of the
+// time-scaled view (spacing pass, placing every node and work, time axis) and
+// the logical layout. Works get rows from a fixed random draw, so nodes of
+// one time meet on rows and the spacing pass has work to do.
+#include "plan_generator.h"
+
+#include "netview/logical_layout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+static std::unique_ptr<Tpertgra> PlanWithRows(int works, int viewKind)
+{
+    auto plan = GenerateLayeredPlan(works);
+    std::mt19937 rng(3);
+    std::vector<Tedge*> all;
+    plan->GetWorks(all);
+    for (Tedge* w : all) w->SetRow(rng() % 40);
+    plan->UpdateNodeRows();
+    plan->SetViewKind(viewKind);
+    return plan;
+}
+
+static void BM_TimeScaledRefresh(benchmark::State& state)
+{
+    auto plan = PlanWithRows(static_cast<int>(state.range(0)), 1);
+    for (auto _ : state) {
+        plan->ArrangeRows();
+        plan->PlaceWorks(1.0);
+        plan->UpdateTimeAxis();
+        benchmark::DoNotOptimize(plan->displacements.size());
+    }
+    state.counters["records"] = static_cast<double>(plan->displacements.size());
+}
+BENCHMARK(BM_TimeScaledRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_LogicalLayout(benchmark::State& state)
+{
+    auto plan = PlanWithRows(static_cast<int>(state.range(0)), 2);
+    for (auto _ : state) {
+        Tlogicpert(10).Arrange(*plan, 1.0);
+        benchmark::DoNotOptimize(plan->displacements.size());
+    }
+    state.counters["records"] = static_cast<double>(plan->displacements.size());
+}
+BENCHMARK(BM_LogicalLayout)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

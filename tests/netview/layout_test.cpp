@@ -1,0 +1,345 @@
+// Layouts of the network views on hand-built plans (spacing pass, row rules,
+// placement, logical columns, refresh) and the fast passes against the plain
+// pair-by-pair definitions on generated plans.
+#include "bench/plan_generator.h"
+#include "calendar/chart_frame.h"
+#include "core/draw_mode.h"
+#include "model/work_kinds.h"
+#include "netview/logical_layout.h"
+#include "netview/time_axis.h"
+#include "tests/plan/plan_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+void NetworkView(Tpertgra& plan, int kind = 1)
+{
+    plan.SetViewKind(kind);
+    plan.showGrid = false;
+    plan.SetOrigin(0.0, 0.0);
+}
+
+// 1 -> 2 and 1 -> 3 of 5 days, 2 -> 4 and 3 -> 4 of 5 days: nodes 2 and 3
+// share time 5.
+struct Diamond {
+    Tpertgra plan;
+    PlanBuilder b{plan};
+    Tedge* w12;
+    Tedge* w13;
+    Tedge* w24;
+    Tedge* w34;
+    // Node 3 and the work leaving it on lowerRow, the work entering it on enteringRow.
+    explicit Diamond(int lowerRow = 0, int enteringRow = 0)
+    {
+        b.Calendar();
+        NetworkView(plan);
+        b.Nodes(4);
+        w12 = b.Work(0, 1, 5.0);
+        w13 = b.Work(0, 2, 5.0);
+        w24 = b.Work(1, 3, 5.0);
+        w34 = b.Work(2, 3, 5.0);
+        plan.RenumberAndRecalculate();
+        w13->SetRow(enteringRow);
+        w34->SetRow(lowerRow);
+        b.n[2]->SetRow(lowerRow);
+    }
+};
+
+TEST(SpacingPass, NodesSharingATimeOnCollidingRows)
+{
+    Diamond d(1);
+    ASSERT_EQ(d.b.n[1]->GetTime(), 5.0);
+    ASSERT_EQ(d.b.n[2]->GetTime(), 5.0);
+    d.b.n[0]->SetXOffset(3.0); // the first node keeps its offset
+    d.plan.ArrangeRows();
+    d.plan.PlaceWorks(1.0);
+    Tvertex* first = d.b.n[1]->GetNumber() < d.b.n[2]->GetNumber() ? d.b.n[1] : d.b.n[2];
+    Tvertex* second = first == d.b.n[1] ? d.b.n[2] : d.b.n[1];
+    EXPECT_EQ(d.b.n[0]->GetXOffset(), 3.0);
+    EXPECT_EQ(first->GetXOffset(), 0.0);
+    EXPECT_EQ(second->GetXOffset(), 28.0);
+    ASSERT_EQ(d.plan.displacements.size(), 1u);
+    EXPECT_EQ(d.plan.displacements[0]->time, 5.0);
+    EXPECT_EQ(d.plan.displacements[0]->width, 28.0);
+    EXPECT_DOUBLE_EQ(second->GetPosition().x, first->GetPosition().x + 28.0);
+    // Every later time moves right by the record's width.
+    EXPECT_DOUBLE_EQ(d.b.n[3]->GetPosition().x, 14.5 * 10 + 28.0);
+    // Works ending at a node start or finish at its drawn x.
+    const Tedge* into = second == d.b.n[1] ? d.w12 : d.w13;
+    EXPECT_DOUBLE_EQ(into->GetLineEnd().x, second->GetPosition().x);
+}
+
+TEST(SpacingPass, FarApartNodesDoNotMove)
+{
+    Diamond d(5, 5); // rows 0 and 5: the spans do not meet and the sides stand apart
+    d.plan.ArrangeRows();
+    EXPECT_TRUE(d.plan.displacements.empty());
+    for (Tvertex* v : d.b.n) EXPECT_EQ(v->GetXOffset(), 0.0);
+}
+
+TEST(SpacingPass, EmptyAndSingleNodePlans)
+{
+    Tpertgra plan;
+    plan.AddDisplacement(3.0, 1.0, 1.0);
+    plan.ArrangeRows();
+    EXPECT_TRUE(plan.displacements.empty());
+    PlanBuilder b(plan);
+    b.Nodes(1);
+    plan.RenumberAndRecalculate();
+    plan.AddDisplacement(3.0, 1.0, 1.0);
+    plan.ArrangeRows();
+    EXPECT_TRUE(plan.displacements.empty());
+}
+
+TEST(RowRules, WhichNodesFollowAWork)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Calendar();
+    NetworkView(plan);
+    b.Nodes(5);
+    Tedge* first = b.Work(0, 1, 2.0);  // 0 has no entering work and one leaving
+    Tedge* second = b.Work(1, 2, 2.0); // 1 has one entering work
+    Tedge* joint = b.Work(2, 3, 2.0);
+    b.n[3]->SetSegmentJoint(1);
+    Tedge* tail = b.Work(3, 4, 1.0);
+    plan.RenumberAndRecalculate();
+    EXPECT_TRUE(first->StartNodeFollowsRow(4, plan));
+    EXPECT_FALSE(second->StartNodeFollowsRow(4, plan));
+    EXPECT_FALSE(joint->EndNodeFollowsRow(4, plan)); // segment joint
+    EXPECT_TRUE(first->EndNodeFollowsRow(4, plan));  // one entering work
+    EXPECT_TRUE(tail->EndNodeFollowsRow(4, plan));   // no leaving work, latest finish
+}
+
+TEST(RowRules, NodeRowsFromWorks)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Calendar();
+    NetworkView(plan);
+    b.Nodes(4);
+    Tedge* real = b.Work(0, 1, 2.0);
+    Tedge* milestone = b.Work(1, 2, 0.0, workkind::Milestone);
+    Tedge* dummy = b.Work(1, 3, 0.0, workkind::Dummy);
+    plan.RenumberAndRecalculate();
+    real->SetRow(3);
+    // One leaving work: the node takes its row; that step reports nothing.
+    EXPECT_EQ(real->UpdateStartNodeRow(), 0);
+    EXPECT_EQ(b.n[0]->GetRow(), 3);
+    EXPECT_EQ(real->UpdateEndNodeRow(), 0); // the end node has leaving works
+    for (Tedge* w : {milestone, dummy}) {
+        w->SetRow(6);
+        EXPECT_EQ(w->UpdateStartNodeRow(), 0);
+        EXPECT_EQ(w->UpdateEndNodeRow(), 0);
+    }
+    EXPECT_FALSE(plan.UpdateNodeRowsOfWork(nullptr));
+    // A node without entering works keeps its row in UpdateRow when it has no
+    // ordinary leaving work to take one from.
+    b.n[0]->SetRow(7);
+    real->SetRow(7);
+    b.n[0]->UpdateRow();
+    EXPECT_EQ(b.n[0]->GetRow(), 7);
+    Tvertex lonely;
+    lonely.SetRow(4);
+    lonely.UpdateRow(); // no works at all: the row stays
+    EXPECT_EQ(lonely.GetRow(), 4);
+    EXPECT_EQ(plan.GetMaxRow(), 7);
+}
+
+TEST(Placement, TimeScaledPolylineAndRowLine)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Calendar({{3, 4}});
+    NetworkView(plan);
+    b.Nodes(3);
+    Tedge* w = b.Work(0, 1, 5.0);
+    Tedge* zero = b.Work(1, 2, 0.0, workkind::Dummy);
+    plan.RenumberAndRecalculate();
+    w->SetRow(2);
+    plan.PlaceWorks(1.0);
+    const TPoint* p = w->GetDrawnPoints();
+    // Working day 5 lies behind the rest days 3 and 4: calendar day 7.
+    EXPECT_EQ(p[0].x, 0);
+    EXPECT_EQ(p[0].y, 0);
+    EXPECT_EQ(p[1].x, 0);
+    EXPECT_EQ(p[1].y, 100);
+    EXPECT_EQ(p[2].x, static_cast<int>(14.5 * 7));
+    EXPECT_EQ(p[2].y, 100);
+    EXPECT_EQ(p[3].y, 0);
+    EXPECT_DOUBLE_EQ(w->GetLineStart().y, 100.0);
+    EXPECT_DOUBLE_EQ(w->GetLineEnd().x, 14.5 * 7);
+    EXPECT_EQ(zero->GetLineStart().x, zero->GetLineEnd().x);
+    EXPECT_EQ(w->GetLineMidPoint().x, static_cast<int>(14.5 * 7) / 2);
+    // Rows outside 0..10000 are taken as row 0.
+    struct Case {
+        int row;
+        int placed;
+    };
+    for (Case c : {Case{-1, 0}, Case{10001, 0}, Case{10000, 10000}}) {
+        w->SetRow(c.row);
+        w->LayoutTimeScaled(plan, 1.0, plan.GetChartTop());
+        EXPECT_EQ(w->GetRow(), c.placed) << c.row;
+    }
+    // The dummy sample of the legend follows the placed works.
+    EXPECT_EQ(plan.GetGrid()->GetExplain()->Tuli.ShowDummy, 1);
+    // At a scale of 2 the device points double, the row line stays in plan units.
+    w->SetRow(2);
+    plan.PlaceWorks(2.0);
+    EXPECT_EQ(w->GetDrawnPoints()[2].x, static_cast<int>(2 * 14.5 * 7));
+    EXPECT_DOUBLE_EQ(w->GetLineEnd().x, 14.5 * 7);
+}
+
+TEST(LogicalLayout, ColumnsChainsAndDummies)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Calendar({{1, 2}});
+    NetworkView(plan, 2);
+    b.Nodes(5);
+    b.Work(0, 1, 3.0);
+    b.Work(1, 2, 3.0);
+    b.Work(2, 3, 1.0);
+    b.Work(1, 4, 1.0);
+    b.Work(4, 3, 0.0, workkind::Dummy); // 4 in column 20 by the dummy from 4 (20)
+    plan.RenumberAndRecalculate();
+    std::vector<double> times;
+    for (Tvertex* v : b.n) times.push_back(v->GetTime());
+    const auto rest = plan.GetRestDays();
+    Tlogicpert(10).Arrange(plan, 1.0);
+    for (std::size_t i = 0; i < b.n.size(); ++i) EXPECT_EQ(b.n[i]->GetTime(), times[i]);
+    ASSERT_EQ(plan.GetRestDays().size(), rest.size());
+    EXPECT_EQ(plan.GetRestDays()[0].start, rest[0].start);
+    // Columns 0, 10, 20, 30 and 20; nodes 2 and 4 share column 20 on row 0
+    // and are pushed apart. The drawn x passes the columns through the
+    // calendar like any time: the two rest days move every column after day 1.
+    auto x = [&](int i) { return b.n[i]->GetPosition().x; };
+    EXPECT_DOUBLE_EQ(x(0), 0.0);
+    EXPECT_DOUBLE_EQ(x(1), 14.5 * 12);
+    EXPECT_DOUBLE_EQ(std::min(x(2), x(4)), 14.5 * 22);
+    EXPECT_DOUBLE_EQ(std::max(x(2), x(4)), 14.5 * 22 + 28.0);
+    EXPECT_DOUBLE_EQ(x(3), 14.5 * 32 + 28.0);
+    EXPECT_EQ(Tlogicpert::GetMaxX(plan), std::trunc(x(3)));
+    // Works run from node to node.
+    const Tedge* w = b.n[0]->GetFirstWork();
+    EXPECT_DOUBLE_EQ(w->GetLineStart().x, x(0));
+    EXPECT_DOUBLE_EQ(w->GetLineEnd().x, x(1));
+}
+
+TEST(LogicalLayout, ShortColumnsPushEndNodes)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Calendar();
+    NetworkView(plan, 2);
+    plan.SetRangeScale(-1.0, -1.0, 1.0); // one column step is 10 units, under the spacing
+    b.Nodes(3);
+    b.Work(0, 1, 1.0);
+    b.Work(1, 2, 1.0, workkind::Milestone);
+    plan.RenumberAndRecalculate();
+    Tlogicpert(10).Arrange(plan, 1.0);
+    EXPECT_DOUBLE_EQ(b.n[1]->GetPosition().x - b.n[0]->GetPosition().x, 28.0);
+    // A milestone does not push its end node; the record at column 10 moves it.
+    EXPECT_DOUBLE_EQ(b.n[2]->GetPosition().x, 20.0 + 18.0);
+    ASSERT_EQ(plan.displacements.size(), 1u);
+    EXPECT_EQ(plan.displacements[0]->time, 10.0);
+    EXPECT_EQ(plan.displacements[0]->width, 18.0);
+    Tpertgra empty;
+    Tlogicpert(10).Arrange(empty, 1.0);
+    EXPECT_EQ(Tlogicpert::GetMaxX(empty), 0.0);
+}
+
+TEST(Refresh, ByViewKind)
+{
+    for (int kind : {1, 2, 3}) {
+        Diamond d(1);
+        NetworkView(d.plan, kind);
+        for (Tvertex* v : d.b.n) v->SetPosition(TPosition2D(-5.0, -5.0));
+        d.plan.Refresh(TPertDrawMode());
+        const bool laidOut = kind != 3;
+        EXPECT_EQ(d.b.n[3]->GetPosition().x > 0.0, laidOut) << kind;
+    }
+    Diamond keep(1);
+    keep.b.n[2]->SetRow(4);
+    keep.plan.RefreshKeepingRows();
+    EXPECT_EQ(keep.b.n[2]->GetRow(), 4);
+    EXPECT_TRUE(keep.plan.displacements.empty()); // no spacing pass after opening
+}
+
+// ---- the fast passes against the plain definitions ----
+
+std::unique_ptr<Tpertgra> GeneratedWithRows(int works, unsigned seed)
+{
+    auto plan = GenerateLayeredPlan(works, seed);
+    std::mt19937 rng(seed);
+    std::vector<Tedge*> all;
+    plan->GetWorks(all);
+    for (Tedge* w : all) w->SetRow(rng() % 12);
+    plan->UpdateNodeRows();
+    plan->SetViewKind(1);
+    return plan;
+}
+
+void ExpectSameLayout(const Tpertgra& a, const Tpertgra& b)
+{
+    ASSERT_EQ(a.nodes.size(), b.nodes.size());
+    for (std::size_t i = 0; i < a.nodes.size(); ++i) {
+        ASSERT_EQ(a.nodes[i]->GetRow(), b.nodes[i]->GetRow()) << i;
+        ASSERT_NEAR(a.nodes[i]->GetXOffset(), b.nodes[i]->GetXOffset(), 1e-9) << i;
+        ASSERT_NEAR(a.nodes[i]->GetPosition().x, b.nodes[i]->GetPosition().x, 1e-6) << i;
+        const Tedge* wa = a.nodes[i]->GetFirstWork();
+        const Tedge* wb = b.nodes[i]->GetFirstWork();
+        for (; wa && wb; wa = wa->GetNextWork(), wb = wb->GetNextWork()) {
+            for (int k = 0; k < 4; ++k) {
+                ASSERT_EQ(wa->GetDrawnPoints()[k].x, wb->GetDrawnPoints()[k].x) << i;
+                ASSERT_EQ(wa->GetDrawnPoints()[k].y, wb->GetDrawnPoints()[k].y) << i;
+            }
+            ASSERT_NEAR(wa->GetLineStart().x, wb->GetLineStart().x, 1e-6);
+            ASSERT_NEAR(wa->GetLineEnd().x, wb->GetLineEnd().x, 1e-6);
+        }
+    }
+    ASSERT_EQ(a.displacements.size(), b.displacements.size());
+    for (std::size_t i = 0; i < a.displacements.size(); ++i) {
+        EXPECT_EQ(a.displacements[i]->time, b.displacements[i]->time);
+        EXPECT_NEAR(a.displacements[i]->width, b.displacements[i]->width, 1e-9);
+        EXPECT_NEAR(a.displacements[i]->smallestOffset, b.displacements[i]->smallestOffset, 1e-9);
+    }
+}
+
+TEST(FastPasses, SpacingPassMatchesThePairByPairLoop)
+{
+    for (int works : {300, 2000}) {
+        auto fast = GeneratedWithRows(works, 11);
+        std::unique_ptr<Tpertgra> plain(fast->Clone());
+        plain->SetViewKind(1);
+        fast->ArrangeRows();
+        fast->PlaceWorks(1.0);
+        plain->ClearDisplacements();
+        plain->SpreadNodes(plain->GetNodesByNumber());
+        plain->PlaceWorks(1.0);
+        EXPECT_FALSE(fast->displacements.empty());
+        ExpectSameLayout(*fast, *plain);
+    }
+}
+
+TEST(FastPasses, LogicalLayoutMatchesThePlainReads)
+{
+    for (int works : {300, 2000}) {
+        auto fast = GeneratedWithRows(works, 5);
+        fast->SetViewKind(2);
+        fast->SetRangeScale(-1.0, -1.0, 2.0);
+        std::unique_ptr<Tpertgra> plain(fast->Clone());
+        plain->SetViewKind(2);
+        Tlogicpert(10).Arrange(*fast, 1.0);
+        UseColumnTable(false);
+        Tlogicpert(10).Arrange(*plain, 1.0);
+        UseColumnTable(true);
+        EXPECT_FALSE(fast->displacements.empty());
+        ExpectSameLayout(*fast, *plain);
+    }
+}
+
+} // namespace
