@@ -53,7 +53,7 @@ void BM_RowAtY(benchmark::State& state)
         if (y > bottom) y = top + (y - bottom);
     }
 }
-BENCHMARK(BM_RowAtY)->Arg(100000);
+BENCHMARK(BM_RowAtY)->Arg(10000)->Arg(100000);
 
 } // namespace
 
@@ -77,6 +77,6 @@ void BM_HitTestBar(benchmark::State& state)
         i = (i + 7919) % count;
     }
 }
-BENCHMARK(BM_HitTestBar)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTestBar)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
