@@ -53,6 +53,30 @@ void BM_RowAtY(benchmark::State& state)
         if (y > bottom) y = top + (y - bottom);
     }
 }
-BENCHMARK(BM_RowAtY)->Arg(100000);
+BENCHMARK(BM_RowAtY)->Arg(10000)->Arg(100000);
+
+} // namespace
+
+namespace {
+
+// The bar under the mouse: the row by its running bottom, the bars of that row
+// measured on a screen canvas.
+void BM_HitTestBar(benchmark::State& state)
+{
+    EnsureGuiApp();
+    std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(static_cast<int>(state.range(0)));
+    plan->RebuildGanttRows();
+    const Tgantt& gantt = *plan->GetGantt();
+    const int count = gantt.rows.GetCount();
+    int i = 0;
+    for (auto _ : state) {
+        const TGanttEdgeRow& row = *gantt.rows.GetItem(i);
+        const TPosition2D p(gantt.GetChartLeft() + 30, row.GetPosition().y + row.GetHeight() / 2);
+        int index = -1;
+        benchmark::DoNotOptimize(gantt.HitTestBar(*plan, p, index));
+        i = (i + 7919) % count;
+    }
+}
+BENCHMARK(BM_HitTestBar)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -34,9 +34,12 @@ inline std::unique_ptr<Tpertgra> GenerateGanttPlan(int workCount, unsigned seed 
         }
         ++k;
     }
+    // Each split reschedules the plan: a few dozen are enough to have them.
     k = 0;
+    int splits = 0;
     for (Tedge* w : works) {
-        if (k++ % 40 == 3 && !w->GetSubNetwork() && w->GetDuration() >= 2) w->SplitAt(1, plan.get());
+        if (splits >= 40) break;
+        if (k++ % 40 == 3 && !w->GetSubNetwork() && w->GetDuration() >= 2) splits += w->SplitAt(1, plan.get());
     }
     plan->SetViewKind(0);
     return plan;

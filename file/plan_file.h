@@ -83,6 +83,7 @@ public:
     Tedge* FindBarAtX(double x, int rowIndex) const;
     Tedge* HitTestGantt(const TPosition2D& point, int& rowIndex) const;
     void BuildGanttHeaderCells();
+
     // ---- layout of the wrapped plan ----
     // Spacing pass, placement at scale 1.0 and time axis.
     void ArrangeAndPlaceWorks();

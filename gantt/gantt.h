@@ -155,6 +155,31 @@ public:
     // The plan holding the row's work: its parent work's child plan, else the plan.
     Tpertgra* GetRowPlan(Tpertgra* plan, int index) const;
 
+    // Hit tests, in chart units. The row under the point; -1 within 20 units
+    // above the first row, -2 further above, -3 without rows, beside the table
+    // and the time axis or below the last row.
+    int RowAtPoint(const Tpertgra& plan, const TPosition2D& point) const;
+    Tedge* GetWorkAt(const Tpertgra& plan, const TPosition2D& point) const;
+    // The cell of the first shown column of the data kind in the row under the point.
+    TGanttCell* GetCellAt(int& rowIndex, int kind, const Tpertgra& plan, const TPosition2D& point) const;
+    // The row index when the point lies in that cell; -1.
+    int HitCellRow(const Tpertgra& plan, int kind, const TPosition2D& point) const;
+    // The row's work when the point is on the expand box of its cell of the kind.
+    Tedge* GetExpandBoxWorkAt(int kind, const Tpertgra& plan, const TPosition2D& point,
+                              const TPertDrawMode& drawMode) const;
+    // The work or segment of the row whose bar spans x (at least 4 units wide).
+    Tedge* FindBarAtX(const Tpertgra& plan, double x, int rowIndex) const;
+    // The work or segment of the row whose bar holds the point (at least 4 x 4).
+    Tedge* FindBarInRow(const TPertDrawMode& drawMode, const Tpertgra& plan, const TPosition2D& point,
+                        int rowIndex) const;
+    // The bar under the point, measured on a screen canvas; its row goes to rowIndex.
+    Tedge* HitTestBar(const Tpertgra& plan, const TPosition2D& point, int& rowIndex) const;
+    // Every row from the one at the top to the one at the bottom of the band.
+    std::vector<int> GetRowsInRect(const Tpertgra& plan, const TPosition2D& a, const TPosition2D& b) const;
+    Tpertgra* GetRowPlanAt(Tpertgra* plan, const TPosition2D& point) const;
+    // The x of the end of the time axis (the plan's calendar length).
+    double GetAxisEndX(const Tpertgra& plan) const;
+
     // The title above the chart frame, centred over the drawing width.
     void DrawTitle(const TPosition2D& origin, const Tpertgra& plan, const TPertDrawMode& drawMode) const;
 

@@ -328,6 +328,17 @@ public:
     // The bar style of the work at the outline level (a reference into the
     // settings, or to the default row style's for a level beyond them).
     const TGanttgraStyle& GetBarStyle(const TPertgraSet& settings, int level) const;
+    // Bar geometry, shared by painting and hit tests (chart units). The height
+    // of the level-0 bar style.
+    double GetBarHeight(const TPertgraSet& settings) const;
+    // The x of the bar's start and end in the row: through the plan's calendar,
+    // or for a child row through its parent's child-plan calendar.
+    void GetBarXRange(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, double& x1, double& x2) const;
+    // The bar's top: centred on the row's middle with one text line above and
+    // below, moved a quarter bar height by the segment sign k.
+    double GetBarTop(const TPertgraSet& settings, const TGanttEdgeRow& row, int k, const TPertDrawMode& drawMode) const;
+    void GetBarRect(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, int k,
+                    const TPertDrawMode& drawMode, TPosition2D& topLeft, TPosition2D& bottomRight) const;
     // ---- incoming lists of the end nodes ----
 private:
     friend class Tvertex;

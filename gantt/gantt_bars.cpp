@@ -1,0 +1,54 @@
+// Where a work's bar lies in its Gantt row: its x from the work's times through
+// the calendar and the Gantt time axis, its top from the row's middle, the bar
+// height and the text lines above and below it. Painting and hit tests share it.
+#include "model/edge.h"
+
+#include "calendar/project_calendar.h"
+#include "gantt/gantt.h"
+#include "model/workdata.h"
+#include "plan/pertgra.h"
+#include "styles/pert_settings.h"
+
+double Tedge::GetBarHeight(const TPertgraSet& settings) const { return GetBarStyle(settings, 0).Height; }
+
+void Tedge::GetBarXRange(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, double& x1,
+                         double& x2) const
+{
+    const TPrjCalendar calendar = plan.GetCalendar();
+    double t1 = 0.0, t2 = 0.0;
+    const Tpertgra* childPlan = row.GetParentWork() ? row.GetParentWork()->GetSubNetwork() : nullptr;
+    if (childPlan) {
+        // A child work's times count in its own plan's calendar.
+        const TPrjCalendar childCalendar = childPlan->GetCalendar();
+        t1 = calendar.GetDayOffset(GetStartSeconds(childCalendar, TPrjCalendar::ModeStart));
+        t2 = calendar.GetDayOffset(GetFinishSeconds(childCalendar, false, TPrjCalendar::ModeFinish));
+    } else {
+        t1 = calendar.ShiftOverRestDaysInclusive(GetStart());
+        t2 = calendar.ShiftOverRestDays(GetStart() + GetDuration());
+    }
+    const Tgantt& gantt = *plan.GetGantt();
+    x1 = gantt.TimeToX(chartLeft, t1);
+    x2 = gantt.TimeToX(chartLeft, t2);
+}
+
+double Tedge::GetBarTop(const TPertgraSet& settings, const TGanttEdgeRow& row, int k,
+                        const TPertDrawMode& drawMode) const
+{
+    const double h0 = GetBarHeight(settings);
+    const double y = row.GetPosition().y + row.GetHeight() / 2 + h0 * k / 4;
+    const TGanttgraStyle& style = GetBarStyle(settings, row.GetLevel());
+    const double above = GetBarTextHeight(style.AboveTexts, drawMode);
+    const double below = GetBarTextHeight(style.BelowTexts, drawMode);
+    return y - h0 / 2 + (above - below) / 2;
+}
+
+void Tedge::GetBarRect(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, int k,
+                       const TPertDrawMode& drawMode, TPosition2D& topLeft, TPosition2D& bottomRight) const
+{
+    const TPertgraSet settings = Tgantt::GetDisplaySettings(plan);
+    double x1 = 0.0, x2 = 0.0;
+    GetBarXRange(plan, row, chartLeft, x1, x2);
+    const double top = GetBarTop(settings, row, k, drawMode);
+    topLeft = TPosition2D(x1, top);
+    bottomRight = TPosition2D(x2, top + GetBarHeight(settings));
+}

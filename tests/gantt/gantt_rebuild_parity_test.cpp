@@ -1,0 +1,164 @@
+// The row rebuild (one display-settings copy, measured texts remembered across
+// rebuilds, the table body merged in place) against a straightforward rebuild
+// written here: every cell wrapped on a fresh canvas, every row walked.
+#include "bench/gantt_plan_generator.h"
+#include "calendar/project_calendar.h"
+#include "gantt/gantt.h"
+#include "model/cell_prefix.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PlainRow {
+    Tedge* work;
+    Tedge* parent;
+    int level;
+    TPosition2D position;
+    double height;
+    std::vector<TGanttCell> cells;
+};
+
+const TGanttRowStyle& PlainRowStyle(const TGanttSet& set, int level, const TGanttRowStyle& fallback)
+{
+    const auto& styles = set.RowStyles.Get();
+    return level >= 0 && level < static_cast<int>(styles.size()) ? styles[static_cast<std::size_t>(level)] : fallback;
+}
+
+// One work's row and its child rows, the plain way; the height added.
+double PlainAddRows(const Tgantt& gantt, const std::vector<TGanttShowData>& items, const TPrjCalendar& calendar,
+                    const PlainRow* parent, int level, Tedge* work, TPosition2D position, std::vector<PlainRow>& out)
+{
+    const TGanttRowStyle fallback;
+    const double h = gantt.rowHeight;
+    PlainRow row{work, parent ? parent->work : nullptr, level, position, h, {}};
+    double x = position.x;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TGanttRowStyle& style = PlainRowStyle(gantt.ganttSet, level, fallback);
+        TZkFont font;
+        TColor screen = 0, print = 0;
+        work->GetCellTextStyle(style, font, screen, print);
+        TGanttCell cell;
+        cell.SetFont(font, screen, print);
+        cell.BackColor = style.BackColor;
+        cell.SetBorder(gantt.chartFrame.Rulers[0].LineColor, gantt.lineWidthFactor,
+                       level > 0 && !gantt.showChildRowLines ? psClear : psSolid);
+        const TGanttCell* parentCell = parent ? &parent->cells[i] : nullptr;
+        TCellPrefix prefix;
+        work->BuildNameCellPrefix(items[i].GetKind(), prefix, parentCell);
+        // No layout: the cell measures on a fresh screen canvas of its own.
+        cell.Set(prefix, work->GetCellText(items[i].Index, items[i].GetKind(), parentCell, calendar), {x, position.y},
+                 items[i].Width, h, items[i].Alignment);
+        if (!items[i].Shown) cell.Width = 0;
+        x += cell.Width;
+        row.cells.push_back(cell);
+    }
+    out.push_back(row);
+    const std::size_t self = out.size() - 1;
+    double total = h;
+    Tpertgra* child = work->GetSubNetwork();
+    if (child && work->GetExpanded() == 1 && !child->IsEmpty()) {
+        const TPrjCalendar childCalendar = child->GetCalendar();
+        TPosition2D p(position.x, position.y + h);
+        for (Tedge* c : child->GetWorksInOrder()) {
+            const PlainRow parentCopy = out[self];
+            const double added = PlainAddRows(gantt, items, childCalendar, &parentCopy, level + 1, c, p, out);
+            p.y += added;
+            total += added;
+        }
+    }
+    return total;
+}
+
+std::vector<PlainRow> PlainRebuild(const Tpertgra& plan)
+{
+    const Tgantt& gantt = *plan.GetGantt();
+    std::vector<TGanttShowData> items;
+    plan.GetShowDataChoices(items);
+    std::vector<PlainRow> rows;
+    TPosition2D p(gantt.originX, gantt.chartFrame.GetChartTopFrom(gantt.originY));
+    for (Tedge* w : plan.GetWorksInOrder()) p.y += PlainAddRows(gantt, items, plan.GetCalendar(), nullptr, 0, w, p, rows);
+    return rows;
+}
+
+// The table body the plain way: runs of one group, shown columns, MergeGanttCells.
+std::vector<TGanttCell> PlainTable(const std::vector<PlainRow>& rows, const TShowDataList& columns)
+{
+    std::vector<TGanttCell> out;
+    auto group = [](const PlainRow& r) { return r.work->GetWorkdata() ? r.work->GetWorkdata()->groupNumber : 0; };
+    std::size_t a = 0;
+    while (a < rows.size()) {
+        std::size_t e = a;
+        while (e + 1 < rows.size() && group(rows[e + 1]) == group(rows[a])) ++e;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (!columns[c].Shown) continue;
+            std::vector<TGanttCell> run;
+            for (std::size_t i = a; i <= e; ++i) run.push_back(rows[i].cells[c]);
+            if (columns[c].Merge) run = MergeGanttCells(run);
+            out.insert(out.end(), run.begin(), run.end());
+        }
+        a = e + 1;
+    }
+    return out;
+}
+
+void ExpectSameCell(const TGanttCell& fast, const TGanttCell& plain, bool shown, const std::string& where)
+{
+    EXPECT_EQ(fast.GetText(), plain.GetText()) << where;
+    if (shown) EXPECT_EQ(fast.Lines, plain.Lines) << where; // hidden cells keep one line: never drawn
+    EXPECT_EQ(fast.Position, plain.Position) << where;
+    EXPECT_EQ(fast.Width, plain.Width) << where;
+    EXPECT_EQ(fast.Height, plain.Height) << where;
+    EXPECT_EQ(fast.Prefix.Text, plain.Prefix.Text) << where;
+    EXPECT_EQ(fast.Prefix.Kind, plain.Prefix.Kind) << where;
+    EXPECT_EQ(fast.Font.GetFont(), plain.Font.GetFont()) << where;
+    EXPECT_EQ(fast.LineStyle, plain.LineStyle) << where;
+    EXPECT_EQ(fast.BackColor, plain.BackColor) << where;
+}
+
+} // namespace
+
+TEST(GanttRebuildParity, FastRebuildEqualsThePlainOne)
+{
+    testsupport::EnsureQtApp();
+    for (unsigned seed : {1u, 2u}) {
+        std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(120, seed);
+        // Narrow name cells make the long names wrap.
+        TShowDataList columns = plan->GetGantt()->columns.Get();
+        columns[3].Width = 70;
+        columns[0].Shown = true;
+        columns[0].Merge = true;
+        plan->GetGantt()->SetColumnList(columns);
+        // Twice: the second rebuild answers from the texts the first measured.
+        for (int pass = 0; pass < 2; ++pass) {
+            plan->RebuildGanttRows();
+            const std::vector<PlainRow> plain = PlainRebuild(*plan);
+            const TListGanttEdgeRow& rows = plan->GetGantt()->rows;
+            ASSERT_EQ(rows.GetCount(), static_cast<int>(plain.size()));
+            bool wrapped = false;
+            for (int i = 0; i < rows.GetCount(); ++i) {
+                const TGanttEdgeRow& row = *rows.GetItem(i);
+                const PlainRow& p = plain[static_cast<std::size_t>(i)];
+                ASSERT_EQ(row.GetWork(), p.work) << i;
+                EXPECT_EQ(row.GetParentWork(), p.parent) << i;
+                EXPECT_EQ(row.GetLevel(), p.level) << i;
+                EXPECT_EQ(row.GetPosition(), p.position) << i;
+                EXPECT_EQ(row.GetHeight(), p.height) << i;
+                ASSERT_EQ(row.GetCellCount(), static_cast<int>(p.cells.size()));
+                for (std::size_t c = 0; c < p.cells.size(); ++c) {
+                    const bool shown = c >= columns.size() || columns[c].Shown;
+                    ExpectSameCell(*row.GetCell(static_cast<int>(c)), p.cells[c], shown,
+                                   "row " + std::to_string(i) + " cell " + std::to_string(c));
+                    wrapped |= shown && p.cells[c].Lines.size() > 1;
+                }
+            }
+            EXPECT_TRUE(wrapped) << "the plans wrap some names";
+            const std::vector<TGanttCell> table = PlainTable(plain, columns);
+            const std::vector<TGanttCell>& merged = plan->GetGantt()->mergedCells;
+            ASSERT_EQ(merged.size(), table.size());
+            for (std::size_t i = 0; i < table.size(); ++i)
+                ExpectSameCell(merged[i], table[i], true, "table cell " + std::to_string(i));
+        }
+    }
+}
