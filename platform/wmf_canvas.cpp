@@ -236,7 +236,7 @@ void TWmfCanvas::EmitPie(const TRect& box, TPoint s, TPoint e)
 void TWmfCanvas::EmitSetPixel(TPoint p, TColor rgb) { Add(Record(META_SETPIXEL).U32(rgb).I16(p.y).I16(p.x).Done()); }
 
 void TWmfCanvas::EmitText(TPoint p, const UnicodeString& text, const std::vector<int>&, const TRect* clip,
-                          const TMetaFont& font)
+                          const TMetaFont& font, const TRect&)
 {
     std::string bytes = Encode(text, WrittenCharset(font.Charset));
     if (bytes.size() > 32767) bytes.resize(32767);

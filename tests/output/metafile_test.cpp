@@ -610,3 +610,41 @@ TEST(WmfWriter, TextIsWrittenInTheCodePageOfTheFontsCharset)
         EXPECT_TRUE(sawText);
     }
 }
+
+TEST(EmfWriter, ClippedTextCarriesItsRectangleAndTurnedTextItsTurnedBounds)
+{
+    std::string b = RecordEmf([](TCanvas& c) {
+        c.Font.Name = u"Arial";
+        c.Font.SetHeight(-20);
+        c.Brush.Style = bsClear;
+        c.TextRect(TRect(10, 10, 30, 40), 12, 15, u"a long text cut by its box");
+    });
+    std::size_t at = FirstEmf(b, kTextW);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t emrtext = at + 36;
+    EXPECT_EQ(U32(b, emrtext + 16), 4u); // ETO_CLIPPED
+    EXPECT_EQ(TRect(I32(b, emrtext + 20), I32(b, emrtext + 24), I32(b, emrtext + 28), I32(b, emrtext + 32)),
+              TRect(10, 10, 30, 40));
+    // Nothing outside the box counts as drawn.
+    TRect header(I32(b, 8), I32(b, 12), I32(b, 16), I32(b, 20));
+    EXPECT_GE(header.Left, 10);
+    EXPECT_LE(header.Right, 29);
+
+    // Text turned a quarter counter-clockwise runs upward from its anchor.
+    int width = 0, height = 0;
+    b = RecordEmf([&](TCanvas& c) {
+        c.Font.Name = u"Arial";
+        c.Font.SetHeight(-20);
+        c.Font.Orientation = 900;
+        c.Brush.Style = bsClear;
+        width = c.TextWidth(u"upward");
+        height = c.TextHeight(u"upward");
+        c.TextOut(50, 90, u"upward");
+    });
+    header = TRect(I32(b, 8), I32(b, 12), I32(b, 16), I32(b, 20));
+    EXPECT_EQ(header, TRect(50, 90 - width, 50 + height - 1, 89));
+    Box drawn;
+    std::vector<UnicodeString> texts;
+    ASSERT_EQ(WalkEmf(b, drawn, texts), "");
+    EXPECT_EQ(drawn.R, header);
+}
