@@ -180,7 +180,8 @@ void TWmfCanvas::EmitCreateFont(int, const TMetaFont& font)
     r.I16(font.Height).I16(0).I16(font.Escapement).I16(font.Escapement).I16(font.Weight);
     r.U8(font.Italic).U8(font.Underline).U8(font.StrikeOut).U8(static_cast<std::uint8_t>(charset));
     r.U8(0).U8(0).U8(0).U8(0);
-    std::string face = Encode(font.Name, charset);
+    // Face names are in the program's code page, whatever the charset of the text.
+    std::string face = platform::Utf16ToGbk(font.Name);
     face.resize(31);
     face.resize(32, '\0');
     r.Bytes(face);

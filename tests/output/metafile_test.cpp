@@ -590,6 +590,7 @@ TEST(WmfWriter, TextIsWrittenInTheCodePageOfTheFontsCharset)
         {
             auto canvas = CreateWmfCanvas(metafile);
             canvas->Font.Charset = c.charset;
+            canvas->Font.Name = u"宋体";
             canvas->TextOut(5, 5, c.text);
         }
         const std::string& b = metafile.Bytes();
@@ -600,6 +601,8 @@ TEST(WmfWriter, TextIsWrittenInTheCodePageOfTheFontsCharset)
             const std::size_t p = r.Offset + 6;
             if (r.Function == 0x02FB) {
                 EXPECT_EQ(static_cast<unsigned char>(b[p + 13]), c.written);
+                // The face name is in the program's code page whatever the charset.
+                EXPECT_EQ(b.substr(p + 18, 5), platform::Utf8ToGbk("宋体") + std::string(1, '\0'));
             }
             if (r.Function == 0x0A32) {
                 sawText = true;
