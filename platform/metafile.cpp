@@ -31,11 +31,11 @@ bool TMetafile::SaveToFile(const std::string& path) const
 
 void TRecordBytes::Append(const std::string& record)
 {
-    if (pieces_.empty() || pieces_.back().size() + record.size() > pieces_.back().capacity()) {
-        pieces_.emplace_back();
-        pieces_.back().reserve(std::max(kPiece, record.size()));
+    if (chunks_.empty() || chunks_.back().size() + record.size() > chunks_.back().capacity()) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(std::max(kChunk, record.size()));
     }
-    pieces_.back() += record;
+    chunks_.back() += record;
     size_ += record.size();
 }
 
@@ -44,7 +44,7 @@ std::string TRecordBytes::Join(const std::string& header) const
     std::string out;
     out.reserve(header.size() + size_);
     out += header;
-    for (const std::string& piece : pieces_) out += piece;
+    for (const std::string& chunk : chunks_) out += chunk;
     return out;
 }
 

@@ -40,7 +40,7 @@ private:
     std::string bytes_;
 };
 
-// The records of a metafile as they are written: in pieces of moderate size,
+// The records of a metafile as they are written: in chunks of moderate size,
 // joined once at the end, so that a large picture's bytes are copied once.
 class TRecordBytes {
 public:
@@ -50,8 +50,8 @@ public:
     std::string Join(const std::string& header) const;
 
 private:
-    static constexpr std::size_t kPiece = 64 * 1024;
-    std::vector<std::string> pieces_;
+    static constexpr std::size_t kChunk = 64 * 1024;
+    std::vector<std::string> chunks_;
     std::size_t size_ = 0;
 };
 

@@ -200,7 +200,7 @@ void TWmfCanvas::EmitLineTo(TPoint p) { Add(Record(META_LINETO).I16(p.y).I16(p.x
 
 void TWmfCanvas::EmitPoints(std::uint16_t function, const std::vector<TPoint>& points)
 {
-    // A record holds at most 32767 points; longer lines go in pieces that share their ends.
+    // A record holds at most 32767 points; longer lines go in parts that share their ends.
     constexpr std::size_t kMax = 32767;
     for (std::size_t start = 0; start < points.size();) {
         std::size_t end = std::min(points.size(), start + kMax);
