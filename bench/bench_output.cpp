@@ -69,6 +69,20 @@ void BM_JpegExport(benchmark::State& state)
 }
 BENCHMARK(BM_JpegExport)->Unit(benchmark::kMillisecond);
 
+// The encoder alone, on the same picture.
+void BM_JpegEncode(benchmark::State& state)
+{
+    EnsureGuiApp();
+    TBitmap bitmap(4000, 3000);
+    DrawWorks(bitmap.Canvas(), 2500);
+    bitmap.ReleaseCanvas();
+    TJPEGImage jpeg;
+    jpeg.Assign(bitmap);
+    jpeg.CompressionQuality = static_cast<int>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(jpeg.Encode().size());
+}
+BENCHMARK(BM_JpegEncode)->Arg(100)->Arg(90)->Unit(benchmark::kMillisecond);
+
 void BM_MetafileExport(benchmark::State& state)
 {
     EnsureGuiApp();

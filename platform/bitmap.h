@@ -19,6 +19,8 @@ public:
 
     // A new white picture of the size; a canvas on the old one is released.
     void SetSize(int width, int height);
+    // The other's picture, shared until either side draws on it; a canvas on this one is released.
+    void Assign(const TBitmap& other);
     int Width() const;
     int Height() const;
 

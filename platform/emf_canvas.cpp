@@ -214,12 +214,8 @@ void TEmfCanvas::EmitPie(const TRect& box, TPoint s, TPoint e) { Add(Record(EMR_
 void TEmfCanvas::EmitSetPixel(TPoint p, TColor rgb) { Add(Record(EMR_SETPIXELV).Point(p).U32(rgb).Done()); }
 
 void TEmfCanvas::EmitText(TPoint p, const UnicodeString& text, const std::vector<int>& advances, const TRect* clip,
-                          const TMetaFont& font)
+                          const TMetaFont&, const TRect& bounds)
 {
-    int width = 0;
-    for (int a : advances) width += a;
-    const int height = std::abs(font.Height);
-    TRect bounds(p.x, p.y, p.x + width - 1, p.y + height - 1);
     constexpr std::uint32_t kFixed = 76; // record fields before the string
     const std::uint32_t stringBytes = static_cast<std::uint32_t>((text.size() * 2 + 3) / 4 * 4);
     Record r(EMR_EXTTEXTOUTW);

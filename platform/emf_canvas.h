@@ -33,7 +33,7 @@ protected:
     void EmitPie(const TRect& box, TPoint start, TPoint end) override;
     void EmitSetPixel(TPoint p, TColor rgb) override;
     void EmitText(TPoint p, const UnicodeString& text, const std::vector<int>& advances, const TRect* clip,
-                  const TMetaFont& font) override;
+                  const TMetaFont& font, const TRect& bounds) override;
     std::string Assemble(int objectTableSize) override;
 
 private:

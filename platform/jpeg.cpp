@@ -27,20 +27,11 @@ void SilentMessage(j_common_ptr) {}
 
 } // namespace
 
-void TJPEGImage::Assign(TBitmap& bitmap)
-{
-    width_ = bitmap.Width();
-    height_ = bitmap.Height();
-    pixels_.resize(static_cast<std::size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y) {
-        const std::uint32_t* row = bitmap.ScanLine(y);
-        std::copy(row, row + width_, pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
-    }
-}
-
 std::string TJPEGImage::Encode() const
 {
-    if (width_ <= 0 || height_ <= 0) return {};
+    const int width = picture_.Width();
+    const int height = picture_.Height();
+    if (width <= 0 || height <= 0) return {};
     jpeg_compress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.base);
@@ -55,8 +46,8 @@ std::string TJPEGImage::Encode() const
     }
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width_);
-    info.image_height = static_cast<JDIMENSION>(height_);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
     // 0xFFRRGGBB values lie in memory as blue, green, red and a spare byte.
     info.input_components = 4;
     info.in_color_space = JCS_EXT_BGRX;
@@ -70,8 +61,8 @@ std::string TJPEGImage::Encode() const
     }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t*>(pixels_.data()) +
-                                                  static_cast<std::size_t>(info.next_scanline) * width_);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(
+            const_cast<std::uint32_t*>(picture_.ScanLine(static_cast<int>(info.next_scanline))));
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -100,7 +91,7 @@ bool TJPEGImage::LoadFromBytes(const std::string& bytes)
     info.err = jpeg_std_error(&err.base);
     err.base.error_exit = ErrorExit;
     err.base.output_message = SilentMessage;
-    std::vector<std::uint32_t> pixels;
+    TBitmap decoded;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -110,18 +101,18 @@ bool TJPEGImage::LoadFromBytes(const std::string& bytes)
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
-    const std::size_t stride = info.output_width;
-    pixels.resize(stride * info.output_height);
+    decoded.SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + info.output_scanline * stride);
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(decoded.MutableScanLine(y));
         jpeg_read_scanlines(&info, &row, 1);
+        // The spare byte of each pixel is opaque.
+        std::uint32_t* pixels = decoded.MutableScanLine(y);
+        for (int x = 0; x < decoded.Width(); ++x) pixels[x] |= 0xFF000000u;
     }
-    for (std::uint32_t& p : pixels) p |= 0xFF000000u;
     jpeg_finish_decompress(&info);
-    width_ = static_cast<int>(info.output_width);
-    height_ = static_cast<int>(info.output_height);
     jpeg_destroy_decompress(&info);
-    pixels_ = std::move(pixels);
+    picture_.Assign(decoded);
     return true;
 }
 
@@ -135,13 +126,4 @@ bool TJPEGImage::LoadFromFile(const std::string& path)
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
     std::fclose(f);
     return LoadFromBytes(bytes);
-}
-
-void TJPEGImage::AssignTo(TBitmap& bitmap) const
-{
-    bitmap.SetSize(width_, height_);
-    for (int y = 0; y < height_; ++y) {
-        auto from = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
-        std::copy(from, from + width_, bitmap.MutableScanLine(y));
-    }
 }

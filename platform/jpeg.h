@@ -2,35 +2,30 @@
 // quality, read back into a bitmap (the start picture).
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "platform/bitmap.h"
 
-class TBitmap;
+#include <string>
 
 class TJPEGImage {
 public:
     int CompressionQuality = 75; // 1 to 100
     bool Grayscale = false;
 
-    // Takes the bitmap's pixels.
-    void Assign(TBitmap& bitmap);
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    // Takes the bitmap's picture (shared until either side draws).
+    void Assign(TBitmap& bitmap) { picture_.Assign(bitmap); }
+    int Width() const { return picture_.Width(); }
+    int Height() const { return picture_.Height(); }
     // The encoded file; empty when there is no picture or the encoder failed.
     std::string Encode() const;
     bool SaveToFile(const std::string& path) const;
-    // Reads a JPEG file of any colour space into RGB pixels; false when it is not one.
+    // Reads a JPEG file of any colour space; false when it is not one.
     bool LoadFromFile(const std::string& path);
     // Decodes JPEG bytes; false when they are not a JPEG picture.
     bool LoadFromBytes(const std::string& bytes);
     // The picture into a bitmap of its size.
-    void AssignTo(TBitmap& bitmap) const;
-    // The pixels row by row, as 0xFFRRGGBB values.
-    const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+    void AssignTo(TBitmap& bitmap) const { bitmap.Assign(picture_); }
 
 private:
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    // Never drawn on: reading its rows changes nothing.
+    mutable TBitmap picture_;
 };

@@ -31,11 +31,11 @@ bool TMetafile::SaveToFile(const std::string& path) const
 
 void TRecordBytes::Append(const std::string& record)
 {
-    if (pieces_.empty() || pieces_.back().size() + record.size() > pieces_.back().capacity()) {
-        pieces_.emplace_back();
-        pieces_.back().reserve(std::max(kPiece, record.size()));
+    if (chunks_.empty() || chunks_.back().size() + record.size() > chunks_.back().capacity()) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(std::max(kChunk, record.size()));
     }
-    pieces_.back() += record;
+    chunks_.back() += record;
     size_ += record.size();
 }
 
@@ -44,7 +44,7 @@ std::string TRecordBytes::Join(const std::string& header) const
     std::string out;
     out.reserve(header.size() + size_);
     out += header;
-    for (const std::string& piece : pieces_) out += piece;
+    for (const std::string& chunk : chunks_) out += chunk;
     return out;
 }
 
@@ -449,23 +449,37 @@ void TMetafileCanvas::TextRun(int x, int y, const UnicodeString& text, const TRe
     for (int a : advances) width += a;
     TRect deviceClip;
     if (clip) deviceClip = MapRect(clip->Left, clip->Top, clip->Right, clip->Bottom);
-    if (Brush.Style == bsSolid) {
+
+    // The text's box, turned counter-clockwise about its anchor by the escapement.
+    const double angle = Font.Orientation / 10.0 * M_PI / 180.0;
+    const double c = std::cos(angle), s = std::sin(angle);
+    auto corner = [&](double dx, double dy) {
+        return TPoint(p.x + static_cast<int>(std::lround(dx * c + dy * s)),
+                      p.y + static_cast<int>(std::lround(-dx * s + dy * c)));
+    };
+    const std::vector<TPoint> corners = {corner(0, 0), corner(width, 0), corner(width, height), corner(0, height)};
+    TRect box(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
+    for (const TPoint& q : corners) {
+        box = TRect(std::min(box.Left, q.x), std::min(box.Top, q.y), std::max(box.Right, q.x), std::max(box.Bottom, q.y));
+    }
+    if (clip) IntersectRect(box, box, deviceClip);
+
+    if (Brush.Style == bsSolid && !box.IsEmpty()) {
         // The text's background, as the screen fills it; drawn before the text.
-        TRect back(p.x, p.y, p.x + width, p.y + height);
-        if (clip) IntersectRect(back, back, deviceClip);
-        if (!back.IsEmpty()) {
-            UsePen(TMetaPen{kPsNull, 1, 0});
-            UseBrush(DeviceBrush(Brush));
-            UseRop2(kR2CopyPen);
-            EmitRectangle(TRect(back.Left, back.Top, back.Right + 1, back.Bottom + 1));
+        UsePen(TMetaPen{kPsNull, 1, 0});
+        UseBrush(DeviceBrush(Brush));
+        UseRop2(kR2CopyPen);
+        if (Font.Orientation == 0) {
+            EmitRectangle(TRect(box.Left, box.Top, box.Right + 1, box.Bottom + 1));
+        } else {
+            EmitPolygon(corners);
         }
     }
     UseFont(font);
     UseTextColor(ColorToRGB(Font.Color));
-    EmitText(p, text, advances, clip ? &deviceClip : nullptr, font);
-    TRect box(p.x, p.y, p.x + width, p.y + height);
-    if (clip) IntersectRect(box, box, deviceClip);
-    if (!box.IsEmpty()) AddBounds(box.Left, box.Top, box.Right - 1, box.Bottom - 1);
+    const TRect bounds = box.IsEmpty() ? TRect(p.x, p.y, p.x - 1, p.y - 1) : TRect(box.Left, box.Top, box.Right - 1, box.Bottom - 1);
+    EmitText(p, text, advances, clip ? &deviceClip : nullptr, font, bounds);
+    if (!box.IsEmpty()) AddBounds(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
 }
 
 void TMetafileCanvas::TextOut(int x, int y, const UnicodeString& text) { TextRun(x, y, text, nullptr); }

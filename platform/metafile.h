@@ -40,7 +40,7 @@ private:
     std::string bytes_;
 };
 
-// The records of a metafile as they are written: in pieces of moderate size,
+// The records of a metafile as they are written: in chunks of moderate size,
 // joined once at the end, so that a large picture's bytes are copied once.
 class TRecordBytes {
 public:
@@ -50,8 +50,8 @@ public:
     std::string Join(const std::string& header) const;
 
 private:
-    static constexpr std::size_t kPiece = 64 * 1024;
-    std::vector<std::string> pieces_;
+    static constexpr std::size_t kChunk = 64 * 1024;
+    std::vector<std::string> chunks_;
     std::size_t size_ = 0;
 };
 
@@ -137,9 +137,9 @@ protected:
     virtual void EmitPie(const TRect& box, TPoint start, TPoint end) = 0;
     virtual void EmitSetPixel(TPoint p, TColor rgb) = 0;
     // Text with its top-left corner at p; advances holds the device width of each
-    // UTF-16 unit; clip, when given, clips the text.
+    // UTF-16 unit; clip, when given, clips the text; bounds (inclusive) is what it covers.
     virtual void EmitText(TPoint p, const UnicodeString& text, const std::vector<int>& advances, const TRect* clip,
-                          const TMetaFont& font) = 0;
+                          const TMetaFont& font, const TRect& bounds) = 0;
     // The whole file from the records emitted; objectTableSize is the size of the
     // object table the records need.
     virtual std::string Assemble(int objectTableSize) = 0;

@@ -43,12 +43,6 @@ constexpr TPaperSize kPaperSizes[] = {
     {70, 105, 148},        // A6
 };
 
-std::unique_ptr<TPrinter>& ProgramPrinter()
-{
-    static std::unique_ptr<TPrinter> printer;
-    return printer;
-}
-
 } // namespace
 
 const TPaperSize* FindPaperSize(int code)
@@ -62,18 +56,4 @@ bool TPrinter::RunDialog(TPrinterDialogKind kind)
 {
     if (runner_) return runner_(*this, kind);
     return ShowPlatformDialog(kind);
-}
-
-TPrinter& Printer()
-{
-    std::unique_ptr<TPrinter>& p = ProgramPrinter();
-    if (!p) p = CreatePlatformPrinter();
-    return *p;
-}
-
-std::unique_ptr<TPrinter> SetPrinter(std::unique_ptr<TPrinter> printer)
-{
-    std::unique_ptr<TPrinter> old = std::move(ProgramPrinter());
-    ProgramPrinter() = std::move(printer);
-    return old;
 }

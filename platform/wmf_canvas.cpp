@@ -180,7 +180,8 @@ void TWmfCanvas::EmitCreateFont(int, const TMetaFont& font)
     r.I16(font.Height).I16(0).I16(font.Escapement).I16(font.Escapement).I16(font.Weight);
     r.U8(font.Italic).U8(font.Underline).U8(font.StrikeOut).U8(static_cast<std::uint8_t>(charset));
     r.U8(0).U8(0).U8(0).U8(0);
-    std::string face = Encode(font.Name, charset);
+    // Face names are in the program's code page, whatever the charset of the text.
+    std::string face = platform::Utf16ToGbk(font.Name);
     face.resize(31);
     face.resize(32, '\0');
     r.Bytes(face);
@@ -199,7 +200,7 @@ void TWmfCanvas::EmitLineTo(TPoint p) { Add(Record(META_LINETO).I16(p.y).I16(p.x
 
 void TWmfCanvas::EmitPoints(std::uint16_t function, const std::vector<TPoint>& points)
 {
-    // A record holds at most 32767 points; longer lines go in pieces that share their ends.
+    // A record holds at most 32767 points; longer lines go in parts that share their ends.
     constexpr std::size_t kMax = 32767;
     for (std::size_t start = 0; start < points.size();) {
         std::size_t end = std::min(points.size(), start + kMax);
@@ -236,7 +237,7 @@ void TWmfCanvas::EmitPie(const TRect& box, TPoint s, TPoint e)
 void TWmfCanvas::EmitSetPixel(TPoint p, TColor rgb) { Add(Record(META_SETPIXEL).U32(rgb).I16(p.y).I16(p.x).Done()); }
 
 void TWmfCanvas::EmitText(TPoint p, const UnicodeString& text, const std::vector<int>&, const TRect* clip,
-                          const TMetaFont& font)
+                          const TMetaFont& font, const TRect&)
 {
     std::string bytes = Encode(text, WrittenCharset(font.Charset));
     if (bytes.size() > 32767) bytes.resize(32767);

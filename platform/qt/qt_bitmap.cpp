@@ -34,6 +34,15 @@ void TBitmap::SetSize(int width, int height)
     impl_->image = WhiteImage(width, height);
 }
 
+void TBitmap::Assign(const TBitmap& other)
+{
+    if (&other == this) return;
+    ReleaseCanvas();
+    // Drawing in progress on the other picture is finished first.
+    const_cast<TBitmap&>(other).ReleaseCanvas();
+    impl_->image = other.impl_->image;
+}
+
 int TBitmap::Width() const { return impl_->image.width(); }
 int TBitmap::Height() const { return impl_->image.height(); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/screen_canvas.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
@@ -121,3 +122,42 @@ bool TQtPrinter::ShowPlatformDialog(TPrinterDialogKind kind)
 
 std::unique_ptr<TPrinter> CreatePlatformPrinter() { return std::make_unique<TQtPrinter>(); }
 std::unique_ptr<TPrinter> CreatePdfPrinter(const std::string& path) { return std::make_unique<TQtPrinter>(path); }
+
+namespace {
+
+std::unique_ptr<TPrinter>& ProgramPrinter()
+{
+    static std::unique_ptr<TPrinter> printer;
+    return printer;
+}
+
+// The printer goes before the application does: its print engine needs it.
+void ReleaseProgramPrinter() { ProgramPrinter().reset(); }
+
+void ReleaseWithTheApplication()
+{
+    static bool registered = false;
+    if (registered || !QCoreApplication::instance()) return;
+    qAddPostRoutine(ReleaseProgramPrinter);
+    registered = true;
+}
+
+} // namespace
+
+TPrinter& Printer()
+{
+    std::unique_ptr<TPrinter>& p = ProgramPrinter();
+    if (!p) {
+        p = CreatePlatformPrinter();
+        ReleaseWithTheApplication();
+    }
+    return *p;
+}
+
+std::unique_ptr<TPrinter> SetPrinter(std::unique_ptr<TPrinter> printer)
+{
+    std::unique_ptr<TPrinter> old = std::move(ProgramPrinter());
+    ProgramPrinter() = std::move(printer);
+    if (ProgramPrinter()) ReleaseWithTheApplication();
+    return old;
+}

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -459,4 +460,194 @@ TEST(WmfWriter, ObjectsStayFewOverManyChangesAndClips)
     Box drawn;
     std::vector<UnicodeString> texts;
     EXPECT_EQ(WalkEmf(emf->Bytes(), drawn, texts), "");
+}
+
+namespace {
+
+// The first record of a type after the picture's opening state records.
+std::size_t FirstEmf(const std::string& b, std::uint32_t type)
+{
+    for (const EmfRecord& r : EmfRecords(b))
+        if (r.Type == type) return r.Offset;
+    return std::string::npos;
+}
+
+std::string RecordEmf(const std::function<void(TCanvas&)>& draw)
+{
+    testsupport::EnsureQtApp();
+    TMetafile metafile(100, 100, true);
+    {
+        auto canvas = CreateEmfCanvas(metafile);
+        draw(*canvas);
+    }
+    return metafile.Bytes();
+}
+
+} // namespace
+
+TEST(EmfWriter, BrushStylesBecomeLogicalBrushes)
+{
+    struct Case {
+        TBrushStyle style;
+        std::uint32_t lbStyle; // BS_SOLID 0, BS_NULL 1, BS_HATCHED 2
+        std::uint32_t hatch;   // HS_ values
+    };
+    const Case cases[] = {{bsSolid, 0, 0},     {bsClear, 1, 0},      {bsHorizontal, 2, 0}, {bsVertical, 2, 1},
+                          {bsFDiagonal, 2, 2}, {bsBDiagonal, 2, 3}, {bsCross, 2, 4},      {bsDiagCross, 2, 5}};
+    for (const Case& c : cases) {
+        std::string b = RecordEmf([&](TCanvas& canvas) {
+            canvas.Brush.Style = c.style;
+            canvas.Brush.Color = clTeal;
+            canvas.Rectangle(1, 1, 50, 50);
+        });
+        std::size_t at = FirstEmf(b, kCreateBrush);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(U32(b, at + 12), c.lbStyle) << c.style;
+        if (c.lbStyle != 1) {
+            EXPECT_EQ(U32(b, at + 16), static_cast<std::uint32_t>(clTeal)) << c.style;
+        }
+        EXPECT_EQ(U32(b, at + 20), c.hatch) << c.style;
+    }
+}
+
+TEST(EmfWriter, PenStylesWidthsAndModes)
+{
+    struct Case {
+        TPen pen;
+        std::uint32_t style, width, rgb, rop2;
+    };
+    const Case cases[] = {
+        {{clRed, 1, psSolid, pmCopy}, 0, 1, static_cast<std::uint32_t>(clRed), 13},
+        {{clRed, 1, psDot, pmCopy}, 2, 1, static_cast<std::uint32_t>(clRed), 13},
+        {{clBlue, 3, psDash, pmCopy}, 0, 3, static_cast<std::uint32_t>(clBlue), 13}, // dashes only on thin pens
+        {{clBlue, 1, psClear, pmCopy}, 5, 1, static_cast<std::uint32_t>(clBlue), 13},
+        {{clBlue, 1, psSolid, pmXor}, 0, 1, static_cast<std::uint32_t>(clBlue), 7},
+        {{clBlue, 1, psSolid, pmNotXor}, 0, 1, static_cast<std::uint32_t>(clBlue), 10},
+        {{clWindowText, 1, psSolid, pmCopy}, 0, 1, static_cast<std::uint32_t>(clBlack), 13}, // system colour resolved
+    };
+    for (const Case& c : cases) {
+        std::string b = RecordEmf([&](TCanvas& canvas) {
+            canvas.Pen = c.pen;
+            canvas.MoveTo(1, 1);
+            canvas.LineTo(40, 40);
+        });
+        std::size_t at = FirstEmf(b, kCreatePen);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(U32(b, at + 12), c.style);
+        EXPECT_EQ(U32(b, at + 16), c.width);
+        EXPECT_EQ(U32(b, at + 24), c.rgb);
+        std::size_t rop = FirstEmf(b, kRop2);
+        if (c.rop2 == 13) {
+            EXPECT_EQ(rop, std::string::npos); // copy is the player's own start
+        } else {
+            ASSERT_NE(rop, std::string::npos);
+            EXPECT_EQ(U32(b, rop + 8), c.rop2);
+        }
+    }
+}
+
+TEST(EmfWriter, FontAttributesReachTheLogicalFont)
+{
+    std::string b = RecordEmf([](TCanvas& c) {
+        c.Font.Name = u"黑体";
+        c.Font.SetHeight(-16);
+        c.Font.Style = fsBold | fsUnderline;
+        c.Font.Orientation = 900;
+        c.Font.Charset = 134;
+        c.TextOut(10, 50, u"竖");
+    });
+    std::size_t at = FirstEmf(b, kCreateFont);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t lf = at + 12;
+    EXPECT_EQ(I32(b, lf), -16);
+    EXPECT_EQ(I32(b, lf + 8), 900);  // escapement
+    EXPECT_EQ(I32(b, lf + 16), 700); // weight
+    EXPECT_EQ(static_cast<unsigned char>(b[lf + 20]), 0);   // italic
+    EXPECT_EQ(static_cast<unsigned char>(b[lf + 21]), 1);   // underline
+    EXPECT_EQ(static_cast<unsigned char>(b[lf + 23]), 134); // charset
+    EXPECT_EQ(U16(b, lf + 28), u'黑');
+    EXPECT_EQ(U16(b, lf + 30), u'体');
+    EXPECT_EQ(U16(b, lf + 32), 0);
+}
+
+TEST(WmfWriter, TextIsWrittenInTheCodePageOfTheFontsCharset)
+{
+    struct Case {
+        std::uint8_t charset;
+        UnicodeString text;
+        std::string bytes;
+        std::uint8_t written; // the charset of the font record
+    };
+    const Case cases[] = {
+        {1, u"工期", platform::Utf8ToGbk("工期"), 134}, // the program's code page behind the default charset
+        {134, u"工期", platform::Utf8ToGbk("工期"), 134},
+        {0, u"café", "caf\xE9", 0},
+        {0, u"工", "?", 0},
+    };
+    for (const Case& c : cases) {
+        testsupport::EnsureQtApp();
+        TMetafile metafile(100, 100, false);
+        {
+            auto canvas = CreateWmfCanvas(metafile);
+            canvas->Font.Charset = c.charset;
+            canvas->Font.Name = u"宋体";
+            canvas->TextOut(5, 5, c.text);
+        }
+        const std::string& b = metafile.Bytes();
+        std::vector<WmfRecord> records;
+        ASSERT_EQ(WalkWmf(b, records), "");
+        bool sawText = false;
+        for (const WmfRecord& r : records) {
+            const std::size_t p = r.Offset + 6;
+            if (r.Function == 0x02FB) {
+                EXPECT_EQ(static_cast<unsigned char>(b[p + 13]), c.written);
+                // The face name is in the program's code page whatever the charset.
+                EXPECT_EQ(b.substr(p + 18, 5), platform::Utf8ToGbk("宋体") + std::string(1, '\0'));
+            }
+            if (r.Function == 0x0A32) {
+                sawText = true;
+                const int count = I16(b, p + 4);
+                EXPECT_EQ(b.substr(p + 8, static_cast<std::size_t>(count)), c.bytes);
+            }
+        }
+        EXPECT_TRUE(sawText);
+    }
+}
+
+TEST(EmfWriter, ClippedTextCarriesItsRectangleAndTurnedTextItsTurnedBounds)
+{
+    std::string b = RecordEmf([](TCanvas& c) {
+        c.Font.Name = u"Arial";
+        c.Font.SetHeight(-20);
+        c.Brush.Style = bsClear;
+        c.TextRect(TRect(10, 10, 30, 40), 12, 15, u"a long text cut by its box");
+    });
+    std::size_t at = FirstEmf(b, kTextW);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t emrtext = at + 36;
+    EXPECT_EQ(U32(b, emrtext + 16), 4u); // ETO_CLIPPED
+    EXPECT_EQ(TRect(I32(b, emrtext + 20), I32(b, emrtext + 24), I32(b, emrtext + 28), I32(b, emrtext + 32)),
+              TRect(10, 10, 30, 40));
+    // Nothing outside the box counts as drawn.
+    TRect header(I32(b, 8), I32(b, 12), I32(b, 16), I32(b, 20));
+    EXPECT_GE(header.Left, 10);
+    EXPECT_LE(header.Right, 29);
+
+    // Text turned a quarter counter-clockwise runs upward from its anchor.
+    int width = 0, height = 0;
+    b = RecordEmf([&](TCanvas& c) {
+        c.Font.Name = u"Arial";
+        c.Font.SetHeight(-20);
+        c.Font.Orientation = 900;
+        c.Brush.Style = bsClear;
+        width = c.TextWidth(u"upward");
+        height = c.TextHeight(u"upward");
+        c.TextOut(50, 90, u"upward");
+    });
+    header = TRect(I32(b, 8), I32(b, 12), I32(b, 16), I32(b, 20));
+    EXPECT_EQ(header, TRect(50, 90 - width, 50 + height - 1, 89));
+    Box drawn;
+    std::vector<UnicodeString> texts;
+    ASSERT_EQ(WalkEmf(b, drawn, texts), "");
+    EXPECT_EQ(drawn.R, header);
 }

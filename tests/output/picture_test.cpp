@@ -200,3 +200,18 @@ TEST(Jpeg, ReadsBackIntoABitmapAndRefusesOtherFiles)
     EXPECT_FALSE(bad.LoadFromFile(OutputFile("no such file.jpg")));
     EXPECT_TRUE(bad.Encode().empty());
 }
+
+TEST(Bitmap, AssignedPicturesGoTheirOwnWaysOnceDrawnOn)
+{
+    testsupport::EnsureQtApp();
+    TBitmap a(10, 10);
+    a.Canvas().SetPixel(1, 1, clRed);
+    TBitmap b;
+    b.Assign(a);
+    EXPECT_EQ(b.Pixel(1, 1), clRed);
+    b.Canvas().SetPixel(2, 2, clBlue);
+    EXPECT_EQ(b.Pixel(2, 2), clBlue);
+    EXPECT_EQ(a.Pixel(2, 2), clWhite);
+    a.Canvas().SetPixel(3, 3, clGreen);
+    EXPECT_EQ(b.Pixel(3, 3), clWhite);
+}

@@ -354,3 +354,18 @@ TEST(ZkPrinter, TheQtPrintersDialogIsInjected)
     ASSERT_TRUE(zk.Setup(setup, true));
     EXPECT_EQ(setup, (TPaperSetup{8, 1}));
 }
+
+TEST(ZkPrinter, TheProgramsPrinterCanBeReplacedForTests)
+{
+    testsupport::EnsureQtApp();
+    auto pdf = std::make_unique<TScriptedPrinter>();
+    pdf->Paper = 8;
+    TPrinter* raw = pdf.get();
+    std::unique_ptr<TPrinter> old = SetPrinter(std::move(pdf));
+    EXPECT_EQ(&Printer(), raw);
+    TZkPrinter zk;
+    EXPECT_EQ(zk.GetHandle(), raw);
+    TPaperSetup setup{9, 0};
+    EXPECT_EQ(zk.ReadPaperSetup(setup), 8);
+    SetPrinter(std::move(old));
+}
