@@ -121,5 +121,5 @@ bool TAutoUpdate::CheckUpdate()
     downloadLink_ = downloadLink;
     if (!shower_) return false;
     const DialogShower shower = shower_;
-    return platform::RunOnUiThread([shower, pageLink, downloadLink] { shower(pageLink, downloadLink); });
+    return platform::RunOnUiThread([shower, pageLink, downloadLink] { shower(pageLink, downloadLink); }, &cancel_);
 }

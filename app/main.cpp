@@ -5,8 +5,6 @@
 #include "app/soft_update_form.h"
 #include "app/splash_form.h"
 #include "app/startup_rules.h"
-#include "core/messages.h"
-#include "platform/messagebox.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/qt_messagebox.h"
 #include "platform/single_instance.h"
@@ -43,10 +41,13 @@ int main(int argc, char** argv)
 
     // One instance per user: a second start brings the first to the front and ends.
     platform::TSingleInstance instance(platform::ProgramInstanceName());
-    if (instance.AnotherRunning()) {
-        MessageBox(msg::AlreadyRunning, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+    Tpertmainfm* shown = nullptr;
+    if (!ClaimSingleInstance(instance, [&shown] {
+            if (!shown) return;
+            shown->raise();
+            shown->activateWindow();
+        }))
         return 0;
-    }
 
     platform::InstallQtCursors();
     std::unique_ptr<TAutoUpdate> update = StartAutoUpdate();
@@ -55,10 +56,7 @@ int main(int argc, char** argv)
     Tpertmainfm mainForm;
     mainForm.setWindowTitle(FromGbk(GetWindowTitle()));
     platform::InstallQtMessageBox(&mainForm);
-    instance.Listen([&mainForm] {
-        mainForm.raise();
-        mainForm.activateWindow();
-    });
+    shown = &mainForm;
     SplashCloser closer;
     mainForm.installEventFilter(&closer);
     ShowSplash();

@@ -1,4 +1,4 @@
-// Small pieces shared by the splash screen, the About box and the new-version
+// Small helpers shared by the splash screen, the About box and the new-version
 // dialog: the built-in background pictures, flat link buttons, and fonts named
 // as the plans name them with their installed stand-ins.
 #pragma once

@@ -65,3 +65,14 @@ void OpenCommandLine(const std::vector<std::string>& arguments, const std::funct
     case TStartupRequest::Nothing: break;
     }
 }
+
+bool ClaimSingleInstance(platform::TSingleInstance& instance, std::function<void()> onRequest)
+{
+    if (instance.AnotherRunning()) {
+        MessageBox(msg::AlreadyRunning, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    // A name that cannot be taken only costs the single-instance check.
+    instance.Listen(std::move(onRequest));
+    return true;
+}

@@ -2,6 +2,8 @@
 // abnormal exit, and what the command line asks for.
 #pragma once
 
+#include "platform/single_instance.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,3 +46,9 @@ TStartupRequest DecideCommandLine(const std::vector<std::string>& arguments, boo
 // budget importer, opens the plan through the given function, or asks "是否恢复
 // 上次非正常退出自动备份的文件?" and on Yes opens the temporary copy.
 void OpenCommandLine(const std::vector<std::string>& arguments, const std::function<void(const std::string& gbkPath)>& openFile);
+
+// The single-instance step of start-up: when another instance runs, it has
+// been asked to come to the front, "该程序已经运行！" is shown and the result is
+// false (the program ends at once); otherwise this instance takes the name,
+// later starts calling onRequest, and the result is true.
+bool ClaimSingleInstance(platform::TSingleInstance& instance, std::function<void()> onRequest);

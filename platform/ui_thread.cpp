@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -17,6 +18,8 @@ std::condition_variable g_changed;
 bool g_closed = false;
 
 struct PendingCall {
+    bool started = false;
+    bool abandoned = false;
     bool done = false;
     bool ran = false;
     std::exception_ptr error;
@@ -30,7 +33,7 @@ bool IsClosed()
 
 } // namespace
 
-bool RunOnUiThread(const std::function<void()>& function)
+bool RunOnUiThread(const std::function<void()>& function, const std::atomic<bool>* cancel)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || IsClosed()) return false;
@@ -45,7 +48,8 @@ bool RunOnUiThread(const std::function<void()>& function)
             bool run;
             {
                 std::lock_guard<std::mutex> lock(g_mutex);
-                run = !g_closed;
+                run = !g_closed && !call->abandoned;
+                call->started = run;
             }
             std::exception_ptr error;
             if (run) {
@@ -64,8 +68,21 @@ bool RunOnUiThread(const std::function<void()>& function)
         Qt::QueuedConnection);
     if (!queued) return false;
     std::unique_lock<std::mutex> lock(g_mutex);
-    g_changed.wait(lock, [&] { return call->done || g_closed; });
-    if (!call->done) return false;
+    for (;;) {
+        if (call->done) break;
+        // A call that is running is waited for; one that has not started can be given up.
+        if (!call->started && (g_closed || (cancel && cancel->load()))) {
+            call->abandoned = true;
+            return false;
+        }
+        if (g_closed && call->started) {
+            // Shut-down released the wait while the function still runs; it
+            // keeps its own copies of everything it uses.
+            return false;
+        }
+        // The cancel flag is set without notice: look at it now and then.
+        g_changed.wait_for(lock, std::chrono::milliseconds(50));
+    }
     if (call->error) std::rethrow_exception(call->error);
     return call->ran;
 }

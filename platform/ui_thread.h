@@ -1,6 +1,7 @@
 // Handing work from a worker thread to the user-interface thread.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 namespace platform {
@@ -9,8 +10,10 @@ namespace platform {
 // returned; an exception it throws is thrown again here. On the user-interface
 // thread itself it runs at once. Returns false, the function never having
 // run, when there is no user-interface thread or when calls were closed
-// (at shut-down) before it could run.
-bool RunOnUiThread(const std::function<void()>& function);
+// (at shut-down) before it could run. A worker that is asked to stop sets
+// cancel: a call that has not started by then is dropped and false returned,
+// so its owner can join it even while the user-interface thread waits for it.
+bool RunOnUiThread(const std::function<void()>& function, const std::atomic<bool>* cancel = nullptr);
 
 // Queues the function for the user-interface thread and returns at once;
 // false when it cannot be queued.

@@ -77,7 +77,9 @@ TEST(AutoUpdate, ServerAddressRules)
         update.SetCacheFolder(cache.Path() + "/");
         EXPECT_EQ(update.Start(), c.usable) << c.base;
         update.Stop();
-        if (!c.usable) EXPECT_TRUE(server.fetched.empty()) << c.base;
+        if (!c.usable) {
+            EXPECT_TRUE(server.fetched.empty()) << c.base;
+        }
     }
 }
 
@@ -186,6 +188,28 @@ TEST(AutoUpdate, ShutDownWhileTheCheckWaitsDoesNotHang)
     EXPECT_TRUE(cancelled);
 }
 
+TEST(AutoUpdate, StoppingWhileTheDialogWaitsForTheLoopDoesNotHang)
+{
+    testsupport::EnsureQtApp();
+    platform::OpenUiThreadCalls();
+    TempDir cache;
+    FakeServer server;
+    server.body = VersionFile("20991231");
+    Shown shown;
+    {
+        TAutoUpdate update("Ganttbanben.txt", kBase);
+        update.SetDownloader(server.Downloader());
+        update.SetDialogShower(shown.Shower());
+        update.SetCacheFolder(cache.Path() + "/");
+        update.SetProgramDate(20240101);
+        ASSERT_TRUE(update.Start());
+        // The user-interface thread never runs its loop here: the dialog waits.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } // stopped and joined
+    QCoreApplication::processEvents(); // the dropped call does not show a dialog afterwards
+    EXPECT_TRUE(shown.dialogs.empty());
+}
+
 TEST(AutoUpdate, StrictFileVer)
 {
     struct Case {
@@ -197,7 +221,9 @@ TEST(AutoUpdate, StrictFileVer)
     for (const Case& c : cases) {
         std::int32_t v = 0;
         EXPECT_EQ(TAutoUpdate::ParseFileVer(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(v, c.value);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+        }
     }
 }
 

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -128,6 +131,25 @@ TEST_F(StartupFolder, BudgetTableIsStoredAndThePlanOfTheWorkingFolderOpened)
     EXPECT_EQ(YusuanDbf.FileName, "/data/sjms-wljh.dbf");
     EXPECT_EQ(opened, std::vector<std::string>{platform::Utf8ToGbk("网络图.prt")});
     EXPECT_TRUE(boxes.Messages().empty());
+}
+
+TEST(StartupRules, SecondInstanceSaysSoAndEnds)
+{
+    testsupport::EnsureQtApp();
+    const std::string name = "pertplan-startup-test-" + std::to_string(::getpid());
+    platform::TSingleInstance first(name);
+    TScriptedMessageBoxes boxes;
+    int raised = 0;
+    EXPECT_TRUE(ClaimSingleInstance(first, [&] { ++raised; }));
+    EXPECT_TRUE(boxes.Messages().empty());
+    platform::TSingleInstance second(name);
+    EXPECT_FALSE(ClaimSingleInstance(second, {}));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], "该程序已经运行！");
+    EXPECT_EQ(boxes.Messages()[0].Caption, u"警告");
+    EXPECT_EQ(boxes.Messages()[0].Flags, MB_OK | MB_ICONWARNING);
+    for (int i = 0; i < 200 && raised == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(raised, 1);
 }
 
 } // namespace
