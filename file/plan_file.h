@@ -83,6 +83,9 @@ public:
     Tedge* FindBarAtX(double x, int rowIndex) const;
     Tedge* HitTestGantt(const TPosition2D& point, int& rowIndex) const;
     void BuildGanttHeaderCells();
+    // ---- selection ----
+    void ClearSelection();
+    void DeselectWorks(const std::vector<Tedge*>& works);
 
 private:
     // Reads everything after the version text of the open file into a fresh plan.
