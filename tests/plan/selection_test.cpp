@@ -72,7 +72,7 @@ const std::vector<RectCase> kRects = {
     {"lines on the lower edge are left out", 0, 0, 100, 15, {3}},
     {"lines ending on the left or right edge are taken", 50, 0, 60, 30, {1, 0}},
     {"between two lines", 51, 0, 59, 30, {}},
-    {"a critical line alone", 65, 10, 75, 20, {4}},
+    {"a critical line goes before a plain one of its row found earlier", 65, 10, 75, 20, {4, 1}},
 };
 
 TEST(Selection, RectangleTakesCrossingLinesInRowOrder)
@@ -194,6 +194,7 @@ TEST(Selection, TopSelectedRowAndMousePoints)
 // document reaches both halves.
 TEST(Selection, GanttRowsGiveEverySegmentAndDocumentClearsBoth)
 {
+    testsupport::EnsureQtApp();
     gantttest::GanttPlan g;
     Tpertgra& plan = *g.plan;
     Tedge* d3 = nullptr;
