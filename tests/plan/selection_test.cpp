@@ -19,11 +19,11 @@ namespace {
 
 // Five works in one node chain, each a straight line between its two bend
 // points (x1 .. x2 at height y), in the order the chain lists them.
-struct LineSpec {
+struct LineCase {
     int x1, x2, y, row;
     bool critical;
 };
-constexpr std::array<LineSpec, 5> kLines = {{
+constexpr std::array<LineCase, 5> kLines = {{
     {10, 50, 25, 2, false}, // W0
     {60, 100, 15, 1, false}, // W1
     {20, 40, 15, 1, true},  // W2
@@ -40,7 +40,7 @@ struct LinePlan {
         plan.SetViewKind(1);
         Tvertex* from = plan.AddNode(std::make_unique<Tvertex>());
         Tvertex* to = plan.AddNode(std::make_unique<Tvertex>());
-        for (const LineSpec& s : kLines) {
+        for (const LineCase& s : kLines) {
             Tedge* work = from->AppendWork(std::make_unique<Tedge>());
             work->SetNodes(from, to);
             work->SetDrawnPoint(0, TPoint{s.x1 - 5, s.y});
