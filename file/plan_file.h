@@ -83,6 +83,9 @@ public:
     Tedge* FindBarAtX(double x, int rowIndex) const;
     Tedge* HitTestGantt(const TPosition2D& point, int& rowIndex) const;
     void BuildGanttHeaderCells();
+    // ---- selection ----
+    void ClearSelection();
+    void DeselectWorks(const std::vector<Tedge*>& works);
 
     // ---- layout of the wrapped plan ----
     // Spacing pass, placement at scale 1.0 and time axis.

@@ -641,6 +641,19 @@ public:
     std::int32_t GetProjectFinishSeconds() const;
     TDateTime GetSpanFinishDate(TDateTime date, double workingDays) const;
     double GetDaysBetween(TDateTime a, TDateTime b) const;
+    // ---- selection of works ----
+    // The network views keep `selection`; the Gantt chart keeps selected rows.
+    std::vector<Tedge*> GetSelectedWorks() const;
+    bool GetSelectedTimeSpan(double& start, double& finish) const;
+    double GetTopSelectedRowY() const;
+    void SelectOnlyWork(Tedge* work);
+    void AddToSelection(Tedge* work);
+    bool IsSelected(const Tedge* work) const;
+    void ClearSelection();
+    void DeselectWorks(const std::vector<Tedge*>& works);
+    void SelectWorksInRect(const TPosition2D& a, const TPosition2D& b);
+    void SetMouseDownPoint(std::int32_t x, std::int32_t y);
+    void SetMousePoint(std::int32_t x, std::int32_t y);
 
 private:
     // The full spacing pass on a table of node times; false (nothing changed)
