@@ -4,7 +4,7 @@
 #include "gantt/gantt.h"
 
 #include "plan/pertgra.h"
-#include "plan/title_lines.h"
+#include "plan/plan_utilities.h"
 #include "platform/canvas.h"
 
 namespace {

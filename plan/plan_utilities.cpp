@@ -82,7 +82,7 @@ void ReplaceWorksGroupName(const std::vector<Tedge*>& works, const UnicodeString
 double SplitTextAtBackslashes(const std::string& text, std::vector<UnicodeString>& lines, const TPertDrawMode& mode)
 {
     UnicodeString rest = ConvertToUnicodeString(text);
-    const double h = mode.Canvas->TextHeight(rest);
+    const double h = mode.Canvas ? mode.Canvas->TextHeight(rest) : 0.0;
     std::size_t cut = rest.rfind(u'\\');
     if (cut == UnicodeString::npos) {
         lines.push_back(rest);

@@ -1,5 +1,5 @@
 #include "gantt/gantt.h"
-#include "plan/title_lines.h"
+#include "plan/plan_utilities.h"
 #include "platform/recording_canvas.h"
 #include "tests/gantt/gantt_fixture.h"
 
