@@ -3,7 +3,7 @@
 #include "file/plan_file.h"
 
 #include "calendar/chart_frame.h"
-#include "dialogs/settings/frame_snapshots.h"
+#include "calendar/frame_snapshots.h"
 #include "plan/pertgra.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // opens with its rows spaced, a current one keeps what it stored; the
 // time-scale presets switch the scale and the upper rulers of the current view.
 #include "calendar/chart_frame.h"
-#include "dialogs/settings/frame_snapshots.h"
+#include "calendar/frame_snapshots.h"
 #include "file/plan_file.h"
 #include "gantt/gantt.h"
 #include "plan_fixture.h"
