@@ -5,12 +5,12 @@
 #include "platform/canvas.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
+#include "platform/saturate.h"
 
 #include <string>
 
 namespace {
 
-int Trunc(double v) { return static_cast<int>(v); }
 constexpr double kMillimetresPerInch = 25.4;
 
 } // namespace
@@ -61,7 +61,7 @@ bool TpreviewfmCtr::WheelWithShift(bool up)
 
 TSize TpreviewfmCtr::PictureSize() const
 {
-    return {Trunc(PagesAcross * PageWidth * Scale + 1), Trunc(PagesDown * PageHeight * Scale + 1)};
+    return {TruncateToInt(PagesAcross * PageWidth * Scale + 1), TruncateToInt(PagesDown * PageHeight * Scale + 1)};
 }
 
 void TpreviewfmCtr::PictureZoom(double printZoomX, double printZoomY, float& sx, float& sy) const
@@ -72,7 +72,8 @@ void TpreviewfmCtr::PictureZoom(double printZoomX, double printZoomY, float& sx,
 
 TSize TpreviewfmCtr::PaintBoxSize() const
 {
-    return {Trunc((SheetWidth() + kSheetGap) * PagesAcross), Trunc((SheetHeight() + kSheetGap) * PagesDown)};
+    return {TruncateToInt((SheetWidth() + kSheetGap) * PagesAcross),
+            TruncateToInt((SheetHeight() + kSheetGap) * PagesDown)};
 }
 
 std::vector<TPreviewSheet> TpreviewfmCtr::Sheets() const
@@ -95,13 +96,14 @@ std::vector<TPreviewSheet> TpreviewfmCtr::Sheets() const
             TPreviewSheet s;
             s.Row = r;
             s.Column = i;
-            s.Sheet = TRect(Trunc(left), Trunc(top), Trunc(right), Trunc(bottom));
-            s.Source = TRect(Trunc(i * cw), Trunc(r * ch), Trunc(i * cw) + Trunc(cw), Trunc(r * ch) + Trunc(ch));
-            s.Dest = TPoint(Trunc(left + mL), Trunc(top + mT));
+            s.Sheet = TRect(TruncateToInt(left), TruncateToInt(top), TruncateToInt(right), TruncateToInt(bottom));
+            s.Source = TRect(TruncateToInt(i * cw), TruncateToInt(r * ch), TruncateToInt(i * cw) + TruncateToInt(cw),
+                             TruncateToInt(r * ch) + TruncateToInt(ch));
+            s.Dest = TPoint(TruncateToInt(left + mL), TruncateToInt(top + mT));
             const int w = kShadowWidth;
-            s.ShadowTop = TPoint(Trunc(right + w), Trunc(top + w));
-            s.ShadowCorner = TPoint(Trunc(right + w), Trunc(bottom + w));
-            s.ShadowLeft = TPoint(Trunc(left + w), Trunc(bottom + w));
+            s.ShadowTop = TPoint(TruncateToInt(right + w), TruncateToInt(top + w));
+            s.ShadowCorner = TPoint(TruncateToInt(right + w), TruncateToInt(bottom + w));
+            s.ShadowLeft = TPoint(TruncateToInt(left + w), TruncateToInt(bottom + w));
             sheets.push_back(s);
         }
     }

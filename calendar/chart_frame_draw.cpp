@@ -10,22 +10,17 @@
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 #include "platform/text.h"
 
 #include <cmath>
 
 namespace {
 
-int Trunc(double v)
-{
-    if (!std::isfinite(v)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
-
 void Line(TCanvas& c, double x1, double y1, double x2, double y2)
 {
-    c.MoveTo(Trunc(x1), Trunc(y1));
-    c.LineTo(Trunc(x2), Trunc(y2));
+    c.MoveTo(TruncateToInt(x1), TruncateToInt(y1));
+    c.LineTo(TruncateToInt(x2), TruncateToInt(y2));
 }
 
 // Upper rulers from the top, and lower rulers from the top, which mirrors them.
@@ -121,9 +116,10 @@ void Tpertgrid::DrawRestDayShading(const TPosition2D& origin, double chartHeight
     TRect visible;
     const bool culled = c.GetVisibleBounds(visible);
     for (const _box2d& box : plan->GetRestDayBoxes()) {
-        const int left = Trunc(box.p1.x * mode->GetScaleX()), right = Trunc(box.p2.x * mode->GetScaleX());
+        const int left = TruncateToInt(box.p1.x * mode->GetScaleX()),
+                  right = TruncateToInt(box.p2.x * mode->GetScaleX());
         if (culled && (std::max(left, right) < visible.Left - 2 || std::min(left, right) > visible.Right + 2)) continue;
-        c.Rectangle(left, Trunc(top), right, Trunc(bottom));
+        c.Rectangle(left, TruncateToInt(top), right, TruncateToInt(bottom));
     }
     c.SetBkMode(savedMode);
 }
@@ -133,8 +129,8 @@ void Tpertgrid::DrawExplanation(const TPosition2D& origin, double chartHeight, d
 {
     switch (Explain.ShowMode) {
     case Tpertexplain::RightPanel: {
-        const int x = Trunc((plan->TimeToXAfter(origin.x, calendarLength) + RightMargin) * mode->GetScaleX());
-        const int y = Trunc((origin.y - FrameLineWidth / 2) * mode->GetScaleY());
+        const int x = TruncateToInt((plan->TimeToXAfter(origin.x, calendarLength) + RightMargin) * mode->GetScaleX());
+        const int y = TruncateToInt((origin.y - FrameLineWidth / 2) * mode->GetScaleY());
         Explain.DrawAtTime(plan, x, y, chartHeight, mode);
         break;
     }
@@ -172,7 +168,7 @@ void Tpertgrid::DrawBorder(const TPosition2D& origin, double chartHeight, Tpertg
                            GetLowerRulersHeight() + GetExplainHeight()) * sy + w / 2;
     c.Pen.Mode = pmCopy;
     c.Pen.Color = GetBorderColor(*mode);
-    c.Pen.Width = Trunc(w);
+    c.Pen.Width = TruncateToInt(w);
     Line(c, left, top, right, top);
     Line(c, right, top, right, bottom);
     Line(c, left, top, left, bottom);
@@ -187,7 +183,7 @@ void Tpertgrid::DrawProgressDateLine(const TPosition2D& origin, double chartHeig
     const double top = (origin.y + GetUpperRulersHeight()) * sy;
     const double bottom = (origin.y + GetUpperRulersHeight() + chartHeight) * sy;
     const double xs = x * sx;
-    c.Pen.Width = Trunc(Rulers[ProjectDayRuler].ScaleLineWidth * sx);
+    c.Pen.Width = TruncateToInt(Rulers[ProjectDayRuler].ScaleLineWidth * sx);
     c.Pen.Color = colour;
     c.Pen.Style = psSolid;
     c.Pen.Mode = pmCopy;
@@ -195,14 +191,14 @@ void Tpertgrid::DrawProgressDateLine(const TPosition2D& origin, double chartHeig
     const double ax = arrow * sx, ay = arrow * sy;
     Line(c, xs, top, xs, bottom);
     // Arrowheads as outlines pointing outward.
-    c.MoveTo(Trunc(xs), Trunc(top));
-    c.LineTo(Trunc(xs + ax / 2), Trunc(top + ay));
-    c.LineTo(Trunc(xs - ax / 2), Trunc(top + ay));
-    c.LineTo(Trunc(xs), Trunc(top));
-    c.MoveTo(Trunc(xs), Trunc(bottom));
-    c.LineTo(Trunc(xs + ax / 2), Trunc(bottom - ay));
-    c.LineTo(Trunc(xs - ax / 2), Trunc(bottom - ay));
-    c.LineTo(Trunc(xs), Trunc(bottom));
+    c.MoveTo(TruncateToInt(xs), TruncateToInt(top));
+    c.LineTo(TruncateToInt(xs + ax / 2), TruncateToInt(top + ay));
+    c.LineTo(TruncateToInt(xs - ax / 2), TruncateToInt(top + ay));
+    c.LineTo(TruncateToInt(xs), TruncateToInt(top));
+    c.MoveTo(TruncateToInt(xs), TruncateToInt(bottom));
+    c.LineTo(TruncateToInt(xs + ax / 2), TruncateToInt(bottom - ay));
+    c.LineTo(TruncateToInt(xs - ax / 2), TruncateToInt(bottom - ay));
+    c.LineTo(TruncateToInt(xs), TruncateToInt(bottom));
 }
 
 void Tpertgrid::DrawProgressLine(const TPosition2D& origin, double chartHeight, double checkDay, Tpertgra* plan,
@@ -216,14 +212,15 @@ void Tpertgrid::DrawProgressLine(const TPosition2D& origin, double chartHeight, 
     DrawProgressDateLine(origin, chartHeight, xc, plan, colour, mode);
     const double top = (origin.y + GetUpperRulersHeight()) * sy;
     const double bottom = (origin.y + GetUpperRulersHeight() + chartHeight) * sy;
-    c.Pen.Width = Trunc(plan->pertgraSet.GetProgressLineWidth(*mode));
+    c.Pen.Width = TruncateToInt(plan->pertgraSet.GetProgressLineWidth(*mode));
     c.Pen.Color = colour;
     c.Pen.Style = psSolid;
     c.Pen.Mode = pmCopy;
-    c.MoveTo(Trunc(xc * sx), Trunc(top));
+    c.MoveTo(TruncateToInt(xc * sx), TruncateToInt(top));
     for (Tedge* work : plan->GetWorksInProgress()) {
         const double t = plan->StartToCalendarDays(work->GetWorkdata()->GetProgressPoint());
-        c.LineTo(Trunc(plan->TimeToX(origin.x, t) * sx), Trunc(plan->GetWorkLineY(origin.y, work) * sy));
+        c.LineTo(TruncateToInt(plan->TimeToX(origin.x, t) * sx),
+                 TruncateToInt(plan->GetWorkLineY(origin.y, work) * sy));
     }
-    c.LineTo(Trunc(xc * sx), Trunc(bottom));
+    c.LineTo(TruncateToInt(xc * sx), TruncateToInt(bottom));
 }

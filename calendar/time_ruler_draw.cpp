@@ -17,6 +17,7 @@
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/datetime.h"
+#include "platform/saturate.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -24,12 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-int Trunc(double v)
-{
-    if (!std::isfinite(v)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
 
 // The remainder of a step test; a step of 0 divides everything.
 double StepRemainder(double value, double step) { return step == 0 ? 0.0 : std::fmod(value, step); }
@@ -110,7 +105,7 @@ struct Tprojectscale::Paint {
 void Tprojectscale::DrawLabel(const Paint& p, double x, const UnicodeString& text) const
 {
     p.canvas.Brush.Style = bsClear;
-    p.canvas.TextOut(Trunc(x), Trunc((p.hS - p.canvas.TextHeight(text)) / 2 + p.yTop), text);
+    p.canvas.TextOut(TruncateToInt(x), TruncateToInt((p.hS - p.canvas.TextHeight(text)) / 2 + p.yTop), text);
 }
 
 void Tprojectscale::DrawSeparator(const Paint& p, double x) const
@@ -118,10 +113,10 @@ void Tprojectscale::DrawSeparator(const Paint& p, double x) const
     TCanvas& c = p.canvas;
     c.Pen.Mode = pmCopy;
     c.Pen.Style = psSolid;
-    c.Pen.Width = Trunc(p.penW);
+    c.Pen.Width = TruncateToInt(p.penW);
     c.Pen.Color = LineColor;
-    c.MoveTo(Trunc(x), Trunc(p.yTop));
-    c.LineTo(Trunc(x), Trunc(p.yBottom));
+    c.MoveTo(TruncateToInt(x), TruncateToInt(p.yTop));
+    c.LineTo(TruncateToInt(x), TruncateToInt(p.yBottom));
 }
 
 void Tprojectscale::DrawGridLine(const Paint& p, double x) const
@@ -129,12 +124,12 @@ void Tprojectscale::DrawGridLine(const Paint& p, double x) const
     if (GridLineLength < 0 || !GridLine) return;
     TCanvas& c = p.canvas;
     const double gw = GridLineWidth * p.sx;
-    c.Pen.Width = Trunc(gw) == 0 ? 1 : Trunc(gw);
+    c.Pen.Width = TruncateToInt(gw) == 0 ? 1 : TruncateToInt(gw);
     c.Pen.Color = GridLineColor;
     c.Pen.Style = psDot;
     c.Pen.Mode = pmCopy;
-    int y1 = Trunc(GridLineTop * p.sy), y2 = Trunc((GridLineTop + GridLineLength) * p.sy);
-    const int gap = Trunc(3 * gw);
+    int y1 = TruncateToInt(GridLineTop * p.sy), y2 = TruncateToInt((GridLineTop + GridLineLength) * p.sy);
+    const int gap = TruncateToInt(3 * gw);
     if (p.culled) {
         if (p.Outside(x, x)) return;
         // Dashes wholly above or below the visible part are left out; those that
@@ -144,7 +139,7 @@ void Tprojectscale::DrawGridLine(const Paint& p, double x) const
         if (y1 < top) y1 = static_cast<int>(y1 + (top - y1) / step * step);
         y2 = std::min(y2, p.visible.Bottom + 1);
     }
-    DrawDottedVLine(c, y1, y2, Trunc(x), gap);
+    DrawDottedVLine(c, y1, y2, TruncateToInt(x), gap);
 }
 
 void Tprojectscale::DrawTick(const Paint& p, double x, double y, double length) const
@@ -154,12 +149,12 @@ void Tprojectscale::DrawTick(const Paint& p, double x, double y, double length) 
     const double h = Height * p.sy;
     c.Pen.Mode = pmCopy;
     c.Pen.Style = psSolid;
-    c.Pen.Width = Trunc(w);
+    c.Pen.Width = TruncateToInt(w);
     c.Pen.Color = LineColor;
-    c.MoveTo(Trunc(x), Trunc(y));
-    c.LineTo(Trunc(x), Trunc(y + length * p.sy));
-    c.MoveTo(Trunc(x), Trunc(y + h - w));
-    c.LineTo(Trunc(x), Trunc(y + h - w - length * p.sy));
+    c.MoveTo(TruncateToInt(x), TruncateToInt(y));
+    c.LineTo(TruncateToInt(x), TruncateToInt(y + length * p.sy));
+    c.MoveTo(TruncateToInt(x), TruncateToInt(y + h - w));
+    c.LineTo(TruncateToInt(x), TruncateToInt(y + h - w - length * p.sy));
 }
 
 void Tprojectscale::DrawDayNumber(const Paint& p, int day, double x, double yTick) const
@@ -170,7 +165,7 @@ void Tprojectscale::DrawDayNumber(const Paint& p, int day, double x, double yTic
     const double axisStart = p.origin.x * p.sx;
     // Two digits and more start one digit left of their tick, never left of the axis.
     const double left = day < 10 ? std::max(x, axisStart) : std::max(x - c.TextWidth(u"0"), axisStart);
-    c.TextOut(Trunc(left), Trunc((Height * p.sy - c.TextHeight(text)) / 2 + yTick), text);
+    c.TextOut(TruncateToInt(left), TruncateToInt((Height * p.sy - c.TextHeight(text)) / 2 + yTick), text);
 }
 
 // ---- edges and title ----
@@ -180,11 +175,12 @@ void Tprojectscale::DrawEdges(const TPosition2D& origin, Tpertgra* plan, int lin
     if (!mode.Canvas || !plan) return;
     TCanvas& c = *mode.Canvas;
     const double sx = mode.GetScaleX(), sy = mode.GetScaleY();
-    const int x0 = Trunc(origin.x * sx), y0 = Trunc(origin.y * sy);
-    const int x1 = Trunc(plan->TimeToXAfter(origin.x, LastDay) * sx), y1 = Trunc((origin.y + Height) * sy);
+    const int x0 = TruncateToInt(origin.x * sx), y0 = TruncateToInt(origin.y * sy);
+    const int x1 = TruncateToInt(plan->TimeToXAfter(origin.x, LastDay) * sx),
+              y1 = TruncateToInt((origin.y + Height) * sy);
     c.Pen.Mode = pmCopy;
     c.Pen.Style = psSolid;
-    c.Pen.Width = Trunc(EdgeLineWidth * sx);
+    c.Pen.Width = TruncateToInt(EdgeLineWidth * sx);
     c.Pen.Color = LineColor;
     if (lineMode == 0 || lineMode == 2) {
         c.MoveTo(x0, y0);
@@ -209,16 +205,16 @@ void Tprojectscale::DrawTitleCell(const TPosition2D& origin, Tpertgra* plan, int
     mode.ScalePoint(l, t);
     mode.ScalePoint(r, b);
     c.Pen.Style = psSolid;
-    c.Pen.Width = Trunc(ScaleLineWidth * mode.GetScaleX());
+    c.Pen.Width = TruncateToInt(ScaleLineWidth * mode.GetScaleX());
     c.Pen.Color = LineColor;
     c.Pen.Mode = pmCopy;
     if (lineMode == 0 || lineMode == 2) {
-        c.MoveTo(Trunc(l), Trunc(t));
-        c.LineTo(Trunc(r), Trunc(t));
+        c.MoveTo(TruncateToInt(l), TruncateToInt(t));
+        c.LineTo(TruncateToInt(r), TruncateToInt(t));
     }
     if (lineMode == 1 || lineMode == 2) {
-        c.MoveTo(Trunc(l), Trunc(b));
-        c.LineTo(Trunc(r), Trunc(b));
+        c.MoveTo(TruncateToInt(l), TruncateToInt(b));
+        c.LineTo(TruncateToInt(r), TruncateToInt(b));
     }
     c.Font.Assign(TitleFont.GetFont());
     const UnicodeString title = ConvertToUnicodeString(Title);
@@ -227,7 +223,8 @@ void Tprojectscale::DrawTitleCell(const TPosition2D& origin, Tpertgra* plan, int
     const double x = (ws - c.TextWidth(title)) / 2 + l;
     const double y = (hs - c.TextHeight(title)) / 2 + t;
     c.Brush.Style = bsClear;
-    c.TextRect(TRect(Trunc(l), Trunc(t), Trunc(r), Trunc(b)), Trunc(x), Trunc(y), title);
+    c.TextRect(TRect(TruncateToInt(l), TruncateToInt(t), TruncateToInt(r), TruncateToInt(b)), TruncateToInt(x),
+               TruncateToInt(y), title);
 }
 
 // ---- steps ----
@@ -276,14 +273,14 @@ void Tprojectscale::DrawProjectDayBody(const Paint& p) const
         if (d == 0) {
             if (p.plan.IsSpanVisible(0, p.sx)) {
                 c.Brush.Style = bsClear;
-                c.TextOut(Trunc(x + 1), Trunc((p.hS - zeroHeight) / 2 + yTick), u"0");
+                c.TextOut(TruncateToInt(x + 1), TruncateToInt((p.hS - zeroHeight) / 2 + yTick), u"0");
             }
             continue;
         }
         const bool last = d == p.lastDay;
         const int step = ChooseLabelStep(p.plan, d);
         const double scale = p.plan.GetScaleAt(d);
-        const int units = Trunc(scale); // chart units per day
+        const int units = TruncateToInt(scale); // chart units per day
         if ((StepRemainder(d - lastLabel, step) == 0 && p.plan.IsSpanVisible(d, p.sx)) || last) {
             // The marks of a label day reach from the previous label to one step on.
             if (p.Outside(p.X(lastLabel), p.X(std::min<double>(d + std::max(step, 1), p.lastDay)))) {
@@ -335,7 +332,7 @@ void Tprojectscale::DrawDayBody(const Paint& p, double dayStep)
         DrawHalfMonthCells(p, Gbk("半月"));
     } else if (e == 30) {
         Title = Gbk("月");
-        DrawMonthCells(p, Trunc(dayStep), true);
+        DrawMonthCells(p, TruncateToInt(dayStep), true);
     }
 }
 
@@ -425,7 +422,7 @@ void Tprojectscale::DrawHalfMonthCells(const Paint& p, const std::string& title)
 void Tprojectscale::DrawMonthCells(const Paint& p, double monthsPerCell, bool yearShown) const
 {
     TCanvas& c = p.canvas;
-    const int months = Trunc(monthsPerCell);
+    const int months = TruncateToInt(monthsPerCell);
     CivilDate date = DateOf(p.startSeconds);
     double last = 0;
     for (double t = 1; t <= p.lastDay; ++t) {
@@ -441,9 +438,9 @@ void Tprojectscale::DrawMonthCells(const Paint& p, double monthsPerCell, bool ye
         const UnicodeString label = yearShown ? Number(date.month) : Number(date.year) + u"." + Number(date.month);
         c.Font.Assign(ScaleFont.GetFont());
         c.Brush.Style = bsClear;
-        const int y = Trunc((p.hS - c.TextHeight(label)) / 2 + p.yTop);
-        c.TextRect(TRect(Trunc(xl), Trunc(p.yTop), Trunc(xr), Trunc(p.yBottom)),
-                   Trunc((xr + xl) / 2 - c.TextWidth(label) / 2), y, label);
+        const int y = TruncateToInt((p.hS - c.TextHeight(label)) / 2 + p.yTop);
+        c.TextRect(TRect(TruncateToInt(xl), TruncateToInt(p.yTop), TruncateToInt(xr), TruncateToInt(p.yBottom)),
+                   TruncateToInt((xr + xl) / 2 - c.TextWidth(label) / 2), y, label);
         DrawGridLine(p, xr);
         DrawSeparator(p, xr);
     }
@@ -452,7 +449,7 @@ void Tprojectscale::DrawMonthCells(const Paint& p, double monthsPerCell, bool ye
 void Tprojectscale::DrawYearCells(const Paint& p, double yearsPerCell) const
 {
     TCanvas& c = p.canvas;
-    const int years = Trunc(yearsPerCell);
+    const int years = TruncateToInt(yearsPerCell);
     double last = 0;
     for (double t = 0; t <= p.lastDay; ++t) {
         int year = 0;
@@ -465,9 +462,9 @@ void Tprojectscale::DrawYearCells(const Paint& p, double yearsPerCell) const
             if (i + 1 < years) t += 1;
         }
         t = std::min(t, p.lastDay);
-        const int xr = Trunc(p.X(t));
+        const int xr = TruncateToInt(p.X(t));
         const double xl = p.X(last);
-        const int mid = Trunc((xl + xr) / 2);
+        const int mid = TruncateToInt((xl + xr) / 2);
         last = t;
         if (p.Outside(xl, xr)) continue;
         const UnicodeString label = Number(year);
@@ -498,7 +495,7 @@ void Tprojectscale::DrawPeriodCells(const Paint& p, double period) const
         c.Font.Assign(ScaleFont.GetFont());
         const double textWidth = c.TextWidth(General(t / period));
         if (std::fabs(xr - xl) > textWidth)
-            DrawLabel(p, (xr + xl) / 2 - Trunc(textWidth) / 2, Number(static_cast<std::int64_t>(t / period)));
+            DrawLabel(p, (xr + xl) / 2 - TruncateToInt(textWidth) / 2, Number(static_cast<std::int64_t>(t / period)));
         DrawGridLine(p, xr);
         DrawSeparator(p, xr);
         // The last, partial period.
@@ -507,7 +504,7 @@ void Tprojectscale::DrawPeriodCells(const Paint& p, double period) const
             const double w2 = c.TextWidth(General(t / step + 1));
             if (p.lastDay - t > w2 / p.plan.GetSpanWidth(-1, p.sx)) {
                 const double xLast = p.X(p.lastDay);
-                DrawLabel(p, (xLast + xr) / 2 - Trunc(textWidth) / 2,
+                DrawLabel(p, (xLast + xr) / 2 - TruncateToInt(textWidth) / 2,
                           Number(static_cast<std::int64_t>(t / period + 1)));
             }
         }

@@ -2,20 +2,10 @@
 
 #include "core/record_io.h"
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// Truncation toward zero, kept inside the range of int.
-int TruncToInt(double v)
-{
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
-
-} // namespace
 
 void TPertDrawMode::Setup(TCanvas* canvas, int outputKind, double zoom, double originX, double originY)
 {
@@ -43,7 +33,7 @@ bool TPertDrawMode::UnscalePoint(double& x, double& y) const
 void TPertDrawMode::DeviceToLogical(double& x, double& y) const
 {
     if (Zoom == 100.0) return;
-    TPoint p(TruncToInt(x - OriginX), TruncToInt(y - OriginY));
+    TPoint p(TruncateToInt(x - OriginX), TruncateToInt(y - OriginY));
     if (Canvas) {
         const int saved = Canvas->SaveDC();
         SetZoomMapping(*Canvas, static_cast<float>(Zoom), static_cast<float>(Zoom));
@@ -57,7 +47,7 @@ void TPertDrawMode::DeviceToLogical(double& x, double& y) const
 void TPertDrawMode::LogicalToDevice(double& x, double& y) const
 {
     if (Zoom == 100.0) return;
-    TPoint p(TruncToInt(x), TruncToInt(y));
+    TPoint p(TruncateToInt(x), TruncateToInt(y));
     if (Canvas) {
         const int saved = Canvas->SaveDC();
         SetZoomMapping(*Canvas, static_cast<float>(Zoom), static_cast<float>(Zoom));
@@ -72,7 +62,7 @@ bool TPertDrawMode::ApplyZoomToCanvas() const
 {
     if (!Canvas) return false;
     SetZoomMapping(*Canvas, static_cast<float>(Zoom), static_cast<float>(Zoom));
-    Canvas->SetViewportOrg(TruncToInt(-OriginX), TruncToInt(-OriginY));
+    Canvas->SetViewportOrg(TruncateToInt(-OriginX), TruncateToInt(-OriginY));
     return true;
 }
 
@@ -87,7 +77,7 @@ int SetZoomMapping(TCanvas& dc, float sx, float sy)
     if (sx == 1.0f && sy == 1.0f) return dc.SetMapMode(MM_TEXT);
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowExt(100, 100);
-    dc.SetViewportExt(TruncToInt(sx), TruncToInt(sy));
+    dc.SetViewportExt(TruncateToInt(sx), TruncateToInt(sy));
     return 1;
 }
 

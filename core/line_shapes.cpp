@@ -2,19 +2,13 @@
 
 #include "core/draw_mode.h"
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 namespace {
-
-// Truncation toward zero, kept inside the range of int.
-int Trunc(double v)
-{
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
 
 int ClampInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
@@ -46,11 +40,11 @@ private:
 // Dashes along one row from x1 while they start at or before x2.
 void DottedRow(TCanvas& canvas, double x1, double x2, int y, int p, double gap)
 {
-    long long x = Trunc(x1);
+    long long x = TruncateToInt(x1);
     const double last = std::min(x2, static_cast<double>(INT_MAX));
     while (static_cast<double>(x) <= last) {
         Segment(canvas, x, y, x + p, y);
-        long long next = Trunc(static_cast<double>(x) + p + gap);
+        long long next = TruncateToInt(static_cast<double>(x) + p + gap);
         x = std::max(next, x + 1);
     }
 }
@@ -89,10 +83,10 @@ void DrawDottedHLine(TCanvas& canvas, double x1, double x2, double y, double gap
     ThinPenAsOne pen(canvas);
     const int p = pen.Width();
     if (p == 1) {
-        DottedRow(canvas, x1, x2, Trunc(y), p, gap);
+        DottedRow(canvas, x1, x2, TruncateToInt(y), p, gap);
         return;
     }
-    const int y0 = Trunc(y - p / 2);
+    const int y0 = TruncateToInt(y - p / 2);
     pen.SetWidth(1);
     for (int i = 0; i < p; ++i) DottedRow(canvas, x1, x2, y0 + i, p, gap);
 }
@@ -113,14 +107,16 @@ void DrawDottedVLine(TCanvas& canvas, int y1, int y2, int x, int gap)
 void DrawFocusFrame(TCanvas& canvas, const TPosition2D& a, const TPosition2D& b)
 {
     canvas.Brush.Color = clWhite;
-    const TRect r(Trunc(std::min(a.x, b.x)), Trunc(std::min(a.y, b.y)), Trunc(std::max(a.x, b.x)),
-                  Trunc(std::max(a.y, b.y)));
+    const TRect r(TruncateToInt(std::min(a.x, b.x)), TruncateToInt(std::min(a.y, b.y)),
+                  TruncateToInt(std::max(a.x, b.x)), TruncateToInt(std::max(a.y, b.y)));
     canvas.DrawFocusRect(r);
 }
 
 void DrawTriangle(TCanvas& canvas, double x1, double y1, double x2, double y2, double x3, double y3)
 {
-    canvas.Polygon({{Trunc(x1), Trunc(y1)}, {Trunc(x2), Trunc(y2)}, {Trunc(x3), Trunc(y3)}});
+    canvas.Polygon({{TruncateToInt(x1), TruncateToInt(y1)},
+                    {TruncateToInt(x2), TruncateToInt(y2)},
+                    {TruncateToInt(x3), TruncateToInt(y3)}});
 }
 
 void DrawPolygon(const std::vector<TPosition2D>& points, const TPertDrawMode& drawMode)
@@ -128,7 +124,7 @@ void DrawPolygon(const std::vector<TPosition2D>& points, const TPertDrawMode& dr
     if (!drawMode.Canvas || points.empty()) return;
     std::vector<TPoint> device;
     device.reserve(points.size());
-    for (const TPosition2D& p : points) device.push_back({Trunc(p.x), Trunc(p.y)});
+    for (const TPosition2D& p : points) device.push_back({TruncateToInt(p.x), TruncateToInt(p.y)});
     drawMode.Canvas->Polygon(device);
 }
 

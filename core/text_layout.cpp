@@ -3,6 +3,7 @@
 #include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 #include "platform/screen_canvas.h"
 
 #include <algorithm>
@@ -25,8 +26,6 @@ std::vector<std::string> SplitCharacters(const std::string& text)
     }
     return chars;
 }
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 unsigned AlignmentFlag(int alignment)
 {
@@ -96,26 +95,27 @@ void DrawTextLines(TCanvas& canvas, const std::vector<std::string>& lines, const
         format |= DT_BOTTOM;
         for (std::size_t i = lines.size(); i-- > 0;) {
             draw(lines[i]);
-            r.Bottom = Trunc(r.Bottom - TextHeightOf(canvas, lines[i]) - spacing);
+            r.Bottom = TruncateToInt(r.Bottom - TextHeightOf(canvas, lines[i]) - spacing);
         }
         return;
     }
     if (verticalMode == kLinesCentred) {
         const double block = static_cast<double>(lines.size()) * TextHeightOf(canvas, lines.front());
-        r.Top = Trunc((r.Top + r.Bottom - block) * 0.5);
+        r.Top = TruncateToInt((r.Top + r.Bottom - block) * 0.5);
     }
     double drawn = 0;
     for (const std::string& line : lines) {
-        r.Top = Trunc(r.Top + drawn);
+        r.Top = TruncateToInt(r.Top + drawn);
         drawn = draw(line);
-        r.Top = Trunc(r.Top + spacing);
+        r.Top = TruncateToInt(r.Top + spacing);
     }
 }
 
 void DrawTextInRect(TCanvas& canvas, const TPosition2D& corner, double width, double height, const std::string& text, int kind)
 {
     const unsigned format = kind == 0 ? DT_CENTER : kind == 2 ? DT_RIGHT : DT_LEFT;
-    TRect r(Trunc(corner.x), Trunc(corner.y), Trunc(corner.x + width), Trunc(corner.y + height));
+    TRect r(TruncateToInt(corner.x), TruncateToInt(corner.y), TruncateToInt(corner.x + width),
+            TruncateToInt(corner.y + height));
     canvas.DrawText(ConvertToUnicodeString(text), r, format | DT_SINGLELINE | DT_BOTTOM);
 }
 
@@ -129,11 +129,12 @@ void DrawWrappedTextInRect(const TPertDrawMode& drawMode, const TRect& rect, con
     const double textWidth = TextWidthOf(canvas, text);
     double blockHeight = TextHeightOf(canvas, text);
     // An estimate of the wrapped lines: the truncated ratio plus one.
-    if (width != 0) blockHeight *= Trunc(textWidth / width) + 1;
+    if (width != 0) blockHeight *= TruncateToInt(textWidth / width) + 1;
 
     unsigned format = alignment >= 0 && alignment <= 2 ? AlignmentFlag(alignment) | DT_NOCLIP : DT_LEFT;
     if (singleLine) format |= DT_NOCLIP | DT_SINGLELINE | DT_VCENTER;
     format |= DT_WORDBREAK;
-    TRect r(Trunc(left), Trunc((top + bottom - blockHeight) * 0.5), Trunc(right), Trunc(bottom));
+    TRect r(TruncateToInt(left), TruncateToInt((top + bottom - blockHeight) * 0.5), TruncateToInt(right),
+            TruncateToInt(bottom));
     canvas.DrawText(ConvertToUnicodeString(text), r, format);
 }

@@ -16,6 +16,7 @@
 #include "model/work_time_data.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -24,16 +25,10 @@
 
 namespace {
 
-int Trunc(double v)
-{
-    if (!std::isfinite(v)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
-
 void Line(TCanvas& c, double x1, double y1, double x2, double y2)
 {
-    c.MoveTo(Trunc(x1), Trunc(y1));
-    c.LineTo(Trunc(x2), Trunc(y2));
+    c.MoveTo(TruncateToInt(x1), TruncateToInt(y1));
+    c.LineTo(TruncateToInt(x2), TruncateToInt(y2));
 }
 
 std::string Gbk(const char* utf8) { return platform::Utf8ToGbk(utf8); }
@@ -75,15 +70,15 @@ double Tpertexplain::GetPanelHeight(Tpertgra* plan, double contentHeight) const
 TPoint Tpertexplain::GetTableOrigin(TPoint corner, double contentHeight, Tpertgra* plan, const TPertDrawMode& mode) const
 {
     const double s = mode.GetScaleX(), t = mode.GetScaleY();
-    const int bottom = Trunc(plan->GetBottomY(contentHeight) * t);
+    const int bottom = TruncateToInt(plan->GetBottomY(contentHeight) * t);
     TPoint p;
     if (ShowMode == RightPanel) {
         ApplyTitleBlockFont(mode);
-        const int rowHeight = mode.Canvas->TextHeight(u"工") + 4 * Trunc(s);
+        const int rowHeight = mode.Canvas->TextHeight(u"工") + 4 * TruncateToInt(s);
         p = TPoint(corner.x, bottom - 8 * rowHeight);
     } else {
-        const int w = Trunc(plan->GetImageWidth(mode));
-        p = TPoint(Trunc(w - PanelWidth * s), Trunc(bottom - PanelHeight * t));
+        const int w = TruncateToInt(plan->GetImageWidth(mode));
+        p = TPoint(TruncateToInt(w - PanelWidth * s), TruncateToInt(bottom - PanelHeight * t));
     }
     p.x = std::max(p.x, corner.x);
     p.y = std::max(p.y, corner.y);
@@ -94,8 +89,9 @@ int Tpertexplain::GetRightTitleBarOrigin(const TPertDrawMode& mode, const TPosit
                                          Tpertgra* plan) const
 {
     const double s = mode.GetScaleX();
-    const int x = Trunc(Trunc((origin.x + plan->GetDrawingWidth()) * s) - RightTitleBar.GetDrawWidth(mode));
-    return std::max(x, Trunc(origin.x * s));
+    const int x =
+        TruncateToInt(TruncateToInt((origin.x + plan->GetDrawingWidth()) * s) - RightTitleBar.GetDrawWidth(mode));
+    return std::max(x, TruncateToInt(origin.x * s));
 }
 
 // ---- the strips ----
@@ -106,9 +102,9 @@ void Tpertexplain::DrawRightStripRule(TPoint corner, double contentHeight, Tpert
     const double t = mode.GetScaleY();
     c.Pen.Style = psSolid;
     c.Pen.Width /= 2;
-    if (c.Pen.Width < t) c.Pen.Width = Trunc(t);
+    if (c.Pen.Width < t) c.Pen.Width = TruncateToInt(t);
     c.MoveTo(corner.x, corner.y);
-    c.LineTo(corner.x, Trunc(plan->GetBottomY(contentHeight) * t));
+    c.LineTo(corner.x, TruncateToInt(plan->GetBottomY(contentHeight) * t));
 }
 
 void Tpertexplain::DrawBottomStripRule(Tpertgra* plan, const TPosition2D& origin, const TPertDrawMode& mode) const
@@ -116,10 +112,10 @@ void Tpertexplain::DrawBottomStripRule(Tpertgra* plan, const TPosition2D& origin
     TCanvas& c = *mode.Canvas;
     const double s = mode.GetScaleX(), t = mode.GetScaleY();
     c.Pen.Width /= 2;
-    if (c.Pen.Width < s) c.Pen.Width = Trunc(s);
-    const int y = Trunc(origin.y * t);
-    c.MoveTo(Trunc(origin.x * s), y);
-    c.LineTo(Trunc((origin.x + plan->GetDrawingWidth()) * s), y);
+    if (c.Pen.Width < s) c.Pen.Width = TruncateToInt(s);
+    const int y = TruncateToInt(origin.y * t);
+    c.MoveTo(TruncateToInt(origin.x * s), y);
+    c.LineTo(TruncateToInt((origin.x + plan->GetDrawingWidth()) * s), y);
 }
 
 void Tpertexplain::DrawAtTime(Tpertgra* plan, int x, int y, double contentHeight, TPertDrawMode* mode)
@@ -135,18 +131,18 @@ void Tpertexplain::DrawAtTime(Tpertgra* plan, int x, int y, double contentHeight
     int legendTop = table.y;
     if (TitleStyle == 0) {
         DrawTable(table, plan, *mode);
-        legendTop = Trunc(table.y - Tuli.TuliHeight * t);
+        legendTop = TruncateToInt(table.y - Tuli.TuliHeight * t);
     } else {
         const auto rule = [&](int ruleY) {
             c.Pen.Style = psSolid;
-            c.Pen.Width = Trunc(t);
-            Line(c, x, ruleY, Trunc(x + PanelWidth * s), ruleY);
+            c.Pen.Width = TruncateToInt(t);
+            Line(c, x, ruleY, TruncateToInt(x + PanelWidth * s), ruleY);
         };
         if (TitleStyle == 1 && PanelWidth > 0) {
             RightTitleBar.Font.GetFont().Assign(GetTitleBlockFont(mode->OutputKind));
             const double h1 = RightTitleBar.GetDrawHeight(*mode);
             RightTitleBar.Height = h1;
-            const int y1 = Trunc(bottom - h1);
+            const int y1 = TruncateToInt(bottom - h1);
             RightTitleBar.Left = x;
             RightTitleBar.Top = y1;
             RightTitleBar.SetColumnWidths(RightTitleBar.CaptionWidth, PanelWidth - RightTitleBar.CaptionWidth);
@@ -154,12 +150,12 @@ void Tpertexplain::DrawAtTime(Tpertgra* plan, int x, int y, double contentHeight
                 RightTitleBar.Draw(*mode);
                 rule(y1);
             }
-            legendTop = Trunc(y1 - Tuli.TuliHeight * t);
+            legendTop = TruncateToInt(y1 - Tuli.TuliHeight * t);
         }
         LeftTitleBar.Font.GetFont().Assign(GetTitleBlockFont(mode->OutputKind));
         const double h2 = LeftTitleBar.GetDrawHeight(*mode);
         const double h1 = RightTitleBar.Visible ? RightTitleBar.GetDrawHeight(*mode) : 0.0;
-        const int y2 = Trunc(bottom - h1 - h2);
+        const int y2 = TruncateToInt(bottom - h1 - h2);
         LeftTitleBar.Left = x;
         LeftTitleBar.Top = y2;
         LeftTitleBar.Height = h2;
@@ -167,7 +163,7 @@ void Tpertexplain::DrawAtTime(Tpertgra* plan, int x, int y, double contentHeight
         if (LeftTitleBar.Visible) {
             LeftTitleBar.Draw(*mode);
             rule(y2);
-            legendTop = Trunc(y2 - Tuli.TuliHeight * t);
+            legendTop = TruncateToInt(y2 - Tuli.TuliHeight * t);
         }
     }
     DrawLegendWithRule(TPoint(table.x, legendTop), *mode, plan);
@@ -179,16 +175,16 @@ void Tpertexplain::DrawBesideTable(TPertDrawMode* mode, Tpertgra* plan, const TP
     TCanvas& c = *mode->Canvas;
     const double s = mode->GetScaleX(), t = mode->GetScaleY();
     DrawBottomStripRule(plan, origin, *mode);
-    int x = Trunc(origin.x * s);
-    const int y = Trunc(origin.y * t);
+    int x = TruncateToInt(origin.x * s);
+    const int y = TruncateToInt(origin.y * t);
     if (TitleStyle == 0) {
         DrawTable(GetTableOrigin(TPoint(x, y), contentHeight, plan, *mode), plan, *mode);
     } else {
         c.Pen.Mode = pmCopy;
         c.Pen.Style = psSolid;
-        c.Pen.Width = Trunc(s);
+        c.Pen.Width = TruncateToInt(s);
         const double hs = PanelHeight * t;
-        const int yBottom = Trunc(y + hs);
+        const int yBottom = TruncateToInt(y + hs);
         if (TitleStyle == 1 && PanelWidth > 0 && RightTitleBar.IsShown()) {
             const int xr = GetRightTitleBarOrigin(*mode, origin, contentHeight, plan);
             Line(c, xr, y, xr, yBottom);
@@ -204,11 +200,11 @@ void Tpertexplain::DrawBesideTable(TPertDrawMode* mode, Tpertgra* plan, const TP
         LeftTitleBar.Height = hs;
         LeftTitleBar.Draw(*mode);
         c.Pen.Style = psSolid;
-        x = Trunc(LeftTitleBar.GetDrawWidth(*mode) + x);
+        x = TruncateToInt(LeftTitleBar.GetDrawWidth(*mode) + x);
         if (LeftTitleBar.IsShown()) Line(c, x, y, x, yBottom);
     }
     const double w = DrawLegend(TPoint(x, y), *mode, plan);
-    DrawNoteText(TPoint(Trunc(x + w), y), contentHeight, plan, *mode);
+    DrawNoteText(TPoint(TruncateToInt(x + w), y), contentHeight, plan, *mode);
 }
 
 // ---- the fixed table ----
@@ -218,14 +214,14 @@ void Tpertexplain::DrawTableCell(const std::string& text, double x, double y, do
 {
     TCanvas& c = *mode.Canvas;
     ApplyTitleBlockFont(mode);
-    const int p = Trunc(1.0 * mode.GetScaleX());
+    const int p = TruncateToInt(1.0 * mode.GetScaleX());
     c.Pen.Width = p;
     c.Pen.Style = psSolid;
     c.Brush.Style = bsClear;
     DrawTextInRect(c, TPosition2D(x + p, y), w - p, h, text, 0);
     Line(c, x, y, x, y + h);
-    c.MoveTo(Trunc(x), Trunc(y + h));
-    c.LineTo(Trunc(x + w), Trunc(y + h));
+    c.MoveTo(TruncateToInt(x), TruncateToInt(y + h));
+    c.LineTo(TruncateToInt(x + w), TruncateToInt(y + h));
 }
 
 void Tpertexplain::DrawTitleBlockMemo(TPoint corner, double width, double height, const TPertDrawMode& mode) const
@@ -235,8 +231,8 @@ void Tpertexplain::DrawTitleBlockMemo(TPoint corner, double width, double height
     const double s = mode.GetScaleX(), t = mode.GetScaleY();
     // The memo keeps to its own cell: a long memo is cut at the cell's bottom
     // instead of running over the rows below.
-    const int top = Trunc(corner.y + t * 5.0);
-    const TRect box(corner.x, top, Trunc(corner.x + width), std::max(top, Trunc(corner.y + height)));
+    const int top = TruncateToInt(corner.y + t * 5.0);
+    const TRect box(corner.x, top, TruncateToInt(corner.x + width), std::max(top, TruncateToInt(corner.y + height)));
     DrawTextLines(c, TitleBlockLines, box, 1.0 * s, 0, kLinesFromTop, false, true);
 }
 
@@ -246,7 +242,7 @@ void Tpertexplain::DrawTable(TPoint corner, Tpertgra* plan, const TPertDrawMode&
     const double s = mode.GetScaleX(), t = mode.GetScaleY();
     ApplyTitleBlockFont(mode);
     c.Pen.Color = plan->GetFrameLineColor(mode);
-    const int p = Trunc(s);
+    const int p = TruncateToInt(s);
     c.Pen.Width = p;
     c.Pen.Style = psSolid;
     c.Brush.Style = bsClear;
@@ -257,21 +253,21 @@ void Tpertexplain::DrawTable(TPoint corner, Tpertgra* plan, const TPertDrawMode&
         firstRow = rowHeight;
         if (PanelHeight == 0) return;
     } else {
-        rowHeight = Trunc(PanelHeight * t * 0.125);
-        firstRow = Trunc(rowHeight + PanelHeight * t - 8 * rowHeight); // what the truncation left over
+        rowHeight = TruncateToInt(PanelHeight * t * 0.125);
+        firstRow = TruncateToInt(rowHeight + PanelHeight * t - 8 * rowHeight); // what the truncation left over
         if (PanelWidth == 0) return;
     }
     const double a = corner.x, b = corner.y;
     const double W = PanelWidth * s;
-    Line(c, a, b, Trunc(a + W), b);
+    Line(c, a, b, TruncateToInt(a + W), b);
 
     const double Q = W * 0.25, H = W * 0.5;
-    const double xm = Trunc(a + H - p);
+    const double xm = TruncateToInt(a + H - p);
     double rows[9];
     rows[1] = b;
     rows[2] = rows[1] + firstRow;
     for (int k = 3; k <= 8; ++k) rows[k] = rows[k - 1] + rowHeight;
-    const double leftValueX = Trunc(a + Q);
+    const double leftValueX = TruncateToInt(a + Q);
 
     DrawTableCell(Danwei, a, rows[1], W, firstRow, mode);
     if (AutoStartTime) StartTimeText = FormatDateTimeAsDate(TimeValueToDateTime(plan->GetProjectStart()), plan->dateMode);
@@ -284,24 +280,24 @@ void Tpertexplain::DrawTable(TPoint corner, Tpertgra* plan, const TPertDrawMode&
         DrawTableCell(*left[r][1], leftValueX, rows[r + 2], H - Q - p, rowHeight, mode);
     }
     DrawTableCell(Cell9, a, rows[8], H - p, rowHeight, mode);
-    DrawTableCell(Cell10, Trunc(a + (H - p)), rows[8], W - (H - p), rowHeight, mode);
+    DrawTableCell(Cell10, TruncateToInt(a + (H - p)), rows[8], W - (H - p), rowHeight, mode);
     if (AutoDuration) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.6g", plan->GetProjectEndForDisplay());
         Cell14 = buf;
     }
-    const double rightValueX = Trunc(xm + Q);
+    const double rightValueX = TruncateToInt(xm + Q);
     DrawTableCell(Cell11, xm, rows[2], Q, rowHeight, mode);
     DrawTableCell(Cell12, rightValueX, rows[2], H - Q + p, rowHeight, mode);
     DrawTableCell(Cell13, xm, rows[3], Q, rowHeight, mode);
     DrawTableCell(Cell14, rightValueX, rows[3], H - Q + p, rowHeight, mode);
 
-    DrawTitleBlockMemo(TPoint(Trunc(xm + p), Trunc(rows[4])), Trunc(H), 4 * rowHeight, mode);
+    DrawTitleBlockMemo(TPoint(TruncateToInt(xm + p), TruncateToInt(rows[4])), TruncateToInt(H), 4 * rowHeight, mode);
     c.Pen.Style = psSolid;
-    c.Pen.Width = Trunc(s);
-    c.MoveTo(Trunc(xm), Trunc(rows[4]));
-    c.LineTo(Trunc(xm), Trunc(rows[4] + 4 * rowHeight));
-    c.LineTo(Trunc(xm + H), Trunc(rows[4] + 4 * rowHeight));
+    c.Pen.Width = TruncateToInt(s);
+    c.MoveTo(TruncateToInt(xm), TruncateToInt(rows[4]));
+    c.LineTo(TruncateToInt(xm), TruncateToInt(rows[4] + 4 * rowHeight));
+    c.LineTo(TruncateToInt(xm + H), TruncateToInt(rows[4] + 4 * rowHeight));
 }
 
 // ---- note text ----
@@ -312,11 +308,12 @@ void Tpertexplain::DrawNoteText(TPoint corner, double contentHeight, Tpertgra* p
     const double s = mode.GetScaleX(), t = mode.GetScaleY();
     double width = (PanelWidth - NoteLeftMargin - NoteRightMargin) * s;
     if (ShowMode == BottomPanel)
-        width = Trunc(plan->GetImageWidth(mode)) - corner.x - (PanelWidth + NoteLeftMargin + NoteRightMargin) * s;
+        width =
+            TruncateToInt(plan->GetImageWidth(mode)) - corner.x - (PanelWidth + NoteLeftMargin + NoteRightMargin) * s;
     const double height = GetPanelHeight(plan, contentHeight) * t;
-    const int left = Trunc(corner.x + NoteLeftMargin * s);
-    const int top = Trunc(corner.y + t * 8.0);
-    const TRect box(left, top, Trunc(left + width), Trunc(top + height));
+    const int left = TruncateToInt(corner.x + NoteLeftMargin * s);
+    const int top = TruncateToInt(corner.y + t * 8.0);
+    const TRect box(left, top, TruncateToInt(left + width), TruncateToInt(top + height));
     ApplyNoteFont(mode);
     DrawTextLines(c, NoteLines, box, 1.0 * s, 0, kLinesFromTop, false, true);
 }
@@ -341,7 +338,7 @@ double Tpertexplain::DrawLegend(TPoint corner, const TPertDrawMode& mode, Tpertg
     const double s = mode.GetScaleX(), t = mode.GetScaleY();
     const TColor frameColor = plan->GetFrameLineColor(mode);
     c.Pen.Style = psSolid;
-    c.Pen.Width = Trunc(s);
+    c.Pen.Width = TruncateToInt(s);
     c.Pen.Color = frameColor;
     ApplyTitleBlockFont(mode);
     Tuli.DrawColumnLine(ShowMode, corner.x, corner.y, mode, W, H);
@@ -359,20 +356,20 @@ double Tpertexplain::DrawLegend(TPoint corner, const TPertDrawMode& mode, Tpertg
         if (!first && H - 0.5 * s < ty + th - y) {
             tx += W;
             ty = y + m;
-            c.Pen.Width = Trunc(s);
+            c.Pen.Width = TruncateToInt(s);
             c.Pen.Color = frameColor;
-            cx = Trunc(cx + W);
-            Tuli.DrawColumnLine(ShowMode, Trunc(cx), corner.y, mode, W, H);
+            cx = TruncateToInt(cx + W);
+            Tuli.DrawColumnLine(ShowMode, TruncateToInt(cx), corner.y, mode, W, H);
         }
         first = false;
     };
     const auto text = [&](const char* utf8) {
         c.Brush.Style = bsClear;
-        c.TextOut(Trunc(tx), Trunc(ty), ConvertToUnicodeString(Gbk(utf8)));
+        c.TextOut(TruncateToInt(tx), TruncateToInt(ty), ConvertToUnicodeString(Gbk(utf8)));
     };
     const auto pen = [&](TColor colour, double width) {
         c.Pen.Color = colour;
-        c.Pen.Width = Trunc(width);
+        c.Pen.Width = TruncateToInt(width);
         c.Pen.Style = psSolid;
         c.Pen.Mode = pmCopy;
     };
@@ -416,7 +413,7 @@ double Tpertexplain::DrawLegend(TPoint corner, const TPertDrawMode& mode, Tpertg
         });
     sample("时差", [&](double xs, double xe, double yl) {
         pen(metrics.floatLineColor, metrics.floatLineWidth * s);
-        DrawWavyLine(c, Trunc(xs), Trunc(yl), Trunc(xe), Trunc(yl));
+        DrawWavyLine(c, TruncateToInt(xs), TruncateToInt(yl), TruncateToInt(xe), TruncateToInt(yl));
     });
     if (plan->showWorkTimeData == 1) {
         const TColor savedColour = c.Font.Color;
@@ -432,8 +429,8 @@ double Tpertexplain::DrawLegend(TPoint corner, const TPertDrawMode& mode, Tpertg
         const double h = label.GetHeight(labelMode);
         place(h);
         const double v = label.GetWidth(labelMode);
-        label.spanLeft = Trunc(std::max(tx, tx + W - v - 4.0 * s));
-        label.bottom = Trunc(ty + h);
+        label.spanLeft = TruncateToInt(std::max(tx, tx + W - v - 4.0 * s));
+        label.bottom = TruncateToInt(ty + h);
         label.spanWidth = v;
         label.Draw(labelMode);
         c.Font.Color = savedColour;
@@ -447,11 +444,11 @@ double Tpertexplain::DrawLegend(TPoint corner, const TPertDrawMode& mode, Tpertg
 void Tpertexplain::DrawLegendWithRule(TPoint corner, const TPertDrawMode& mode, Tpertgra* plan) const
 {
     const double w = DrawLegend(corner, mode, plan);
-    if (Trunc(w) == 0) return;
+    if (TruncateToInt(w) == 0) return;
     TCanvas& c = *mode.Canvas;
     const double s = mode.GetScaleX();
     c.Pen.Style = psSolid;
-    c.Pen.Width = Trunc(s);
+    c.Pen.Width = TruncateToInt(s);
     c.Pen.Color = plan->GetFrameLineColor(mode);
-    Line(c, corner.x, corner.y, Trunc(corner.x + PanelWidth * s), corner.y);
+    Line(c, corner.x, corner.y, TruncateToInt(corner.x + PanelWidth * s), corner.y);
 }

@@ -2,15 +2,14 @@
 #include "core/text_layout.h"
 #include "explain/title_bar.h"
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 
 namespace {
 
-int Trunc(double v) { return static_cast<int>(v); }
-
 void Line(TCanvas& canvas, double x1, double y1, double x2, double y2)
 {
-    canvas.MoveTo(Trunc(x1), Trunc(y1));
-    canvas.LineTo(Trunc(x2), Trunc(y2));
+    canvas.MoveTo(TruncateToInt(x1), TruncateToInt(y1));
+    canvas.LineTo(TruncateToInt(x2), TruncateToInt(y2));
 }
 
 // A missing cell shows a single space.
@@ -27,7 +26,7 @@ void TTitleBar::Draw(const TPertDrawMode& mode) const
     if (!Visible || !mode.Canvas) return;
     TCanvas& canvas = *mode.Canvas;
     const double lw = 1.0 * mode.GetScaleY();
-    canvas.Pen.Width = Trunc(lw);
+    canvas.Pen.Width = TruncateToInt(lw);
     canvas.Pen.Style = psClear;
     canvas.Brush.Style = bsClear;
     canvas.Font.Assign(Font.GetFont());

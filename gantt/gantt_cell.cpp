@@ -2,13 +2,12 @@
 
 #include "core/record_io.h"
 #include "core/text_layout.h"
+#include "platform/saturate.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 // The font attributes that change a text's extent (the colour does not).
 void AppendFontKey(std::u16string& key, const TFont& font)
@@ -222,7 +221,8 @@ void TGanttCell::DrawText(const TPertDrawMode& drawMode) const
     TPosition2D topLeft;
     double w = 0.0, h = 0.0;
     GetTextArea(0.0, drawMode, topLeft, w, h);
-    const TRect rect(Trunc(topLeft.x), Trunc(topLeft.y), Trunc(topLeft.x + w), Trunc(topLeft.y + h));
+    const TRect rect(TruncateToInt(topLeft.x), TruncateToInt(topLeft.y), TruncateToInt(topLeft.x + w),
+                     TruncateToInt(topLeft.y + h));
     const double textHeight = GetTextHeight(drawMode, 0.0);
     DrawTextLines(canvas, Lines, rect, 0.0, Alignment, textHeight <= h ? kLinesCentred : kLinesFromTop, true, true);
 }
@@ -241,7 +241,7 @@ void TGanttCell::DrawBackground(const TPertDrawMode& drawMode) const
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = color;
     canvas.Pen.Style = psClear;
-    canvas.Rectangle(Trunc(x1), Trunc(y1), Trunc(x2), Trunc(y2));
+    canvas.Rectangle(TruncateToInt(x1), TruncateToInt(y1), TruncateToInt(x2), TruncateToInt(y2));
 }
 
 void TGanttCell::DrawRightBorder(const TPertDrawMode& drawMode) const
@@ -252,8 +252,8 @@ void TGanttCell::DrawRightBorder(const TPertDrawMode& drawMode) const
     double x1 = Position.x + Width, y1 = Position.y, x2 = Position.x + Width, y2 = Position.y + Height;
     drawMode.ScalePoint(x1, y1);
     drawMode.ScalePoint(x2, y2);
-    drawMode.Canvas->MoveTo(Trunc(x1), Trunc(y1));
-    drawMode.Canvas->LineTo(Trunc(x2), Trunc(y2));
+    drawMode.Canvas->MoveTo(TruncateToInt(x1), TruncateToInt(y1));
+    drawMode.Canvas->LineTo(TruncateToInt(x2), TruncateToInt(y2));
 }
 
 void TGanttCell::DrawTopBorder(const TPertDrawMode& drawMode) const
@@ -264,8 +264,8 @@ void TGanttCell::DrawTopBorder(const TPertDrawMode& drawMode) const
     double x1 = Position.x, y1 = Position.y, x2 = Position.x + Width, y2 = Position.y;
     drawMode.ScalePoint(x1, y1);
     drawMode.ScalePoint(x2, y2);
-    drawMode.Canvas->MoveTo(Trunc(x1), Trunc(y1));
-    drawMode.Canvas->LineTo(Trunc(x2), Trunc(y2));
+    drawMode.Canvas->MoveTo(TruncateToInt(x1), TruncateToInt(y1));
+    drawMode.Canvas->LineTo(TruncateToInt(x2), TruncateToInt(y2));
 }
 
 void TGanttCell::SetupPen(const TPertDrawMode& drawMode) const
@@ -273,7 +273,7 @@ void TGanttCell::SetupPen(const TPertDrawMode& drawMode) const
     if (drawMode.OutputKind == kOutputDragFeedback || !drawMode.Canvas) return;
     TPen& pen = drawMode.Canvas->Pen;
     pen.Style = static_cast<TPenStyle>(LineStyle);
-    pen.Width = Trunc(drawMode.GetScaleY() * LineWidth);
+    pen.Width = TruncateToInt(drawMode.GetScaleY() * LineWidth);
     pen.Color = LineColor;
     pen.Mode = pmCopy;
 }

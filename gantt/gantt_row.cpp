@@ -4,6 +4,7 @@
 #include "gantt/gantt_row_list.h"
 #include "model/edge.h"
 #include "model/workdata.h"
+#include "platform/saturate.h"
 #include "styles/pert_settings.h"
 
 namespace {
@@ -11,8 +12,6 @@ namespace {
 constexpr int kDurationKind = 5;
 // COLOR_3DDKSHADOW as a system colour.
 constexpr TColor kMarkerColor = static_cast<TColor>(0xFF000015);
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 const std::string& DayUnit()
 {
@@ -180,11 +179,11 @@ void TGanttEdgeRow::DrawMarker(const TPertDrawMode& drawMode, double targetX, do
     feedback.LogicalToDevice(ax, ay);
     feedback.LogicalToDevice(bx, by);
     TCanvas& canvas = *feedback.Canvas;
-    canvas.MoveTo(Trunc(ax), Trunc(ay));
-    canvas.LineTo(Trunc(ax), Trunc(by));
+    canvas.MoveTo(TruncateToInt(ax), TruncateToInt(ay));
+    canvas.LineTo(TruncateToInt(ax), TruncateToInt(by));
     const double m = (ay + by) * 0.5;
-    canvas.MoveTo(Trunc(ax), Trunc(m));
-    canvas.LineTo(Trunc(targetX), Trunc(m));
+    canvas.MoveTo(TruncateToInt(ax), TruncateToInt(m));
+    canvas.LineTo(TruncateToInt(targetX), TruncateToInt(m));
 }
 
 void TGanttEdgeRow::DrawDragMarker(const TPertDrawMode& drawMode, double targetX) const

@@ -6,12 +6,7 @@
 #include "plan/pertgra.h"
 #include "plan/plan_utilities.h"
 #include "platform/canvas.h"
-
-namespace {
-
-int Trunc(double v) { return static_cast<int>(v); }
-
-} // namespace
+#include "platform/saturate.h"
 
 void Tgantt::DrawTitle(const TPosition2D& origin, const Tpertgra& plan, const TPertDrawMode& drawMode) const
 {
@@ -32,7 +27,7 @@ void Tgantt::DrawTitle(const TPosition2D& origin, const Tpertgra& plan, const TP
         const double w = canvas.TextWidth(line);
         const double h = canvas.TextHeight(line);
         yt -= h;
-        canvas.TextOut(Trunc((x0 + x1) / 2 - w / 2), Trunc(yt), line);
+        canvas.TextOut(TruncateToInt((x0 + x1) / 2 - w / 2), TruncateToInt(yt), line);
     }
 
     // The gap is a height: it takes the vertical scale, as every y does.
@@ -42,23 +37,23 @@ void Tgantt::DrawTitle(const TPosition2D& origin, const Tpertgra& plan, const TP
     const double frameTop = yb - total - 2 * gap;
     const TColor color = chartFrame.GetBorderColor(drawMode);
     if (titleFrame) {
-        canvas.Pen.Width = Trunc(r);
+        canvas.Pen.Width = TruncateToInt(r);
         canvas.Pen.Color = color;
         canvas.Pen.Style = psSolid;
         canvas.Pen.Mode = pmCopy;
         canvas.Brush.Style = bsClear;
-        canvas.MoveTo(Trunc(x0 - r / 2), Trunc(yb - r / 2));
-        canvas.LineTo(Trunc(x0 - r / 2), Trunc(frameTop));
-        canvas.LineTo(Trunc(x1), Trunc(frameTop));
-        canvas.LineTo(Trunc(x1), Trunc(yb - r / 2));
+        canvas.MoveTo(TruncateToInt(x0 - r / 2), TruncateToInt(yb - r / 2));
+        canvas.LineTo(TruncateToInt(x0 - r / 2), TruncateToInt(frameTop));
+        canvas.LineTo(TruncateToInt(x1), TruncateToInt(frameTop));
+        canvas.LineTo(TruncateToInt(x1), TruncateToInt(yb - r / 2));
     }
     if (titleUnderline) {
-        canvas.Pen.Width = Trunc(r / 2);
+        canvas.Pen.Width = TruncateToInt(r / 2);
         canvas.Pen.Color = color;
         canvas.Pen.Style = psSolid;
         canvas.Pen.Mode = pmCopy;
         canvas.Brush.Style = bsClear;
-        canvas.MoveTo(Trunc(x0 + r), Trunc(yb - 2 * r));
-        canvas.LineTo(Trunc(x1 - r), Trunc(yb - 2 * r));
+        canvas.MoveTo(TruncateToInt(x0 + r), TruncateToInt(yb - 2 * r));
+        canvas.LineTo(TruncateToInt(x1 - r), TruncateToInt(yb - 2 * r));
     }
 }

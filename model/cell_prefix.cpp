@@ -3,6 +3,7 @@
 #include "core/record_io.h"
 #include "core/text_layout.h"
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 
 namespace {
 
@@ -11,8 +12,6 @@ bool IsPaperOutput(const TPertDrawMode& drawMode)
 {
     return TPertDrawMode::IsPrintKind(drawMode.OutputKind) && drawMode.OutputKind != kOutputScreenPrintColors;
 }
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 } // namespace
 
@@ -65,13 +64,15 @@ void TCellPrefix::Draw(const TPertDrawMode& drawMode) const
 
     const ButtonSquare b = GetButtonSquare(drawMode);
     const double g = drawMode.GetScaleX();
-    DrawTextLines(canvas, {Text}, TRect(Trunc(b.x), Trunc(b.y), Trunc(b.x + b.width), Trunc(b.y + b.height)), g * 1.0, 0,
-                  kLinesCentred, true, true);
+    DrawTextLines(
+        canvas, {Text},
+        TRect(TruncateToInt(b.x), TruncateToInt(b.y), TruncateToInt(b.x + b.width), TruncateToInt(b.y + b.height)),
+        g * 1.0, 0, kLinesCentred, true, true);
 
-    const int left = Trunc(b.Left());
-    const int top = Trunc((b.height - b.size) * 0.5 + b.y);
-    const int right = Trunc(left + b.size);
-    const int bottom = Trunc(top + b.size);
+    const int left = TruncateToInt(b.Left());
+    const int top = TruncateToInt((b.height - b.size) * 0.5 + b.y);
+    const int right = TruncateToInt(left + b.size);
+    const int bottom = TruncateToInt(top + b.size);
     canvas.Pen.Color = Color;
     canvas.Pen.Mode = pmCopy;
     canvas.Pen.Style = psSolid;
@@ -79,12 +80,13 @@ void TCellPrefix::Draw(const TPertDrawMode& drawMode) const
     canvas.Ellipse(left, top, right, bottom);
     if (Kind != kCollapsed && Kind != kExpanded) return;
 
-    const int l2 = Trunc(left + 2 * g), t2 = Trunc(top + 2 * g), r2 = Trunc(right - 2 * g), b2 = Trunc(bottom - 2 * g);
-    const int middle = Trunc((t2 + b2) * 0.5);
+    const int l2 = TruncateToInt(left + 2 * g), t2 = TruncateToInt(top + 2 * g), r2 = TruncateToInt(right - 2 * g),
+              b2 = TruncateToInt(bottom - 2 * g);
+    const int middle = TruncateToInt((t2 + b2) * 0.5);
     canvas.MoveTo(l2, middle);
     canvas.LineTo(r2, middle);
     if (Kind == kCollapsed) {
-        const int centre = Trunc((l2 + r2) * 0.5);
+        const int centre = TruncateToInt((l2 + r2) * 0.5);
         canvas.MoveTo(centre, t2);
         canvas.LineTo(centre, b2);
     }

@@ -5,6 +5,7 @@
 #include "core/number_format.h"
 #include "core/record_io.h"
 #include "core/zktime.h"
+#include "platform/saturate.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr std::int32_t LabelRecordVersion = 3;
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 } // namespace
 
@@ -173,17 +172,17 @@ double TWorkTimeData::GetHeight(TPertDrawMode& dm) const { return Measure(dm).he
 TPoint TWorkTimeData::GetCenter(TPertDrawMode& dm) const
 {
     const Layout k = Measure(dm);
-    return {Trunc(k.left + k.width / 2), Trunc(bottom - k.height / 2)};
+    return {TruncateToInt(k.left + k.width / 2), TruncateToInt(bottom - k.height / 2)};
 }
 
 int TWorkTimeData::HitTest(TPoint p, TPertDrawMode& dm) const
 {
     const Layout k = Measure(dm);
     const double l = spanLeft + (spanWidth - k.textWidth) / 2;
-    const int left = Trunc(l);
-    const int top = Trunc(bottom - k.textHeight);
-    const int right = Trunc(l + k.textWidth);
-    const int low = Trunc(bottom);
+    const int left = TruncateToInt(l);
+    const int top = TruncateToInt(bottom - k.textHeight);
+    const int right = TruncateToInt(l + k.textWidth);
+    const int low = TruncateToInt(bottom);
     return (left <= p.x && p.x <= right && top <= p.y && p.y <= low) ? 1 : -1;
 }
 
@@ -208,7 +207,7 @@ void TWorkTimeData::Draw(TPertDrawMode& dm) const
         c.Pen.Color = lineColor;
         c.Brush.Style = bsSolid;
         c.Brush.Color = backColor;
-        c.Rectangle(Trunc(k.left), Trunc(top), Trunc(k.left + k.width), Trunc(bottom));
+        c.Rectangle(TruncateToInt(k.left), TruncateToInt(top), TruncateToInt(k.left + k.width), TruncateToInt(bottom));
     } else if (dm.OutputKind == 3) {
         double dx = spanLeft;
         double dy = bottom;
@@ -219,37 +218,38 @@ void TWorkTimeData::Draw(TPertDrawMode& dm) const
         // The outline is an inverting focus frame: drawn twice, it is gone.
         const _box2d box = NormalizeRect(x1, dy - k.height * z, x1 + k.width * z, dy);
         c.Brush.Color = clWhite;
-        c.DrawFocusRect(TRect(Trunc(box.p1.x), Trunc(box.p1.y), Trunc(box.p2.x), Trunc(box.p2.y)));
+        c.DrawFocusRect(
+            TRect(TruncateToInt(box.p1.x), TruncateToInt(box.p1.y), TruncateToInt(box.p2.x), TruncateToInt(box.p2.y)));
         return;
     }
     c.Pen.Style = psSolid;
     c.Pen.Color = lineColor;
-    c.Pen.Width = Trunc(k.h);
+    c.Pen.Width = TruncateToInt(k.h);
     c.Brush.Style = bsClear;
-    c.MoveTo(Trunc(k.left), Trunc(k.middle));
-    c.LineTo(Trunc(k.left + k.width), Trunc(k.middle));
-    c.Pen.Width = Trunc(k.g);
+    c.MoveTo(TruncateToInt(k.left), TruncateToInt(k.middle));
+    c.LineTo(TruncateToInt(k.left + k.width), TruncateToInt(k.middle));
+    c.Pen.Width = TruncateToInt(k.g);
 
     const double lower = k.middle + k.h;
-    if (showES) c.TextOut(Trunc(k.left), Trunc(top), text[TTimeLabelTexts::ES]);
-    if (showEF) c.TextOut(Trunc(k.left), Trunc(lower), text[TTimeLabelTexts::EF]);
+    if (showES) c.TextOut(TruncateToInt(k.left), TruncateToInt(top), text[TTimeLabelTexts::ES]);
+    if (showEF) c.TextOut(TruncateToInt(k.left), TruncateToInt(lower), text[TTimeLabelTexts::EF]);
 
     const double x1 = k.left + k.a1;
     if ((showLS || showLF || showTF || showFF) && (showES || showEF)) {
-        c.MoveTo(Trunc(x1), Trunc(bottom));
-        c.LineTo(Trunc(x1), Trunc(top));
+        c.MoveTo(TruncateToInt(x1), TruncateToInt(bottom));
+        c.LineTo(TruncateToInt(x1), TruncateToInt(top));
     }
-    if (showLS) c.TextOut(Trunc(x1 + k.g), Trunc(top), text[TTimeLabelTexts::LS]);
-    if (showLF) c.TextOut(Trunc(x1 + k.g), Trunc(lower), text[TTimeLabelTexts::LF]);
+    if (showLS) c.TextOut(TruncateToInt(x1 + k.g), TruncateToInt(top), text[TTimeLabelTexts::LS]);
+    if (showLF) c.TextOut(TruncateToInt(x1 + k.g), TruncateToInt(lower), text[TTimeLabelTexts::LF]);
 
     const double x2 = k.left + k.a1 + k.a2 + k.g;
     if ((showLS || showLF) && (showTF || showFF)) {
-        c.MoveTo(Trunc(x2), Trunc(bottom));
-        c.LineTo(Trunc(x2), Trunc(top));
+        c.MoveTo(TruncateToInt(x2), TruncateToInt(bottom));
+        c.LineTo(TruncateToInt(x2), TruncateToInt(top));
     }
     const double x3 = k.left + k.a1 + k.a2 + 2 * k.g;
-    if (showTF) c.TextOut(Trunc(x3), Trunc(top), text[TTimeLabelTexts::TF]);
-    if (showFF) c.TextOut(Trunc(x3), Trunc(lower), text[TTimeLabelTexts::FF]);
+    if (showTF) c.TextOut(TruncateToInt(x3), TruncateToInt(top), text[TTimeLabelTexts::TF]);
+    if (showFF) c.TextOut(TruncateToInt(x3), TruncateToInt(lower), text[TTimeLabelTexts::FF]);
 }
 
 // ---- record ----

@@ -4,10 +4,9 @@
 #include "netview/biaozhu.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 
 namespace {
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 // The rectangle's size in device units: width by the horizontal scale, height
 // by the vertical one.
@@ -36,8 +35,8 @@ void TBiaoZhu::DrawText(const TPosition2D& p, const TPertDrawMode& mode)
     TCanvas& canvas = *mode.Canvas;
     const TPosition2D size = ScaledSize(width, height, mode);
     // The margins are output units, added after scaling.
-    TRect r(Trunc(p.x + leftMargin), Trunc(p.y + topMargin), Trunc(p.x + size.x - rightMargin),
-            Trunc(p.y + size.y - bottomMargin));
+    TRect r(TruncateToInt(p.x + leftMargin), TruncateToInt(p.y + topMargin), TruncateToInt(p.x + size.x - rightMargin),
+            TruncateToInt(p.y + size.y - bottomMargin));
     font.GetFont().Color = mode.IsPrinting() ? textPrintColor : textDisplayColor;
     canvas.Font.Assign(font.GetFont());
     canvas.Brush.Style = bsClear;
@@ -55,7 +54,7 @@ void TBiaoZhu::DrawFrame(const TPosition2D& p, const TPertDrawMode& mode) const
         canvas.Pen.Width = 1;
         canvas.Pen.Color = clWhite;
     } else {
-        canvas.Pen.Width = Trunc(frameWidth * mode.GetScaleX());
+        canvas.Pen.Width = TruncateToInt(frameWidth * mode.GetScaleX());
         canvas.Pen.Style = psSolid;
         canvas.Pen.Color = mode.IsPrinting() ? framePrintColor : frameDisplayColor;
     }
@@ -129,5 +128,6 @@ void TBiaoZhu::DrawSizeHandle(const Tpertgra& plan, const TPertDrawMode& mode) c
     c.Pen.Color = clRed;
     c.Pen.Style = psSolid;
     c.Brush.Style = bsClear;
-    c.Rectangle(Trunc(corner.x - 4), Trunc(corner.y - 4), Trunc(corner.x + 4), Trunc(corner.y + 4));
+    c.Rectangle(TruncateToInt(corner.x - 4), TruncateToInt(corner.y - 4), TruncateToInt(corner.x + 4),
+                TruncateToInt(corner.y + 4));
 }

@@ -24,5 +24,15 @@ inline int SaturateToInt(double v)
     return static_cast<int>(std::lround(v));
 }
 
+// The int toward zero from the value (what a cast gives inside the range); the
+// bounds of the int range beyond them; not a number gives 0.
+inline int TruncateToInt(double v)
+{
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
 // |v| without the overflow of -INT_MIN.
 constexpr int SaturatedAbs(int v) { return SaturateToInt(v < 0 ? -static_cast<std::int64_t>(v) : v); }

@@ -14,6 +14,7 @@
 #include "core/record_io.h"
 #include "gantt/gantt.h"
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 #include "resources/dated_piece.h"
 #include "resources/resource_record.h"
 #include "resources/usage_profile.h"
@@ -23,12 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-int Trunc(double v)
-{
-    if (!std::isfinite(v)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
 
 // A point of a curve: x on the time axis (plan units), y the per-day amount.
 double Amount(const TPosition2D& p) { return p.y; }
@@ -70,8 +65,8 @@ void Tpertgra::DrawResourceCurves(const TPosition2D& origin, double contentHeigh
         c.Pen.Style = psSolid;
         c.Pen.Width = FrameLineWidth(*this) / 2;
         c.Pen.Color = GetFrameLineColor(mode);
-        c.MoveTo(Trunc(left * s), Trunc(y0 * t));
-        c.LineTo(Trunc(right * s), Trunc(y0 * t));
+        c.MoveTo(TruncateToInt(left * s), TruncateToInt(y0 * t));
+        c.LineTo(TruncateToInt(right * s), TruncateToInt(y0 * t));
     }
     TPosition2D band(origin.x, y0);
     for (const std::string& number : shownResources) {
@@ -201,30 +196,31 @@ void Tpertgra::DrawResourceAxis(TPertDrawMode& mode, const TPosition2D& band, do
     if (N >= 1) {
         const double step = max / N;
         for (int i = 1; i <= N; ++i) {
-            const int yi = Trunc(yBase - i * step * yscale * t);
+            const int yi = TruncateToInt(yBase - i * step * yscale * t);
             c.Pen.Color = RowLineColor(*this, mode);
-            c.Pen.Width = Trunc(w);
-            c.MoveTo(Trunc(p0x), yi);
-            c.LineTo(Trunc(p0x - 5 * w), yi);
+            c.Pen.Width = TruncateToInt(w);
+            c.MoveTo(TruncateToInt(p0x), yi);
+            c.LineTo(TruncateToInt(p0x - 5 * w), yi);
             c.Pen.Color = ruler.GridLineColor;
-            DrawDottedHLine(c, p0x, Trunc(xEnd), yi, 3 * c.Pen.Width);
+            DrawDottedHLine(c, p0x, TruncateToInt(xEnd), yi, 3 * c.Pen.Width);
             const UnicodeString label = General(i * step, 6);
             c.Font.Assign(ruler.ScaleFont.GetFont());
             c.Brush.Style = bsClear;
-            c.TextOut(Trunc(p0x - 5 * w - c.TextWidth(label)), Trunc(yi - 0.5 * c.TextHeight(label)), label);
+            c.TextOut(TruncateToInt(p0x - 5 * w - c.TextWidth(label)), TruncateToInt(yi - 0.5 * c.TextHeight(label)),
+                      label);
         }
     }
     const UnicodeString text = ConvertToUnicodeString(title);
     c.Font.Assign(ruler.TitleFont.GetFont());
     c.Brush.Style = bsClear;
-    c.TextOut(Trunc(p0x + 5 * w), Trunc(p0y + M * t - 5 * w - 1.6 * c.TextHeight(text)), text);
+    c.TextOut(TruncateToInt(p0x + 5 * w), TruncateToInt(p0y + M * t - 5 * w - 1.6 * c.TextHeight(text)), text);
     c.Pen.Color = RowLineColor(*this, mode);
-    c.Pen.Width = Trunc(w);
-    c.MoveTo(Trunc(p0x), Trunc(p0y));
-    c.LineTo(Trunc(p0x), Trunc(yBase));
-    c.LineTo(Trunc(xEnd), Trunc(yBase));
-    c.MoveTo(Trunc(xEnd), Trunc(p0y));
-    c.LineTo(Trunc(xEnd), Trunc(yBase));
+    c.Pen.Width = TruncateToInt(w);
+    c.MoveTo(TruncateToInt(p0x), TruncateToInt(p0y));
+    c.LineTo(TruncateToInt(p0x), TruncateToInt(yBase));
+    c.LineTo(TruncateToInt(xEnd), TruncateToInt(yBase));
+    c.MoveTo(TruncateToInt(xEnd), TruncateToInt(p0y));
+    c.LineTo(TruncateToInt(xEnd), TruncateToInt(yBase));
 }
 
 namespace {
@@ -253,7 +249,8 @@ void Tpertgra::FillCurveArea(const TPosition2D& band, double yscale, const std::
     std::vector<TPoint> polygon;
     polygon.reserve(points.size());
     for (const TPosition2D& p : points)
-        polygon.push_back({Trunc(p.x * mode.GetScaleX()), Trunc((base - Amount(p) * yscale) * mode.GetScaleY())});
+        polygon.push_back(
+            {TruncateToInt(p.x * mode.GetScaleX()), TruncateToInt((base - Amount(p) * yscale) * mode.GetScaleY())});
     c.Polygon(polygon);
 }
 
@@ -279,7 +276,8 @@ void Tpertgra::DrawHistogramBar(const TPosition2D& a, const TPosition2D& next, d
     // Blocks 12 wide with gaps of 3; a last block of 3 or less is left out.
     for (double x = a.x; x < next.x;) {
         const double xe = std::min(x + 12.0, next.x);
-        if (xe - x > 3.0) c.Rectangle(Trunc(x * s), Trunc(top * t), Trunc(xe * s), Trunc(yBase * t));
+        if (xe - x > 3.0)
+            c.Rectangle(TruncateToInt(x * s), TruncateToInt(top * t), TruncateToInt(xe * s), TruncateToInt(yBase * t));
         x = xe + 3.0;
     }
 }
@@ -305,8 +303,8 @@ void Tpertgra::DrawCurveValues(const std::vector<TPosition2D>& points, double yB
         if (amount > 0) {
             const UnicodeString text = General(amount, 15);
             c.Brush.Style = bsClear;
-            c.TextOut(Trunc((a.x * s + b.x * s) * 0.5 - 0.5 * c.TextWidth(text)),
-                      Trunc((yBase - amount * yscale) * t - c.TextHeight(text)), text);
+            c.TextOut(TruncateToInt((a.x * s + b.x * s) * 0.5 - 0.5 * c.TextWidth(text)),
+                      TruncateToInt((yBase - amount * yscale) * t - c.TextHeight(text)), text);
         }
         a = p;
         b = p;
@@ -342,7 +340,8 @@ void Tpertgra::ShadeRestDaysUnderStep(const TPosition2D& p, const TPosition2D& q
                                [](const _box2d& box, double x) { return box.p1.x < x; });
     for (; it != boxes.end() && it->p1.x <= q.x; ++it) {
         if (it->p2.x > q.x) continue;
-        const TRect r(Trunc(it->p1.x * s), Trunc(top * t), Trunc(it->p2.x * s), Trunc(base * t));
+        const TRect r(TruncateToInt(it->p1.x * s), TruncateToInt(top * t), TruncateToInt(it->p2.x * s),
+                      TruncateToInt(base * t));
         c.Pen.Mode = pmCopy;
         c.Pen.Color = background;
         c.Pen.Style = psSolid;
