@@ -25,8 +25,11 @@ public:
     const T& operator*() const { return *value_; }
     const T* operator->() const { return value_.get(); }
 
-    // The holder's own instance to change, copied first while it is shared. The
-    // reference is good until the holder is copied or given another value.
+    // The holder's own instance to change, copied first while it is shared. Use
+    // the reference within one statement: once the holder is copied (a clone, a
+    // snapshot) the instance is shared again, and a change through a reference
+    // kept from before would show in the copy too. A change of several steps
+    // copies the value out, changes it and hands it back with Set.
     T& Edit()
     {
         if (value_.use_count() != 1) value_ = std::make_shared<T>(*value_);

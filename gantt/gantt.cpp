@@ -102,8 +102,9 @@ void Tgantt::AddDefaultColumns()
         columns.Share(DefaultColumns());
         return;
     }
-    TShowDataList& list = columns.Edit();
+    TShowDataList list = columns.Get();
     list.insert(list.end(), defaults.begin(), defaults.end());
+    columns.Set(std::move(list));
 }
 
 void Tgantt::SetColumnList(TShowDataList list)

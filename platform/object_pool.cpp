@@ -80,6 +80,11 @@ std::size_t TObjectPool::TotalBytesInUse() { return bytesInUse.load(std::memory_
 void* TObjectPool::Allocate()
 {
     if (cellsPerSlab_ == 0) throw std::bad_alloc();
+    if constexpr (HandsOutHeapMemory) {
+        void* cell = ::operator new(cellSize_);
+        bytesInUse.fetch_add(cellSize_, std::memory_order_relaxed);
+        return cell;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     Slab* s = open_ ? open_ : NewSlab();
     if (s->used == 0) --emptySlabs_;
@@ -95,6 +100,11 @@ void* TObjectPool::Allocate()
 void TObjectPool::Free(void* cell) noexcept
 {
     if (!cell) return;
+    if constexpr (HandsOutHeapMemory) {
+        bytesInUse.fetch_sub(cellSize_, std::memory_order_relaxed);
+        ::operator delete(cell);
+        return;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     auto* s = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(cell) & ~(SlabBytes - 1));
     *static_cast<void**>(cell) = s->freeCells;

@@ -9,15 +9,32 @@
 // slabs in use, and one always (a plan copied right after another was dropped
 // finds its memory ready); beyond that they go back to the system. A pool may be used from
 // several threads; it is destroyed only once every cell it gave out was freed.
+//
+// Built with AddressSanitizer, a pool hands out plain heap memory instead, one
+// allocation a cell: the sanitizer then sees a use after free of a cell, and its
+// leak checker scans the cells. The bytes in use are counted the same way.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PERTPLAN_POOL_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PERTPLAN_POOL_ON_HEAP 1
+#endif
+#endif
+
 class TObjectPool {
 public:
     static constexpr std::size_t SlabBytes = std::size_t{2} << 20;
+#ifdef PERTPLAN_POOL_ON_HEAP
+    static constexpr bool HandsOutHeapMemory = true;
+#else
+    static constexpr bool HandsOutHeapMemory = false;
+#endif
 
     // Cells of at least the given size, aligned as any plain object.
     explicit TObjectPool(std::size_t cellSize);
@@ -31,6 +48,7 @@ public:
 
     std::size_t CellSize() const { return cellSize_; }
     std::size_t CellsPerSlab() const { return cellsPerSlab_; }
+    // Always 0 when the pool hands out heap memory.
     std::size_t SlabCount() const;
     // Bytes that all pools together hold from the system, and the bytes of the
     // cells given out and not freed.

@@ -59,8 +59,9 @@ void TGanttSet::AddDefaultRowStyles()
         RowStyles.Share(DefaultRowStyles());
         return;
     }
-    TGanttRowStyleList& list = RowStyles.Edit();
+    TGanttRowStyleList list = RowStyles.Get();
     list.insert(list.end(), defaults.begin(), defaults.end());
+    RowStyles.Set(std::move(list));
 }
 
 void TGanttSet::SetRowStyles(TGanttRowStyleList list)

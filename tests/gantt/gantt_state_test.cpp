@@ -385,8 +385,9 @@ std::string OldBody(double programVersion)
 TEST(GanttOlderBlocks, Versions4And5)
 {
     Tgantt from;
-    TShowDataList& fromColumns = from.columns.Edit();
+    TShowDataList fromColumns = from.columns.Get();
     fromColumns.erase(fromColumns.begin() + 3, fromColumns.end());
+    from.columns.Set(std::move(fromColumns));
     from.rulerScale.SetScale(0.0, 4.0, 2.0);
     auto stored = Annotation(4, u"丁");
     const std::string annotationList = I32(1) + WriteBytes([&](int h) { stored->SaveToFile(h); });

@@ -7,6 +7,7 @@
 #include "gantt/gantt.h"
 #include "netview/biaozhu.h"
 #include "plan/pertgra.h"
+#include "platform/object_pool.h"
 #include "resources/resource_use.h"
 #include "tests/plan/plan_builder.h"
 
@@ -493,6 +494,7 @@ TEST(PlanLife, DestroyingAPlanFreesItsChildPlansAtEveryDepth)
     bool warm = false;
     for (int depth : {1, 1, 3, 6}) {
         const long before = liveBlocks.load();
+        const std::size_t pooledBefore = TObjectPool::TotalBytesInUse();
         {
             auto plan = std::make_unique<Tpertgra>();
             std::vector<Tpertgra*> levels{plan.get()};
@@ -508,6 +510,8 @@ TEST(PlanLife, DestroyingAPlanFreesItsChildPlansAtEveryDepth)
             std::unique_ptr<Tpertgra> copy(plan->Clone());
             EXPECT_TRUE(copy->IsEqual(plan.get())) << depth;
         }
+        // Works, nodes and work data live in pools: their cells go back too.
+        EXPECT_EQ(TObjectPool::TotalBytesInUse(), pooledBefore) << depth;
         if (warm) {
             EXPECT_EQ(liveBlocks.load(), before) << depth;
         }

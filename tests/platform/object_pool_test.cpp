@@ -15,6 +15,7 @@ std::uintptr_t SlabOf(void* cell) { return reinterpret_cast<std::uintptr_t>(cell
 
 TEST(ObjectPool, CellsAreDistinctReusedAndSlabsGoBack)
 {
+    if (TObjectPool::HandsOutHeapMemory) GTEST_SKIP() << "the sanitizer build's pool has no slabs";
     const std::size_t startInUse = TObjectPool::TotalBytesInUse();
     const std::size_t startHeld = TObjectPool::TotalBytesHeld();
     TObjectPool pool(256 * 1024 - 5); // seven cells a slab
@@ -58,6 +59,36 @@ TEST(ObjectPool, CellsAreDistinctReusedAndSlabsGoBack)
     void* again = pool.Allocate();
     EXPECT_EQ(pool.SlabCount(), 1u);
     pool.Free(again);
+}
+
+TEST(ObjectPool, CellsInUseAreCountedInEitherBuild)
+{
+    const std::size_t startInUse = TObjectPool::TotalBytesInUse();
+    TObjectPool pool(40);
+    std::vector<void*> cells;
+    for (int i = 0; i < 100; ++i) {
+        cells.push_back(pool.Allocate());
+        std::memset(cells.back(), i, pool.CellSize());
+    }
+    EXPECT_EQ(TObjectPool::TotalBytesInUse() - startInUse, 100 * pool.CellSize());
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(static_cast<const unsigned char*>(cells[static_cast<std::size_t>(i)])[0], i);
+    for (void* c : cells) pool.Free(c);
+    EXPECT_EQ(TObjectPool::TotalBytesInUse(), startInUse);
+}
+
+// The sanitizer build hands out heap memory, so that AddressSanitizer sees a
+// cell used after it was freed.
+TEST(ObjectPoolDeathTest, SanitizerSeesACellUsedAfterItsFree)
+{
+    if (!TObjectPool::HandsOutHeapMemory) GTEST_SKIP() << "only the sanitizer build watches the cells";
+    EXPECT_DEATH(
+        {
+            TObjectPool pool(64);
+            auto* cell = static_cast<volatile char*>(pool.Allocate());
+            pool.Free(const_cast<char*>(cell));
+            cell[8] = 1;
+        },
+        "heap-use-after-free");
 }
 
 TEST(HugeBuffer, HandsOutZeroedMemoryEachTime)
