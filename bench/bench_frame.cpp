@@ -98,7 +98,7 @@ std::unique_ptr<Tpertgra> PlanWithResources()
         const std::string number = works[i]->GetWorkdata()->resourceUses[0].Number;
         if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) numbers.push_back(number);
     }
-    plan->shownResources = numbers;
+    plan->SetShownResources(numbers);
     plan->SetViewKind(1);
     plan->SetOrigin(0, 0);
     return plan;
@@ -114,7 +114,7 @@ void BM_TenResourceBands(benchmark::State& state)
     mode.Canvas = &canvas;
     plan->UpdateTimeAxis();
     const TPosition2D origin(plan->GetChartLeft(), plan->GetOrigin().y);
-    state.counters["bands"] = static_cast<double>(plan->shownResources.size());
+    state.counters["bands"] = static_cast<double>(plan->GetShownResources().size());
     for (auto _ : state) {
         plan->DrawResourceCurves(origin, 0, mode);
         benchmark::ClobberMemory();

@@ -115,7 +115,7 @@ TEST(FrameRender, ThreeMonthPlanWithBandsAndAnnotation)
     plan.ResizeCustomResourceDays(0, 40);
     for (int d = 3; d < 30; d += 2) plan.customResources[static_cast<std::size_t>(d)] = CustomUse("7", 2.0f + d % 5);
     const std::string workers = dig->GetWorkdata()->resourceUses[0].Number;
-    plan.shownResources = {workers, "7"};
+    plan.SetShownResources({workers, "7"});
     PrepareView(plan);
     Tpertexplain& panel = *plan.GetGrid()->GetExplain();
     panel.ShowMode = Tpertexplain::RightPanel;

@@ -36,7 +36,7 @@ struct Bands {
     }
     void Draw(std::vector<std::string> shown)
     {
-        plan.shownResources = std::move(shown);
+        plan.SetShownResources(std::move(shown));
         plan.DrawResourceCurves(TPosition2D(100, 20), 200, mode);
     }
     // Left axes: vertical lines at the band's left from its top to its base.
