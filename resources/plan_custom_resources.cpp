@@ -68,12 +68,29 @@ void Tpertgra::AddCustomResourceUses(TUsageProfile& profile, const std::string& 
         if (piece->GetRecSource().Number == number) AddToUsageProfile(piece.get(), &profile);
 }
 
+namespace {
+
+// False only for a work without a child plan none of whose own uses has the
+// number: dating such a work (two calendar conversions) would add nothing, and
+// a band asks this of every work of the plan.
+bool MayUseResource(const Tedge& work, const std::string& number)
+{
+    if (work.GetSubNetwork()) return true;
+    const Tworkdata* data = work.GetWorkdata();
+    if (!data) return false;
+    for (const Trecsource& u : data->resourceUses)
+        if (u.GetNumber() == number) return true;
+    return false;
+}
+
+} // namespace
+
 void Tpertgra::AddWorkResourceUses(const TPrjCalendar& calendar, TUsageProfile& profile, const std::string& number,
                                    double factor) const
 {
     for (const auto& node : nodes)
         for (const Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork())
-            w->CollectDatedResourceUses(calendar, profile, number, factor);
+            if (MayUseResource(*w, number)) w->CollectDatedResourceUses(calendar, profile, number, factor);
 }
 
 bool Tpertgra::GetWorkResourceRecord(const std::string& number, TRecSource& record) const

@@ -42,8 +42,14 @@ void AddToUsageProfile(const TRecSource_dt* piece, TUsageProfile* profile)
     // over: the same result without a walk (or a call) per split.
     std::unique_ptr<TRecSource_dt> rest;
     const TRecSource_dt* added = piece;
+    std::int32_t addedStart = added->GetStartSeconds();
     auto it = profile->begin();
     while (it != profile->end()) {
+        // A piece that ends by the added start is left whole (the split would give no parts).
+        if ((*it)->GetEndSeconds() <= addedStart) {
+            ++it;
+            continue;
+        }
         std::vector<std::unique_ptr<TRecSource_dt>> parts;
         std::unique_ptr<TRecSource_dt> beyond = SplitUsageOverlap(**it, *added, parts);
         if (parts.empty()) {
@@ -55,6 +61,7 @@ void AddToUsageProfile(const TRecSource_dt* piece, TUsageProfile* profile)
         if (!beyond) return;
         rest = std::move(beyond);
         added = rest.get();
+        addedStart = added->GetStartSeconds();
     }
     profile->push_back(std::make_unique<TRecSource_dt>(*added));
 }
