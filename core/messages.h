@@ -53,3 +53,8 @@ namespace msg {
 inline constexpr char16_t NoPrinterInstalled[] = u"未安装打印机！";
 inline constexpr char16_t ChoosePrinterAgain[] = u"请重新选择或设置打印机！";
 } // namespace msg
+
+// Annotations.
+namespace msg {
+inline constexpr char16_t ConfirmDeleteAnnotation[] = u"真的要删除该标注吗?";
+} // namespace msg

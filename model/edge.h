@@ -21,6 +21,15 @@
 #include <string>
 #include <vector>
 
+// ---- time-parameter label: a work's own line style ----
+// The line style of one work, copied from its work data each time it is drawn.
+struct TPertWorkStyle {
+    std::int32_t lineWidth = 1;   // 1 to 9
+    TColor lineColor = 0;
+    std::string lineStyle;        // GBK: solid or dashed
+    double milestoneWidth = -100.0; // -100 when not set
+};
+
 class Tvertex;
 class Tworkdata;
 class TPrjCalendar;
@@ -396,6 +405,23 @@ public:
     // The name above the line; returns the height of its block.
     double DrawName(const TPertDrawMode& mode, const Tpertgra& plan) const;
     void DrawDragRect(const Tpertgra& plan, double dy, const TPertDrawMode& mode) const;
+
+    // ---- time-parameter label ----
+    void GetWorkStyle(TPertWorkStyle& style) const;
+    // The name, then (when the plan shows time parameters) the label of the six
+    // time parameters on top of it; returns the height of the name block.
+    double DrawNameAndTimeData(const TPertDrawMode& mode, const Tpertgra& plan);
+    // Places the label at device (x, y) times the x scale with the band width,
+    // in the output canvas's font, with its captions from the plan's calendar.
+    void LayoutTimeDataLabel(TWorkTimeData& label, const TPertDrawMode& mode, const Tpertgra& plan, double width,
+                             std::int32_t x, std::int32_t y) const;
+    void DrawTimeDataLabel(const TPertDrawMode& mode, const Tpertgra& plan);
+    // A line from the label to the middle of the work line, once the label was
+    // moved more than 10 units away.
+    void DrawTimeDataConnector(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    // 1 inside the label, -1 outside or when the plan shows no time parameters.
+    int TimeDataLabelHitTest(double x, double y, const Tpertgra& plan, const TPertDrawMode& mode) const;
+    void SetTimeDataShowFlags(const TTimeDataShowMode& flags);
 };
 
 // Appends the present, ordinary works of the range to the output, in order.

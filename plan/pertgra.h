@@ -674,4 +674,19 @@ private:
     friend struct TPlanSettingLists;
     // Matched to resource uses by byte-wise equality; duplicates are allowed.
     std::vector<std::string> shownResources;
+    // ---- plan services for views: frame line colour ----
+public:
+    // The line colour of the view's chart frame for the output kind.
+    TColor GetRowLineColor(const TPertDrawMode& mode) const;
+    // A line from the point (plan units, turned into device units) to the right
+    // edge of the drawing short of the side legend, in the canvas's pen.
+    void DrawLineToRightEdge(const TPosition2D& point, const TPertDrawMode& mode) const;
+    // Every work's label takes the plan's time-data show flags.
+    void ApplyTimeDataShowMode();
+    // The first annotation under the point, the Gantt chart's in view kind 0.
+    TBiaoZhu* FindAnnotationAt(const TPosition2D& point) const;
+    // Deletes the annotation under the point after the user agrees.
+    bool DeleteAnnotationAt(const TPosition2D& point);
+    // Erases and destroys the annotation when the plan's list holds it.
+    bool RemoveAnnotation(const TBiaoZhu* annotation);
 };

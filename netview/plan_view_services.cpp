@@ -1,0 +1,71 @@
+// Services of the plan for its views: the line to the drawing's right edge,
+// the time-data show flags handed to every work, and finding and deleting
+// annotations under a point.
+#include "plan/pertgra.h"
+
+#include "core/draw_mode.h"
+#include "core/messages.h"
+#include "gantt/gantt.h"
+#include "model/edge.h"
+#include "netview/biaozhu.h"
+#include "platform/canvas.h"
+#include "platform/messagebox.h"
+#include "platform/saturate.h"
+
+#include <algorithm>
+
+namespace {
+
+TBiaoZhu* FirstHit(const std::vector<std::unique_ptr<TBiaoZhu>>& list, const Tpertgra& plan, const TPosition2D& point)
+{
+    for (const auto& a : list)
+        if (a && a->HitTest(plan, point)) return a.get();
+    return nullptr;
+}
+
+// Erases and destroys the annotation when the list holds it; the others keep their order.
+bool EraseFrom(std::vector<std::unique_ptr<TBiaoZhu>>& list, const TBiaoZhu* annotation)
+{
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<TBiaoZhu>& a) { return a.get() == annotation; });
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+} // namespace
+
+void Tpertgra::DrawLineToRightEdge(const TPosition2D& point, const TPertDrawMode& mode) const
+{
+    if (!mode.Canvas) return;
+    double x = point.x, y = point.y;
+    mode.LogicalToDevice(x, y);
+    const int right = TruncateToInt(GetImageWidth(mode) - GetSideLegendWidth(mode));
+    mode.Canvas->MoveTo(TruncateToInt(x), TruncateToInt(y));
+    mode.Canvas->LineTo(right, TruncateToInt(y));
+}
+
+void Tpertgra::ApplyTimeDataShowMode()
+{
+    std::vector<Tedge*> works;
+    GetWorks(works);
+    for (Tedge* w : works) w->SetTimeDataShowFlags(timeDataShowMode);
+}
+
+TBiaoZhu* Tpertgra::FindAnnotationAt(const TPosition2D& point) const
+{
+    // The Gantt chart keeps annotations of its own.
+    if (GetViewKind() == 0) return ganttChart ? FirstHit(ganttChart->annotations, *this, point) : nullptr;
+    return FirstHit(annotations, *this, point);
+}
+
+bool Tpertgra::DeleteAnnotationAt(const TPosition2D& point)
+{
+    TBiaoZhu* a = FindAnnotationAt(point);
+    if (!a) return false;
+    if (MessageBox(msg::ConfirmDeleteAnnotation, msg::CaptionWarning, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    if (RemoveAnnotation(a)) return true;
+    return ganttChart && EraseFrom(ganttChart->annotations, a);
+}
+
+bool Tpertgra::RemoveAnnotation(const TBiaoZhu* annotation) { return EraseFrom(annotations, annotation); }
