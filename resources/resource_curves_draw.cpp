@@ -12,6 +12,7 @@
 #include "core/line_shapes.h"
 #include "core/number_format.h"
 #include "core/record_io.h"
+#include "gantt/cell_text.h"
 #include "gantt/gantt.h"
 #include "platform/canvas.h"
 #include "platform/saturate.h"
@@ -28,19 +29,9 @@ namespace {
 // A point of a curve: x on the time axis (plan units), y the per-day amount.
 double Amount(const TPosition2D& p) { return p.y; }
 
-UnicodeString General(double v, int precision)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", precision, v);
-    return ConvertToUnicodeString(buf);
-}
-
-// The line colour of the view's chart frame for the output.
-TColor RowLineColor(const Tpertgra& plan, const TPertDrawMode& mode)
-{
-    const Tpertgrid* frame = plan.GetActiveGrid();
-    return frame ? frame->GetLineColor(mode) : clBlack;
-}
+// The C general format with a point whatever the locale (the application sets
+// the user's locale, where printf could write a comma).
+UnicodeString General(double v, int precision) { return ConvertToUnicodeString(FormatGeneralNumber(v, precision)); }
 
 // The border width of the view's chart frame; 0 for a network whose frame is hidden.
 int FrameLineWidth(const Tpertgra& plan)
@@ -191,13 +182,13 @@ void Tpertgra::DrawResourceAxis(TPertDrawMode& mode, const TPosition2D& band, do
     const Tprojectscale& ruler = grid->Rulers[Tpertgrid::ProjectDayRuler];
     c.Pen.Style = psSolid;
     c.Pen.Mode = pmCopy;
-    c.Pen.Color = RowLineColor(*this, mode);
+    c.Pen.Color = GetRowLineColor(mode);
     // A tick count below 1 (only a file gives one) draws no ticks: it divides the maximum.
     if (N >= 1) {
         const double step = max / N;
         for (int i = 1; i <= N; ++i) {
             const int yi = TruncateToInt(yBase - i * step * yscale * t);
-            c.Pen.Color = RowLineColor(*this, mode);
+            c.Pen.Color = GetRowLineColor(mode);
             c.Pen.Width = TruncateToInt(w);
             c.MoveTo(TruncateToInt(p0x), yi);
             c.LineTo(TruncateToInt(p0x - 5 * w), yi);
@@ -214,7 +205,7 @@ void Tpertgra::DrawResourceAxis(TPertDrawMode& mode, const TPosition2D& band, do
     c.Font.Assign(ruler.TitleFont.GetFont());
     c.Brush.Style = bsClear;
     c.TextOut(TruncateToInt(p0x + 5 * w), TruncateToInt(p0y + M * t - 5 * w - 1.6 * c.TextHeight(text)), text);
-    c.Pen.Color = RowLineColor(*this, mode);
+    c.Pen.Color = GetRowLineColor(mode);
     c.Pen.Width = TruncateToInt(w);
     c.MoveTo(TruncateToInt(p0x), TruncateToInt(p0y));
     c.LineTo(TruncateToInt(p0x), TruncateToInt(yBase));
@@ -230,7 +221,7 @@ void UseFill(const Tpertgra& plan, TCanvas& c, const TPertDrawMode& mode)
 {
     c.Pen.Style = psSolid;
     c.Pen.Mode = pmCopy;
-    c.Pen.Color = RowLineColor(plan, mode);
+    c.Pen.Color = plan.GetRowLineColor(mode);
     if (mode.OutputKind == kOutputScreen) c.Brush.Color = plan.resourceScreenBrush.Color;
     else if (mode.IsPrinting()) c.Brush.Color = plan.resourcePrintBrush.Color;
     c.Brush.Style = static_cast<TBrushStyle>(plan.resourceScreenBrush.Style);
@@ -290,7 +281,7 @@ void Tpertgra::DrawCurveValues(const std::vector<TPosition2D>& points, double yB
     const double s = mode.GetScaleX(), t = mode.GetScaleY();
     c.Pen.Style = psSolid;
     c.Pen.Mode = pmCopy;
-    c.Pen.Color = RowLineColor(*this, mode);
+    c.Pen.Color = GetRowLineColor(mode);
     c.Font.Assign(grid->Rulers[Tpertgrid::ProjectDayRuler].TitleFont.GetFont());
     TPosition2D a = points.front(), b = points.front();
     for (const TPosition2D& p : points) {
