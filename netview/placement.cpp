@@ -7,6 +7,7 @@
 #include "calendar/chart_frame.h"
 #include "calendar/project_calendar.h"
 #include "core/number_format.h"
+#include "file/plan_file.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "netview/logical_layout.h"
@@ -141,12 +142,20 @@ void Tpertgra::UpdateNodeRows()
     for (Tvertex* v : list) v->UpdateRow();
 }
 
+// The Gantt rows follow every refresh, whatever the view, so that a switch to
+// the Gantt chart finds them current; its header cells only in that view.
+void Tpertgra::RebuildGanttRowsAndHeader(int kind)
+{
+    RebuildGanttRows();
+    if (kind == 0) TPertHeader(this).BuildGanttHeaderCells();
+}
+
 void Tpertgra::Refresh(const TPertDrawMode& mode)
 {
     UpdateNodeRows();
     const int kind = GetViewKind();
     LinkParentWork(nullptr);
-    // The Gantt rows and the Gantt header cells are rebuilt by the Gantt view's own refresh.
+    RebuildGanttRowsAndHeader(kind);
     if (kind == 2) Tlogicpert(10).Arrange(*this, 1.0);
     if (kind == 1) {
         ArrangeRows();
@@ -159,6 +168,7 @@ void Tpertgra::RefreshKeepingRows()
 {
     const int kind = GetViewKind();
     LinkParentWork(nullptr);
+    RebuildGanttRowsAndHeader(kind);
     if (kind == 2) Tlogicpert(10).Arrange(*this, 1.0);
     if (kind == 1) PlaceWorks(1.0);
     UpdateTimeAxis();

@@ -481,6 +481,8 @@ private:
 public:
     // Rebuilds the Gantt chart's rows from the works in order within the display range.
     void RebuildGanttRows();
+    // The Gantt rows, and in the Gantt chart (kind 0) its header cells: part of every refresh.
+    void RebuildGanttRowsAndHeader(int kind);
     // Appends the first Gantt state's columns, then the use and the daily-use
     // item of every resource of the plan's list not yet in the list.
     void GetShowDataChoices(std::vector<TGanttShowData>& list) const;

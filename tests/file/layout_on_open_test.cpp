@@ -102,6 +102,7 @@ TEST(ScalePresets, ScaleAndRulersOfTheCurrentView)
 
 TEST(StandaloneWork, LandsOnAFreeRow)
 {
+    testsupport::EnsureQtApp(); // the refresh rebuilds the Gantt rows, which measure their texts
     auto plan = CrowdedPlan();
     plan->showGrid = false;
     plan->SetOrigin(0.0, 0.0);

@@ -1,3 +1,4 @@
+#include "core/draw_mode.h"
 #include "core/messages.h"
 #include "core/record_io.h"
 #include "gantt/gantt.h"
@@ -348,4 +349,21 @@ TEST_F(GanttRows, DisplayRangeFiltersWorks)
     g.plan->RebuildGanttRows();
     ASSERT_EQ(g.Rows().GetCount(), 1);
     EXPECT_EQ(g.Rows().GetItem(0)->GetWork(), g.a);
+}
+
+// Every refresh rebuilds the Gantt rows, whatever the view, so that switching
+// to the Gantt chart finds them current; the header cells only in the Gantt chart.
+TEST_F(GanttRows, EveryRefreshRebuildsTheRowsTheGanttChartItsHeaderToo)
+{
+    for (int kind : {0, 1, 2, 3}) {
+        for (bool keepRows : {false, true}) {
+            GanttPlan g;
+            g.plan->SetViewKind(kind);
+            ASSERT_EQ(g.Rows().GetCount(), 0) << kind;
+            if (keepRows) g.plan->RefreshKeepingRows();
+            else g.plan->Refresh(TPertDrawMode());
+            EXPECT_EQ(g.Rows().GetCount(), 6) << kind << keepRows; // A, B, C, C1, C2, D
+            EXPECT_EQ(g.plan->GetGantt()->headerCells.empty(), kind != 0) << kind << keepRows;
+        }
+    }
 }

@@ -9,6 +9,8 @@
 #include "netview/time_axis.h"
 #include "tests/plan/plan_builder.h"
 
+#include "tests/support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -254,6 +256,7 @@ TEST(LogicalLayout, ShortColumnsPushEndNodes)
 
 TEST(Refresh, ByViewKind)
 {
+    testsupport::EnsureQtApp(); // the refresh rebuilds the Gantt rows, which measure their texts
     for (int kind : {1, 2, 3}) {
         Diamond d(1);
         NetworkView(d.plan, kind);

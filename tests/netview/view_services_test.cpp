@@ -10,6 +10,8 @@
 #include "platform/recording_canvas.h"
 #include "tests/plan/plan_builder.h"
 
+#include "tests/support/test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +136,7 @@ TEST(ViewServices, TimeDataFlagsReachEveryWork)
 
 TEST(ViewServices, LineToTheRightEdge)
 {
+    testsupport::EnsureQtApp(); // the refresh rebuilds the Gantt rows, which measure their texts
     Tpertgra plan;
     PlanBuilder b(plan);
     b.Calendar();
