@@ -197,6 +197,10 @@ public:
     // False when the span takes (almost) no width on the axis.
     bool IsSpanVisible(double t, double d) const;
 
+    // ---- painting ----
+    // Paints the whole Gantt view of the plan for the draw mode's output kind.
+    void Draw(TPertDrawMode& mode, Tpertgra& plan);
+
 private:
     void Init();
     void AddDefaultColumns();

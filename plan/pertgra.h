@@ -691,4 +691,12 @@ public:
     bool DeleteAnnotationAt(const TPosition2D& point);
     // Erases and destroys the annotation when the plan's list holds it.
     bool RemoveAnnotation(const TBiaoZhu* annotation);
+    // ---- painting of the plan ----
+public:
+    // The one entry through which the plan is painted, for every output kind;
+    // the view kind picks the painter. Takes a copy of the draw mode.
+    void Draw(TPertDrawMode mode);
+    // Readies the order and the schedule before an export or a print; false
+    // (after saying so) when the plan cannot be scheduled, and the caller stops.
+    bool PrepareOutput();
 };
