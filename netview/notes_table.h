@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class Tpertgra;
+
 // One cell of the notes table, copied whole (its font by attributes).
 class Tfenzu {
 public:
@@ -73,6 +75,10 @@ public:
     void SetItem(int index, const Tfenzu& cell);
     // Stacks the cells from the column's top without gaps, each as wide as the column.
     void LayoutCells();
+
+    // ---- drawing and hit tests ----
+    // Every cell's text and frame, and the divider lines across the chart.
+    void Draw(Tpertgra& plan, TPertDrawMode& mode);
 
     // The record of version 2 (the second size is written before the width).
     void SaveToFile(int handle) const;
