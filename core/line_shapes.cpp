@@ -37,43 +37,14 @@ private:
     int saved_;
 };
 
-// The part of a long line that a canvas can show: whole segments lying wholly
-// left or right of it are left out, and runs of them are stepped over, so a
-// line across a wide chart costs what its visible part costs.
-struct XRange {
-    long long left;
-    long long right;
-    bool Meets(long long a, long long b) const { return std::max(a, b) >= left && std::min(a, b) <= right; }
-};
-
-constexpr XRange kWholeLine{LLONG_MIN / 4, LLONG_MAX / 4};
-
-// The range grown by the pen on both sides.
-XRange Widened(int left, int right, int pen)
-{
-    const long long m = std::max(1, pen) + 2;
-    return XRange{static_cast<long long>(left) - m, static_cast<long long>(right) + m};
-}
-
 // Dashes along one row from x1 while they start at or before x2.
-void DottedRow(TCanvas& canvas, double x1, double x2, int y, int p, double gap, const XRange& range)
+void DottedRow(TCanvas& canvas, double x1, double x2, int y, int p, double gap)
 {
     long long x = TruncateToInt(x1);
     const double last = std::min(x2, static_cast<double>(INT_MAX));
-    // From 0 on the step between dashes is one whole number: dashes wholly left
-    // of the range are stepped over at once. A fraction just below a whole
-    // number could round up in the sum: then every dash is walked.
-    const double advance = p + gap;
-    const double fraction = advance - std::floor(advance);
-    if (x >= 0 && advance >= 1 && fraction < 1.0 - 1e-6 && x < range.left) {
-        const long long step = static_cast<long long>(std::floor(advance));
-        const long long skip = (range.left - x) / step - 1;
-        if (skip > 0) x += skip * step;
-    }
     while (static_cast<double>(x) <= last) {
-        if (x > range.right) return;
-        if (range.Meets(x, x + p)) Segment(canvas, x, y, x + p, y);
-        long long next = TruncateToInt(static_cast<double>(x) + advance);
+        Segment(canvas, x, y, x + p, y);
+        long long next = TruncateToInt(static_cast<double>(x) + p + gap);
         x = std::max(next, x + 1);
     }
 }
@@ -89,55 +60,35 @@ void DottedColumn(TCanvas& canvas, int y1, int y2, int x, int p, int gap)
 
 void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
 {
-    DrawWavyLineWithin(canvas, x1, y1, x2, y2, INT_MIN, INT_MAX);
-}
-
-void DrawWavyLineWithin(TCanvas& canvas, int x1, int y1, int x2, int y2, int left, int right)
-{
     if (x1 >= x2) return;
     ThinPenAsOne pen(canvas);
     const long long p = pen.Width();
-    const XRange range = left == INT_MIN && right == INT_MAX ? kWholeLine : Widened(left, right, pen.Width());
-    auto segment = [&](long long xa, long long ya, long long xb, long long yb) {
-        if (range.Meets(xa, xb)) Segment(canvas, xa, ya, xb, yb);
-    };
     const long long half = 6 * p; // one crest or one trough
     long long x = static_cast<long long>(x1) + 3;
-    segment(x1, y1, x, y1);
-    // Whole periods (crest and trough) wholly left of the range are stepped
-    // over; the wave goes on in the same phase.
-    const long long skip = (std::min<long long>(range.left, x2) - x) / (2 * half) - 1;
-    if (skip > 0) x += skip * 2 * half;
+    Segment(canvas, x1, y1, x, y1);
     while (x2 - x > half + 1) {
-        if (x > range.right) return;
-        segment(x, y1, x + 3 * p, y1 - 2 * p);
-        segment(x + 3 * p, y1 - 2 * p, x + half, y1);
+        Segment(canvas, x, y1, x + 3 * p, y1 - 2 * p);
+        Segment(canvas, x + 3 * p, y1 - 2 * p, x + half, y1);
         x += half;
         if (x2 - x <= half + 1) break;
-        segment(x, y1, x + 3 * p, y1 + 2 * p);
-        segment(x + 3 * p, y1 + 2 * p, x + half, y1);
+        Segment(canvas, x, y1, x + 3 * p, y1 + 2 * p);
+        Segment(canvas, x + 3 * p, y1 + 2 * p, x + half, y1);
         x += half;
     }
-    segment(x, y1, x2, y2);
+    Segment(canvas, x, y1, x2, y2);
 }
 
 void DrawDottedHLine(TCanvas& canvas, double x1, double x2, double y, double gap)
 {
-    DrawDottedHLineWithin(canvas, x1, x2, y, gap, INT_MIN, INT_MAX);
-}
-
-void DrawDottedHLineWithin(TCanvas& canvas, double x1, double x2, double y, double gap, int left, int right)
-{
     ThinPenAsOne pen(canvas);
     const int p = pen.Width();
-    const XRange range = left == INT_MIN && right == INT_MAX ? kWholeLine : Widened(left, right, p);
     if (p == 1) {
-        DottedRow(canvas, x1, x2, TruncateToInt(y), p, gap, range);
+        DottedRow(canvas, x1, x2, TruncateToInt(y), p, gap);
         return;
     }
     const int y0 = TruncateToInt(y - p / 2);
     pen.SetWidth(1);
-    for (int i = 0; i < p; ++i) DottedRow(canvas, x1, x2, y0 + i, p, gap, range);
+    for (int i = 0; i < p; ++i) DottedRow(canvas, x1, x2, y0 + i, p, gap);
 }
 
 void DrawDottedVLine(TCanvas& canvas, int y1, int y2, int x, int gap)

@@ -15,18 +15,12 @@ struct TPosition2D;
 // pen width), after a straight lead of 3 units and before a straight tail to
 // (x2, y2). Nothing when x1 is not less than x2. A pen width below 1 draws as 1.
 void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2);
-// The same wave, leaving out the segments that lie wholly left or right of the
-// x range [left, right] widened by the pen; what remains is drawn exactly as
-// the whole wave draws it. A chart passes the part of the canvas it can show.
-void DrawWavyLineWithin(TCanvas& canvas, int x1, int y1, int x2, int y2, int left, int right);
 
 // Dashes p long that start p + gap apart (truncated), the last starting at or
 // before the end; a pen wider than 1 becomes p one-pixel rows (columns) centred
 // on the line. The pen width is the same afterwards. A pen width below 1 draws
 // as 1, and the dashes advance at least one unit whatever the gap.
 void DrawDottedHLine(TCanvas& canvas, double x1, double x2, double y, double gap);
-// The dashes of DrawDottedHLine that reach the x range [left, right] widened by the pen.
-void DrawDottedHLineWithin(TCanvas& canvas, double x1, double x2, double y, double gap, int left, int right);
 void DrawDottedVLine(TCanvas& canvas, int y1, int y2, int x, int gap);
 
 // The exclusive-or dotted frame of the rectangle two corners span, in either

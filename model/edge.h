@@ -432,11 +432,10 @@ public:
     void SetWorkPen(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const;
     void ApplyCustomLine(const TPertDrawMode& mode, const TPertWorkStyle& style) const;
     // Wavy lines of a delay at the start and of free float at the end.
-    void DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass = nullptr) const;
+    void DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan) const;
     // The stretch of the row line drawn solid, in plan units.
     void GetSolidExtent(double& x1, double& x2, const Tpertgra& plan) const;
-    void DrawHorizontalLine(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style,
-                            const TNetworkPaintPass* pass = nullptr) const;
+    void DrawHorizontalLine(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const;
     // The vertical pieces between the nodes and the work's row, bridged over crossings.
     void DrawConnectors(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style,
                         const TNetworkPaintPass* pass = nullptr) const;

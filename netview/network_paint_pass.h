@@ -58,11 +58,6 @@ public:
     // The same answer as Tpertgra::IsRowPointTaken, from an index built on first use.
     bool IsRowPointTaken(int x, int row, const Tedge* ignore) const;
 
-    // The x range of the canvas that can show anything (all of it when unknown),
-    // for the long wavy and dotted lines.
-    int VisibleLeft() const { return culled_ ? visible_.Left : INT_MIN; }
-    int VisibleRight() const { return culled_ ? visible_.Right : INT_MAX; }
-
     // False only when the work or node cannot reach the visible part of the canvas.
     bool MayShow(const Tedge& work) const;
     bool MayShow(const Tvertex& node) const;

@@ -92,11 +92,11 @@ void Tedge::Draw(const Tpertgra& plan, const TPertDrawMode& mode, const TNetwork
         DrawMilestone(mode, plan, pass);
         return;
     }
-    DrawFloatLines(mode, plan, pass);
+    DrawFloatLines(mode, plan);
     TPertWorkStyle style;
     GetWorkStyle(style);
     SetWorkPen(mode, plan, style);
-    DrawHorizontalLine(mode, plan, style, pass);
+    DrawHorizontalLine(mode, plan, style);
     DrawConnectors(mode, plan, style, pass);
     DrawCriticalDoubleLine(plan, mode, pass);
     DrawArrow(mode, plan);
@@ -108,7 +108,7 @@ void Tedge::Draw(const Tpertgra& plan, const TPertDrawMode& mode, const TNetwork
 // A work that runs straight down or up from node to node, without a row line.
 static bool IsVerticalWork(const TPoint* p) { return p[0].x == p[3].x && p[0].y != p[3].y; }
 
-void Tedge::DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass) const
+void Tedge::DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan) const
 {
     if (IsDummy() || IsVerticalWork(drawn_)) return;
     TCanvas& canvas = *mode.Canvas;
@@ -122,18 +122,15 @@ void Tedge::DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan, cons
     canvas.Pen.Mode = pmCopy;
     canvas.Pen.Style = psSolid;
     const TPoint* p = drawn_;
-    const int left = pass ? pass->VisibleLeft() : INT_MIN;
-    const int right = pass ? pass->VisibleRight() : INT_MAX;
     // A start later than the node's time: the delay, exact as the times are kept.
     if (GetStart() != startNode_->GetTime())
-        DrawWavyLineWithin(canvas, Trunc(p[1].x + gs), p[1].y, Trunc((lineStart_.x + g) * xs), Trunc(lineStart_.y * ys),
-                           left, right);
+        DrawWavyLine(canvas, Trunc(p[1].x + gs), p[1].y, Trunc((lineStart_.x + g) * xs), Trunc(lineStart_.y * ys));
     if (!IsSameValue(GetStart() + GetDuration(), endNode_->GetTime(), 8)) {
         // A row line shorter than the two node gaps starts its float at its start.
         const bool shortLine = lineEnd_.x - g < lineStart_.x + g;
         const TPosition2D from = shortLine ? TPosition2D(lineStart_.x + g, lineStart_.y)
                                            : TPosition2D(lineEnd_.x - g, lineEnd_.y);
-        DrawWavyLineWithin(canvas, Trunc(from.x * xs), Trunc(from.y * ys), Trunc(p[2].x - gs), p[2].y, left, right);
+        DrawWavyLine(canvas, Trunc(from.x * xs), Trunc(from.y * ys), Trunc(p[2].x - gs), p[2].y);
     }
 }
 
@@ -146,11 +143,8 @@ void Tedge::GetSolidExtent(double& x1, double& x2, const Tpertgra& plan) const
     if (x2 < x1) x2 = x1;
 }
 
-void Tedge::DrawHorizontalLine(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style,
-                               const TNetworkPaintPass* pass) const
+void Tedge::DrawHorizontalLine(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const
 {
-    const int left = pass ? pass->VisibleLeft() : INT_MIN;
-    const int right = pass ? pass->VisibleRight() : INT_MAX;
     TCanvas& canvas = *mode.Canvas;
     const double xs = mode.ScaleX;
     const double gs = plan.GetDrawMetrics().workNodeOffset * xs;
@@ -158,7 +152,7 @@ void Tedge::DrawHorizontalLine(const TPertDrawMode& mode, const Tpertgra& plan, 
     if (IsDummy()) {
         // A dummy is dotted the whole way from node to node.
         if (p[1].x + gs < p[2].x - gs)
-            DrawDottedHLineWithin(canvas, p[1].x + gs, p[2].x - gs, p[1].y, 2 * xs, left, right);
+            DrawDottedHLine(canvas, p[1].x + gs, p[2].x - gs, p[1].y, 2 * xs);
         return;
     }
     if (p[0].x == p[3].x) return;
@@ -166,7 +160,7 @@ void Tedge::DrawHorizontalLine(const TPertDrawMode& mode, const Tpertgra& plan, 
     GetSolidExtent(x1, x2, plan);
     const double y = lineStart_.y;
     const bool dotted = (workdata_->customLineStyle && style.lineStyle == DottedLineStyle) || IsSuspended();
-    if (dotted) DrawDottedHLineWithin(canvas, x1 * xs, x2 * xs, y * mode.ScaleY, 2 * xs, left, right);
+    if (dotted) DrawDottedHLine(canvas, x1 * xs, x2 * xs, y * mode.ScaleY, 2 * xs);
     else Line(canvas, Trunc(x1 * xs), Trunc(y * mode.ScaleY), Trunc(x2 * xs), Trunc(y * mode.ScaleY));
 }
 
@@ -283,7 +277,7 @@ void Tedge::DrawCriticalDoubleLine(const Tpertgra& plan, const TPertDrawMode& mo
     TCanvas& canvas = *mode.Canvas;
     canvas.Pen.Color = pass ? pass->BackgroundColor() : plan.GetBackgroundColor(mode.OutputKind);
     canvas.Pen.Width = Trunc(n * mode.ScaleY);
-    DrawHorizontalLine(mode, plan, style, pass);
+    DrawHorizontalLine(mode, plan, style);
     // The connectors set the work's pen again and close the ends of the gap.
     DrawConnectors(mode, plan, style, pass);
 }
