@@ -140,19 +140,38 @@ void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
     if (x1 >= x2) return;
     ThinPenAsOne pen(canvas);
     const long long p = pen.Width();
+    // A wave across a wide chart is drawn where it can show: strokes wholly
+    // outside are left out and whole periods before the shown part are stepped
+    // over in the same phase, pixel for pixel the same as the whole wave.
+    const TShownPart shown = ShownPart(canvas, pen.Width());
+    const bool rows = shown.known ? std::max<long long>(y1 + 2 * p, y2) >= shown.top &&
+                                        std::min<long long>(y1 - 2 * p, y2) <= shown.bottom
+                                  : true;
+    TLines lines;
+    auto stroke = [&](long long xa, long long ya, long long xb, long long yb) {
+        if (rows && shown.HoldsDash(std::min(xa, xb), std::max(xa, xb))) AddLine(lines, xa, ya, xb, yb);
+    };
     const long long half = 6 * p; // one crest or one trough
     long long x = static_cast<long long>(x1) + 3;
-    Segment(canvas, x1, y1, x, y1);
+    stroke(x1, y1, x, y1);
+    if (shown.known && x < shown.left) {
+        const long long skip = (std::min<long long>(shown.left, x2) - x) / (2 * half) - 1;
+        if (skip > 0) x += skip * 2 * half;
+    }
     while (x2 - x > half + 1) {
-        Segment(canvas, x, y1, x + 3 * p, y1 - 2 * p);
-        Segment(canvas, x + 3 * p, y1 - 2 * p, x + half, y1);
+        if (shown.known && x > shown.right) break;
+        stroke(x, y1, x + 3 * p, y1 - 2 * p);
+        stroke(x + 3 * p, y1 - 2 * p, x + half, y1);
         x += half;
         if (x2 - x <= half + 1) break;
-        Segment(canvas, x, y1, x + 3 * p, y1 + 2 * p);
-        Segment(canvas, x + 3 * p, y1 + 2 * p, x + half, y1);
+        stroke(x, y1, x + 3 * p, y1 + 2 * p);
+        stroke(x + 3 * p, y1 + 2 * p, x + half, y1);
         x += half;
     }
-    Segment(canvas, x, y1, x2, y2);
+    stroke(x, y1, x2, y2);
+    canvas.LineSegments(lines);
+    // The pen ends at the wave's end, shown or not.
+    canvas.MoveTo(x2, y2);
 }
 
 void DrawDottedHLine(TCanvas& canvas, double x1, double x2, double y, double gap)
