@@ -174,7 +174,10 @@ void Tpertgra::DrawTitle(const TPosition2D& origin, TPertDrawMode& mode)
 void Tpertgra::DrawSelection(TPertDrawMode& mode)
 {
     if (!mode.Canvas) return;
-    if (GetViewKind() == 0) return;
+    if (GetViewKind() == 0) {
+        ganttChart->DrawSelection(*this, mode);
+        return;
+    }
     for (const Tedge* w : selection) w->DrawDragRect(*this, 0.0, mode);
 }
 

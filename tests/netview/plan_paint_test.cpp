@@ -3,6 +3,7 @@
 // colour sets, the order of works and nodes, the title block, the selection
 // feedback, the layout before an output and the readying of the schedule.
 #include "calendar/chart_frame.h"
+#include "gantt/gantt.h"
 #include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "model/work_kinds.h"
@@ -361,6 +362,26 @@ TEST(Selection, FeedbackFramesEachSelectedWorkByExclusiveOr)
         ASSERT_EQ(p.canvas.Find("DrawFocusRect").size(), 2u);
         EXPECT_EQ(Describe(p.canvas), Describe(expected));
     }
+}
+
+TEST(Selection, GanttChartDrawsItsSelectedRows)
+{
+    PaintPlan p(0);
+    p.plan.GetGantt()->SelectRows({0, 1}, nullptr);
+    p.plan.DrawSelection(p.mode);
+    TRecordingCanvas expected;
+    TPertDrawMode m = p.mode;
+    m.Canvas = &expected;
+    p.plan.GetGantt()->DrawSelection(p.plan, m);
+    ASSERT_FALSE(expected.Calls.empty());
+    EXPECT_EQ(Describe(p.canvas), Describe(expected));
+    // The network list plays no part in the Gantt chart.
+    std::vector<Tedge*> works;
+    p.plan.GetWorks(works);
+    p.plan.SelectOnlyWork(works[0]);
+    p.canvas.Clear();
+    p.plan.DrawSelection(p.mode);
+    EXPECT_TRUE(p.canvas.Find("DrawFocusRect").empty());
 }
 
 // ---- layout before output ----
