@@ -135,14 +135,22 @@ TPoint MiddleOf(const Tpertgra& plan)
             static_cast<int>(plan.GetImageHeight(size) / 2) - kHeight / 2};
 }
 
-void RepaintQt(benchmark::State& state, int viewKind, bool chained)
+// The scroll position that shows the bottom left: the notes column, the lower
+// rulers and the resource bands.
+TPoint BottomLeftOf(const Tpertgra& plan)
+{
+    const TPertDrawMode size;
+    return {0, std::max(0, static_cast<int>(plan.GetImageHeight(size)) - kHeight)};
+}
+
+void RepaintQt(benchmark::State& state, int viewKind, bool chained, bool bottomLeft = false)
 {
     EnsureApp();
     auto plan = PaintedPlan(10000, viewKind, chained);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     TQtCanvas canvas(&image);
-    const TPoint middle = MiddleOf(*plan);
-    canvas.SetViewportOrg(-middle.x, -middle.y);
+    const TPoint at = bottomLeft ? BottomLeftOf(*plan) : MiddleOf(*plan);
+    canvas.SetViewportOrg(-at.x, -at.y);
     TPertDrawMode mode;
     mode.Canvas = &canvas;
     state.counters["image_w"] = plan->GetImageWidth(mode);
@@ -159,6 +167,9 @@ BENCHMARK(BM_RepaintTimeScaledQt)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintLogicalQt(benchmark::State& state) { RepaintQt(state, 2, true); }
 BENCHMARK(BM_RepaintLogicalQt)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintTimeScaledQtBottomLeft(benchmark::State& state) { RepaintQt(state, 1, true, true); }
+BENCHMARK(BM_RepaintTimeScaledQtBottomLeft)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintTimeScaledQtLayered(benchmark::State& state) { RepaintQt(state, 1, false); }
 BENCHMARK(BM_RepaintTimeScaledQtLayered)->Unit(benchmark::kMillisecond);
