@@ -6,6 +6,8 @@
 #include "plan/pertgra.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/text.h"
+#include "calendar/time_data_flags.h"
+#include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
@@ -69,6 +71,48 @@ TEST(PlanPaintRender, SampleInEveryNetworkView)
         const QImage image = Paint(plan, c.kind, c.outputKind);
         ASSERT_TRUE(image.save(OutputPath(c.file))) << c.file;
     }
+}
+
+// The small plan with an upward work of the time-label pictures, painted whole
+// with its time-parameter labels, none moved by hand.
+TEST(PlanPaintRender, TimeLabelsOfAnUpwardWork)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Calendar();
+    plan.SetViewKind(1);
+    plan.showGrid = false;
+    plan.SetOrigin(30.0, 90.0);
+    b.Nodes(4);
+    // 基础开挖, 垫层浇筑, 钢筋绑扎, 模板安装 in GBK.
+    b.Named(b.Work(0, 1, 8.0), "\xbb\xf9\xb4\xa1\xbf\xaa\xcd\xda");
+    Tedge* lower = b.Named(b.Work(0, 2, 4.0), "\xb5\xe6\xb2\xe3\xbd\xbd\xd6\xfe");
+    Tedge* upward = b.Named(b.Work(2, 1, 2.0), "\xb8\xd6\xbd\xee\xb0\xf3\xd4\xfa");
+    b.Named(b.Work(1, 3, 6.0), "\xc4\xa3\xb0\xe5\xb0\xb2\xd7\xb0");
+    plan.RenumberAndRecalculate();
+    for (Tedge* w : {lower, upward}) w->SetRow(2);
+    b.n[2]->SetRow(2);
+    plan.showWorkTimeData = 1;
+    plan.timeDataShowMode.Set(TTimeDataShowMode::ProjectDays, true);
+    plan.ApplyTimeDataShowMode();
+    plan.Refresh(TPertDrawMode());
+    TPertDrawMode size;
+    size.OutputKind = kOutputPrintPreview;
+    QImage image(static_cast<int>(plan.GetImageWidth(size)) + 60, static_cast<int>(plan.GetImageHeight(size)) + 60,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TQtCanvas canvas(&image);
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    mode.OutputKind = kOutputPrintPreview;
+    plan.Draw(mode);
+    ASSERT_TRUE(image.save(OutputPath("plan_time_labels.png")));
+    // The upward work's label stands right of its start node, clear of it.
+    const double nodeRight = (b.n[2]->GetPosition().x + plan.GetDrawMetrics().nodeHalfWidth);
+    double x1 = 0, x2 = 0;
+    upward->GetLabelExtent(plan, upward->GetNamePosition(), true, x1, x2);
+    EXPECT_GE(x1, nodeRight);
 }
 
 } // namespace
