@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -109,8 +110,9 @@ TEST(PaintCulling, CulledRepaintEqualsTheFullOnePixelForPixel)
 TEST(PaintCulling, SamplePlanScrolled)
 {
     testsupport::EnsureQtApp();
-    const std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Sample" / "office-building.prt";
+    // The sample plans the build copies beside the program, one folder above the tests.
+    const std::filesystem::path path = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                                       ".." / "Sample" / "office-building.prt";
     for (int kind : {1, 2}) {
         Tpertgra plan;
         ASSERT_TRUE(TPertHeader(&plan).LoadFromFile(platform::Utf8ToGbk(path.string())));

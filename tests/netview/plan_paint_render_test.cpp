@@ -19,9 +19,11 @@
 
 namespace {
 
+// The sample plans the build copies beside the program, one folder above the tests.
 std::filesystem::path SamplePath(const char* name)
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Sample" / name;
+    testsupport::EnsureQtApp();
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "Sample" / name;
 }
 
 QString OutputPath(const std::string& name)
