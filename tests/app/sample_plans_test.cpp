@@ -21,7 +21,7 @@ namespace {
 
 std::filesystem::path SampleFolder()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Sample";
+    return std::filesystem::path(PERTPLAN_SOURCE_DIR) / "data" / "Sample";
 }
 
 std::vector<std::string> SampleFiles()
