@@ -30,7 +30,10 @@ QString OutputPath(const char* name)
 
 std::filesystem::path SampleFolder()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Sample";
+    // The samples the build copies beside the program: ctest runs the tests in
+    // another folder, where a relative source path does not lead to them.
+    testsupport::EnsureQtApp();
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "Sample";
 }
 
 std::unique_ptr<Tpertgra> OpenSample(const char* name)
