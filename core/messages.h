@@ -58,3 +58,8 @@ inline constexpr char16_t ChoosePrinterAgain[] = u"请重新选择或设置打�
 namespace msg {
 inline constexpr char16_t ConfirmDeleteAnnotation[] = u"真的要删除该标注吗?";
 } // namespace msg
+
+// Document window: the close question ("是否保存" + the window's caption + "?").
+namespace msg {
+inline constexpr char16_t AskSaveBefore[] = u"是否保存";
+} // namespace msg
