@@ -733,4 +733,27 @@ private:
     // rebuilt when the layout count moved (netview/hit_index.h).
     const TPlanHitIndex& GetHitIndex() const;
     mutable std::shared_ptr<const TPlanHitIndex> hitIndex_;
+
+    // ---- painting of the plan: painters and colours ----
+public:
+    // The painters of the Gantt chart and of the network views (kinds 1 to 3).
+    void DrawGanttMode(TPertDrawMode& mode);
+    void DrawNetwork(TPertDrawMode& mode);
+    // Every annotation of the network views at its top-left point, in list order.
+    void DrawAnnotations(TPertDrawMode& mode);
+    // The title lines centred above the chart, with optional frame and underline.
+    void DrawTitle(const TPosition2D& origin, TPertDrawMode& mode);
+    TColor GetTitleColor(int outputKind) const;
+    static bool IsPrintKind(int outputKind);
+    // True when the plan keeps no screen colours of its own: the screen shows the print set.
+    bool ScreenUsesPrintColors() const;
+    // Every work, then every node; critical works (but auxiliary ones) on top.
+    // Works and nodes wholly outside the canvas's visible part are skipped.
+    void DrawWorksAndNodes(TPertDrawMode& mode);
+    // The selection feedback of the current view, drawn by exclusive-or.
+    void DrawSelection(TPertDrawMode& mode);
+
+private:
+    // The active metrics take the print set for print kinds, else the screen set.
+    void ApplyColorSetFor(int outputKind);
 };
