@@ -1,6 +1,5 @@
 #include "app/pertfm.h"
 
-#include "commands/view_queries.h"
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/number_format.h"
@@ -247,7 +246,7 @@ void Tpertfm::SizePaintBox()
 void Tpertfm::RedrawDocument()
 {
     if (!plan_) return;
-    const int kind = plan_->metrics.useScreenColors ? kOutputScreen : kOutputScreenPrintColors;
+    const int kind = plan_->ScreenUsesPrintColors() ? kOutputScreenPrintColors : kOutputScreen;
     SizePaintBox();
     plan_->UseScreenColors();
     const TColor background = plan_->GetBackgroundColor(kind);
@@ -293,7 +292,7 @@ void Tpertfm::PaintScreen(QWidget& target, const QRect& area)
     TQtCanvas canvas(&target);
     TPertDrawMode mode;
     mode.Setup(&canvas, kOutputScreen, zoom_, 0.0, 0.0);
-    DrawPlanSelection(*plan_, mode);
+    plan_->DrawSelection(mode);
 }
 
 void Tpertfm::FollowView()
@@ -505,7 +504,7 @@ void Tpertfm::PaintBoxMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers mod
     }
     mouseMove_ = {TruncateToInt(px), TruncateToInt(py)};
     hoveredNode_ = plan_->NodeAtPoint(p);
-    hoveredWork_ = WorkUnderPoint(*plan_, p);
+    hoveredWork_ = plan_->WorkAtPoint(p);
     plan_->SetMousePoint(mouseMove_.x, mouseMove_.y);
     UpdateStatusBar(hoveredNode_, hoveredWork_, p);
     // The hover chooser keeps, replaces or drops the hover command here once
@@ -573,7 +572,7 @@ void Tpertfm::HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode)
             tool->SetCurPoint(p.x, p.y);
         }
     }
-    if (InNotesColumn(*plan, p)) {
+    if (plan->HitGroupColumn(p)) {
         // The note-row dialog adds a row here once it exists.
         RecomputeAndRedraw();
         return;

@@ -11,6 +11,7 @@
 #include "model/vertex.h"
 #include "platform/datetime.h"
 #include "platform/messagebox.h"
+#include "platform/text.h"
 #include "tests/app/form_shots.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
@@ -433,10 +434,20 @@ TEST_F(DocumentWindow, StatusBarDatesFollowTheAxis)
     w->PaintBoxMouseMove(Qt::NoButton, Qt::NoModifier, static_cast<int>(at.x), static_cast<int>(at.y));
     EXPECT_EQ(w->GetHoveredNode(), node);
     EXPECT_EQ(host.panels[0], QStringLiteral("当前时间:2024-01-10"));
-    EXPECT_EQ(host.panels[1], QString()) << "no work under a node";
+    Tedge* work = plan.WorkAtPoint(at);
+    ASSERT_NE(work, nullptr) << "the node stands on a work's line";
+    EXPECT_EQ(w->GetHoveredWork(), work);
+    EXPECT_EQ(host.panels[1], QStringLiteral("当前工作名称：") + QString::fromStdU16String(platform::GbkToUtf16(work->GetName())));
     EXPECT_EQ(host.panels[2], QStringLiteral("开工时间:2024-01-01"));
     EXPECT_EQ(host.panels[4], QStringLiteral("总工期:") + QString::fromStdString(FormatNumber(plan.GetProjectEndForDisplay(), 4, 2, false)) + QStringLiteral("天"));
     EXPECT_TRUE(host.panels[3].startsWith(QStringLiteral("结束时间:2024-01-")));
+
+    // Away from nodes and works: no work name, the date at the pointer's x.
+    const TPosition2D free(at.x + 3, plan.GetChartTop() + 4.5 * plan.GetRowHeight());
+    w->PaintBoxMouseMove(Qt::NoButton, Qt::NoModifier, static_cast<int>(free.x), static_cast<int>(free.y));
+    EXPECT_EQ(w->GetHoveredWork(), nullptr);
+    EXPECT_EQ(host.panels[1], QString());
+    EXPECT_EQ(host.panels[0], QStringLiteral("当前时间:2024-01-10"));
 }
 
 TEST(CustomBitmap, SizeRule)
