@@ -509,4 +509,51 @@ TEST_F(DocumentWindow, DrawnOffscreen)
     EXPECT_TRUE(shot.save(QString::fromStdString(TestOutputPath("document_window.png"))));
 }
 
+// Each view drawn into the window, and a rubber band in the middle of its
+// drag, written as PNG files to look at.
+TEST_F(DocumentWindow, EveryViewDrawnOffscreen)
+{
+    const struct {
+        int kind;
+        const char* file;
+    } views[] = {{0, "document_window_gantt.png"}, {1, "document_window_network.png"},
+                 {2, "document_window_logical.png"}, {3, "document_window_resources.png"}};
+    for (const auto& v : views) {
+        auto w = Open(SmallPlan(v.kind));
+        EXPECT_EQ(w->GetPlan()->GetViewKind(), v.kind);
+        const TColor background = w->GetPlan()->GetBackgroundColor(kOutputScreen);
+        // Something besides the background was drawn into the image.
+        bool drawn = false;
+        TBitmap& screen = w->GetScreen();
+        for (int y = 0; y < 300 && !drawn; y += 3)
+            for (int x = 0; x < 400 && !drawn; x += 3) drawn = screen.Pixel(x, y) != background;
+        EXPECT_TRUE(drawn) << v.file;
+        EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(TestOutputPath(v.file))));
+    }
+
+    host.tool = std::make_unique<TSelectCmd>();
+    auto w = Open(SmallPlan(1));
+    const int x0 = 60, y0 = 170;
+    w->PaintBoxMouseMove(Qt::NoButton, Qt::NoModifier, x0, y0);
+    w->PaintBoxMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, x0, y0);
+    w->PaintBoxMouseMove(Qt::LeftButton, Qt::NoModifier, 200, 230);
+    w->PaintBoxMouseMove(Qt::LeftButton, Qt::NoModifier, 300, 290);
+    // The band of the last move is in the screen image, the one before erased.
+    TBitmap& screen = w->GetScreen();
+    TBitmap& picture = w->GetPicture().GetBitmap();
+    auto changedInColumn = [&](int x) {
+        int changed = 0;
+        for (int y = 175; y < 285; ++y) changed += screen.Pixel(x, y) != picture.Pixel(x, y);
+        return changed;
+    };
+    EXPECT_GT(changedInColumn(299), 20) << "the band's right edge";
+    EXPECT_EQ(changedInColumn(199), 0) << "the earlier band's edge is gone";
+    EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(TestOutputPath("document_window_rubber_band.png"))));
+    w->PaintBoxMouseUp(Qt::LeftButton, Qt::NoButton, Qt::NoModifier, 300, 290);
+    EXPECT_FALSE(w->GetPlan()->GetSelectedWorks().empty());
+    EXPECT_EQ(w->GetUndoHistory().Count(), 0) << "a selection is no change";
+    EXPECT_EQ(changedInColumn(299), 0) << "the release repaints without the band";
+    EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(TestOutputPath("document_window_selected.png"))));
+}
+
 } // namespace
