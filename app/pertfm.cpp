@@ -16,7 +16,9 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -61,6 +63,13 @@ protected:
     {
         owner_.PaintBoxDoubleClick();
         mousePressEvent(e);
+    }
+    // The right press has reached the commands already (with flag 8).
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        if (!owner_.GetPlan()) return;
+        owner_.PreparePopupMenu();
+        owner_.PopupMenu()->popup(e->globalPos());
     }
 
 private:
@@ -134,6 +143,7 @@ Tpertfm::Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host, QWidget* p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
 
+    BuildPopupMenu();
     resize(800, 600);
     // The Gantt chart has its own table: no work table beside it.
     if (plan_ && plan_->GetViewKind() == 0) leftPanel_->hide();

@@ -26,6 +26,8 @@
 
 #include <memory>
 
+class QAction;
+class QMenu;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
@@ -60,6 +62,10 @@ public:
     // The throttle every recorded change offers its snapshot to; none: no
     // temporary copy is written. Asked once, when the window is made.
     virtual TTempCopyThrottle* GetTempCopyThrottle() { return nullptr; }
+    // The tool buttons of the command kinds 23 add, 24 edit, 25 delete and 28
+    // paste: pressing one makes its command the tool command.
+    virtual void PressToolButton(int /*kind*/) {}
+    virtual bool IsToolButtonDown(int /*kind*/) { return false; }
 };
 
 class Tpertfm : public QWidget {
@@ -150,6 +156,19 @@ public:
     // main window when the planner says Yes.
     bool CanClose();
 
+    // ---- pop-up menu of the drawing ----
+    // Every entry exists, named as in the form ("addpopmenu", "checkpopmenu",
+    // ...); entries whose command or dialog the program does not have yet are
+    // disabled.
+    QMenu* PopupMenu() const { return popupMenu_; }
+    QAction* PopupEntry(const QString& name) const;
+    // Shows and hides the entries for the view and checks the tool entries.
+    void PreparePopupMenu();
+    // The entries' actions, at the mouse-down point.
+    void ToggleLinkLines();
+    void SetColumnsAlignment(int alignment);
+    void ToggleExpandedAtPoint();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -173,6 +192,7 @@ private:
     void RecalculateSnapshot();
     void FollowView();
     void ReleasePlan();
+    void BuildPopupMenu();
 
     TDocumentHost* host_;
     std::int32_t wheelDeltaSum_ = 0;
@@ -196,6 +216,7 @@ private:
     QSplitter* splitter_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;
     QWidget* paintBox_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
 };
 
 // Opens the property dialog of the window's plan at a page ('n', 'c', 'p',
