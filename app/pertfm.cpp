@@ -109,6 +109,7 @@ Tpertfm::Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host, QWidget* p
       measureCanvas_(CreateMeasureCanvas()),
       scrollPositions_(std::make_unique<TScrollBoxPositions>(*this))
 {
+    screen_.Assign(picture_.GetBitmap());
     setWindowTitle(QStringLiteral("进度图"));
     QFont f(QStringLiteral("宋体"));
     f.setPixelSize(12);
@@ -256,15 +257,29 @@ void Tpertfm::SizePaintBox()
 void Tpertfm::RedrawDocument()
 {
     if (!plan_) return;
+    DrawPicture();
+    // Every redraw marks the plan modified; the main window clears the flag
+    // once after the first redraw of a window it opened.
+    plan_->SetModified(true);
+}
+
+void Tpertfm::DrawPicture()
+{
     const int kind = plan_->ScreenUsesPrintColors() ? kOutputScreenPrintColors : kOutputScreen;
+    drawing_ = true;
     SizePaintBox();
     plan_->UseScreenColors();
     const TColor background = plan_->GetBackgroundColor(kind);
     QPalette palette = scrollBox_->palette();
     palette.setColor(QPalette::Window, BackgroundColor(background));
     scrollBox_->setPalette(palette);
-    picture_.SetSize(paintBox_->width() + 50, paintBox_->height() + 50);
-    FollowView();
+    // The picture covers the visible area and a margin around it, not the
+    // whole drawing: a large plan at a high zoom would otherwise need hundreds
+    // of megabytes per window. Scrolling past the margin draws it anew there.
+    const QSize view = scrollBox_->viewport()->size();
+    picture_.SetSize(std::min(paintBox_->width() + 50, view.width() + kPictureMargin),
+                     std::min(paintBox_->height() + 50, view.height() + kPictureMargin));
+    picture_.FollowView(GetHorzPosition(), GetVertPosition(), view.width(), view.height());
     UpdateZoomControls();
     TCanvas& canvas = picture_.GetCanvas();
     canvas.Brush.Color = background;
@@ -279,9 +294,7 @@ void Tpertfm::RedrawDocument()
     platform::SetScreenCursor(cursor == crHourGlass ? crDefault : cursor);
     // The picture is finished: its canvas (and the zoom set on it) goes.
     picture_.GetBitmap().ReleaseCanvas();
-    // Every redraw marks the plan modified; the main window clears the flag
-    // once after the first redraw of a window it opened.
-    plan_->SetModified(true);
+    drawing_ = false;
 }
 
 void Tpertfm::RepaintPaintBox()
@@ -307,11 +320,12 @@ void Tpertfm::PaintScreen(QWidget& target, const QRect& area)
 
 void Tpertfm::FollowView()
 {
-    if (!plan_) return;
+    if (!plan_ || drawing_) return;
     const QSize view = scrollBox_->viewport()->size();
     if (picture_.FollowView(GetHorzPosition(), GetVertPosition(), view.width(), view.height())) {
-        // Only a capped picture moves: it is drawn anew at its new place.
-        RedrawDocument();
+        // The picture moved with the view: the same plan drawn at its new
+        // place, which changes nothing in the plan.
+        DrawPicture();
         RepaintPaintBox();
     }
 }

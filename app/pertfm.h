@@ -6,8 +6,9 @@
 // change, pans with the middle button, scrolls near the edges while the left
 // button drags, zooms with the wheel and keeps the status bar up to date.
 //
-// The screen image: the plan is drawn into `picture` (TCustombitmap) only by
-// RedrawDocument. What the paint box shows is a copy of it (`screen`) into
+// The screen image: the plan is drawn into `picture` (TCustombitmap), which
+// covers the visible area with a margin, by RedrawDocument (and anew when the
+// view scrolls past the margin). What the paint box shows is a copy of it (`screen`) into
 // which the commands draw their exclusive-or feedback; RepaintPaintBox puts the
 // clean picture back (wiping the feedback) and counts the repaint in
 // PaintCounter, so commands know not to erase what is gone.
@@ -72,6 +73,8 @@ class Tpertfm : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kMaxZoom = 200.0;
+    // How much larger than the visible area the picture is made, in pixels.
+    static constexpr int kPictureMargin = 1024;
 
     // Takes the plan over; the window is never without one until it closes.
     explicit Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host = nullptr, QWidget* parent = nullptr);
@@ -193,10 +196,13 @@ private:
     void FollowView();
     void ReleasePlan();
     void BuildPopupMenu();
+    // Draws the plan into the picture at its place (no repaint, no flag).
+    void DrawPicture();
 
     TDocumentHost* host_;
     std::int32_t wheelDeltaSum_ = 0;
     bool busy_ = false;
+    bool drawing_ = false;
     TIntPoint mouseDown_;
     TIntPoint mouseMove_;
     std::unique_ptr<Tpertgra> plan_;

@@ -556,4 +556,41 @@ TEST_F(DocumentWindow, EveryViewDrawnOffscreen)
     EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(TestOutputPath("document_window_selected.png"))));
 }
 
+// A drawing much larger than the window: the picture covers the visible area
+// and a margin, and follows the view when it scrolls past it, without
+// marking the plan modified.
+TEST_F(DocumentWindow, PictureFollowsTheView)
+{
+    auto plan = SmallPlan();
+    // Works far apart: a long drawing.
+    for (Tedge* w = plan->GetNode(0)->GetFirstWork(); w; w = w->GetNextWork()) w->SetDuration(300.0);
+    plan->RenumberAndRecalculate();
+    plan->Refresh(TPertDrawMode());
+    auto w = Open(std::move(plan));
+    w->resize(400, 300);
+    w->SetZoom(200.0);
+    w->RedrawDocument();
+    w->RepaintPaintBox();
+    const QSize view = w->ScrollBox()->viewport()->size();
+    ASSERT_GT(w->PaintBox()->width(), view.width() + Tpertfm::kPictureMargin);
+    EXPECT_EQ(w->GetPicture().Width(), view.width() + Tpertfm::kPictureMargin);
+    EXPECT_EQ(w->GetPicture().OriginX(), 0);
+    w->GetPlan()->SetModified(false);
+    const int far = w->PaintBox()->width() - view.width();
+    w->SetHorzPosition(far);
+    EXPECT_EQ(w->GetPicture().OriginX(), w->GetHorzPosition()) << "the picture moved with the view";
+    EXPECT_FALSE(w->GetPlan()->IsModified()) << "following the view is no redraw of the plan";
+    // Plan points still map onto the right pixels of the moved picture: a
+    // press on the last node finds it.
+    host.tool = std::make_unique<TSelectCmd>();
+    Tvertex* last = nullptr;
+    for (Tvertex* v : w->GetPlan()->GetNodes())
+        if (!last || v->GetPosition().x > last->GetPosition().x) last = v;
+    double px = last->GetPosition().x, py = last->GetPosition().y;
+    w->ModelToPixel(px, py);
+    w->PaintBoxMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, static_cast<int>(px), static_cast<int>(py));
+    EXPECT_EQ(static_cast<TSelectCmd*>(host.tool.get())->GetPressNode(), last);
+    EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(TestOutputPath("document_window_scrolled.png"))));
+}
+
 } // namespace
