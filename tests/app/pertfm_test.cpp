@@ -16,6 +16,8 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
@@ -70,28 +72,33 @@ struct Host : TDocumentHost {
 class ScriptedCommand : public CPertCommand {
 public:
     int downs = 0, moves = 0, ups = 0, doubleClicks = 0;
+    std::string order; // one letter per call: d, m, u, c
     std::int32_t downResult = 0, upResult = 0, doubleClickResult = -1;
     std::function<void(Tpertgra*)> onUp;
     std::int32_t GetKind() const override { return 99; }
     std::int32_t MouseDown(Tpertgra*, std::int32_t, const TPosition2D&, const TPertDrawMode&) override
     {
         ++downs;
+        order += 'd';
         return downResult;
     }
     std::int32_t MouseMove(Tpertgra*, std::int32_t, const TPosition2D&, const TPertDrawMode&) override
     {
         ++moves;
+        order += 'm';
         return 0;
     }
     std::int32_t MouseUp(Tpertgra* plan, std::int32_t, const TPosition2D&, const TPertDrawMode&) override
     {
         ++ups;
+        order += 'u';
         if (onUp) onUp(plan);
         return upResult;
     }
     std::int32_t DblClick(Tpertgra*, const TPertDrawMode&) override
     {
         ++doubleClicks;
+        order += 'c';
         return doubleClickResult;
     }
 };
@@ -591,6 +598,30 @@ TEST_F(DocumentWindow, PictureFollowsTheView)
     w->PaintBoxMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, static_cast<int>(px), static_cast<int>(py));
     EXPECT_EQ(static_cast<TSelectCmd*>(host.tool.get())->GetPressNode(), last);
     EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(TestOutputPath("document_window_scrolled.png"))));
+}
+
+// Real mouse events of the paint box: a double click reaches the command as
+// down, up, double-click, down, up, with the flags of each.
+TEST_F(DocumentWindow, QtMouseEventsInTheCommandsOrder)
+{
+    auto cmd = std::make_unique<ScriptedCommand>();
+    ScriptedCommand* script = cmd.get();
+    host.tool = std::move(cmd);
+    auto w = Open(SmallPlan());
+    QWidget* box = w->PaintBox();
+    const QPointF at(40, 40);
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, box->mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(script->order, "ducdum");
+    EXPECT_EQ(w->GetMouseDownPoint().x, 40);
+    EXPECT_EQ(w->GetMouseMovePoint().y, 40);
 }
 
 } // namespace
