@@ -59,6 +59,11 @@ namespace msg {
 inline constexpr char16_t ConfirmDeleteAnnotation[] = u"真的要删除该标注吗?";
 } // namespace msg
 
+// Document window: the close question ("是否保存" + the window's caption + "?").
+namespace msg {
+inline constexpr char16_t AskSaveBefore[] = u"是否保存";
+} // namespace msg
+
 // Painting and output of the plan.
 namespace msg {
 // The loop message with the full-width exclamation mark.

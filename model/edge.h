@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/draw_mode.h"
+#include "core/layout_stamp.h"
 #include "model/child_plan.h"
 #include "model/work_time_data.h"
 #include "platform/datetime.h"
@@ -98,7 +99,11 @@ public:
     Tedge* GetNextWork() const { return nextWork_.get(); }
     // Puts a chain after this work and hands back the one that followed.
     [[nodiscard]] std::unique_ptr<Tedge> SetNextWork(std::unique_ptr<Tedge> next);
-    [[nodiscard]] std::unique_ptr<Tedge> ReleaseNextWork() { return std::move(nextWork_); }
+    [[nodiscard]] std::unique_ptr<Tedge> ReleaseNextWork()
+    {
+        layoutstamp::Bump();
+        return std::move(nextWork_);
+    }
 
     Tedge* GetNextSegment() const { return nextSegment_; }
     void SetNextSegment(Tedge* e) { nextSegment_ = e; }
@@ -124,7 +129,11 @@ public:
 
     // Geometry of the views.
     const TPoint* GetDrawnPoints() const { return drawn_; }
-    void SetDrawnPoint(int i, TPoint p) { drawn_[i] = p; }
+    void SetDrawnPoint(int i, TPoint p)
+    {
+        drawn_[i] = p;
+        layoutstamp::Bump();
+    }
     TPoint GetLineStartDevice() const { return lineStartDevice_; }
     TPoint GetLineEndDevice() const { return lineEndDevice_; }
     TPosition2D GetLineStart() const { return lineStart_; }
