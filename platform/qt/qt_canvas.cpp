@@ -354,7 +354,16 @@ QFont TQtCanvas::MakeFont(bool mapped) const
     cache.font = Font;
     cache.scale = scale;
     cache.valid = true;
+    cache.metrics.reset();
     return cache.qfont;
+}
+
+const QFontMetrics& TQtCanvas::DrawnFontMetrics() const
+{
+    MakeFont(true);
+    FontCache& cache = fontCache_[1];
+    if (!cache.metrics) cache.metrics.emplace(cache.qfont);
+    return *cache.metrics;
 }
 
 QFont TQtCanvas::BuildFont(bool mapped) const
@@ -376,9 +385,24 @@ QFont TQtCanvas::BuildFont(bool mapped) const
 void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* clip)
 {
     QFont font = MakeFont(true);
-    QFontMetrics fm(font);
+    const QFontMetrics& fm = DrawnFontMetrics();
     QString s = ToQString(text);
     QPoint p = Map(x, y);
+    if (!clip && Font.Orientation == 0) {
+        // Most texts: drawn at their place, without saving the painter.
+        if (Brush.Style == bsSolid)
+            painter_.fillRect(QRect(p.x(), p.y(), fm.horizontalAdvance(s), fm.height()), ToQColor(Brush.Color));
+        if (!painterFontSet_ || !(painterFont_ == font)) {
+            painter_.setFont(font);
+            painterFont_ = font;
+            painterFontSet_ = true;
+        }
+        painter_.setPen(ToQColor(Font.Color));
+        penCacheValid_ = false;
+        painter_.drawText(QPoint(p.x(), p.y() + fm.ascent()), s);
+        return;
+    }
+    painterFontSet_ = false;
     painter_.save();
     if (clip) {
         painter_.setClipRect(MapRect(clip->Left, clip->Top, clip->Right, clip->Bottom), Qt::IntersectClip);
