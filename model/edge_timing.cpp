@@ -14,6 +14,9 @@
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -29,6 +32,13 @@ double EndNodeTarget(const Tedge* w, Tpertgra* plan)
 // The plan's calendar, made once for a walk through the network rather than
 // once for each node and work it reaches. Only moving a source node moves the
 // project start: the calendar is made again after that.
+//
+// Keep: for the last node times and dates met, in a small table of fixed size,
+// the start date of each node time and the working offset of each date, as the
+// calendar answered them (both walk the rest intervals; the nodes of a push
+// mostly share few times, and a chain's distinct times only pass through).
+// Forgetting the calendar forgets them. The answers are the calendar's own,
+// remembered or not.
 class WalkCalendar {
 public:
     explicit WalkCalendar(const Tpertgra* plan) : plan_(plan) {}
@@ -40,12 +50,43 @@ public:
         }
         return calendar_;
     }
-    void Forget() { made_ = false; }
+    void Forget()
+    {
+        made_ = false;
+        startDates_ = {};
+        offsets_ = {};
+    }
+    // The date a node at the time starts its works on.
+    TZkTime StartDate(double time)
+    {
+        const std::uint64_t key = std::bit_cast<std::uint64_t>(time);
+        Slot<std::int32_t>& slot = startDates_[SlotOf(key)];
+        if (!slot.used || slot.key != key) slot = {true, key, TZkTime(Get().OffsetToDate(time, 1)).GetSeconds()};
+        return TZkTime(slot.value);
+    }
+    // The working offset of the date.
+    double WorkingOffset(const TZkTime& date)
+    {
+        const auto key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(date.GetSeconds()));
+        Slot<double>& slot = offsets_[SlotOf(key)];
+        if (!slot.used || slot.key != key) slot = {true, key, Get().DateToOffset(date.ToDateTime(), false)};
+        return slot.value;
+    }
 
 private:
+    template <typename T>
+    struct Slot {
+        bool used = false;
+        std::uint64_t key = 0;
+        T value{};
+    };
+    static std::size_t SlotOf(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 56); }
+
     const Tpertgra* plan_;
     TPrjCalendar calendar_;
     bool made_ = false;
+    std::array<Slot<std::int32_t>, 256> startDates_{};
+    std::array<Slot<double>, 256> offsets_{};
 };
 
 // Gives a work the start of a date, all but moving the end node: when the end
@@ -73,7 +114,7 @@ bool StartWorkAt(Tedge* w, const TZkTime& date, Tpertgra* plan, WalkCalendar& wa
         plan->UpdateTimes();
         return false;
     }
-    double s = walkCalendar.Get().DateToOffset(date.ToDateTime(), false);
+    double s = walkCalendar.WorkingOffset(date);
     if (s < startNode->GetTime()) s = startNode->GetTime();
     if (IsSameValue(s, w->GetStart(), 8)) return false;
     const double oldFinish = w->GetFinish();
@@ -127,7 +168,7 @@ bool Tvertex::SetTime(double t, Tpertgra* plan)
         if (IsSameValue(time, node->GetTime(), 8)) return false;
         const double old = node->GetTime();
         node->SetTimeValue(time);
-        const TZkTime date(calendar.Get().OffsetToDate(time, 1));
+        const TZkTime date = calendar.StartDate(time);
         visits.push_back({node, time, old, date, node->GetFirstWork(), false, false});
         return true;
     };

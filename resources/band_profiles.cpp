@@ -1,9 +1,9 @@
 // The usage profiles of the resource bands. Every band used to walk all works
 // of the plan for its own number; here one walk serves every shown number, and
-// each profile is built from its pieces at once. Each profile comes out as the
-// Part's way makes it: a seed piece over the project, then the works' dated
-// uses in plan order (child plans right behind their parent work), or the
-// custom uses day by day.
+// each profile is built from its pieces at once. Each profile comes out as a
+// band's own walk makes it: a seed piece over the project, then the works'
+// dated uses in plan order (child plans right behind their parent work), or
+// the custom uses day by day.
 #include "plan/pertgra.h"
 
 #include "calendar/project_calendar.h"

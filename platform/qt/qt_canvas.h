@@ -89,7 +89,16 @@ private:
         TFont font;
         double scale = 0;
         QFont qfont;
+        // The metrics of qfont, made when first asked for.
+        std::optional<QFontMetrics> metrics;
     };
+    // ---- text drawn without clip or turn ----
+    // Keep: the font the painter was last given for such text (the painter
+    // keeps it between texts). A text with a clip or a turn saves and restores
+    // the painter and so forgets it. The pixels are those of the saved path.
+    const QFontMetrics& DrawnFontMetrics() const;
+    bool painterFontSet_ = false;
+    QFont painterFont_;
     mutable FontCache fontCache_[2];
     bool penCacheValid_ = false;
     TPen cachedPen_;
