@@ -62,3 +62,9 @@ inline constexpr char16_t PrintJobFailed[] = u"打印出错，已取消本次打
 namespace msg {
 inline constexpr char16_t ConfirmDeleteAnnotation[] = u"真的要删除该标注吗?";
 } // namespace msg
+
+// Painting and output of the plan.
+namespace msg {
+// The loop message with the full-width exclamation mark.
+inline constexpr char16_t NetworkHasLoopFullWidth[] = u"网络图不能有回路！";
+} // namespace msg

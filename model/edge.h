@@ -55,6 +55,7 @@ class TListGanttEdgeRow;
 class TPertgraSet;
 class TPertHeader;
 class TZkFont;
+class TNetworkPaintPass;
 
 class Tedge {
 public:
@@ -422,6 +423,42 @@ public:
     // 1 inside the label, -1 outside or when the plan shows no time parameters.
     int TimeDataLabelHitTest(double x, double y, const Tpertgra& plan, const TPertDrawMode& mode) const;
     void SetTimeDataShowFlags(const TTimeDataShowMode& flags);
+
+    // ---- network drawing: one work in the time-scaled and the logical view ----
+    // Everything that belongs to the work, in its drawing order; the pass may hand
+    // over what it prepared once for all works (null: each member finds it itself).
+    void Draw(const Tpertgra& plan, const TPertDrawMode& mode, const TNetworkPaintPass* pass = nullptr);
+    // The canvas pen of the work's lines: by kind and criticality, then its own line.
+    void SetWorkPen(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const;
+    void ApplyCustomLine(const TPertDrawMode& mode, const TPertWorkStyle& style) const;
+    // Wavy lines of a delay at the start and of free float at the end.
+    void DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    // The stretch of the row line drawn solid, in plan units.
+    void GetSolidExtent(double& x1, double& x2, const Tpertgra& plan) const;
+    void DrawHorizontalLine(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const;
+    // The vertical pieces between the nodes and the work's row, bridged over crossings.
+    void DrawConnectors(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style,
+                        const TNetworkPaintPass* pass = nullptr) const;
+    void DrawStartConnector(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style,
+                            const TNetworkPaintPass* pass = nullptr) const;
+    void DrawEndConnector(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style,
+                          const TNetworkPaintPass* pass = nullptr) const;
+    void DrawCriticalDoubleLine(const Tpertgra& plan, const TPertDrawMode& mode,
+                                const TNetworkPaintPass* pass = nullptr) const;
+    void DrawArrow(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    // Stretches over rest days erased and drawn again thin and dotted.
+    void DrawRestDayGaps(const Tpertgra& plan, const TPertWorkStyle& style, const TPertDrawMode& mode,
+                         const TNetworkPaintPass* pass = nullptr) const;
+    // A milestone's framed name; the box moves one bend point onto it.
+    void GetMilestoneBox(TRect& box, std::vector<std::string>& lines, const TPertDrawMode& mode, const Tpertgra& plan);
+    void DrawMilestone(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass = nullptr);
+    // Pens of a link line between two bars of the Gantt chart.
+    void SetLinkPen(const Tpertgra& plan, const TPertDrawMode& mode) const;
+    void SetCriticalLinkPen(const Tpertgra& plan, const TPertDrawMode& mode) const;
+
+private:
+    void DrawConnector(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style,
+                       const TNetworkPaintPass* pass, bool atStart) const;
 };
 
 // Appends the present, ordinary works of the range to the output, in order.

@@ -703,6 +703,26 @@ public:
     // Readies the order and the schedule before an export or a print; false
     // (after saying so) when the plan cannot be scheduled, and the caller stops.
     bool PrepareOutput();
+    // The painters of the Gantt chart and of the network views (kinds 1 to 3).
+    void DrawGanttMode(TPertDrawMode& mode);
+    void DrawNetwork(TPertDrawMode& mode);
+    // Every annotation of the network views at its top-left point, in list order.
+    void DrawAnnotations(TPertDrawMode& mode);
+    // The title lines centred above the chart, with optional frame and underline.
+    void DrawTitle(const TPosition2D& origin, TPertDrawMode& mode);
+    TColor GetTitleColor(int outputKind) const;
+    static bool IsPrintKind(int outputKind);
+    // True when the plan keeps no screen colours of its own: the screen shows the print set.
+    bool ScreenUsesPrintColors() const;
+    // Every work, then every node; critical works (but auxiliary ones) on top.
+    // Works and nodes wholly outside the canvas's visible part are skipped.
+    void DrawWorksAndNodes(TPertDrawMode& mode);
+    // The selection feedback of the current view, drawn by exclusive-or.
+    void DrawSelection(TPertDrawMode& mode);
+
+private:
+    // The active metrics take the print set for print kinds, else the screen set.
+    void ApplyColorSetFor(int outputKind);
     // ---- picture export and printing ----
 public:
     // A new picture of trunc(width) by trunc(height) pixels with the current
