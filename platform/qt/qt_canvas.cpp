@@ -312,6 +312,13 @@ void TQtCanvas::SetPixel(int x, int y, TColor c)
     painter_.fillRect(QRect(p, QSize(1, 1)), ToQColor(c));
 }
 
+void TQtCanvas::SetFontResolution(int pixelsPerInch)
+{
+    fontScale_ = pixelsPerInch > 0 ? static_cast<double>(pixelsPerInch) / kPixelsPerInch : 1.0;
+    for (FontCache& cache : fontCache_) cache.valid = false;
+    metrics_.reset();
+}
+
 QFont TQtCanvas::MakeFont(bool mapped) const
 {
     // Texts drawn one after another mostly share their font: build it once.
@@ -330,7 +337,7 @@ QFont TQtCanvas::BuildFont(bool mapped) const
     RegisterExtraFonts();
     const UnicodeString family = SubstituteFontName(Font.Name);
     QFont f(QString::fromUtf16(family.data(), static_cast<qsizetype>(family.size())));
-    double px = std::fabs(static_cast<double>(Font.Height()));
+    double px = std::fabs(static_cast<double>(Font.Height())) * fontScale_;
     if (mapped) px *= std::fabs(MapScaleY());
     f.setPixelSize(std::max(1, SaturateToInt(px)));
     f.setBold(Font.Style & fsBold);

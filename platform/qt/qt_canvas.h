@@ -21,6 +21,10 @@ public:
     ~TQtCanvas() override;
 
     QPainter& Painter() { return painter_; }
+    // The resolution font sizes are taken at on this device: a font of 9
+    // points is 12 pixels high at the screen's 96 and 150 at a printer's 1200,
+    // and text measures in those pixels. 96 unless set.
+    void SetFontResolution(int pixelsPerInch);
 
     void Polyline(const std::vector<TPoint>& points) override;
     void Polygon(const std::vector<TPoint>& points) override;
@@ -80,6 +84,7 @@ private:
         QFont qfont;
     };
     mutable FontCache fontCache_[2];
+    double fontScale_ = 1.0; // font resolution / 96
     bool penCacheValid_ = false;
     TPen cachedPen_;
     double cachedPenScale_ = 0;

@@ -27,7 +27,7 @@ void BuildPlan(Tpertgra& plan)
     PlanBuilder b(plan);
     b.Calendar({{5, 6}});
     plan.SetViewKind(1);
-    plan.SetOrigin(20.0, 40.0);
+    plan.SetOrigin(20.0, 90.0);
     b.Nodes(6);
     b.Named(b.Work(0, 1, 4.0), platform::Utf8ToGbk("基础开挖"));
     b.Named(b.Work(1, 2, 3.0), platform::Utf8ToGbk("垫层浇筑"));

@@ -4,6 +4,9 @@
 #include "core/draw_mode.h"
 #include "core/messages.h"
 #include "core/zk_printer.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "netview/plan_paint.h"
 #include "platform/bitmap.h"
 #include "platform/jpeg.h"
 #include "platform/messagebox.h"
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 using namespace outputtest;
@@ -31,10 +35,11 @@ namespace {
 // A small time-scaled plan with names, a dummy work and a second row.
 void BuildPlan(Tpertgra& plan)
 {
+    testsupport::EnsureQtApp(); // text is measured as on the screen
     PlanBuilder b(plan);
     b.Calendar({{5, 6}});
     plan.SetViewKind(1);
-    plan.SetOrigin(20.0, 40.0);
+    plan.SetOrigin(20.0, 90.0);
     b.Nodes(6);
     // 基础开挖, 垫层浇筑, 钢筋绑扎, 模板安装, 混凝土浇筑 in GBK.
     b.Named(b.Work(0, 1, 4.0), platform::Utf8ToGbk("基础开挖"));
@@ -47,6 +52,9 @@ void BuildPlan(Tpertgra& plan)
     b.n[2]->GetFirstWork()->SetRow(1);
     b.n[4]->SetRow(1);
     plan.SetTitle(platform::Utf8ToGbk("综合楼进度计划"));
+    // A print colour of critical works the screen does not share, so that
+    // probes tell which set was drawn.
+    plan.printMetrics.criticalColor = RGBColor(200, 0, 120);
     plan.Refresh(TPertDrawMode());
 }
 
@@ -58,6 +66,23 @@ void PictureSize(const Tpertgra& plan, double& width, double& height)
     width = 2 * o.x + plan.GetDrawingWidth() + 2 * m;
     height = 2 * o.y + plan.GetTotalHeight(plan.GetContentHeight(kOutputPicture)) + 2 * m;
 }
+
+// A point on the line of the first work (基础开挖, critical), where its
+// colour shows: the middle of its longest straight piece, in plan units as
+// placed for a picture.
+TPoint OnFirstWork(Tpertgra& plan)
+{
+    Tedge* w = plan.GetNodes()[0]->GetFirstWork();
+    EXPECT_TRUE(w->IsCritical());
+    const TPoint* p = w->GetDrawnPoints();
+    int best = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::abs(p[i + 1].x - p[i].x) > std::abs(p[best + 1].x - p[best].x)) best = i;
+    return TPoint((p[best].x + p[best + 1].x) / 2, (p[best].y + p[best + 1].y) / 2);
+}
+
+// The critical works' print colour.
+TColor CriticalPrintColor(const Tpertgra& plan) { return plan.printMetrics.criticalColor; }
 
 // What a printed page was drawn under: the clip and the mapping in force when
 // the page's clip was removed.
@@ -396,6 +421,29 @@ TEST_P(PrintPdf, PageCountAndSizeAsTheDrawingNeeds)
     EXPECT_EQ(info.Pages, across * down) << w << " x " << h << " mm";
     EXPECT_NEAR(info.WidthPt, pc.PageWidthMM / 25.4 * 72, 1.0);
     EXPECT_NEAR(info.HeightPt, pc.PageHeightMM / 25.4 * 72, 1.0);
+
+    // The first page at 96 dots per inch: the drawing starts at the margins'
+    // corner, one plan unit a pixel at a print zoom of 100 %.
+    if (pc.Zoom != 100) return;
+    const std::string stem = path.substr(0, path.size() - 4) + "_page1";
+    bool ok = false;
+    RunCommand("pdftoppm -png -r 96 -f 1 -l 1 -singlefile '" + path + "' '" + stem + "' 2>&1", &ok);
+    ASSERT_TRUE(ok);
+    QImage page(QString::fromStdString(stem + ".png"));
+    ASSERT_FALSE(page.isNull());
+    LayoutPlanForOutput(plan, 1.0);
+    const TPoint on = OnFirstWork(plan);
+    const int margin = static_cast<int>(std::lround(10 / 25.4 * 96));
+    bool found = false; // within a pixel of rounding
+    for (int dy = -1; dy <= 1 && !found; ++dy)
+        for (int dx = -1; dx <= 1 && !found; ++dx) {
+            const QRgb p = page.pixel(margin + on.x + dx, margin + on.y + dy);
+            found = RGBColor(qRed(p), qGreen(p), qBlue(p)) == CriticalPrintColor(plan);
+        }
+    EXPECT_TRUE(found) << "no critical colour at " << margin + on.x << ", " << margin + on.y;
+    // Inside the margin: paper.
+    const QRgb corner = page.pixel(margin / 2, margin / 2);
+    EXPECT_EQ(RGBColor(qRed(corner), qGreen(corner), qBlue(corner)), clWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, PrintPdf,
@@ -421,6 +469,10 @@ TEST(PlanPicture, BitmapIs32BitWhiteAndOfTheTruncatedSize)
     EXPECT_EQ(bitmap->Pixel(1, 1), clWhite);
     EXPECT_EQ(bitmap->Pixel(bitmap->Width() - 1, bitmap->Height() - 1), clWhite);
     BitmapImage(*bitmap).save(QString::fromStdString(OutputFile("plan_picture.png")));
+    // The critical work in its print colour, though the screen has colours of its own.
+    const TPoint on = OnFirstWork(plan);
+    EXPECT_EQ(bitmap->Pixel(on.x, on.y), CriticalPrintColor(plan));
+    EXPECT_NE(CriticalPrintColor(plan), plan.screenMetrics.criticalColor);
 
     const std::string path = OutputFile("plan_picture.bmp");
     ASSERT_TRUE(bitmap->SaveToFile(path));
@@ -431,6 +483,13 @@ TEST(PlanPicture, BitmapIs32BitWhiteAndOfTheTruncatedSize)
     EXPECT_EQ(I32(b, 22), bitmap->Height());
     EXPECT_EQ(U16(b, 28), 24);
     EXPECT_EQ(U32(b, 2), b.size());
+    // Rows bottom-up, three bytes a pixel in blue, green, red order, padded to four bytes.
+    const std::size_t stride = (static_cast<std::size_t>(bitmap->Width()) * 3 + 3) / 4 * 4;
+    const std::size_t at = U32(b, 10) + static_cast<std::size_t>(bitmap->Height() - 1 - on.y) * stride + on.x * 3;
+    const TColor c = CriticalPrintColor(plan);
+    EXPECT_EQ(RGBColor(static_cast<unsigned char>(b[at + 2]), static_cast<unsigned char>(b[at + 1]),
+                       static_cast<unsigned char>(b[at])),
+              c);
 }
 
 TEST(PlanPicture, JpegIsColourAtQuality100AndReadsBackThroughLibjpeg)
@@ -453,6 +512,12 @@ TEST(PlanPicture, JpegIsColourAtQuality100AndReadsBackThroughLibjpeg)
     EXPECT_EQ(d.Components, 3);
     // The corner is paper: white within the encoder's rounding.
     for (int k = 0; k < 3; ++k) EXPECT_GE(d.Samples[static_cast<std::size_t>(k)], 250);
+    const TPoint on = OnFirstWork(plan);
+    const TColor c = CriticalPrintColor(plan);
+    const std::size_t at = (static_cast<std::size_t>(on.y) * d.Width + on.x) * 3;
+    EXPECT_NEAR(d.Samples[at], GetRValue(c), 12);
+    EXPECT_NEAR(d.Samples[at + 1], GetGValue(c), 12);
+    EXPECT_NEAR(d.Samples[at + 2], GetBValue(c), 12);
 }
 
 TEST(PlanPicture, MetafilesWalkCleanlyAtThePictureSize)
@@ -481,4 +546,69 @@ TEST(PlanPicture, MetafilesWalkCleanlyAtThePictureSize)
     EXPECT_EQ(WalkWmf(wmf->Bytes(), records), "");
     EXPECT_EQ(I16(wmf->Bytes(), 10), static_cast<int>(w));
     EXPECT_EQ(I16(wmf->Bytes(), 12), static_cast<int>(h));
+}
+
+TEST(PlanPicture, EmfReadByLibEmf2SvgHoldsTheTitleNodesAndCriticalLines)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    BuildPlan(plan);
+    double w = 0, h = 0;
+    PictureSize(plan, w, h);
+    std::unique_ptr<TMetafile> emf = plan.ExportMetafile(w, h, true);
+    Box drawn;
+    std::vector<UnicodeString> texts;
+    ASSERT_EQ(WalkEmf(emf->Bytes(), drawn, texts), "");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u"综合楼进度计划"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u"6"), texts.end()); // the last node's number
+    const std::string svg = EmfToSvg(emf->Bytes(), static_cast<int>(w), static_cast<int>(h));
+    ASSERT_FALSE(svg.empty());
+    testsupport::WriteAll(OutputFile("plan_picture_emf.svg"), svg);
+    EXPECT_NE(svg.find("综合楼进度计划"), std::string::npos);
+    EXPECT_NE(svg.find("<svg:ellipse"), std::string::npos); // node circles
+    char red[16];
+    const TColor c = CriticalPrintColor(plan);
+    std::snprintf(red, sizeof red, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+    EXPECT_NE(svg.find("stroke=\"" + std::string(red) + "\""), std::string::npos) << red;
+}
+
+TEST(PlanPicture, WmfReadByWmf2SvgAndRenderedByWmf2Gd)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    BuildPlan(plan);
+    double w = 0, h = 0;
+    PictureSize(plan, w, h);
+    std::unique_ptr<TMetafile> wmf = plan.ExportMetafile(w, h, false);
+    const std::string path = OutputFile("plan_picture.wmf");
+    ASSERT_TRUE(wmf->SaveToFile(path));
+    bool ok = false;
+    RunCommand("wmf2svg -o '" + OutputFile("plan_picture_wmf.svg") + "' '" + path + "' 2>&1", &ok);
+    ASSERT_TRUE(ok);
+    const std::string svg = testsupport::ReadAll(OutputFile("plan_picture_wmf.svg"));
+    EXPECT_NE(svg.find(platform::Utf8ToGbk("综合楼进度计划")), std::string::npos);
+    EXPECT_GE(Count(svg, "<line") + Count(svg, "<polyline"), 20u);
+    EXPECT_EQ(Count(svg, "<ellipse"), 6u); // the nodes
+
+    const std::string png = OutputFile("plan_picture_wmf.png");
+    RunCommand("wmf2gd -t png --maxwidth=" + std::to_string(static_cast<int>(w)) + " --maxheight=" +
+                   std::to_string(static_cast<int>(h)) + " --maxsize -o '" + png + "' '" + path + "' 2>&1",
+               &ok);
+    ASSERT_TRUE(ok);
+    QImage image(QString::fromStdString(png));
+    ASSERT_EQ(image.width(), static_cast<int>(w));
+    // wmf2gd fits what was drawn to its image, so the probe looks for the
+    // critical line anywhere: a long run of its print colour along one row.
+    int longest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            run = RGBColor(qRed(p), qGreen(p), qBlue(p)) == CriticalPrintColor(plan) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    EXPECT_GE(longest, 40);
+    const QRgb corner = image.pixel(image.width() - 2, 1);
+    EXPECT_EQ(RGBColor(qRed(corner), qGreen(corner), qBlue(corner)), clWhite);
 }

@@ -247,3 +247,30 @@ TEST(QtCanvas, ClipStaysOnTheDeviceWhenTheMappingMoves)
     EXPECT_EQ(image.pixel(150, 50), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(100, 80), qRgb(255, 255, 255));
 }
+
+// On a printer, font sizes are taken at the device's resolution: text drawn
+// and measured there is as large on paper as on the screen.
+TEST(QtCanvas, FontResolutionScalesTextDrawnAndMeasured)
+{
+    testsupport::EnsureQtApp();
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TQtCanvas c(&image);
+    c.Font.Name = u"Arial";
+    c.Font.SetSize(9);
+    const TSize screen = c.TextExtent(u"Work A");
+    c.SetFontResolution(4 * kPixelsPerInch);
+    const TSize printer = c.TextExtent(u"Work A");
+    EXPECT_NEAR(printer.cx, 4 * screen.cx, 4);
+    EXPECT_NEAR(printer.cy, 4 * screen.cy, 4);
+    c.Brush.Style = bsClear;
+    c.TextOut(0, 0, u"Work A");
+    c.Painter().end();
+    // Ink reaches at least three quarters of the measured width.
+    int right = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) right = std::max(right, x);
+    EXPECT_GT(right, printer.cx * 3 / 4);
+    EXPECT_LE(right, printer.cx + 2);
+}
