@@ -113,7 +113,7 @@ void TQtCanvas::UsePen()
         return;
     }
     QColor color = Pen.Mode == pmBlack ? QColor(Qt::black) : Pen.Mode == pmWhite ? QColor(Qt::white) : ToQColor(Pen.Color);
-    int width = Pen.Width <= 1 ? 1 : std::max(1, SaturateToInt(Pen.Width * std::fabs(MapScaleX())));
+    const int width = DevicePenWidth();
     QPen pen(color);
     pen.setWidth(width);
     pen.setCosmetic(width == 1);
@@ -134,6 +134,11 @@ void TQtCanvas::UsePen()
     cachedPenScale_ = scale;
     penCacheValid_ = true;
     UsePenMode(Pen.Mode);
+}
+
+int TQtCanvas::DevicePenWidth() const
+{
+    return Pen.Width <= 1 ? 1 : std::max(1, SaturateToInt(Pen.Width * std::fabs(MapScaleX())));
 }
 
 void TQtCanvas::UseNoPen()
@@ -160,6 +165,27 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
     UsePen();
     // A thin pen with flat caps leaves the end point undrawn.
     painter_.drawLine(p, q);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
+{
+    // Qt strokes each one-pixel line of a batch on its own, as it strokes a
+    // single line, so the pixels are those of DrawLine line by line. Wider pens
+    // and the raster modes keep the line-by-line way.
+    if (Pen.Style == psClear || Pen.Mode != pmCopy || DevicePenWidth() != 1) {
+        TCanvas::DrawLines(lines);
+        return;
+    }
+    QVector<QLine> mapped;
+    mapped.reserve(static_cast<qsizetype>(lines.size()));
+    for (const auto& [a, b] : lines) {
+        const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
+        if (p != q) mapped.push_back(QLine(p, q));
+    }
+    if (mapped.isEmpty()) return;
+    UsePen();
+    painter_.drawLines(mapped.constData(), static_cast<int>(mapped.size()));
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 

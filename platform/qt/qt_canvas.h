@@ -49,6 +49,8 @@ public:
 protected:
     void TextRun(int x, int y, const UnicodeString& text, const TRect* clip) override;
     void DrawLine(TPoint a, TPoint b) override;
+    // One-pixel lines in copy mode go to Qt in one call; the rest line by line.
+    void DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines) override;
     void MappingChanged() override;
 
 private:
@@ -59,6 +61,8 @@ private:
     void UseBrush();
     void UseNoPen();
     void UsePenMode(TPenMode mode);
+    // The pen's width in device pixels, as Qt's pen gets it.
+    int DevicePenWidth() const;
     void ShapePath(const QPainterPath& path);
     // A hatched brush on an opaque background paints its gaps first.
     bool HatchOnBackground() const;
