@@ -1,7 +1,12 @@
 // Pictures: a JPEG of a 4000 x 3000 drawing at quality 100, and EMF and WMF
 // recordings of a generated drawing of 10 000 works (an arrow, a node circle and
 // a name each), written to memory.
+#include "plan_generator.h"
+
+#include "core/draw_mode.h"
 #include "core/metafile_canvas.h"
+#include "core/zk_printer.h"
+#include "netview/plan_output.h"
 #include "platform/bitmap.h"
 #include "platform/jpeg.h"
 #include "platform/printer.h"
@@ -11,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 namespace {
@@ -124,5 +130,58 @@ void BM_PdfPage(benchmark::State& state)
     std::remove(path.c_str());
 }
 BENCHMARK(BM_PdfPage)->Unit(benchmark::kMillisecond);
+
+// A generated plan of the size in the time-scaled view, works on rows drawn
+// at random and named, laid out as on the screen.
+std::unique_ptr<Tpertgra> PlanForPrinting(int works)
+{
+    auto plan = GenerateLayeredPlan(works);
+    std::mt19937 rng(3);
+    std::vector<Tedge*> all;
+    plan->GetWorks(all);
+    const char* names[] = {"\xbb\xf9\xb4\xa1\xbf\xaa\xcd\xda", "Pour slab", "\xb8\xd6\xbd\xee\xb0\xf3\xd4\xfa",
+                           "Formwork"};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i]->SetRow(static_cast<int>(rng() % 40));
+        if (!all[i]->IsDummy()) all[i]->SetName(names[i % 4]);
+    }
+    plan->UpdateNodeRows();
+    plan->SetViewKind(1);
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
+
+// One printed A4 page (landscape, 1200 dots per inch) of a plan of 10 000
+// works into a PDF file, as printing draws every page: the whole plan laid
+// out at the printer's scale and drawn, clipped to the page. Argument: the
+// first page (0), with title and rulers, or one from the middle (1).
+void BM_PrintedPage(benchmark::State& state)
+{
+    EnsureGuiApp();
+    auto plan = PlanForPrinting(10000);
+    const std::string path = "/tmp/bench_output_plan_page.pdf";
+    TPageTiles tiles;
+    for (auto _ : state) {
+        auto printer = CreatePdfPrinter(path);
+        TZkPrinter zk(printer.get());
+        zk.ApplyPaperSetup(TPaperSetup{9, 1});
+        if (!GetPageTiles(*plan, zk, tiles)) {
+            state.SkipWithError("no page");
+            break;
+        }
+        TPertDrawMode mode;
+        mode.OutputKind = kOutputPrinter;
+        mode.ScaleX = printer->DpiX() / double(kPixelsPerInch);
+        mode.ScaleY = printer->DpiY() / double(kPixelsPerInch);
+        printer->BeginDoc(u"bench");
+        mode.Canvas = printer->Canvas();
+        const bool middle = state.range(0) != 0;
+        PrintPlanPage(*plan, mode, tiles, middle ? tiles.Down / 2 : 0, middle ? tiles.Across / 2 : 0);
+        printer->EndDoc();
+    }
+    state.counters["pages"] = static_cast<double>(tiles.Across) * tiles.Down;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_PrintedPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

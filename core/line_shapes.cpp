@@ -12,12 +12,6 @@ namespace {
 
 int ClampInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
-void Segment(TCanvas& canvas, long long xa, long long ya, long long xb, long long yb)
-{
-    canvas.MoveTo(ClampInt(xa), ClampInt(ya));
-    canvas.LineTo(ClampInt(xb), ClampInt(yb));
-}
-
 // A width of 0 (which scaling reaches) would stall the patterns: it draws as 1,
 // and the canvas's own width is given back when the routine ends.
 class ThinPenAsOne {
@@ -141,18 +135,31 @@ void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
     ThinPenAsOne pen(canvas);
     const long long p = pen.Width();
     const long long half = 6 * p; // one crest or one trough
-    long long x = static_cast<long long>(x1) + 3;
-    Segment(canvas, x1, y1, x, y1);
-    while (x2 - x > half + 1) {
-        Segment(canvas, x, y1, x + 3 * p, y1 - 2 * p);
-        Segment(canvas, x + 3 * p, y1 - 2 * p, x + half, y1);
-        x += half;
-        if (x2 - x <= half + 1) break;
-        Segment(canvas, x, y1, x + 3 * p, y1 + 2 * p);
-        Segment(canvas, x + 3 * p, y1 + 2 * p, x + half, y1);
-        x += half;
+    // Halves start 3 units in, one after another while more than half + 1
+    // remain to x2: crests at even places, troughs at odd ones. Those wholly
+    // outside what the canvas shows are left out (a long float line printed at
+    // a printer's scale crosses many pages), the others drawn as before.
+    const long long x0 = static_cast<long long>(x1) + 3;
+    const long long room = static_cast<long long>(x2) - half - 1 - x0;
+    const long long halves = room > 0 ? (room + half - 1) / half : 0;
+    const TShownPart shown = ShownPart(canvas, static_cast<int>(p));
+    const bool band = !shown.known || (static_cast<long long>(y1) + 2 * p >= shown.top &&
+                                       static_cast<long long>(y1) - 2 * p <= shown.bottom);
+    TLines lines;
+    AddLine(lines, x1, y1, x0, y1);
+    if (band && halves > 0) {
+        long long k = 0;
+        if (shown.known && x0 + half < shown.left) k = std::min(halves, (shown.left - half - x0 + half - 1) / half);
+        for (; k < halves; ++k) {
+            const long long x = x0 + k * half;
+            if (shown.known && x > shown.right) break;
+            const long long peak = k % 2 == 0 ? y1 - 2 * p : y1 + 2 * p;
+            AddLine(lines, x, y1, x + 3 * p, peak);
+            AddLine(lines, x + 3 * p, peak, x + half, y1);
+        }
     }
-    Segment(canvas, x, y1, x2, y2);
+    AddLine(lines, x0 + halves * half, y1, x2, y2);
+    canvas.LineSegments(lines);
 }
 
 void DrawDottedHLine(TCanvas& canvas, double x1, double x2, double y, double gap)

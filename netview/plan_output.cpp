@@ -1,5 +1,7 @@
 // A plan leaving the program: the current view drawn into a picture (bitmap,
 // JPEG, EMF or WMF) or printed over as many pages as it needs.
+#include "netview/plan_output.h"
+
 #include "plan/pertgra.h"
 
 #include "core/draw_mode.h"
@@ -42,30 +44,26 @@ UnicodeString JobTitle(const Tpertgra& plan)
 
 void Warn(const char16_t* text) { MessageBox(text, msg::CaptionWarning, MB_OK | MB_ICONWARNING); }
 
-// The page a printed job is cut into, in printer pixels: the printable area
-// between the margins, whole pixels wide and high, so that page j shows the
-// drawing's pixels from j × width on, exactly where page j − 1 stopped.
-struct TPageTiles {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-    std::int32_t Across = 0;
-    std::int32_t Down = 0;
+} // namespace
 
-    TRect Clip() const { return TRect(Left, Top, Left + Width, Top + Height); }
-    TPoint Origin(std::int32_t row, std::int32_t column) const
-    {
-        return TPoint(SaturateToInt(static_cast<std::int64_t>(Left) - static_cast<std::int64_t>(column) * Width),
-                      SaturateToInt(static_cast<std::int64_t>(Top) - static_cast<std::int64_t>(row) * Height));
-    }
-};
+bool GetPageTiles(const Tpertgra& plan, const TZkPrinter& printer, TPageTiles& tiles)
+{
+    double dpiX = 0, dpiY = 0, offsetX = 0, offsetY = 0;
+    printer.GetDeviceMetrics(dpiX, dpiY, offsetX, offsetY);
+    double drawingWidth = 0, drawingHeight = 0;
+    plan.GetDrawingSizeMM(drawingWidth, drawingHeight, kOutputPrinter);
+    plan.GetPageCounts(printer, drawingWidth, drawingHeight, tiles.Across, tiles.Down);
+    double left = 0, top = 0, width = 0, height = 0;
+    plan.GetPrintableArea(printer, left, top, width, height);
+    tiles.Left = TruncateToInt(left / kMillimetresPerInch * dpiX);
+    tiles.Top = TruncateToInt(top / kMillimetresPerInch * dpiY);
+    tiles.Width = TruncateToInt((left + width) / kMillimetresPerInch * dpiX) - tiles.Left;
+    tiles.Height = TruncateToInt((top + height) / kMillimetresPerInch * dpiY) - tiles.Top;
+    return tiles.Across > 0 && tiles.Down > 0 && tiles.Width > 0 && tiles.Height > 0;
+}
 
-// One page: clip to the printable area (set in device pixels, where it stays),
-// the print zoom, and the origin that brings this page's part of the drawing
-// into the printable area; then the plan, laid out and drawn.
-void PrintPage(Tpertgra& plan, const TPertDrawMode& mode, const TPageTiles& tiles, std::int32_t row,
-               std::int32_t column)
+void PrintPlanPage(Tpertgra& plan, const TPertDrawMode& mode, const TPageTiles& tiles, std::int32_t row,
+                   std::int32_t column)
 {
     TCanvas& c = *mode.Canvas;
     c.SetBkColor(clWhite);
@@ -84,7 +82,6 @@ void PrintPage(Tpertgra& plan, const TPertDrawMode& mode, const TPageTiles& tile
     c.ClearClip();
 }
 
-} // namespace
 
 std::unique_ptr<TBitmap> Tpertgra::RenderToBitmap(int bitsPerPixel, double width, double height)
 {
@@ -161,18 +158,9 @@ bool Tpertgra::Print(const TZkPrinter& printer)
     mode.ScaleX = dpiX / kPixelsPerInch;
     mode.ScaleY = dpiY / kPixelsPerInch;
 
-    double drawingWidth = 0, drawingHeight = 0;
-    GetDrawingSizeMM(drawingWidth, drawingHeight, kOutputPrinter);
-    TPageTiles tiles;
-    GetPageCounts(printer, drawingWidth, drawingHeight, tiles.Across, tiles.Down);
-    double left = 0, top = 0, width = 0, height = 0;
-    GetPrintableArea(printer, left, top, width, height);
-    tiles.Left = TruncateToInt(left / kMillimetresPerInch * dpiX);
-    tiles.Top = TruncateToInt(top / kMillimetresPerInch * dpiY);
-    tiles.Width = TruncateToInt((left + width) / kMillimetresPerInch * dpiX) - tiles.Left;
-    tiles.Height = TruncateToInt((top + height) / kMillimetresPerInch * dpiY) - tiles.Top;
     // Margins that take the whole paper leave no page to print on.
-    if (tiles.Across <= 0 || tiles.Down <= 0 || tiles.Width <= 0 || tiles.Height <= 0) {
+    TPageTiles tiles;
+    if (!GetPageTiles(*this, printer, tiles)) {
         Warn(msg::NoRoomBetweenMargins);
         return false;
     }
@@ -190,7 +178,7 @@ bool Tpertgra::Print(const TZkPrinter& printer)
         c.FillRect(TRect(0, 0, device.PageWidth(), device.PageHeight()));
         for (std::int32_t i = 0; i < tiles.Down; ++i) {
             for (std::int32_t j = 0; j < tiles.Across; ++j) {
-                PrintPage(*this, mode, tiles, i, j);
+                PrintPlanPage(*this, mode, tiles, i, j);
                 const bool last = i == tiles.Down - 1 && j == tiles.Across - 1;
                 if (!last && !device.NewPage()) throw std::runtime_error("no new page");
             }

@@ -62,6 +62,22 @@ TQtCanvas::TQtCanvas(QPaintDevice* device) : painter_(device)
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    UpdateShown();
+}
+
+void TQtCanvas::UpdateShown()
+{
+    const QPaintDevice* device = painter_.device();
+    shown_ = device ? QRect(0, 0, device->width(), device->height()) : QRect();
+    if (hasClip_) shown_ = shown_.intersected(deviceClip_);
+}
+
+bool TQtCanvas::Unseen(const QRect& box, int margin) const
+{
+    // An empty device (a painter that did not start) shows nothing to save.
+    if (shown_.isNull()) return false;
+    return box.right() + margin < shown_.left() || box.left() - margin > shown_.right() ||
+           box.bottom() + margin < shown_.top() || box.top() - margin > shown_.bottom();
 }
 
 TQtCanvas::~TQtCanvas()
@@ -162,6 +178,7 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
     QPoint p = Map(a.x, a.y);
     QPoint q = Map(b.x, b.y);
     if (p == q) return;
+    if (Unseen(QRect(p, q).normalized(), DevicePenWidth() + 2)) return;
     UsePen();
     // A thin pen with flat caps leaves the end point undrawn.
     painter_.drawLine(p, q);
@@ -181,7 +198,7 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
     mapped.reserve(static_cast<qsizetype>(lines.size()));
     for (const auto& [a, b] : lines) {
         const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
-        if (p != q) mapped.push_back(QLine(p, q));
+        if (p != q && !Unseen(QRect(p, q).normalized(), 3)) mapped.push_back(QLine(p, q));
     }
     if (mapped.isEmpty()) return;
     UsePen();
@@ -223,6 +240,7 @@ void TQtCanvas::Polygon(const std::vector<TPoint>& points)
     if (points.empty()) return;
     QPolygon poly;
     for (const TPoint& pt : points) poly << Map(pt.x, pt.y);
+    if (Unseen(poly.boundingRect(), DevicePenWidth() + 2)) return;
     QPainterPath path;
     path.addPolygon(QPolygonF(poly));
     path.closeSubpath();
@@ -233,6 +251,7 @@ void TQtCanvas::Rectangle(int left, int top, int right, int bottom)
 {
     QRect r = MapRect(left, top, right, bottom);
     if (r.isEmpty()) return;
+    if (Unseen(r, DevicePenWidth() + 2)) return;
     if (Brush.Style != bsClear) {
         UseNoPen();
         if (HatchOnBackground()) painter_.fillRect(r, ToQColor(GetBkColor()));
@@ -251,6 +270,7 @@ void TQtCanvas::Rectangle(int left, int top, int right, int bottom)
 void TQtCanvas::RoundRect(int left, int top, int right, int bottom, int rx, int ry)
 {
     QRect r = MapRect(left, top, right, bottom);
+    if (Unseen(r, DevicePenWidth() + 2)) return;
     QPainterPath path;
     path.addRoundedRect(QRectF(r), rx * std::fabs(MapScaleX()) / 2.0, ry * std::fabs(MapScaleY()) / 2.0);
     ShapePath(path);
@@ -259,6 +279,7 @@ void TQtCanvas::RoundRect(int left, int top, int right, int bottom, int rx, int 
 void TQtCanvas::Ellipse(int left, int top, int right, int bottom)
 {
     QRect r = MapRect(left, top, right, bottom);
+    if (Unseen(r, DevicePenWidth() + 2)) return;
     QPainterPath path;
     path.addEllipse(QRectF(r));
     ShapePath(path);
@@ -298,7 +319,7 @@ void TQtCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
 void TQtCanvas::FillRect(const TRect& rect)
 {
     QRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
-    if (r.isEmpty() || Brush.Style == bsClear) return;
+    if (r.isEmpty() || Brush.Style == bsClear || Unseen(r, 1)) return;
     if (HatchOnBackground()) painter_.fillRect(r, ToQColor(GetBkColor()));
     painter_.fillRect(r, QBrush(ToQColor(Brush.Color), ToQtBrushStyle(Brush.Style)));
 }
@@ -380,6 +401,12 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
     QFontMetrics fm(font);
     QString s = ToQString(text);
     QPoint p = Map(x, y);
+    {
+        // Turned text may go any way from its corner: a square about it bounds it.
+        const int w = fm.horizontalAdvance(s), h = fm.height();
+        const QRect box = Font.Orientation == 0 ? QRect(p, QSize(w, h)) : QRect(p.x() - w - h, p.y() - w - h, 2 * (w + h), 2 * (w + h));
+        if (Unseen(box, 2 + h / 2)) return;
+    }
     painter_.save();
     if (clip) {
         painter_.setClipRect(MapRect(clip->Left, clip->Top, clip->Right, clip->Bottom), Qt::IntersectClip);
@@ -420,12 +447,14 @@ void TQtCanvas::SetClipRect(const TRect& r)
     hasClip_ = true;
     deviceClip_ = MapRect(r.Left, r.Top, r.Right, r.Bottom);
     painter_.setClipRect(deviceClip_);
+    UpdateShown();
 }
 
 void TQtCanvas::ClearClip()
 {
     hasClip_ = false;
     painter_.setClipping(false);
+    UpdateShown();
 }
 
 bool TQtCanvas::GetVisibleBounds(TRect& bounds) const

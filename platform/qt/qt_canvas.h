@@ -89,6 +89,15 @@ private:
     };
     mutable FontCache fontCache_[2];
     double fontScale_ = 1.0; // font resolution / 96
+
+    // ---- what the device shows ----
+    // The device's rectangle within the clip, in device pixels. Shapes, lines
+    // and texts wholly outside it (by more than their pen) are not handed to
+    // Qt: a printer's engine would write them into the page all the same, and
+    // every printed page draws the whole plan.
+    void UpdateShown();
+    bool Unseen(const QRect& box, int margin) const;
+    QRect shown_;
     bool penCacheValid_ = false;
     TPen cachedPen_;
     double cachedPenScale_ = 0;
