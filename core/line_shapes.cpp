@@ -12,6 +12,12 @@ namespace {
 
 int ClampInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
+void Segment(TCanvas& canvas, long long xa, long long ya, long long xb, long long yb)
+{
+    canvas.MoveTo(ClampInt(xa), ClampInt(ya));
+    canvas.LineTo(ClampInt(xb), ClampInt(yb));
+}
+
 // A width of 0 (which scaling reaches) would stall the patterns: it draws as 1,
 // and the canvas's own width is given back when the routine ends.
 class ThinPenAsOne {
@@ -134,32 +140,38 @@ void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
     if (x1 >= x2) return;
     ThinPenAsOne pen(canvas);
     const long long p = pen.Width();
-    const long long half = 6 * p; // one crest or one trough
-    // Halves start 3 units in, one after another while more than half + 1
-    // remain to x2: crests at even places, troughs at odd ones. Those wholly
-    // outside what the canvas shows are left out (a long float line printed at
-    // a printer's scale crosses many pages), the others drawn as before.
-    const long long x0 = static_cast<long long>(x1) + 3;
-    const long long room = static_cast<long long>(x2) - half - 1 - x0;
-    const long long halves = room > 0 ? (room + half - 1) / half : 0;
-    const TShownPart shown = ShownPart(canvas, static_cast<int>(p));
-    const bool band = !shown.known || (static_cast<long long>(y1) + 2 * p >= shown.top &&
-                                       static_cast<long long>(y1) - 2 * p <= shown.bottom);
+    // A wave across a wide chart is drawn where it can show: strokes wholly
+    // outside are left out and whole periods before the shown part are stepped
+    // over in the same phase, pixel for pixel the same as the whole wave.
+    const TShownPart shown = ShownPart(canvas, pen.Width());
+    const bool rows = shown.known ? std::max<long long>(y1 + 2 * p, y2) >= shown.top &&
+                                        std::min<long long>(y1 - 2 * p, y2) <= shown.bottom
+                                  : true;
     TLines lines;
-    AddLine(lines, x1, y1, x0, y1);
-    if (band && halves > 0) {
-        long long k = 0;
-        if (shown.known && x0 + half < shown.left) k = std::min(halves, (shown.left - half - x0 + half - 1) / half);
-        for (; k < halves; ++k) {
-            const long long x = x0 + k * half;
-            if (shown.known && x > shown.right) break;
-            const long long peak = k % 2 == 0 ? y1 - 2 * p : y1 + 2 * p;
-            AddLine(lines, x, y1, x + 3 * p, peak);
-            AddLine(lines, x + 3 * p, peak, x + half, y1);
-        }
+    auto stroke = [&](long long xa, long long ya, long long xb, long long yb) {
+        if (rows && shown.HoldsDash(std::min(xa, xb), std::max(xa, xb))) AddLine(lines, xa, ya, xb, yb);
+    };
+    const long long half = 6 * p; // one crest or one trough
+    long long x = static_cast<long long>(x1) + 3;
+    stroke(x1, y1, x, y1);
+    if (shown.known && x < shown.left) {
+        const long long skip = (std::min<long long>(shown.left, x2) - x) / (2 * half) - 1;
+        if (skip > 0) x += skip * 2 * half;
     }
-    AddLine(lines, x0 + halves * half, y1, x2, y2);
+    while (x2 - x > half + 1) {
+        if (shown.known && x > shown.right) break;
+        stroke(x, y1, x + 3 * p, y1 - 2 * p);
+        stroke(x + 3 * p, y1 - 2 * p, x + half, y1);
+        x += half;
+        if (x2 - x <= half + 1) break;
+        stroke(x, y1, x + 3 * p, y1 + 2 * p);
+        stroke(x + 3 * p, y1 + 2 * p, x + half, y1);
+        x += half;
+    }
+    stroke(x, y1, x2, y2);
     canvas.LineSegments(lines);
+    // The pen ends at the wave's end, shown or not.
+    canvas.MoveTo(x2, y2);
 }
 
 void DrawDottedHLine(TCanvas& canvas, double x1, double x2, double y, double gap)

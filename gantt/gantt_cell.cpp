@@ -181,12 +181,15 @@ double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
 void TGanttCell::GetTextArea(double margin, const TPertDrawMode& drawMode, TPosition2D& topLeft, double& width,
                              double& height) const
 {
+    // x by the horizontal scale, y by the vertical one: on a printer whose two
+    // resolutions differ the text stays in its row.
     const double s = drawMode.GetScaleX();
+    const double sy = drawMode.GetScaleY();
     const double left = Prefix.GetRightX(drawMode) + 1.0 * s;
     const double right = (Position.x + Width - LineWidth) * s;
     width = right - left - margin * s - margin * s;
-    height = (Height - 2.0 * LineWidth) * s;
-    topLeft = TPosition2D(left, (Position.y + LineWidth) * s);
+    height = (Height - 2.0 * LineWidth) * sy;
+    topLeft = TPosition2D(left, (Position.y + LineWidth) * sy);
 }
 
 double TGanttCell::GetTextHeight(const TPertDrawMode& drawMode, double gap) const

@@ -424,6 +424,44 @@ public:
     int TimeDataLabelHitTest(double x, double y, const Tpertgra& plan, const TPertDrawMode& mode) const;
     void SetTimeDataShowFlags(const TTimeDataShowMode& flags);
 
+    // ---- Gantt bar painting: bar, progress bar, rest-day gaps, bar texts, focus frame ----
+    // The bar of this work or segment in the row, moved by the segment sign k,
+    // with its progress bar and its rest-day gaps.
+    void DrawGanttBar(const Tpertgra& plan, const TGanttEdgeRow& row, int k, double chartLeft,
+                      const TPertDrawMode& mode) const;
+    // Pen and brush of the bar style in the colours of the output kind.
+    void SetBarPenAndBrush(const Tpertgra& plan, const TGanttgraStyle& style, const TPertDrawMode& mode) const;
+    // The shapes, on device points: a rounded bar (square-ended for segments),
+    // the bracket of an expanded child plan, the diamond of a milestone.
+    void DrawBarBody(const TPoint& topLeft, const TPoint& bottomRight, const TPertDrawMode& mode) const;
+    void DrawSummaryBar(const TPoint& topLeft, const TPoint& bottomRight, const TPertDrawMode& mode) const;
+    void DrawMilestoneDiamond(const TPoint& topLeft, const TPoint& bottomRight, const TPertDrawMode& mode) const;
+    // The x of the progress point in the row.
+    double GetProgressX(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft) const;
+    // From the bar's top-left a to (progress x, bar bottom) b, chart units.
+    void DrawProgressBar(const TPertgraSet& settings, const TPosition2D& a, const TPosition2D& b,
+                         const TPertDrawMode& mode) const;
+    // The rest periods lying strictly inside a to b cut out of the bar, dotted.
+    void DrawRestDayGaps(const TPertgraSet& settings, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                         const TPertDrawMode& mode) const;
+    // The five texts around the box a to b: right, above, below, left, inside.
+    void DrawBarTexts(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                      const TPertgraSet& settings, const TPertDrawMode& mode) const;
+    void DrawBarTextRight(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                          const TPertgraSet& settings, const TPertDrawMode& mode) const;
+    void DrawBarTextAbove(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                          const TPertgraSet& settings, const TPertDrawMode& mode) const;
+    void DrawBarTextBelow(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                          const TPertgraSet& settings, const TPertDrawMode& mode) const;
+    void DrawBarTextLeft(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                         const TPertgraSet& settings, const TPertDrawMode& mode) const;
+    void DrawBarTextInside(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                           const TPertgraSet& settings, const TPertDrawMode& mode) const;
+    // The XOR dotted frame over the bar's span and the row's height; drawing
+    // it again removes it.
+    void DrawBarSelection(const Tpertgra& plan, const TGanttEdgeRow& row, int k, double chartLeft,
+                          const TPertDrawMode& mode) const;
+
     // ---- network drawing: one work in the time-scaled and the logical view ----
     // Everything that belongs to the work, in its drawing order; the pass may hand
     // over what it prepared once for all works (null: each member finds it itself).

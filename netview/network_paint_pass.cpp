@@ -127,8 +127,8 @@ bool TNetworkPaintPass::MayShow(const Tedge& work) const
     for (const TPosition2D& q : {work.GetLineStart(), work.GetLineEnd()}) {
         left = std::min(left, q.x * xs);
         right = std::max(right, q.x * xs);
-        top = std::min(top, q.y * xs);
-        bottom = std::max(bottom, q.y * xs);
+        top = std::min(top, q.y * mode_.ScaleY);
+        bottom = std::max(bottom, q.y * mode_.ScaleY);
     }
     // Labels of a split work run on to the end node of its last segment.
     for (const Tedge* s = work.GetNextSegment(); s; s = s->GetNextSegment())

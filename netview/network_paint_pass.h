@@ -15,6 +15,7 @@
 #include "core/draw_mode.h"
 #include "platform/types.h"
 
+#include <climits>
 #include <memory>
 #include <unordered_map>
 #include <vector>

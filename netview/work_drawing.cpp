@@ -21,6 +21,7 @@
 #include "platform/saturate.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -113,6 +114,7 @@ void Tedge::DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan) cons
     TCanvas& canvas = *mode.Canvas;
     const TDrawMetrics m = plan.GetDrawMetrics();
     const double xs = mode.ScaleX;
+    const double ys = mode.ScaleY;
     const double g = m.workNodeOffset;
     const double gs = g * xs;
     canvas.Pen.Color = m.floatLineColor;
@@ -122,13 +124,13 @@ void Tedge::DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan) cons
     const TPoint* p = drawn_;
     // A start later than the node's time: the delay, exact as the times are kept.
     if (GetStart() != startNode_->GetTime())
-        DrawWavyLine(canvas, Trunc(p[1].x + gs), p[1].y, Trunc((lineStart_.x + g) * xs), Trunc(lineStart_.y * xs));
+        DrawWavyLine(canvas, Trunc(p[1].x + gs), p[1].y, Trunc((lineStart_.x + g) * xs), Trunc(lineStart_.y * ys));
     if (!IsSameValue(GetStart() + GetDuration(), endNode_->GetTime(), 8)) {
         // A row line shorter than the two node gaps starts its float at its start.
         const bool shortLine = lineEnd_.x - g < lineStart_.x + g;
         const TPosition2D from = shortLine ? TPosition2D(lineStart_.x + g, lineStart_.y)
                                            : TPosition2D(lineEnd_.x - g, lineEnd_.y);
-        DrawWavyLine(canvas, Trunc(from.x * xs), Trunc(from.y * xs), Trunc(p[2].x - gs), p[2].y);
+        DrawWavyLine(canvas, Trunc(from.x * xs), Trunc(from.y * ys), Trunc(p[2].x - gs), p[2].y);
     }
 }
 
@@ -149,7 +151,8 @@ void Tedge::DrawHorizontalLine(const TPertDrawMode& mode, const Tpertgra& plan, 
     const TPoint* p = drawn_;
     if (IsDummy()) {
         // A dummy is dotted the whole way from node to node.
-        if (p[1].x + gs < p[2].x - gs) DrawDottedHLine(canvas, p[1].x + gs, p[2].x - gs, p[1].y, 2 * xs);
+        if (p[1].x + gs < p[2].x - gs)
+            DrawDottedHLine(canvas, p[1].x + gs, p[2].x - gs, p[1].y, 2 * xs);
         return;
     }
     if (p[0].x == p[3].x) return;
@@ -157,8 +160,8 @@ void Tedge::DrawHorizontalLine(const TPertDrawMode& mode, const Tpertgra& plan, 
     GetSolidExtent(x1, x2, plan);
     const double y = lineStart_.y;
     const bool dotted = (workdata_->customLineStyle && style.lineStyle == DottedLineStyle) || IsSuspended();
-    if (dotted) DrawDottedHLine(canvas, x1 * xs, x2 * xs, y * xs, 2 * xs);
-    else Line(canvas, Trunc(x1 * xs), Trunc(y * xs), Trunc(x2 * xs), Trunc(y * xs));
+    if (dotted) DrawDottedHLine(canvas, x1 * xs, x2 * xs, y * mode.ScaleY, 2 * xs);
+    else Line(canvas, Trunc(x1 * xs), Trunc(y * mode.ScaleY), Trunc(x2 * xs), Trunc(y * mode.ScaleY));
 }
 
 // ---- connectors ----
@@ -224,7 +227,7 @@ void Tedge::DrawConnector(const TPertDrawMode& mode, const Tpertgra& plan, const
         xEnd = b.x;
     }
     const bool dotted = canvas.Pen.Style == psDot;
-    const int gap = Trunc(2.0 * m.dummyLineWidth * xs);
+    const int gap = Trunc(2.0 * m.dummyLineWidth * ys);
     auto straight = [&](int xa, int y1, int xb, int y2) {
         if (dotted && xa == xb) DrawDottedVLine(canvas, std::min(y1, y2), std::max(y1, y2), xa, gap);
         else Line(canvas, xa, y1, xb, y2);
@@ -239,6 +242,7 @@ void Tedge::DrawConnector(const TPertDrawMode& mode, const Tpertgra& plan, const
     const int firstRow = std::min(nodeRow, workRow) + 1;
     const int lastRow = std::max(nodeRow, workRow) - 1;
     const int tb = std::abs(Trunc(m.nodeGap * ys));
+    const int bulge = std::abs(Trunc(m.nodeGap * xs));
     const int probeX = atStart ? p[0].x : p[2].x;
     const double rowHeight = plan.GetRowHeight();
     const double top = firstRow <= lastRow ? plan.GetChartTop() : 0.0;
@@ -252,7 +256,7 @@ void Tedge::DrawConnector(const TPertDrawMode& mode, const Tpertgra& plan, const
         if (taken) {
             const TPenStyle saved = canvas.Pen.Style;
             canvas.Pen.Style = psSolid;
-            canvas.Polyline({{at.x, yA}, {at.x + tb, yA + tb / 2}, {at.x + tb, yB - tb / 2}, {at.x, yB}});
+            canvas.Polyline({{at.x, yA}, {at.x + bulge, yA + tb / 2}, {at.x + bulge, yB - tb / 2}, {at.x, yB}});
             canvas.Pen.Style = saved;
         } else {
             straight(at.x, yA, at.x, yB);
@@ -292,47 +296,48 @@ void Tedge::DrawArrow(const TPertDrawMode& mode, const Tpertgra& plan) const
     const double w = canvas.Pen.Width;
     const double rx = m.nodeHalfWidth * xs;
     const double ry = m.nodeHalfHeight * ys;
-    const double L = m.arrowLength * xs;
-    const double H = m.workDrawValue * xs;
     const double gs = m.workNodeOffset * xs;
     const TPoint* p = drawn_;
-    const double half = w + H;
-    double tipX, tipY, baseY, baseX;
+    // Along the head's axis the length, across it the half width, each in the
+    // scale of its own direction.
+    double tip[2], base1[2], base2[2];
     if (p[3].y == p[2].y) {
-        // Along the row: the head points right and its base stands upright.
-        tipX = Trunc(p[3].x - rx);
-        tipY = p[3].y;
-        baseX = Trunc(p[3].x - rx - L);
-        const TBrush saved = canvas.Brush;
-        canvas.Pen.Width = 1;
-        canvas.Brush.Color = canvas.Pen.Color;
-        canvas.Brush.Style = bsSolid;
-        DrawTriangle(canvas, tipX, tipY, baseX, Trunc(p[3].y + half), baseX, Trunc(p[3].y - half));
-        canvas.Brush = saved;
-        return;
-    }
-    if (p[3].x - gs <= p[0].x + gs) {
-        tipX = p[3].x;
-        const bool up = p[3].y < p[0].y;
-        tipY = Trunc(up ? p[3].y + ry : p[3].y - ry);
-        baseY = Trunc(up ? tipY + L : tipY - L);
+        const double L = m.arrowLength * xs;
+        const double half = w + m.workDrawValue * ys;
+        tip[0] = Trunc(p[3].x - rx);
+        tip[1] = p[3].y;
+        base1[0] = base2[0] = Trunc(p[3].x - rx - L);
+        base1[1] = Trunc(p[3].y + half);
+        base2[1] = Trunc(p[3].y - half);
     } else {
-        tipX = Trunc(p[3].x - gs);
-        const bool down = p[3].y > p[2].y;
-        tipY = Trunc(down ? p[3].y - ry : p[3].y + ry);
-        baseY = Trunc(down ? tipY - L : tipY + L);
+        const double L = m.arrowLength * ys;
+        const double half = w + m.workDrawValue * xs;
+        const bool vertical = p[3].x - gs <= p[0].x + gs;
+        // A vertical work ends in its node's centre line, any other g' left of it.
+        const double tx = vertical ? p[3].x : Trunc(p[3].x - gs);
+        const bool fromBelow = vertical ? p[3].y < p[0].y : p[3].y < p[2].y;
+        const double ty = Trunc(fromBelow ? p[3].y + ry : p[3].y - ry);
+        const double by = Trunc(fromBelow ? ty + L : ty - L);
+        tip[0] = tx;
+        tip[1] = ty;
+        base1[0] = Trunc(tx + half);
+        base2[0] = Trunc(tx - half);
+        base1[1] = base2[1] = by;
     }
     const TBrush saved = canvas.Brush;
     canvas.Pen.Width = 1;
     canvas.Brush.Color = canvas.Pen.Color;
     canvas.Brush.Style = bsSolid;
-    DrawTriangle(canvas, tipX, tipY, Trunc(tipX + half), baseY, Trunc(tipX - half), baseY);
+    DrawTriangle(canvas, tip[0], tip[1], base1[0], base1[1], base2[0], base2[1]);
     canvas.Brush = saved;
 }
 
 void Tedge::DrawRestDayGaps(const Tpertgra& plan, const TPertWorkStyle& style, const TPertDrawMode& mode,
                             const TNetworkPaintPass* pass) const
 {
+    // Only the time-scaled view has a time axis: the logical view's x says
+    // nothing about dates, and rest-day boxes there would mark arbitrary stretches.
+    if (plan.GetViewKind() != 1) return;
     double x1, x2;
     GetSolidExtent(x1, x2, plan);
     if (!(x1 < x2)) return;
@@ -341,7 +346,7 @@ void Tedge::DrawRestDayGaps(const Tpertgra& plan, const TPertWorkStyle& style, c
     const std::vector<_box2d>& boxes = pass ? pass->RestDayBoxes() : own;
     TCanvas& canvas = *mode.Canvas;
     const double xs = mode.ScaleX;
-    const int y = Trunc(lineStart_.y * xs);
+    const int y = Trunc(lineStart_.y * mode.ScaleY);
     const TColor background = pass ? pass->BackgroundColor() : plan.GetBackgroundColor(mode.OutputKind);
     // The boxes ascend: those ending before the line's start are passed over.
     auto it = std::lower_bound(boxes.begin(), boxes.end(), x1,
@@ -392,8 +397,9 @@ void Tedge::GetMilestoneBox(TRect& box, std::vector<std::string>& lines, const T
         const double width = m.milestoneLineWidth > 0 ? m.milestoneLineWidth : 1;
         right = Trunc(p[2].x - gs + 1.0 / (width * xs));
     }
-    const int top = Trunc(p[2].y - h - gs);
-    const int bottom = Trunc(p[1].y + gs);
+    const double gy = m.workNodeOffset * mode.ScaleY;
+    const int top = Trunc(p[2].y - h - gy);
+    const int bottom = Trunc(p[1].y + gy);
     box = TRect(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
 }
 
@@ -411,10 +417,10 @@ void Tedge::DrawMilestone(const TPertDrawMode& mode, const Tpertgra& plan, const
     canvas.Pen.Mode = pmCopy;
     canvas.Brush.Style = bsClear;
     canvas.Rectangle(box);
-    const int inset = Trunc(m.workNodeOffset * xs);
     SelectNameFont(canvas, plan);
-    const TRect text(box.Left + inset, box.Top + inset, box.Right, box.Bottom);
-    DrawTextLines(canvas, lines, text, 1.0 * xs, 0, kLinesFromTop, true, true);
+    const TRect text(box.Left + Trunc(m.workNodeOffset * xs), box.Top + Trunc(m.workNodeOffset * mode.ScaleY), box.Right,
+                     box.Bottom);
+    DrawTextLines(canvas, lines, text, 1.0 * mode.ScaleY, 0, kLinesFromTop, true, true);
     TPertWorkStyle style;
     GetWorkStyle(style);
     DrawConnectors(mode, plan, style, pass);

@@ -194,15 +194,21 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
         TCanvas::DrawLines(lines);
         return;
     }
+    // A line one pixel long sets only its first pixel: the dashes of dotted
+    // lines are such, and Qt sets a batch of single pixels faster than it
+    // strokes as many lines.
     QVector<QLine> mapped;
-    mapped.reserve(static_cast<qsizetype>(lines.size()));
+    QVector<QPoint> pixels;
     for (const auto& [a, b] : lines) {
         const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
-        if (p != q && !Unseen(QRect(p, q).normalized(), 3)) mapped.push_back(QLine(p, q));
+        if (p == q || Unseen(QRect(p, q).normalized(), 3)) continue;
+        if ((q - p).manhattanLength() == 1) pixels.push_back(p);
+        else mapped.push_back(QLine(p, q));
     }
-    if (mapped.isEmpty()) return;
+    if (mapped.isEmpty() && pixels.isEmpty()) return;
     UsePen();
-    painter_.drawLines(mapped.constData(), static_cast<int>(mapped.size()));
+    if (!mapped.isEmpty()) painter_.drawLines(mapped.constData(), static_cast<int>(mapped.size()));
+    if (!pixels.isEmpty()) painter_.drawPoints(pixels.constData(), static_cast<int>(pixels.size()));
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -436,8 +442,13 @@ TSize TQtCanvas::TextExtent(const UnicodeString& text)
     if (!metrics_ || !(metricsFont_ == Font)) {
         metrics_.emplace(MakeFont(false));
         metricsFont_ = Font;
+        extents_.clear();
     }
-    return {metrics_->horizontalAdvance(ToQString(text)), metrics_->height()};
+    if (const auto known = extents_.find(text); known != extents_.end()) return known->second;
+    if (extents_.size() >= 4096) extents_.clear();
+    const TSize extent{metrics_->horizontalAdvance(ToQString(text)), metrics_->height()};
+    extents_.emplace(text, extent);
+    return extent;
 }
 
 void TQtCanvas::SetClipRect(const TRect& r)

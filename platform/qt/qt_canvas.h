@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 
 #include <optional>
+#include <unordered_map>
 #include <QPainter>
 
 class QPaintDevice;
@@ -74,6 +75,12 @@ private:
     // many texts in one font, and building the metrics costs more than measuring.
     std::optional<QFontMetrics> metrics_;
     TFont metricsFont_;
+    // ---- extents measured in the font of metrics_ ----
+    // Keep: the extent of each text measured since the measuring font last
+    // changed (rulers measure the same day numbers and names over and over);
+    // a change of font empties it, and it never holds more than a few
+    // thousand texts. A measurement is the same with or without it.
+    std::unordered_map<UnicodeString, TSize> extents_;
 
     // ---- caches of the last pen and fonts built ----
     // Keep: the Qt pen last set and the Qt fonts last built (drawn and measured),

@@ -1,0 +1,176 @@
+// What the network painter leaves out must not change the picture: a repaint
+// that skips works and nodes outside the canvas is compared pixel for pixel
+// with one that draws everything, over windows scrolled across generated plans
+// (names, time-parameter labels moved about, milestones); and the row index of
+// the connectors' crossing test answers as the plain walk over the plan does.
+#include "bench/plan_generator.h"
+#include "calendar/time_data_flags.h"
+#include "core/draw_mode.h"
+#include "core/record_io.h"
+#include "file/plan_file.h"
+#include "model/work_kinds.h"
+#include "netview/network_paint_pass.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/text.h"
+#include "tests/support/test_support.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+// The Qt canvas that never knows its visible part, so the painter draws everything.
+class TUnculledCanvas : public TQtCanvas {
+public:
+    using TQtCanvas::TQtCanvas;
+    bool GetVisibleBounds(TRect&) const override { return false; }
+};
+
+// A generated plan in the time-scaled view with names of varying length, some
+// milestones and, when asked, time-parameter labels of which some were moved.
+std::unique_ptr<Tpertgra> NamedPlan(int works, bool timeLabels, unsigned seed)
+{
+    auto plan = GenerateLayeredPlan(works, seed);
+    std::mt19937 rng(seed);
+    std::vector<Tedge*> list;
+    plan->GetWorks(list);
+    const std::string syllable = "\xb9\xa4\xb3\xcc"; // 工程
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string name;
+        const int length = 1 + static_cast<int>(rng() % 6);
+        for (int k = 0; k < length; ++k) name += syllable;
+        list[i]->SetName(name + std::to_string(i));
+        if (rng() % 40 == 0 && !list[i]->IsDummy()) list[i]->GetWorkdata()->SetType(workkind::Milestone);
+        if (rng() % 25 == 0) list[i]->SetLabelOffset(static_cast<int>(rng() % 200) - 100, static_cast<int>(rng() % 160) - 80);
+        list[i]->SetRow(rng() % 30);
+    }
+    plan->UpdateNodeRows();
+    plan->SetViewKind(1);
+    plan->showGrid = false;
+    plan->SetOrigin(20, 60);
+    if (timeLabels) {
+        plan->showWorkTimeData = 1;
+        plan->timeDataShowMode.Set(TTimeDataShowMode::ProjectDays, true);
+        plan->ApplyTimeDataShowMode();
+    }
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
+
+QImage Paint(Tpertgra& plan, bool culled, int width, int height, int scrollX, int scrollY, double scale)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    std::unique_ptr<TQtCanvas> canvas =
+        culled ? std::make_unique<TQtCanvas>(&image) : std::make_unique<TUnculledCanvas>(&image);
+    canvas->SetViewportOrg(-scrollX, -scrollY);
+    TPertDrawMode mode;
+    mode.Canvas = canvas.get();
+    mode.OutputKind = kOutputPrintPreview;
+    mode.ScaleX = mode.ScaleY = scale;
+    plan.Draw(mode);
+    return image;
+}
+
+TEST(PaintCulling, CulledRepaintEqualsTheFullOnePixelForPixel)
+{
+    testsupport::EnsureQtApp();
+    struct Case {
+        int works;
+        bool timeLabels;
+        double scale;
+    };
+    const Case cases[] = {{900, false, 1.0}, {900, true, 1.0}, {500, true, 1.5}};
+    for (const Case& c : cases) {
+        auto plan = NamedPlan(c.works, c.timeLabels, 7);
+        if (c.scale != 1.0) plan->PlaceWorks(c.scale);
+        TPertDrawMode size;
+        size.ScaleX = size.ScaleY = c.scale;
+        const int w = static_cast<int>(plan->GetImageWidth(size));
+        const int h = static_cast<int>(plan->GetImageHeight(size));
+        ASSERT_GT(w, 1400);
+        ASSERT_GT(h, 600);
+        // Windows at the corners, the middle and at odd offsets across the drawing.
+        const int windows[][2] = {{0, 0}, {w / 2 - 317, h / 2 - 211}, {w - 700, h - 400}, {w / 3 + 13, 7}};
+        for (const auto& at : windows) {
+            SCOPED_TRACE(std::to_string(c.works) + " works, labels " + std::to_string(c.timeLabels) + " at " +
+                         std::to_string(at[0]) + "," + std::to_string(at[1]));
+            const QImage culled = Paint(*plan, true, 700, 400, at[0], at[1], c.scale);
+            const QImage full = Paint(*plan, false, 700, 400, at[0], at[1], c.scale);
+            EXPECT_TRUE(culled == full);
+        }
+    }
+}
+
+TEST(PaintCulling, SamplePlanScrolled)
+{
+    testsupport::EnsureQtApp();
+    const std::filesystem::path path =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Sample" / "office-building.prt";
+    for (int kind : {1, 2}) {
+        Tpertgra plan;
+        ASSERT_TRUE(TPertHeader(&plan).LoadFromFile(platform::Utf8ToGbk(path.string())));
+        plan.SetViewKind(kind);
+        plan.Refresh(TPertDrawMode());
+        for (int x = 0; x < 1400; x += 170) {
+            for (int y : {0, 150, 290}) {
+                const QImage culled = Paint(plan, true, 260, 180, x, y, 1.0);
+                const QImage full = Paint(plan, false, 260, 180, x, y, 1.0);
+                EXPECT_TRUE(culled == full) << kind << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(RowOccupancy, AnswersAsThePlainWalkOverThePlan)
+{
+    testsupport::EnsureQtApp();
+    auto plan = NamedPlan(2000, false, 3);
+    std::mt19937 rng(11);
+    std::vector<Tedge*> works;
+    plan->GetWorks(works);
+    // Spread over many rows, so that free and taken points both abound.
+    for (Tedge* w : works) w->SetRow(rng() % 400);
+    plan->UpdateNodeRows();
+    plan->Refresh(TPertDrawMode());
+    std::vector<Tvertex*> nodes = plan->GetNodes();
+    // Half the nodes on whole x, so that probes meet them exactly.
+    for (std::size_t i = 0; i < nodes.size(); i += 2)
+        nodes[i]->SetPosition(TPosition2D(std::round(nodes[i]->GetPosition().x), nodes[i]->GetPosition().y));
+    const TRowOccupancy index(*plan);
+    const int maxRow = plan->GetMaxRow();
+    int taken = 0;
+    for (int k = 0; k < 20000; ++k) {
+        int x = 0;
+        int row = static_cast<int>(rng() % (maxRow + 3)) - 1;
+        const Tedge* ignore = nullptr;
+        switch (rng() % 4) {
+        case 0: x = static_cast<int>(rng() % 20000); break;
+        case 1: {
+            const Tvertex* v = nodes[rng() % nodes.size()];
+            x = static_cast<int>(v->GetPosition().x);
+            row = v->GetRow();
+            break;
+        }
+        default: {
+            const Tedge* w = works[rng() % works.size()];
+            const TPoint* p = w->GetDrawnPoints();
+            x = p[0].x + static_cast<int>(rng() % static_cast<unsigned>(p[3].x - p[0].x + 3)) - 1;
+            row = static_cast<int>(w->GetRow());
+            if (rng() % 2) ignore = w;
+        }
+        }
+        const bool plain = plan->IsRowPointTaken(x, row, ignore);
+        ASSERT_EQ(index.IsTaken(x, row, ignore), plain) << x << " row " << row;
+        taken += plain;
+    }
+    // Both answers occur often enough to mean something.
+    EXPECT_GT(taken, 2000);
+    EXPECT_LT(taken, 18000);
+}
+
+} // namespace
