@@ -612,3 +612,30 @@ TEST(PlanPicture, WmfReadByWmf2SvgAndRenderedByWmf2Gd)
     const QRgb corner = image.pixel(image.width() - 2, 1);
     EXPECT_EQ(RGBColor(qRed(corner), qGreen(corner), qBlue(corner)), clWhite);
 }
+
+TEST(PlanPicture, TheGanttChartExportsAsItsOwnView)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    BuildPlan(plan);
+    plan.SetGanttTitle(platform::Utf8ToGbk("横道计划"));
+    plan.SetViewKind(0);
+    plan.Refresh(TPertDrawMode());
+    double w = 0, h = 0;
+    PictureSize(plan, w, h);
+    std::unique_ptr<TBitmap> bitmap = plan.RenderToBitmap(16, w, h);
+    QImage& image = BitmapImage(*bitmap);
+    ASSERT_TRUE(image.save(QString::fromStdString(OutputFile("plan_gantt_picture.png"))));
+    // Something is drawn, on white paper.
+    int inked = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) ++inked;
+    EXPECT_GT(inked, 200);
+    EXPECT_EQ(bitmap->Pixel(bitmap->Width() - 1, bitmap->Height() - 1), clWhite);
+    std::unique_ptr<TMetafile> emf = plan.ExportMetafile(w, h, true);
+    Box drawn;
+    std::vector<UnicodeString> texts;
+    EXPECT_EQ(WalkEmf(emf->Bytes(), drawn, texts), "");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u"横道计划"), texts.end());
+}
