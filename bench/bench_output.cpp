@@ -1,7 +1,13 @@
-// Pictures: a JPEG of a 4000 x 3000 drawing at quality 100, and EMF and WMF
-// recordings of a generated drawing of 10 000 works (an arrow, a node circle and
-// a name each), written to memory.
+// Pictures and pages: a JPEG of a 4000 x 3000 drawing at quality 100; EMF and
+// WMF recordings of a drawing of 10 000 works (an arrow, a node circle and a
+// name each) and of a generated plan of 10 000 works; one printed page of that
+// plan into a PDF file.
+#include "plan_generator.h"
+
+#include "core/draw_mode.h"
 #include "core/metafile_canvas.h"
+#include "core/zk_printer.h"
+#include "netview/plan_output.h"
 #include "platform/bitmap.h"
 #include "platform/jpeg.h"
 #include "platform/printer.h"
@@ -11,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 namespace {
@@ -102,27 +109,121 @@ void BM_MetafileExport(benchmark::State& state)
 // Arguments: EMF (1) or WMF (0), works.
 BENCHMARK(BM_MetafileExport)->Args({1, 10000})->Args({0, 10000})->Unit(benchmark::kMillisecond);
 
-// One A4 page of the 10 000-work drawing into a PDF file: the whole drawing at
-// the printer's scale, clipped to the page, as every printed page draws it.
-void BM_PdfPage(benchmark::State& state)
+// A generated plan of the size in the time-scaled view, works on rows drawn
+// at random and named, laid out as on the screen.
+std::unique_ptr<Tpertgra> PlanForPrinting(int works)
+{
+    auto plan = GenerateLayeredPlan(works);
+    std::mt19937 rng(3);
+    std::vector<Tedge*> all;
+    plan->GetWorks(all);
+    const char* names[] = {"\xbb\xf9\xb4\xa1\xbf\xaa\xcd\xda", "Pour slab", "\xb8\xd6\xbd\xee\xb0\xf3\xd4\xfa",
+                           "Formwork"};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i]->SetRow(static_cast<int>(rng() % 40));
+        if (!all[i]->IsDummy()) all[i]->SetName(names[i % 4]);
+    }
+    plan->UpdateNodeRows();
+    plan->SetViewKind(1);
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
+
+// A plan as planners draw them: 20 rows of works, each node joined to the
+// node on its own row and, now and then, to a neighbouring row's node of the
+// layer before, so works are short and few cross any one page.
+std::unique_ptr<Tpertgra> LocalPlan(int works)
+{
+    constexpr int kRows = 20;
+    auto plan = std::make_unique<Tpertgra>();
+    std::mt19937 rng(7);
+    std::vector<Tvertex*> nodes;
+    const int layers = works / (kRows + kRows / 4) + 2;
+    for (int i = 0; i < layers * kRows; ++i) nodes.push_back(plan->AddNode(std::make_unique<Tvertex>()));
+    const char* names[] = {"\xbb\xf9\xb4\xa1\xbf\xaa\xcd\xda", "Pour slab", "\xb8\xd6\xbd\xee\xb0\xf3\xd4\xfa",
+                           "Formwork"};
+    int made = 0;
+    auto link = [&](int a, int b, int row) {
+        auto w = std::make_unique<Tedge>();
+        w->SetDuration(1 + rng() % 10);
+        w->SetName(names[made % 4]);
+        Tedge* e = nodes[static_cast<std::size_t>(a)]->AppendWork(std::move(w));
+        e->SetNodes(nodes[static_cast<std::size_t>(a)], nodes[static_cast<std::size_t>(b)]);
+        e->SetRow(row);
+        nodes[static_cast<std::size_t>(a)]->SetOutDegree(nodes[static_cast<std::size_t>(a)]->GetOutDegree() + 1);
+        nodes[static_cast<std::size_t>(b)]->SetInDegree(nodes[static_cast<std::size_t>(b)]->GetInDegree() + 1);
+        ++made;
+    };
+    for (int layer = 1; layer < layers && made < works; ++layer) {
+        for (int r = 0; r < kRows && made < works; ++r) {
+            const int to = layer * kRows + r;
+            link((layer - 1) * kRows + r, to, r);
+            if (rng() % 4 == 0 && r + 1 < kRows && made < works) link((layer - 1) * kRows + r + 1, to, r + 1);
+        }
+    }
+    plan->RenumberAndRecalculate();
+    plan->UpdateNodeRows();
+    plan->SetViewKind(1);
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
+
+std::unique_ptr<Tpertgra> BenchPlan(int kind) { return kind == 0 ? LocalPlan(10000) : PlanForPrinting(10000); }
+
+// One printed A4 page (landscape, 1200 dots per inch) of a plan of 10 000
+// works into a PDF file, as printing draws every page: the whole plan laid
+// out at the printer's scale and drawn, clipped to the page. Arguments: the
+// plan (0 the plan of short works, 1 the generated one, whose works join
+// random earlier layers, so thousands of long works and their float lines
+// cross every page); the first page (0), with title and rulers, or one from
+// the middle (1).
+void BM_PrintedPage(benchmark::State& state)
 {
     EnsureGuiApp();
-    const std::string path = "/tmp/bench_output_page.pdf";
+    auto plan = BenchPlan(static_cast<int>(state.range(0)));
+    const std::string path = "/tmp/bench_output_plan_page.pdf";
+    TPageTiles tiles;
     for (auto _ : state) {
         auto printer = CreatePdfPrinter(path);
-        printer->SetPaperSize(9);
-        printer->SetOrientation(kLandscape);
+        TZkPrinter zk(printer.get());
+        zk.ApplyPaperSetup(TPaperSetup{9, 1});
+        if (!GetPageTiles(*plan, zk, tiles)) {
+            state.SkipWithError("no page");
+            break;
+        }
+        TPertDrawMode mode;
+        mode.OutputKind = kOutputPrinter;
+        mode.ScaleX = printer->DpiX() / double(kPixelsPerInch);
+        mode.ScaleY = printer->DpiY() / double(kPixelsPerInch);
         printer->BeginDoc(u"bench");
-        TCanvas& c = *printer->Canvas();
-        c.SetClipRect(TRect(0, 0, printer->PageWidth(), printer->PageHeight()));
-        c.SetMapMode(MM_ANISOTROPIC);
-        c.SetWindowExt(96, 96);
-        c.SetViewportExt(printer->DpiX(), printer->DpiY());
-        DrawWorks(c, 10000);
+        mode.Canvas = printer->Canvas();
+        const bool middle = state.range(1) != 0;
+        PrintPlanPage(*plan, mode, tiles, middle ? tiles.Down / 2 : 0, middle ? tiles.Across / 2 : 0);
         printer->EndDoc();
     }
+    state.counters["pages"] = static_cast<double>(tiles.Across) * tiles.Down;
     std::remove(path.c_str());
 }
-BENCHMARK(BM_PdfPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintedPage)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+// The plan of short works exported as a picture of its whole drawing: EMF (1)
+// or WMF (0).
+void BM_PlanMetafile(benchmark::State& state)
+{
+    EnsureGuiApp();
+    auto plan = LocalPlan(10000);
+    const TPosition2D o = plan->GetOrigin();
+    const double m = plan->GetGridMargin();
+    const double width = 2 * o.x + plan->GetDrawingWidth() + 2 * m;
+    const double height = 2 * o.y + plan->GetTotalHeight(plan->GetContentHeight(kOutputPicture)) + 2 * m;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::unique_ptr<TMetafile> picture = plan->ExportMetafile(width, height, state.range(0) != 0);
+        bytes = picture->Bytes().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PlanMetafile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

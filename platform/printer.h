@@ -55,7 +55,8 @@ public:
     virtual int PageHeight() const = 0;
 
     // A print job. The canvas draws on the current page in device pixels, its
-    // origin at the printable area's corner, from BeginDoc to EndDoc or Abort;
+    // origin at the printable area's corner, font sizes taken at the device's
+    // resolution, from BeginDoc to EndDoc or Abort;
     // outside a job it only measures text (as the screen does), and what is
     // drawn on it is dropped.
     virtual bool BeginDoc(const UnicodeString& title) = 0;

@@ -77,6 +77,22 @@ TQtCanvas::TQtCanvas(QPaintDevice* device) : painter_(device)
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    UpdateShown();
+}
+
+void TQtCanvas::UpdateShown()
+{
+    const QPaintDevice* device = painter_.device();
+    shown_ = device ? QRect(0, 0, device->width(), device->height()) : QRect();
+    if (hasClip_) shown_ = shown_.intersected(deviceClip_);
+}
+
+bool TQtCanvas::Unseen(const QRect& box, int margin) const
+{
+    // An empty device (a painter that did not start) shows nothing to save.
+    if (shown_.isNull()) return false;
+    return box.right() + margin < shown_.left() || box.left() - margin > shown_.right() ||
+           box.bottom() + margin < shown_.top() || box.top() - margin > shown_.bottom();
 }
 
 TQtCanvas::~TQtCanvas()
@@ -177,6 +193,7 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
     QPoint p = Map(a.x, a.y);
     QPoint q = Map(b.x, b.y);
     if (p == q) return;
+    if (Unseen(QRect(p, q).normalized(), DevicePenWidth() + 2)) return;
     UsePen();
     // A thin pen with flat caps leaves the end point undrawn.
     painter_.drawLine(p, q);
@@ -199,7 +216,7 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
     QVector<QPoint> pixels;
     for (const auto& [a, b] : lines) {
         const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
-        if (p == q) continue;
+        if (p == q || Unseen(QRect(p, q).normalized(), 3)) continue;
         if ((q - p).manhattanLength() == 1) pixels.push_back(p);
         else mapped.push_back(QLine(p, q));
     }
@@ -244,6 +261,7 @@ void TQtCanvas::Polygon(const std::vector<TPoint>& points)
     if (points.empty()) return;
     QPolygon poly;
     for (const TPoint& pt : points) poly << Map(pt.x, pt.y);
+    if (Unseen(poly.boundingRect(), DevicePenWidth() + 2)) return;
     QPainterPath path;
     path.addPolygon(QPolygonF(poly));
     path.closeSubpath();
@@ -254,6 +272,7 @@ void TQtCanvas::Rectangle(int left, int top, int right, int bottom)
 {
     QRect r = MapRect(left, top, right, bottom);
     if (r.isEmpty()) return;
+    if (Unseen(r, DevicePenWidth() + 2)) return;
     if (Brush.Style != bsClear) {
         UseNoPen();
         if (HatchOnBackground()) {
@@ -275,6 +294,7 @@ void TQtCanvas::Rectangle(int left, int top, int right, int bottom)
 void TQtCanvas::RoundRect(int left, int top, int right, int bottom, int rx, int ry)
 {
     QRect r = MapRect(left, top, right, bottom);
+    if (Unseen(r, DevicePenWidth() + 2)) return;
     QPainterPath path;
     path.addRoundedRect(QRectF(r), rx * std::fabs(MapScaleX()) / 2.0, ry * std::fabs(MapScaleY()) / 2.0);
     ShapePath(path);
@@ -283,6 +303,7 @@ void TQtCanvas::RoundRect(int left, int top, int right, int bottom, int rx, int 
 void TQtCanvas::Ellipse(int left, int top, int right, int bottom)
 {
     QRect r = MapRect(left, top, right, bottom);
+    if (Unseen(r, DevicePenWidth() + 2)) return;
     QPainterPath path;
     path.addEllipse(QRectF(r));
     ShapePath(path);
@@ -322,7 +343,7 @@ void TQtCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
 void TQtCanvas::FillRect(const TRect& rect)
 {
     QRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
-    if (r.isEmpty() || Brush.Style == bsClear) return;
+    if (r.isEmpty() || Brush.Style == bsClear || Unseen(r, 1)) return;
     if (HatchOnBackground()) {
         const QColor background = ToQColor(GetBkColor());
         FillInBands(r, [&](const QRect& band) { painter_.fillRect(band, background); });
@@ -366,6 +387,13 @@ void TQtCanvas::SetPixel(int x, int y, TColor c)
     painter_.fillRect(QRect(p, QSize(1, 1)), ToQColor(c));
 }
 
+void TQtCanvas::SetFontResolution(int pixelsPerInch)
+{
+    fontScale_ = pixelsPerInch > 0 ? static_cast<double>(pixelsPerInch) / kPixelsPerInch : 1.0;
+    for (FontCache& cache : fontCache_) cache.valid = false;
+    metrics_.reset();
+}
+
 QFont TQtCanvas::MakeFont(bool mapped) const
 {
     // Texts drawn one after another mostly share their font: build it once.
@@ -393,7 +421,7 @@ QFont TQtCanvas::BuildFont(bool mapped) const
     RegisterExtraFonts();
     const UnicodeString family = SubstituteFontName(Font.Name);
     QFont f(QString::fromUtf16(family.data(), static_cast<qsizetype>(family.size())));
-    double px = std::fabs(static_cast<double>(Font.Height()));
+    double px = std::fabs(static_cast<double>(Font.Height())) * fontScale_;
     if (mapped) px *= std::fabs(MapScaleY());
     f.setPixelSize(std::max(1, SaturateToInt(px)));
     f.setBold(Font.Style & fsBold);
@@ -410,6 +438,12 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
     const QFontMetrics& fm = DrawnFontMetrics();
     QString s = ToQString(text);
     QPoint p = Map(x, y);
+    {
+        // Turned text may go any way from its corner: a square about it bounds it.
+        const int w = fm.horizontalAdvance(s), h = fm.height();
+        const QRect box = Font.Orientation == 0 ? QRect(p, QSize(w, h)) : QRect(p.x() - w - h, p.y() - w - h, 2 * (w + h), 2 * (w + h));
+        if (Unseen(box, 2 + h / 2)) return;
+    }
     if (!clip && Font.Orientation == 0) {
         // Most texts: drawn at their place, without saving the painter.
         if (Brush.Style == bsSolid)
@@ -465,29 +499,33 @@ TSize TQtCanvas::TextExtent(const UnicodeString& text)
 
 void TQtCanvas::SetClipRect(const TRect& r)
 {
+    // The clip stays where it was set on the device whatever the mapping does
+    // afterwards, as a printed page's clip does while its origin moves.
     hasClip_ = true;
-    clip_ = r;
-    painter_.setClipRect(MapRect(r.Left, r.Top, r.Right, r.Bottom));
+    deviceClip_ = MapRect(r.Left, r.Top, r.Right, r.Bottom);
+    painter_.setClipRect(deviceClip_);
+    UpdateShown();
 }
 
 void TQtCanvas::ClearClip()
 {
     hasClip_ = false;
     painter_.setClipping(false);
+    UpdateShown();
 }
 
 bool TQtCanvas::GetVisibleBounds(TRect& bounds) const
 {
     const QPaintDevice* device = painter_.device();
     if (!device) return false;
-    TPoint a(0, 0), b(device->width(), device->height());
+    QRect visible(0, 0, device->width(), device->height());
+    if (hasClip_) visible = visible.intersected(deviceClip_);
+    if (visible.isEmpty()) visible = QRect(visible.topLeft(), QSize(0, 0));
+    TPoint a(visible.left(), visible.top()), b(visible.left() + visible.width(), visible.top() + visible.height());
     DPtoLP(a);
     DPtoLP(b);
-    bounds = TRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-    if (hasClip_) {
-        TRect clipped;
-        if (!IntersectRect(clipped, bounds, clip_)) clipped = TRect(bounds.Left, bounds.Top, bounds.Left, bounds.Top);
-        bounds = clipped;
-    }
+    // One unit more on each side: the conversion rounds, and what is left out
+    // must lie wholly outside.
+    bounds = TRect(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
     return true;
 }

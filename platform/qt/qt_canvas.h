@@ -22,6 +22,10 @@ public:
     ~TQtCanvas() override;
 
     QPainter& Painter() { return painter_; }
+    // The resolution font sizes are taken at on this device: a font of 9
+    // points is 12 pixels high at the screen's 96 and 150 at a printer's 1200,
+    // and text measures in those pixels. 96 unless set.
+    void SetFontResolution(int pixelsPerInch);
 
     void Polyline(const std::vector<TPoint>& points) override;
     void Polygon(const std::vector<TPoint>& points) override;
@@ -66,7 +70,7 @@ private:
 
     QPainter painter_;
     bool hasClip_ = false;
-    TRect clip_;
+    QRect deviceClip_; // in device pixels
     // The metrics of the last font measured: a table cell or a label measures
     // many texts in one font, and building the metrics costs more than measuring.
     std::optional<QFontMetrics> metrics_;
@@ -100,6 +104,16 @@ private:
     bool painterFontSet_ = false;
     QFont painterFont_;
     mutable FontCache fontCache_[2];
+    double fontScale_ = 1.0; // font resolution / 96
+
+    // ---- what the device shows ----
+    // The device's rectangle within the clip, in device pixels. Shapes, lines
+    // and texts wholly outside it (by more than their pen) are not handed to
+    // Qt: a printer's engine would write them into the page all the same, and
+    // every printed page draws the whole plan.
+    void UpdateShown();
+    bool Unseen(const QRect& box, int margin) const;
+    QRect shown_;
     bool penCacheValid_ = false;
     TPen cachedPen_;
     double cachedPenScale_ = 0;

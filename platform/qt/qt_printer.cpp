@@ -82,6 +82,8 @@ bool TQtPrinter::BeginDoc(const UnicodeString& title)
         canvas_.reset();
         return false;
     }
+    // Font sizes in points come out at the printer's resolution, as on paper.
+    canvas_->SetFontResolution(DpiY());
     return true;
 }
 
