@@ -36,10 +36,11 @@ std::string Tpertgra::HitKindAt(const TPosition2D& p) const
         return "";
     }
     // The column hides the nodes and works under it; a divider line that also
-    // lies in a cell is what a press there grabs.
+    // lies in a cell is what a press there grabs. The point is known to lie in
+    // the column, so the cell and line searches skip asking again.
     std::string kind;
-    if (GroupCellAt(p) >= 0) kind = "fenzu";
-    if (GroupLineAt(p) >= 0) kind = "fenzuline";
+    if (groups.FindCell(p) >= 0) kind = "fenzu";
+    if (groups.FindLine(p) >= 0) kind = "fenzuline";
     return kind;
 }
 
