@@ -7,6 +7,7 @@
 #include "bench/plan_generator.h"
 #include "core/draw_mode.h"
 #include "core/layout_stamp.h"
+#include "core/text_layout.h"
 #include "platform/saturate.h"
 
 #include <QGuiApplication>
@@ -143,15 +144,49 @@ void BM_HitTestInNotesColumn(benchmark::State& state)
 }
 BENCHMARK(BM_HitTestInNotesColumn)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A plan with every time-parameter label laid out, as a paint on the screen
+// leaves them.
+std::unique_ptr<Tpertgra> PlanWithLabels(int works)
+{
+    auto plan = LaidOutPlan(works);
+    plan->showWorkTimeData = 1;
+    auto screen = CreateScreenCanvas();
+    TPertDrawMode mode;
+    mode.Canvas = screen.get();
+    std::vector<Tedge*> all;
+    plan->GetWorks(all);
+    for (Tedge* w : all) w->DrawNameAndTimeData(mode, *plan);
+    return plan;
+}
+
 // The hover chooser's question: whose time-parameter label is under the point.
 void BM_TimeParameterLabelAt(benchmark::State& state)
 {
-    auto plan = LaidOutPlan(static_cast<int>(state.range(0)));
-    plan->showWorkTimeData = 1;
+    auto plan = PlanWithLabels(static_cast<int>(state.range(0)));
     const std::vector<TPosition2D> points = PointTable(*plan);
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(plan->WorkTimeDataAt(points[i++ % points.size()], TPertDrawMode()));
 }
 BENCHMARK(BM_TimeParameterLabelAt)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same question asked of every label in turn, each measured anew.
+void BM_TimeParameterLabelPlainWalk(benchmark::State& state)
+{
+    auto plan = PlanWithLabels(static_cast<int>(state.range(0)));
+    const std::vector<TPosition2D> points = PointTable(*plan);
+    auto screen = CreateScreenCanvas();
+    TPertDrawMode mode;
+    mode.Canvas = screen.get();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const TPosition2D& p = points[i++ % points.size()];
+        const Tedge* found = nullptr;
+        for (const auto& v : plan->nodes)
+            for (const Tedge* w = v->GetFirstWork(); w && !found; w = w->GetNextWork())
+                if (w->TimeDataLabelHitTest(p.x, p.y, *plan, mode) == 1) found = w;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_TimeParameterLabelPlainWalk)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -440,6 +440,39 @@ TEST_P(IndexedHits, AgreeWithThePlainWalk)
     ExpectSameAsPlainWalk(*plan, RandomPoints(*plan, rng, 6000));
 }
 
+// Labels laid out by drawing, some moved off their lines: the search with its
+// remembered measures answers as every label measured anew does.
+TEST(HitTests, TimeParameterLabelsAsThePlainWalk)
+{
+    testsupport::EnsureQtApp();
+    auto plan = GenerateLayeredPlan(400, 5);
+    plan->SetViewKind(1);
+    plan->Refresh(TPertDrawMode());
+    plan->showWorkTimeData = 1;
+    TRecordingCanvas canvas;
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    std::vector<Tedge*> works;
+    plan->GetWorks(works);
+    std::mt19937 rng(9);
+    for (std::size_t i = 0; i < works.size(); i += 4)
+        works[i]->SetLabelOffset(static_cast<std::int32_t>(rng() % 60) - 30, static_cast<std::int32_t>(rng() % 60) - 30);
+    for (Tedge* w : works) w->DrawNameAndTimeData(mode, *plan);
+    std::uniform_real_distribution<double> near(-25.0, 25.0);
+    int found = 0;
+    for (int i = 0; i < 3000; ++i) {
+        TPertDrawMode dm(mode);
+        const TPoint c = works[rng() % works.size()]->GetTimeData().GetCenter(dm);
+        const TPosition2D p(c.x + near(rng), c.y + near(rng) * 0.5);
+        const Tedge* plain = nullptr;
+        for (const Tedge* w : works) // node-list and chain order, as GetWorks gives them
+            if (!plain && w->TimeDataLabelHitTest(p.x, p.y, *plan, mode) == 1) plain = w;
+        found += plain != nullptr;
+        ASSERT_EQ(plan->WorkTimeDataAt(p, mode), plain) << p.x << ", " << p.y;
+    }
+    EXPECT_GT(found, 1000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Generated, IndexedHits,
                          ::testing::Values(GeneratedCase{300, 1, 1}, GeneratedCase{2000, 2, 1}, GeneratedCase{2000, 3, 2}));
 
