@@ -11,6 +11,7 @@
 #include "platform/cursor.h"
 #include "platform/recording_canvas.h"
 #include "platform/saturate.h"
+#include "tests/gantt/gantt_fixture.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
@@ -204,6 +205,35 @@ TEST_F(HandPlan, GanttChartAnswersNothingButItsRows)
     for (int kind : {1, 2, 3}) {
         plan.SetViewKind(kind);
         EXPECT_EQ(plan.PlanAtPoint({80, 3 * h}), &plan) << kind;
+    }
+}
+
+TEST(HitTests, GanttRowsAnswerForWorksAndPlans)
+{
+    testsupport::EnsureQtApp();
+    gantttest::GanttPlan g;
+    Tpertgra& plan = *g.plan;
+    plan.RebuildGanttRows();
+    const Tgantt& gantt = *plan.GetGantt();
+    const double x = gantt.originX + 5, top = gantt.GetChartTop(), h = gantt.rowHeight;
+    // Row 3 belongs to the child plan of C; row 2 is C's own.
+    const struct {
+        double y;
+        const Tedge* work;
+        const Tpertgra* owner;
+    } cases[] = {
+        {top + 3.5 * h, g.c1, g.c->GetSubNetwork()},
+        {top + 2.5 * h, g.c, &plan},
+        {top + 0.5 * h, g.a, &plan},
+        {top - 100, nullptr, &plan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(plan.WorkAtPoint({x, c.y}), c.work);
+        EXPECT_EQ(plan.PlanAtPoint({x, c.y}), c.owner);
+        platform::SetScreenCursor(kUnchanged);
+        EXPECT_EQ(plan.UpdateCursor({x, c.y}), "");
+        EXPECT_EQ(platform::GetScreenCursor(), crDefault);
     }
 }
 
