@@ -36,7 +36,7 @@ TPlanHitIndex::TPlanHitIndex(const Tpertgra& plan) : stamp_(layoutstamp::Current
         for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork(), ++workOrder) {
             const TPoint* p = w->GetDrawnPoints();
             // A line running backwards holds no x.
-            if (p[1].x <= p[2].x) works_.push_back({p[1].x, p[2].x, workOrder, w});
+            if (p[1].x <= p[2].x) works_.push_back({p[1].y, p[1].x, p[2].x, workOrder, w});
         }
     }
     std::sort(nodes_.begin(), nodes_.end(), [](const NodeEntry& a, const NodeEntry& b) {
@@ -44,27 +44,13 @@ TPlanHitIndex::TPlanHitIndex(const Tpertgra& plan) : stamp_(layoutstamp::Current
     });
 
     // Works grouped by the y of their line, then by their left end.
-    std::vector<std::int32_t> lineY(works_.size());
-    {
-        std::vector<std::size_t> index(works_.size());
-        for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
-        auto yOf = [&](std::size_t i) { return works_[i].work->GetDrawnPoints()[1].y; };
-        std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
-            return std::make_tuple(yOf(a), works_[a].x1, works_[a].order) <
-                   std::make_tuple(yOf(b), works_[b].x1, works_[b].order);
-        });
-        std::vector<WorkEntry> sorted;
-        sorted.reserve(works_.size());
-        for (std::size_t k = 0; k < index.size(); ++k) {
-            lineY[k] = yOf(index[k]);
-            sorted.push_back(works_[index[k]]);
-        }
-        works_ = std::move(sorted);
-    }
+    std::sort(works_.begin(), works_.end(), [](const WorkEntry& a, const WorkEntry& b) {
+        return std::tie(a.y, a.x1, a.order) < std::tie(b.y, b.x1, b.order);
+    });
     maxX2_.resize(works_.size());
     for (std::size_t k = 0; k < works_.size(); ++k) {
-        if (lines_.empty() || lines_.back().y != lineY[k]) {
-            lines_.push_back({lineY[k], static_cast<std::uint32_t>(k), 0});
+        if (lines_.empty() || lines_.back().y != works_[k].y) {
+            lines_.push_back({works_[k].y, static_cast<std::uint32_t>(k), 0});
             maxX2_[k] = works_[k].x2;
         } else {
             maxX2_[k] = std::max(maxX2_[k - 1], works_[k].x2);

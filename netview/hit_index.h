@@ -58,6 +58,7 @@ private:
         Tvertex* node;
     };
     struct WorkEntry {
+        std::int32_t y;
         std::int32_t x1;
         std::int32_t x2;
         std::uint32_t order;

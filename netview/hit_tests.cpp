@@ -11,11 +11,63 @@
 #include "platform/saturate.h"
 #include "core/text_layout.h"
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 constexpr double kWorkRowReach = 6.0;
+
+// Measures text through another canvas and remembers every answer by font and
+// text for one search: thousands of labels show the same few dates and numbers
+// in the same font. It draws nothing; a search only measures. It lives for one
+// search, so nothing can make it stale; the label test of
+// tests/netview/hit_test_test.cpp compares the search with labels measured anew.
+class TMeasureMemoCanvas : public TCanvas {
+public:
+    explicit TMeasureMemoCanvas(TCanvas& measuring) : measuring_(measuring) { Font = measuring.Font; }
+
+    TSize TextExtent(const UnicodeString& text) override
+    {
+        auto font = std::find_if(memo_.begin(), memo_.end(), [&](const FontMemo& m) { return m.font == Font; });
+        if (font == memo_.end()) font = memo_.insert(memo_.end(), FontMemo{Font, {}});
+        auto known = font->sizes.find(text);
+        if (known != font->sizes.end()) return known->second;
+        measuring_.Font = Font;
+        const TSize size = measuring_.TextExtent(text);
+        font->sizes.emplace(text, size);
+        return size;
+    }
+    void Polyline(const std::vector<TPoint>&) override {}
+    void Polygon(const std::vector<TPoint>&) override {}
+    void Rectangle(int, int, int, int) override {}
+    void RoundRect(int, int, int, int, int, int) override {}
+    void Ellipse(int, int, int, int) override {}
+    void Arc(int, int, int, int, int, int, int, int) override {}
+    void Pie(int, int, int, int, int, int, int, int) override {}
+    void FillRect(const TRect&) override {}
+    void FrameRect(const TRect&) override {}
+    void DrawFocusRect(const TRect&) override {}
+    void SetPixel(int, int, TColor) override {}
+    void TextOut(int, int, const UnicodeString&) override {}
+    void TextRect(const TRect&, int, int, const UnicodeString&) override {}
+    void SetClipRect(const TRect&) override {}
+    void ClearClip() override {}
+
+protected:
+    void TextRun(int, int, const UnicodeString&, const TRect*) override {}
+    void DrawLine(TPoint, TPoint) override {}
+
+private:
+    struct FontMemo {
+        TFont font;
+        std::unordered_map<UnicodeString, TSize> sizes;
+    };
+    TCanvas& measuring_;
+    std::vector<FontMemo> memo_;
+};
 
 } // namespace
 
@@ -36,10 +88,11 @@ std::string Tpertgra::HitKindAt(const TPosition2D& p) const
         return "";
     }
     // The column hides the nodes and works under it; a divider line that also
-    // lies in a cell is what a press there grabs.
+    // lies in a cell is what a press there grabs. The point is known to lie in
+    // the column, so the cell and line searches skip asking again.
     std::string kind;
-    if (GroupCellAt(p) >= 0) kind = "fenzu";
-    if (GroupLineAt(p) >= 0) kind = "fenzuline";
+    if (groups.FindCell(p) >= 0) kind = "fenzu";
+    if (groups.FindLine(p) >= 0) kind = "fenzuline";
     return kind;
 }
 
@@ -69,16 +122,19 @@ Tedge* Tpertgra::WorkTimeDataAt(const TPosition2D& p, const TPertDrawMode& mode)
 {
     // Without shown time parameters no label answers.
     if (!networkView || !showWorkTimeData) return nullptr;
-    // One measuring canvas for the whole walk rather than one per work.
-    TPertDrawMode dm(mode);
+    // One measuring canvas for the whole walk (the screen's when the caller has
+    // none), its answers remembered, and no label measured whose bottom lies
+    // above the point: the label's box ends at its bottom.
     std::unique_ptr<TCanvas> screen;
-    if (!dm.Canvas) {
-        screen = CreateScreenCanvas();
-        dm.Canvas = screen.get();
-    }
+    if (!mode.Canvas) screen = CreateScreenCanvas();
+    TMeasureMemoCanvas memo(mode.Canvas ? *mode.Canvas : *screen);
+    TPertDrawMode dm(mode);
+    dm.Canvas = &memo;
+    const std::int32_t y = TruncateToInt(p.y);
     for (const auto& v : nodes)
         for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
-            if (w->TimeDataLabelHitTest(p.x, p.y, *this, dm) == 1) return w;
+            if (y <= TruncateToInt(w->GetTimeData().bottom) && w->TimeDataLabelHitTest(p.x, p.y, *this, dm) == 1)
+                return w;
     return nullptr;
 }
 

@@ -96,6 +96,10 @@ public:
     // The first cell whose divider line (bottom edge) lies within 3 units of the
     // point's y; -1 outside the column or when none does.
     int LineAt(const TPosition2D& p, const Tpertgra& plan) const;
+    // The same two searches for a caller that already knows the point lies in
+    // the column (the column's height costs a walk of the plan's works).
+    int FindCell(const TPosition2D& p) const;
+    int FindLine(const TPosition2D& p) const;
 
     // The record of version 2 (the second size is written before the width).
     void SaveToFile(int handle) const;

@@ -79,17 +79,19 @@ bool Tfenzuarray::HitColumn(const TPosition2D& p, const Tpertgra& plan) const
     return p.y < position.y + plan.GetTotalHeight(plan.GetContentHeight(kOutputScreen));
 }
 
-int Tfenzuarray::CellAt(const TPosition2D& p, const Tpertgra& plan) const
+int Tfenzuarray::CellAt(const TPosition2D& p, const Tpertgra& plan) const { return HitColumn(p, plan) ? FindCell(p) : -1; }
+
+int Tfenzuarray::LineAt(const TPosition2D& p, const Tpertgra& plan) const { return HitColumn(p, plan) ? FindLine(p) : -1; }
+
+int Tfenzuarray::FindCell(const TPosition2D& p) const
 {
-    if (!HitColumn(p, plan)) return -1;
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (cells[i].Contains(p)) return static_cast<int>(i);
     return -1;
 }
 
-int Tfenzuarray::LineAt(const TPosition2D& p, const Tpertgra& plan) const
+int Tfenzuarray::FindLine(const TPosition2D& p) const
 {
-    if (!HitColumn(p, plan)) return -1;
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (cells[i].HitLine(p)) return static_cast<int>(i);
     return -1;

@@ -11,6 +11,7 @@
 #include "platform/cursor.h"
 #include "platform/recording_canvas.h"
 #include "platform/saturate.h"
+#include "tests/gantt/gantt_fixture.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
@@ -204,6 +205,35 @@ TEST_F(HandPlan, GanttChartAnswersNothingButItsRows)
     for (int kind : {1, 2, 3}) {
         plan.SetViewKind(kind);
         EXPECT_EQ(plan.PlanAtPoint({80, 3 * h}), &plan) << kind;
+    }
+}
+
+TEST(HitTests, GanttRowsAnswerForWorksAndPlans)
+{
+    testsupport::EnsureQtApp();
+    gantttest::GanttPlan g;
+    Tpertgra& plan = *g.plan;
+    plan.RebuildGanttRows();
+    const Tgantt& gantt = *plan.GetGantt();
+    const double x = gantt.originX + 5, top = gantt.GetChartTop(), h = gantt.rowHeight;
+    // Row 3 belongs to the child plan of C; row 2 is C's own.
+    const struct {
+        double y;
+        const Tedge* work;
+        const Tpertgra* owner;
+    } cases[] = {
+        {top + 3.5 * h, g.c1, g.c->GetSubNetwork()},
+        {top + 2.5 * h, g.c, &plan},
+        {top + 0.5 * h, g.a, &plan},
+        {top - 100, nullptr, &plan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(plan.WorkAtPoint({x, c.y}), c.work);
+        EXPECT_EQ(plan.PlanAtPoint({x, c.y}), c.owner);
+        platform::SetScreenCursor(kUnchanged);
+        EXPECT_EQ(plan.UpdateCursor({x, c.y}), "");
+        EXPECT_EQ(platform::GetScreenCursor(), crDefault);
     }
 }
 
@@ -438,6 +468,39 @@ TEST_P(IndexedHits, AgreeWithThePlainWalk)
     for (std::size_t i = 0; i < nodes.size(); i += 7)
         if (Tedge* w = nodes[i]->GetFirstWork()) std::unique_ptr<Tedge> gone = nodes[i]->DetachWork(w);
     ExpectSameAsPlainWalk(*plan, RandomPoints(*plan, rng, 6000));
+}
+
+// Labels laid out by drawing, some moved off their lines: the search with its
+// remembered measures answers as every label measured anew does.
+TEST(HitTests, TimeParameterLabelsAsThePlainWalk)
+{
+    testsupport::EnsureQtApp();
+    auto plan = GenerateLayeredPlan(400, 5);
+    plan->SetViewKind(1);
+    plan->Refresh(TPertDrawMode());
+    plan->showWorkTimeData = 1;
+    TRecordingCanvas canvas;
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    std::vector<Tedge*> works;
+    plan->GetWorks(works);
+    std::mt19937 rng(9);
+    for (std::size_t i = 0; i < works.size(); i += 4)
+        works[i]->SetLabelOffset(static_cast<std::int32_t>(rng() % 60) - 30, static_cast<std::int32_t>(rng() % 60) - 30);
+    for (Tedge* w : works) w->DrawNameAndTimeData(mode, *plan);
+    std::uniform_real_distribution<double> near(-25.0, 25.0);
+    int found = 0;
+    for (int i = 0; i < 3000; ++i) {
+        TPertDrawMode dm(mode);
+        const TPoint c = works[rng() % works.size()]->GetTimeData().GetCenter(dm);
+        const TPosition2D p(c.x + near(rng), c.y + near(rng) * 0.5);
+        const Tedge* plain = nullptr;
+        for (const Tedge* w : works) // node-list and chain order, as GetWorks gives them
+            if (!plain && w->TimeDataLabelHitTest(p.x, p.y, *plan, mode) == 1) plain = w;
+        found += plain != nullptr;
+        ASSERT_EQ(plan->WorkTimeDataAt(p, mode), plain) << p.x << ", " << p.y;
+    }
+    EXPECT_GT(found, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, IndexedHits,
