@@ -3,6 +3,7 @@
 #include "app/soft_name.h"
 #include "core/messages.h"
 #include "file/plan_file.h"
+#include "model/edge.h"
 #include "plan/pertgra.h"
 #include "platform/file.h"
 #include "platform/messagebox.h"
@@ -93,6 +94,23 @@ void TPertMainfmCtr::PictureSize(const Tpertgra& plan, double& width, double& he
     const double margin = plan.GetGridMargin();
     width = 2.0 * origin.x + plan.GetDrawingWidth() + 2.0 * margin;
     height = 2.0 * origin.y + plan.GetTotalHeight(plan.GetContentHeight(8)) + 2.0 * margin;
+}
+
+std::vector<Tedge*> TPertMainfmCtr::WorksToCopy(const std::vector<Tedge*>& selected)
+{
+    std::vector<Tedge*> works;
+    if (selected.empty()) return works;
+    const Tedge* parent = selected.front()->GetParentWork();
+    for (Tedge* work : selected)
+        if (work->GetParentWork() == parent) works.push_back(work);
+    return works;
+}
+
+std::unique_ptr<Tpertgra> TPertMainfmCtr::BuildCopyBuffer(const Tpertgra& plan)
+{
+    const std::vector<Tedge*> works = WorksToCopy(plan.GetSelectedWorks());
+    if (works.empty()) return nullptr;
+    return std::make_unique<Tpertgra>(works);
 }
 
 std::string TPertMainfmCtr::NewDocumentCaption(int openWindows)

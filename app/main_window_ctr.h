@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class Tedge;
 class Tpertgra;
 
 // The palette buttons. The numbers of add, edit, delete and replace are the
@@ -189,6 +190,11 @@ public:
     static TPictureKind PictureKindOf(const std::string& path);
     // Width and height of the picture of the plan, in plan units.
     static void PictureSize(const Tpertgra& plan, double& width, double& height);
+    // The plan the copy command keeps: the selected works that share the
+    // parent work of the first one (works of other child plans are left out),
+    // with their nodes; none when nothing is selected.
+    static std::vector<Tedge*> WorksToCopy(const std::vector<Tedge*>& selected);
+    static std::unique_ptr<Tpertgra> BuildCopyBuffer(const Tpertgra& plan);
     // "进度图" and the number of open windows plus one.
     static std::string NewDocumentCaption(int openWindows);
 

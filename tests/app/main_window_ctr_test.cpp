@@ -127,7 +127,9 @@ TEST_F(MainWindowCtr, CloseQuestionDecisions)
             EXPECT_EQ(shown[0].Caption, msg::CaptionExit);
             EXPECT_EQ(shown[0].Flags & MB_BUTTONMASK, MB_YESNOCANCEL);
         }
-        if (c.failureShown) EXPECT_EQ(shown.back().Text.rfind(msg::SaveFileFailed, 0), 0u);
+        if (c.failureShown) {
+            EXPECT_EQ(shown.back().Text.rfind(msg::SaveFileFailed, 0), 0u);
+        }
         EXPECT_EQ(main.saveDialogs, c.dialog == Dialog::None ? 0 : 1);
         EXPECT_EQ(std::filesystem::exists(target), c.written);
         if (c.written) {
