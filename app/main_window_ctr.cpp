@@ -231,7 +231,7 @@ bool TPertMainfmCtr::QueryClose(TMainWindowSide& main, TDocumentSide& window)
     Tpertgra* plan = window.GetPlan();
     if (!plan) return true;
     if (!plan->IsModified() && !plan->IsTemporaryCopy()) return true;
-    const UnicodeString text = UnicodeString(msg::AskSavePrefix) + platform::GbkToUtf16(window.GetCaption()) + u"?";
+    const UnicodeString text = UnicodeString(msg::AskSaveBefore) + platform::GbkToUtf16(window.GetCaption()) + u"?";
     switch (MessageBox(text, msg::CaptionExit, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
         // The window closes only when its plan reached a file; a cancelled

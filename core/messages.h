@@ -59,10 +59,14 @@ namespace msg {
 inline constexpr char16_t ConfirmDeleteAnnotation[] = u"真的要删除该标注吗?";
 } // namespace msg
 
+// Document window: the close question ("是否保存" + the window's caption + "?").
+namespace msg {
+inline constexpr char16_t AskSaveBefore[] = u"是否保存";
+} // namespace msg
+
 // The main window's documents and output.
 namespace msg {
 inline constexpr char16_t CannotOpenFile[] = u"不能打开此文件!";
-inline constexpr char16_t AskSavePrefix[] = u"是否保存"; // then the window's caption and "?"
 inline constexpr char16_t SaveFileFailed[] = u"保存文件出错！"; // then the file's path
 inline constexpr char16_t PictureExtensionRefused[] = u"图片文件的扩展名只能是wmf、emf、bmp或jpg！";
 } // namespace msg

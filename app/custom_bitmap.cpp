@@ -1,0 +1,35 @@
+#include "app/custom_bitmap.h"
+
+#include "platform/saturate.h"
+
+#include <algorithm>
+#include <new>
+
+TCustombitmap::TCustombitmap() : bitmap_(2000, 2000) {}
+
+void TCustombitmap::SetSize(double width, double height)
+{
+    try {
+        // Shrinking first frees the old picture before the new one is made.
+        bitmap_.SetSize(100, 100);
+        if ((width * 0.0001) * (height * 0.0001) < 3.0)
+            bitmap_.SetSize(std::max(0, TruncateToInt(width)), std::max(0, TruncateToInt(height)));
+        else
+            bitmap_.SetSize(kCappedSide, kCappedSide);
+    } catch (const std::bad_alloc&) {
+        bitmap_.SetSize(100, 100);
+        bitmap_.SetSize(kCappedSide, kCappedSide);
+    }
+}
+
+bool TCustombitmap::FollowView(double scrollX, double scrollY, double viewWidth, double viewHeight)
+{
+    const int w = bitmap_.Width();
+    const int h = bitmap_.Height();
+    bool moved = false;
+    if (scrollX + viewWidth > originX_ + w) originX_ = TruncateToInt(scrollX), moved = true;
+    if (scrollY + viewHeight > originY_ + h) originY_ = TruncateToInt(scrollY), moved = true;
+    if (scrollX < originX_) originX_ = TruncateToInt(std::max(0.0, scrollX + viewWidth - w)), moved = true;
+    if (scrollY < originY_) originY_ = TruncateToInt(std::max(0.0, scrollY + viewHeight - h)), moved = true;
+    return moved;
+}

@@ -1,0 +1,37 @@
+// The screen image of a document window: the drawn plan, in 32-bit colour,
+// covering the visible part of the drawing. Its origin is the paint-box
+// position of its top-left pixel; it is made 50 pixels larger than the paint
+// box, and capped at 15000 by 15000 pixels, in which case it follows the
+// scroll position over the drawing.
+#pragma once
+
+#include "platform/bitmap.h"
+
+class TCanvas;
+
+class TCustombitmap {
+public:
+    static constexpr int kCappedSide = 15000;
+
+    // 2000 by 2000 pixels at the origin (0, 0).
+    TCustombitmap();
+
+    TCanvas& GetCanvas() { return bitmap_.Canvas(); }
+    TBitmap& GetBitmap() { return bitmap_; }
+    int Width() const { return bitmap_.Width(); }
+    int Height() const { return bitmap_.Height(); }
+    int OriginX() const { return originX_; }
+    int OriginY() const { return originY_; }
+
+    // width by height, each truncated and at least 0; 15000 by 15000 from 300
+    // million pixels on, or when the picture cannot be made.
+    void SetSize(double width, double height);
+    // Moves the origin so that the image covers the visible area; true when
+    // the origin changed.
+    bool FollowView(double scrollX, double scrollY, double viewWidth, double viewHeight);
+
+private:
+    TBitmap bitmap_;
+    int originX_ = 0;
+    int originY_ = 0;
+};

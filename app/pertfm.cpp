@@ -1,0 +1,658 @@
+#include "app/pertfm.h"
+
+#include "commands/view_queries.h"
+#include "core/globals.h"
+#include "core/messages.h"
+#include "core/number_format.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "platform/cursor.h"
+#include "platform/datetime.h"
+#include "platform/messagebox.h"
+#include "platform/qt/qt_bitmap.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/saturate.h"
+#include "platform/screen_canvas.h"
+#include "platform/text.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QTableWidget>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+// ---- the paint box and the scroll positions ----
+
+class Tpertfm::TPaintBox : public QWidget {
+public:
+    explicit TPaintBox(Tpertfm& owner) : QWidget(nullptr), owner_(owner)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { owner_.PaintScreen(*this, event->rect()); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        const QPoint p = e->position().toPoint();
+        owner_.PaintBoxMouseDown(e->button(), e->buttons(), e->modifiers(), p.x(), p.y());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        const QPoint p = e->position().toPoint();
+        owner_.PaintBoxMouseMove(e->buttons(), e->modifiers(), p.x(), p.y());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const QPoint p = e->position().toPoint();
+        owner_.PaintBoxMouseUp(e->button(), e->buttons(), e->modifiers(), p.x(), p.y());
+    }
+    // The commands see a double click as down, up, double-click, down, up;
+    // Qt sends the second press as this event, so the double-click comes first.
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        owner_.PaintBoxDoubleClick();
+        mousePressEvent(e);
+    }
+
+private:
+    Tpertfm& owner_;
+};
+
+class Tpertfm::TScrollBoxPositions : public TScrollPositions {
+public:
+    explicit TScrollBoxPositions(Tpertfm& owner) : owner_(owner) {}
+    int GetHorzPosition() const override { return owner_.GetHorzPosition(); }
+    int GetVertPosition() const override { return owner_.GetVertPosition(); }
+    void SetHorzPosition(int position) override { owner_.SetHorzPosition(position); }
+    void SetVertPosition(int position) override { owner_.SetVertPosition(position); }
+
+private:
+    Tpertfm& owner_;
+};
+
+namespace {
+
+QString ToQString(const UnicodeString& text) { return QString::fromStdU16String(text); }
+
+QString DateText(TDateTime date) { return ToQString(FormatDateTime(u"yyyy-mm-dd", date)); }
+
+QColor BackgroundColor(TColor c) { return ToQColor(c); }
+
+} // namespace
+
+// ---- creation and closing ----
+
+Tpertfm::Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host, QWidget* parent)
+    : QWidget(parent),
+      host_(host),
+      plan_(std::move(plan)),
+      header_(plan_.get()),
+      undo_(host ? host->GetTempCopyThrottle() : nullptr),
+      measureCanvas_(CreateMeasureCanvas()),
+      scrollPositions_(std::make_unique<TScrollBoxPositions>(*this))
+{
+    setWindowTitle(QStringLiteral("进度图"));
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(12);
+    setFont(f);
+
+    leftPanel_ = new QTabWidget;
+    leftPanel_->setMinimumWidth(200);
+    leftPanel_->addTab(new QTableWidget, QStringLiteral("工作信息表"));
+    leftPanel_->addTab(new QTreeWidget, QStringLiteral("导入信息"));
+    leftPanel_->hide();
+
+    scrollBox_ = new QScrollArea;
+    scrollBox_->setWidgetResizable(false);
+    scrollBox_->setBackgroundRole(QPalette::Window);
+    scrollBox_->setAutoFillBackground(true);
+    scrollBox_->horizontalScrollBar()->setSingleStep(4);
+    scrollBox_->verticalScrollBar()->setSingleStep(4);
+    paintBox_ = new TPaintBox(*this);
+    scrollBox_->setWidget(paintBox_);
+    scrollBox_->viewport()->installEventFilter(this);
+    scrollBox_->installEventFilter(this);
+    // A drawing larger than the picture: the picture follows the visible area.
+    connect(scrollBox_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowView(); });
+    connect(scrollBox_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowView(); });
+
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->setHandleWidth(5);
+    splitter_->addWidget(leftPanel_);
+    splitter_->addWidget(scrollBox_);
+    splitter_->setStretchFactor(1, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter_);
+
+    resize(800, 600);
+    // The Gantt chart has its own table: no work table beside it.
+    if (plan_ && plan_->GetViewKind() == 0) leftPanel_->hide();
+}
+
+Tpertfm::~Tpertfm()
+{
+    // The commands may point into the plan: they go first.
+    hoverCommand_.reset();
+    undo_.Clear();
+}
+
+void Tpertfm::ReleasePlan()
+{
+    hoveredNode_ = nullptr;
+    hoveredWork_ = nullptr;
+    hoverCommand_.reset();
+    if (CPertCommand* tool = ToolCommand()) tool->Reset();
+}
+
+void Tpertfm::ReinstallPlan(std::unique_ptr<Tpertgra> plan)
+{
+    ReleasePlan();
+    plan_ = std::move(plan);
+    header_ = TPertHeader(plan_.get());
+}
+
+void Tpertfm::ReplacePlan(std::unique_ptr<Tpertgra> plan)
+{
+    ReinstallPlan(std::move(plan));
+    if (!plan_) return;
+    RedrawDocument();
+    RepaintPaintBox();
+}
+
+bool Tpertfm::CanClose()
+{
+    if (busy_) return false;
+    if (!plan_) return true;
+    if (!plan_->IsModified() && !plan_->IsTemporaryCopy()) return true;
+    const UnicodeString text = msg::AskSaveBefore + windowTitle().toStdU16String() + u"?";
+    switch (MessageBox(text, msg::CaptionExit, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        // The temporary copy gets a name of its own; a close that wrote
+        // nothing does not go on.
+        if (plan_->IsTemporaryCopy()) return host_ && host_->SaveDocumentAs(*this);
+        if (host_) host_->SaveDocument(*this);
+        return true;
+    case IDNO: return true;
+    default: return false;
+    }
+}
+
+void Tpertfm::closeEvent(QCloseEvent* event)
+{
+    if (!CanClose()) {
+        event->ignore();
+        return;
+    }
+    ReleasePlan();
+    plan_.reset();
+    header_ = TPertHeader(nullptr);
+    undo_.Clear();
+    if (host_) host_->ClearStatusBar();
+    event->accept();
+}
+
+// ---- contexts ----
+
+TPertDrawMode Tpertfm::PlainContext() const
+{
+    TPertDrawMode mode;
+    mode.Setup(measureCanvas_.get(), kOutputScreen, zoom_, 0.0, 0.0);
+    return mode;
+}
+
+TPertDrawMode Tpertfm::MouseContext()
+{
+    // The screen holds the part of the drawing from the picture's origin on.
+    // The canvas is shifted by that origin and the context's origin undoes
+    // the shift for the conversion, so plan points become screen pixels at
+    // every zoom (at 100 % the conversion leaves points as they are) and
+    // paint-box pixels become plan points.
+    TCanvas& canvas = screen_.Canvas();
+    canvas.SetMapMode(MM_TEXT);
+    canvas.SetViewportOrg(-picture_.OriginX(), -picture_.OriginY());
+    TPertDrawMode mode;
+    mode.Setup(&canvas, kOutputScreen, zoom_, picture_.OriginX(), picture_.OriginY());
+    return mode;
+}
+
+// ---- drawing ----
+
+void Tpertfm::SizePaintBox()
+{
+    if (!plan_) return;
+    const TPertDrawMode mode = PlainContext();
+    const double w = plan_->GetImageWidth(mode);
+    const double h = plan_->GetImageHeight(mode);
+    const double m = plan_->GetGridMargin();
+    const double wantedW = zoom_ * 0.01 * (w + 2 * m) + 100;
+    const double wantedH = zoom_ * 0.01 * h + 100;
+    const int boxW = scrollBox_->viewport()->width() - 4;
+    const int boxH = scrollBox_->viewport()->height() - 4;
+    const int width = boxW >= wantedW ? boxW : TruncateToInt(wantedW);
+    const int height = boxH >= wantedH ? boxH : TruncateToInt(wantedH);
+    paintBox_->resize(std::max(width, 1), std::max(height, 1));
+}
+
+void Tpertfm::RedrawDocument()
+{
+    if (!plan_) return;
+    const int kind = plan_->metrics.useScreenColors ? kOutputScreen : kOutputScreenPrintColors;
+    SizePaintBox();
+    plan_->UseScreenColors();
+    const TColor background = plan_->GetBackgroundColor(kind);
+    QPalette palette = scrollBox_->palette();
+    palette.setColor(QPalette::Window, BackgroundColor(background));
+    scrollBox_->setPalette(palette);
+    picture_.SetSize(paintBox_->width() + 50, paintBox_->height() + 50);
+    FollowView();
+    UpdateZoomControls();
+    TCanvas& canvas = picture_.GetCanvas();
+    canvas.Brush.Color = background;
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect(TRect(0, 0, picture_.Width(), picture_.Height()));
+    TPertDrawMode mode;
+    mode.Setup(&canvas, kind, zoom_, picture_.OriginX(), picture_.OriginY());
+    mode.ApplyZoomToCanvas();
+    const int cursor = platform::GetScreenCursor();
+    platform::SetScreenCursor(crHourGlass);
+    plan_->Draw(mode);
+    platform::SetScreenCursor(cursor == crHourGlass ? crDefault : cursor);
+    // The picture is finished: its canvas (and the zoom set on it) goes.
+    picture_.GetBitmap().ReleaseCanvas();
+    // Every redraw marks the plan modified; the main window clears the flag
+    // once after the first redraw of a window it opened.
+    plan_->SetModified(true);
+}
+
+void Tpertfm::RepaintPaintBox()
+{
+    screen_.Assign(picture_.GetBitmap());
+    ++PaintCounter;
+    paintBox_->update();
+}
+
+void Tpertfm::PaintScreen(QWidget& target, const QRect& area)
+{
+    QPainter painter(&target);
+    painter.fillRect(area, scrollBox_->palette().color(QPalette::Window));
+    if (!plan_) return;
+    painter.drawImage(QPoint(picture_.OriginX(), picture_.OriginY()), BitmapImage(screen_));
+    painter.end();
+    // The selection overlay is drawn over the image on the paint box itself.
+    TQtCanvas canvas(&target);
+    TPertDrawMode mode;
+    mode.Setup(&canvas, kOutputScreen, zoom_, 0.0, 0.0);
+    DrawPlanSelection(*plan_, mode);
+}
+
+void Tpertfm::FollowView()
+{
+    if (!plan_) return;
+    const QSize view = scrollBox_->viewport()->size();
+    if (picture_.FollowView(GetHorzPosition(), GetVertPosition(), view.width(), view.height())) {
+        // Only a capped picture moves: it is drawn anew at its new place.
+        RedrawDocument();
+        RepaintPaintBox();
+    }
+}
+
+void Tpertfm::UpdateZoomControls()
+{
+    if (!host_ || !plan_) return;
+    if (zoom_ != 100.0) host_->SetOneToOneDown(false);
+    else if (plan_->IsNetworkView()) host_->SetOneToOneDown(true);
+    const int kind = plan_->GetViewKind();
+    if (kind == 1) host_->SelectNetworkKind(0);
+    if (kind == 2) host_->SelectNetworkKind(1);
+}
+
+void Tpertfm::RelayoutAndRedraw()
+{
+    if (!plan_) return;
+    if (plan_->GetViewKind() != 0) plan_->ArrangeAndPlaceWorks();
+    else header_.BuildGanttHeaderCells();
+    RedrawDocument();
+    RepaintPaintBox();
+}
+
+void Tpertfm::RecomputeAndRedraw()
+{
+    if (!plan_) return;
+    plan_->RenumberAndRecalculate();
+    plan_->Refresh(PlainContext());
+    RedrawDocument();
+    RepaintPaintBox();
+    undo_.PushIfChanged(*plan_);
+}
+
+// ---- undo ----
+
+void Tpertfm::PushUndo(Tpertgra* plan)
+{
+    if (plan) undo_.Push(*plan);
+}
+
+int Tpertfm::Undo()
+{
+    if (!plan_) return 0;
+    std::unique_ptr<Tpertgra> older = undo_.Undo(plan_->GetViewKind());
+    if (!older) return 0;
+    ReinstallPlan(std::move(older));
+    plan_->RenumberAndRecalculate();
+    plan_->Refresh(PlainContext());
+    RedrawDocument();
+    RepaintPaintBox();
+    return 1;
+}
+
+int Tpertfm::Redo()
+{
+    if (!plan_) return 0;
+    std::unique_ptr<Tpertgra> newer = undo_.Redo(plan_->GetViewKind());
+    if (!newer) return 0;
+    ReinstallPlan(std::move(newer));
+    plan_->RenumberAndRecalculate();
+    plan_->Refresh(PlainContext());
+    RedrawDocument();
+    RepaintPaintBox();
+    return 1;
+}
+
+// ---- zoom and conversions ----
+
+void Tpertfm::SetZoom(double percent) { zoom_ = std::min(percent, kMaxZoom); }
+
+void Tpertfm::PixelToModel(double& x, double& y) const { PlainContext().DeviceToLogical(x, y); }
+
+void Tpertfm::ModelToPixel(double& x, double& y) const { PlainContext().LogicalToDevice(x, y); }
+
+void Tpertfm::ZoomIn(const TPosition2D& point, double factor)
+{
+    if (zoom_ >= kMaxZoom && factor > 1) return;
+    double qx = point.x, qy = point.y;
+    ModelToPixel(qx, qy);
+    const int a = TruncateToInt(qx - GetHorzPosition());
+    const int b = TruncateToInt(qy - GetVertPosition());
+    SetZoom(zoom_ * factor);
+    double nx = point.x, ny = point.y;
+    ModelToPixel(nx, ny);
+    SizePaintBox();
+    SetHorzPosition(TruncateToInt(nx - a));
+    SetVertPosition(TruncateToInt(ny - b));
+    RedrawDocument();
+    RepaintPaintBox();
+    if (host_) host_->SetOneToOneDown(false);
+}
+
+void Tpertfm::ZoomOut(const TPosition2D& point, double factor)
+{
+    // The whole drawing is visible and not enlarged: nothing to gain.
+    const QSize view = scrollBox_->viewport()->size();
+    if (paintBox_->width() <= view.width() && paintBox_->height() <= view.height() && zoom_ <= 100.0) return;
+    double qx = point.x, qy = point.y;
+    ModelToPixel(qx, qy);
+    const int a = TruncateToInt(qx - GetHorzPosition());
+    const int b = TruncateToInt(qy - GetVertPosition());
+    SetZoom(zoom_ / factor);
+    double nx = point.x, ny = point.y;
+    ModelToPixel(nx, ny);
+    SizePaintBox();
+    SetHorzPosition(TruncateToInt(nx - a));
+    SetVertPosition(TruncateToInt(ny - b));
+    RedrawDocument();
+    RepaintPaintBox();
+    if (host_) host_->SetOneToOneDown(false);
+}
+
+int Tpertfm::GetHorzPosition() const { return scrollBox_->horizontalScrollBar()->value(); }
+int Tpertfm::GetVertPosition() const { return scrollBox_->verticalScrollBar()->value(); }
+
+void Tpertfm::SetHorzPosition(int position)
+{
+    QScrollBar* bar = scrollBox_->horizontalScrollBar();
+    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+}
+
+void Tpertfm::SetVertPosition(int position)
+{
+    QScrollBar* bar = scrollBox_->verticalScrollBar();
+    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+}
+
+// ---- mouse ----
+
+std::int32_t Tpertfm::GetButtonFlags(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    std::int32_t flags = 0;
+    if (modifiers & Qt::ShiftModifier) flags |= kMouseShift;
+    if (modifiers & Qt::ControlModifier) flags |= kMouseCtrl;
+    if (button == Qt::LeftButton) flags |= kMouseLeft;
+    if (button == Qt::RightButton) flags |= kMouseRight;
+    return flags;
+}
+
+std::int32_t Tpertfm::GetMoveFlags(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers)
+{
+    std::int32_t flags = 0;
+    if (modifiers & Qt::ShiftModifier) flags |= kMouseShift;
+    if (modifiers & Qt::ControlModifier) flags |= kMouseCtrl;
+    if (held & Qt::LeftButton) flags |= kMouseLeft;
+    return flags;
+}
+
+void Tpertfm::PaintBoxMouseDown(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers,
+                                int x, int y)
+{
+    const std::int32_t flags = GetButtonFlags(button, modifiers);
+    scrollBox_->setFocus();
+    if (!plan_ || plan_->IsResourceView()) return;
+    plan_->SetMouseDownPoint(x, y);
+    TPertDrawMode mode = MouseContext();
+    double px = x, py = y;
+    mode.DeviceToLogical(px, py);
+    const TPosition2D p(px, py);
+    mouseDown_ = {TruncateToInt(px), TruncateToInt(py)};
+    // Any press while the middle button is held belongs to the pan.
+    if ((held & Qt::MiddleButton) || button == Qt::MiddleButton) {
+        SizePaintBox();
+        RepaintPaintBox();
+        panner_.MouseDown(mode, *scrollPositions_, p);
+        return;
+    }
+    if (hoverCommand_) {
+        if (hoverCommand_->MouseDown(plan_.get(), flags, p, mode) == 1) {
+            RedrawDocument();
+            PushUndo(plan_.get());
+        }
+        RepaintPaintBox();
+    } else if (CPertCommand* tool = ToolCommand()) {
+        // The tool's press never redraws: only its release and double-click do.
+        tool->MouseDown(plan_.get(), flags, p, mode);
+        paintBox_->update();
+    }
+}
+
+void Tpertfm::PaintBoxMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers, int x, int y)
+{
+    const std::int32_t flags = GetMoveFlags(held, modifiers);
+    if (!plan_ || plan_->IsResourceView()) return;
+    AutoScroll(held, x, y);
+    TPertDrawMode mode = MouseContext();
+    double px = x, py = y;
+    mode.DeviceToLogical(px, py);
+    const TPosition2D p(px, py);
+    if (held & Qt::MiddleButton) {
+        panner_.MouseMove(mode, *scrollPositions_, p);
+        return;
+    }
+    mouseMove_ = {TruncateToInt(px), TruncateToInt(py)};
+    hoveredNode_ = plan_->NodeAtPoint(p);
+    hoveredWork_ = WorkUnderPoint(*plan_, p);
+    plan_->SetMousePoint(mouseMove_.x, mouseMove_.y);
+    UpdateStatusBar(hoveredNode_, hoveredWork_, p);
+    // The hover chooser keeps, replaces or drops the hover command here once
+    // the hover commands exist; the one set stays until the plan goes.
+    if (hoverCommand_) hoverCommand_->MouseMove(plan_.get(), flags, p, mode);
+    else if (CPertCommand* tool = ToolCommand()) tool->MouseMove(plan_.get(), flags, p, mode);
+    paintBox_->update();
+}
+
+void Tpertfm::PaintBoxMouseUp(Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers modifiers, int x,
+                              int y)
+{
+    if (!plan_ || plan_->IsResourceView()) return;
+    const std::int32_t flags = GetButtonFlags(button, modifiers);
+    TPertDrawMode mode = MouseContext();
+    double px = x, py = y;
+    mode.DeviceToLogical(px, py);
+    const TPosition2D p(px, py);
+    if (button == Qt::MiddleButton) {
+        panner_.MouseUp(mode, *scrollPositions_, p);
+        SizePaintBox();
+        RepaintPaintBox();
+        return;
+    }
+    if (hoverCommand_) {
+        if (hoverCommand_->MouseUp(plan_.get(), flags, p, mode) == 1) {
+            RedrawDocument();
+            PushUndo(plan_.get());
+        }
+        RepaintPaintBox();
+    } else if (CPertCommand* tool = ToolCommand()) {
+        const std::int32_t r = tool->MouseUp(plan_.get(), flags, p, mode);
+        if (r == 1 && plan_->GetViewKind() == 2) {
+            // The logical layout is made anew from the whole plan.
+            RecomputeAndRedraw();
+            return;
+        }
+        if (r == 1) {
+            RedrawDocument();
+            PushUndo(plan_.get());
+        }
+        RepaintPaintBox();
+    }
+}
+
+void Tpertfm::PaintBoxDoubleClick()
+{
+    if (!plan_ || plan_->IsResourceView()) return;
+    TPertDrawMode mode = MouseContext();
+    HandleDoubleClick(plan_.get(), mode);
+}
+
+void Tpertfm::HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode)
+{
+    const TPosition2D p = GetMouseDownPoint();
+    CPertCommand* tool = ToolCommand();
+    if (hoverCommand_) {
+        if (hoverCommand_->DblClick(plan, mode) != -1) {
+            RecomputeAndRedraw();
+            return;
+        }
+        // The presses before the double-click went to the hover command.
+        if (tool) {
+            tool->SetStartPoint(p.x, p.y);
+            tool->SetCurPoint(p.x, p.y);
+        }
+    }
+    if (InNotesColumn(*plan, p)) {
+        // The note-row dialog adds a row here once it exists.
+        RecomputeAndRedraw();
+        return;
+    }
+    if (tool) {
+        if (tool->DblClick(plan, mode) == 1) {
+            PushUndo(plan_.get());
+            RedrawDocument();
+        }
+        RepaintPaintBox();
+        return;
+    }
+    if (undo_.Count() > 0 && !undo_.EqualsCurrent(*plan_)) RecomputeAndRedraw();
+}
+
+void Tpertfm::AutoScroll(Qt::MouseButtons held, int x, int y)
+{
+    if (!(held & Qt::LeftButton)) return;
+    const QSize view = scrollBox_->viewport()->size();
+    const int w = view.width();
+    const int h = view.height();
+    constexpr int kMargin = 40;
+    constexpr int kStep = 16;
+    if (x > GetHorzPosition() + w - kMargin) SetHorzPosition(GetHorzPosition() + kStep), RepaintPaintBox();
+    if (y > GetVertPosition() + h - kMargin) SetVertPosition(GetVertPosition() + kStep), RepaintPaintBox();
+    if (x < GetHorzPosition() + kMargin) SetHorzPosition(GetHorzPosition() - kStep), RepaintPaintBox();
+    if (y < GetVertPosition() + kMargin) SetVertPosition(GetVertPosition() - kStep), RepaintPaintBox();
+}
+
+void Tpertfm::ScrollBoxWheel(int delta, Qt::KeyboardModifiers modifiers)
+{
+    if (!plan_ || plan_->IsResourceView() || delta == 0) return;
+    wheelDeltaSum_ += delta;
+    const bool down = delta < 0;
+    if (!(modifiers & Qt::ShiftModifier)) {
+        SetVertPosition(GetVertPosition() + (down ? 16 : -16));
+        return;
+    }
+    if (std::abs(wheelDeltaSum_) < 240) return;
+    wheelDeltaSum_ = 0;
+    TPosition2D p = GetMouseMovePoint();
+    if (const Tvertex* node = plan_->NodeAtPoint(p)) p = node->GetPosition();
+    if (down) ZoomOut(p, 1.1);
+    else ZoomIn(p, 1.1);
+}
+
+bool Tpertfm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scrollBox_->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint d = wheel->angleDelta();
+        ScrollBoxWheel(d.y() != 0 ? d.y() : d.x(), wheel->modifiers());
+        return true;
+    }
+    if (watched == scrollBox_ && event->type() == QEvent::Resize) FollowView();
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- status bar ----
+
+void Tpertfm::UpdateStatusBar(const Tvertex*, const Tedge* work, const TPosition2D& point)
+{
+    if (!host_ || !plan_) return;
+    host_->SetStatusText(1, work ? QStringLiteral("当前工作名称：") + ToQString(platform::GbkToUtf16(work->GetName())) : QString());
+    // The date where the pointer stands on the axis (at a node, the node's
+    // own date), rest days counted as the axis counts them.
+    host_->SetStatusText(0, QStringLiteral("当前时间:") + DateText(plan_->TimeAtPoint(point)));
+    ShowProjectSummary();
+}
+
+void Tpertfm::ShowProjectSummary()
+{
+    if (!host_ || !plan_) return;
+    host_->SetStatusText(4, QStringLiteral("总工期:") +
+                                QString::fromStdString(FormatNumber(plan_->GetProjectEndForDisplay(), 4, 2, false)) +
+                                QStringLiteral("天"));
+    host_->SetStatusText(2, QStringLiteral("开工时间:") + DateText(plan_->GetProjectStartDate()));
+    host_->SetStatusText(3, QStringLiteral("结束时间:") + DateText(plan_->GetProjectFinishDate()));
+}
+
+// ---- the window's controller ----
+
+void TpertfmCtr::ShowPropertyDialog(Tpertfm* window, char)
+{
+    if (!window) return;
+    // The property dialog is not in the program yet: the paint box is
+    // refreshed as after a cancelled dialog.
+    window->RepaintPaintBox();
+}

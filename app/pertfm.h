@@ -1,0 +1,205 @@
+// The document window: one per open plan, a child of the main window's MDI
+// area. It owns its plan and draws it, in whichever of the four views the plan
+// is set to, into its screen image; it turns the mouse events of its paint box
+// into plan points and hands them to its hover command or else to the main
+// window's tool command, records undo snapshots when a command reports a
+// change, pans with the middle button, scrolls near the edges while the left
+// button drags, zooms with the wheel and keeps the status bar up to date.
+//
+// The screen image: the plan is drawn into `picture` (TCustombitmap) only by
+// RedrawDocument. What the paint box shows is a copy of it (`screen`) into
+// which the commands draw their exclusive-or feedback; RepaintPaintBox puts the
+// clean picture back (wiping the feedback) and counts the repaint in
+// PaintCounter, so commands know not to erase what is gone.
+#pragma once
+
+#include "app/custom_bitmap.h"
+#include "app/undo_history.h"
+#include "commands/move_scbox.h"
+#include "commands/pert_command.h"
+#include "file/plan_file.h"
+#include "plan/pertgra.h"
+#include "platform/bitmap.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QScrollArea;
+class QSplitter;
+class QTabWidget;
+class Tpertfm;
+class Tvertex;
+class Tedge;
+class TCanvas;
+
+// What a document window needs of the main window. Every member has a
+// harmless default, so a window can live without a main window (tests).
+class TDocumentHost {
+public:
+    virtual ~TDocumentHost() = default;
+    // The main window's tool command, or none.
+    virtual CPertCommand* GetToolCommand() { return nullptr; }
+    // The five panels of the status bar, 0 to 4.
+    virtual void SetStatusText(int /*panel*/, const QString& /*text*/) {}
+    // Empties panels 0 to 3.
+    virtual void ClearStatusBar() {}
+    // Saves the window's own plan under its name; the outcome does not change
+    // whether the window closes.
+    virtual void SaveDocument(Tpertfm& /*window*/) {}
+    // Saves the window's plan under a name the user picks; false when nothing
+    // was written.
+    virtual bool SaveDocumentAs(Tpertfm& /*window*/) { return false; }
+    // The window became the active one: the palettes follow its view.
+    virtual void DocumentActivated(Tpertfm& /*window*/) {}
+    // The "1：1" button shown pressed (true) or raised.
+    virtual void SetOneToOneDown(bool /*down*/) {}
+    // The network-kind selector: item 0 time-scaled, 1 logical.
+    virtual void SelectNetworkKind(int /*item*/) {}
+    // The throttle every recorded change offers its snapshot to; none: no
+    // temporary copy is written. Asked once, when the window is made.
+    virtual TTempCopyThrottle* GetTempCopyThrottle() { return nullptr; }
+};
+
+class Tpertfm : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kMaxZoom = 200.0;
+
+    // Takes the plan over; the window is never without one until it closes.
+    explicit Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host = nullptr, QWidget* parent = nullptr);
+    ~Tpertfm() override;
+
+    Tpertgra* GetPlan() const { return plan_.get(); }
+    TPertHeader* GetHeader() { return &header_; }
+    // Puts another plan in place of the window's (undo, redo, a plan opened
+    // into the window): the tool command's gesture is reset and the hover
+    // command deleted, since both may hold works of the plan that goes.
+    void ReplacePlan(std::unique_ptr<Tpertgra> plan);
+
+    // ---- drawing ----
+    // Draws the whole plan anew into the picture; the screen shows it after
+    // the next RepaintPaintBox.
+    void RedrawDocument();
+    // Puts the clean picture on the screen (wiping any feedback) and repaints.
+    void RepaintPaintBox();
+    // Lays the current view out again (no recalculation), redraws, repaints;
+    // records no undo snapshot.
+    void RelayoutAndRedraw();
+    // Renumbers, recalculates, lays out, redraws and repaints; records a
+    // snapshot when the plan differs from the newest one.
+    void RecomputeAndRedraw();
+    // Sizes the paint box to the zoomed drawing, at least the visible area.
+    void SizePaintBox();
+
+    // ---- undo ----
+    void PushUndo(Tpertgra* plan);
+    // 1 when the plan was replaced, 0 when there is no history to step.
+    int Undo();
+    int Redo();
+    const TUndoHistory& GetUndoHistory() const { return undo_; }
+
+    // ---- zoom ----
+    double GetZoom() const { return zoom_; }
+    void SetZoom(double percent);
+    void ZoomIn(const TPosition2D& point, double factor);
+    void ZoomOut(const TPosition2D& point, double factor);
+    // Paint-box pixels to plan units and back, in place.
+    void PixelToModel(double& x, double& y) const;
+    void ModelToPixel(double& x, double& y) const;
+
+    // ---- commands ----
+    CPertCommand* GetHoverCommand() const { return hoverCommand_.get(); }
+    void SetHoverCommand(std::unique_ptr<CPertCommand> command) { hoverCommand_ = std::move(command); }
+    const TMoveScbox& GetPanner() const { return panner_; }
+
+    // ---- mouse, as the paint box receives it (pixels of the paint box) ----
+    // button: the button pressed or released; held: the buttons held after
+    // the event; modifiers: Shift and Ctrl.
+    void PaintBoxMouseDown(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers, int x, int y);
+    void PaintBoxMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers, int x, int y);
+    void PaintBoxMouseUp(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers, int x, int y);
+    void PaintBoxDoubleClick();
+    // One wheel step of delta (120 a notch; negative: towards the user).
+    void ScrollBoxWheel(int delta, Qt::KeyboardModifiers modifiers);
+    static std::int32_t GetButtonFlags(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    static std::int32_t GetMoveFlags(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers);
+
+    // ---- state read by the main window and the tests ----
+    QWidget* PaintBox() const { return paintBox_; }
+    QScrollArea* ScrollBox() const { return scrollBox_; }
+    QTabWidget* LeftPanel() const { return leftPanel_; }
+    TCustombitmap& GetPicture() { return picture_; }
+    // What the paint box shows now: the picture with the commands' feedback.
+    TBitmap& GetScreen() { return screen_; }
+    TPosition2D GetMouseDownPoint() const { return TPosition2D(mouseDown_.x, mouseDown_.y); }
+    TPosition2D GetMouseMovePoint() const { return TPosition2D(mouseMove_.x, mouseMove_.y); }
+    Tvertex* GetHoveredNode() const { return hoveredNode_; }
+    Tedge* GetHoveredWork() const { return hoveredWork_; }
+    int GetHorzPosition() const;
+    int GetVertPosition() const;
+    void SetHorzPosition(int position);
+    void SetVertPosition(int position);
+    bool IsBusy() const { return busy_; }
+    // The texts of the status bar for the hovered node and work and the point.
+    void UpdateStatusBar(const Tvertex* node, const Tedge* work, const TPosition2D& point);
+    void ShowProjectSummary();
+
+    // The close question: true when the window may close. Saves through the
+    // main window when the planner says Yes.
+    bool CanClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class TPaintBox;
+    class TScrollBoxPositions;
+    friend class TPaintBox;
+
+    // The context of mouse events and command feedback: the screen's canvas,
+    // the window zoom; see the .cpp for the origin.
+    TPertDrawMode MouseContext();
+    // A context for measuring and converting only.
+    TPertDrawMode PlainContext() const;
+    CPertCommand* ToolCommand() const { return host_ ? host_->GetToolCommand() : nullptr; }
+    void AutoScroll(Qt::MouseButtons held, int x, int y);
+    void UpdateZoomControls();
+    void HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode);
+    void PaintScreen(QWidget& target, const QRect& area);
+    void ReinstallPlan(std::unique_ptr<Tpertgra> plan);
+    void FollowView();
+    void ReleasePlan();
+
+    TDocumentHost* host_;
+    std::int32_t wheelDeltaSum_ = 0;
+    bool busy_ = false;
+    TIntPoint mouseDown_;
+    TIntPoint mouseMove_;
+    std::unique_ptr<Tpertgra> plan_;
+    TPertHeader header_;
+    Tvertex* hoveredNode_ = nullptr;
+    Tedge* hoveredWork_ = nullptr;
+    TMoveScbox panner_;
+    TCustombitmap picture_;
+    TBitmap screen_;
+    std::unique_ptr<CPertCommand> hoverCommand_;
+    double zoom_ = 100.0;
+    TUndoHistory undo_;
+    std::unique_ptr<TCanvas> measureCanvas_;
+    std::unique_ptr<TScrollBoxPositions> scrollPositions_;
+
+    QTabWidget* leftPanel_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QScrollArea* scrollBox_ = nullptr;
+    QWidget* paintBox_ = nullptr;
+};
+
+// Opens the property dialog of the window's plan at a page ('n', 'c', 'p',
+// 't', 'r'); after OK the window recomputes and redraws.
+class TpertfmCtr {
+public:
+    static void ShowPropertyDialog(Tpertfm* window, char page);
+};

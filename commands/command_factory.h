@@ -1,0 +1,21 @@
+// The tool commands that exist in a network and a Gantt variant, made for the
+// view kind of a plan: the network variant in the time-scaled and the logical
+// network, the Gantt variant in the Gantt chart, none in the resource view
+// (which takes no mouse edits) or without a plan.
+#pragma once
+
+#include "commands/pert_command.h"
+
+#include <memory>
+
+class TSetpertCommand {
+public:
+    // The select tool of the view: rubber band, node row drags, Gantt rows.
+    static std::unique_ptr<CPertCommand> CreateSelectCommand(const Tpertgra* plan);
+    // Until the edit, add, delete and float tools have commands of their own,
+    // each of them selects as the select tool does.
+    static std::unique_ptr<CPertCommand> CreateEditCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
+    static std::unique_ptr<CPertCommand> CreateAddCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
+    static std::unique_ptr<CPertCommand> CreateDeleteCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
+    static std::unique_ptr<CPertCommand> CreateTimedicCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
+};
