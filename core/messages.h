@@ -52,6 +52,10 @@ inline constexpr char16_t RecoverTempCopy[] = u"是否恢复上次非正常退�
 namespace msg {
 inline constexpr char16_t NoPrinterInstalled[] = u"未安装打印机！";
 inline constexpr char16_t ChoosePrinterAgain[] = u"请重新选择或设置打印机！";
+// The pages cannot hold anything: the margins take the whole paper.
+inline constexpr char16_t NoRoomBetweenMargins[] = u"页边距超出纸张范围，请重新设置打印页边距！";
+// A page could not be printed; the job is cancelled.
+inline constexpr char16_t PrintJobFailed[] = u"打印出错，已取消本次打印！";
 } // namespace msg
 
 // Annotations.

@@ -41,6 +41,10 @@ class TGanttShowData;
 class TZkTime;
 struct TPertDrawMode;
 class TNetTimeAxis;
+class TBitmap;
+class TJPEGImage;
+class TMetafile;
+class TZkPrinter;
 
 // Links a node to the node that leads back to it in the logical layout.
 struct TNodebacknode {
@@ -699,4 +703,27 @@ public:
     // Readies the order and the schedule before an export or a print; false
     // (after saying so) when the plan cannot be scheduled, and the caller stops.
     bool PrepareOutput();
+    // ---- picture export and printing ----
+public:
+    // A new picture of trunc(width) by trunc(height) pixels with the current
+    // view drawn on it in the print colours at scale 1. Pictures are 32-bit
+    // whatever bitsPerPixel names (fewer bits would quantise the print
+    // colours) and start white, as paper is.
+    std::unique_ptr<TBitmap> RenderToBitmap(int bitsPerPixel, double width, double height);
+    // That picture as a colour JPEG image at quality 100.
+    std::unique_ptr<TJPEGImage> ExportJpeg(double width, double height);
+    // The current view recorded as an EMF (enhanced) or WMF picture of the size.
+    std::unique_ptr<TMetafile> ExportMetafile(double width, double height, bool enhanced);
+    // Prints the current view over as many pages as it needs, row by row. False
+    // when printing stopped: the plan could not be prepared, the printer
+    // refused the paper setup, the print dialog was cancelled, the page holds
+    // no printable room, or the job failed (the job is aborted and the user told).
+    // The screen colours are active again afterwards.
+    bool Print(const TZkPrinter& printer);
+    // The page margins and the room between them, in millimetres.
+    void GetPrintableArea(const TZkPrinter& printer, double& left, double& top, double& width,
+                          double& height) const;
+    // Pages across and down for a drawing of the size (mm) on the printer's page.
+    void GetPageCounts(const TZkPrinter& printer, double drawingWidth, double drawingHeight, std::int32_t& across,
+                       std::int32_t& down) const;
 };

@@ -382,9 +382,11 @@ TSize TQtCanvas::TextExtent(const UnicodeString& text)
 
 void TQtCanvas::SetClipRect(const TRect& r)
 {
+    // The clip stays where it was set on the device whatever the mapping does
+    // afterwards, as a printed page's clip does while its origin moves.
     hasClip_ = true;
-    clip_ = r;
-    painter_.setClipRect(MapRect(r.Left, r.Top, r.Right, r.Bottom));
+    deviceClip_ = MapRect(r.Left, r.Top, r.Right, r.Bottom);
+    painter_.setClipRect(deviceClip_);
 }
 
 void TQtCanvas::ClearClip()
@@ -397,14 +399,14 @@ bool TQtCanvas::GetVisibleBounds(TRect& bounds) const
 {
     const QPaintDevice* device = painter_.device();
     if (!device) return false;
-    TPoint a(0, 0), b(device->width(), device->height());
+    QRect visible(0, 0, device->width(), device->height());
+    if (hasClip_) visible = visible.intersected(deviceClip_);
+    if (visible.isEmpty()) visible = QRect(visible.topLeft(), QSize(0, 0));
+    TPoint a(visible.left(), visible.top()), b(visible.left() + visible.width(), visible.top() + visible.height());
     DPtoLP(a);
     DPtoLP(b);
-    bounds = TRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-    if (hasClip_) {
-        TRect clipped;
-        if (!IntersectRect(clipped, bounds, clip_)) clipped = TRect(bounds.Left, bounds.Top, bounds.Left, bounds.Top);
-        bounds = clipped;
-    }
+    // One unit more on each side: the conversion rounds, and what is left out
+    // must lie wholly outside.
+    bounds = TRect(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
     return true;
 }

@@ -61,7 +61,7 @@ private:
 
     QPainter painter_;
     bool hasClip_ = false;
-    TRect clip_;
+    QRect deviceClip_; // in device pixels
     // The metrics of the last font measured: a table cell or a label measures
     // many texts in one font, and building the metrics costs more than measuring.
     std::optional<QFontMetrics> metrics_;

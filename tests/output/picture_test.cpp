@@ -4,6 +4,7 @@
 #include "platform/jpeg.h"
 #include "platform/qt/qt_bitmap.h"
 #include "tests/output/output_files.h"
+#include "tests/output/readers.h"
 #include "tests/output/sample_picture.h"
 #include "tests/support/test_support.h"
 
@@ -12,7 +13,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
 
 using namespace outputtest;
 
@@ -36,46 +36,6 @@ const Probe kProbes[] = {
     {sample::kInEllipse, sample::kEllipseColor}, {sample::kBackground, clWhite},
     {sample::kClipKept, clRed},                  {sample::kClippedAway, clWhite},
 };
-
-// A JPEG file decoded by libjpeg, as it comes: size, components and samples.
-struct Decoded {
-    int Width = 0;
-    int Height = 0;
-    int Components = 0;
-    std::vector<unsigned char> Samples;
-};
-
-struct JpegError {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-bool DecodeJpeg(const std::string& bytes, Decoded& out)
-{
-    jpeg_decompress_struct info{};
-    JpegError err{};
-    info.err = jpeg_std_error(&err.base);
-    err.base.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); };
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_read_header(&info, TRUE);
-    jpeg_start_decompress(&info);
-    out.Width = static_cast<int>(info.output_width);
-    out.Height = static_cast<int>(info.output_height);
-    out.Components = info.output_components;
-    out.Samples.resize(static_cast<std::size_t>(out.Width) * out.Height * out.Components);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.Samples.data() + static_cast<std::size_t>(info.output_scanline) * out.Width * out.Components;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/qt/qt_printer.h"
 #include "platform/text.h"
 #include "tests/output/output_files.h"
+#include "tests/output/readers.h"
 #include "tests/output/sample_picture.h"
 #include "tests/support/test_support.h"
 
@@ -62,26 +63,6 @@ public:
 protected:
     bool ShowPlatformDialog(TPrinterDialogKind) override { throw std::logic_error("no dialog in tests"); }
 };
-
-struct PdfInfo {
-    int Pages = 0;
-    double WidthPt = 0;
-    double HeightPt = 0;
-};
-
-PdfInfo ReadPdfInfo(const std::string& path)
-{
-    bool ok = false;
-    std::string out = RunCommand("pdfinfo '" + path + "' 2>&1", &ok);
-    PdfInfo info;
-    std::smatch m;
-    if (std::regex_search(out, m, std::regex(R"(Pages:\s+(\d+))"))) info.Pages = std::stoi(m[1]);
-    if (std::regex_search(out, m, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))) {
-        info.WidthPt = std::stod(m[1]);
-        info.HeightPt = std::stod(m[2]);
-    }
-    return info;
-}
 
 double MmToPt(double mm) { return mm / 25.4 * 72.0; }
 

@@ -220,3 +220,30 @@ TEST(CanvasSaturation, SizesFromDamagedFilesStopAtTheIntRange)
     c.LPtoDP(p);
     EXPECT_EQ(p, TPoint(kMax, kMin));
 }
+
+// A clip stays on the device where it was set, as a printed page's does while
+// the page's origin moves; the visible part in logical units follows the mapping.
+TEST(QtCanvas, ClipStaysOnTheDeviceWhenTheMappingMoves)
+{
+    testsupport::EnsureQtApp();
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TQtCanvas c(&image);
+    c.SetClipRect(TRect(50, 20, 150, 80)); // device pixels: the mapping is 1:1
+    c.SetMapMode(MM_ANISOTROPIC);
+    c.SetWindowExt(100, 100);
+    c.SetViewportExt(200, 200);
+    c.SetViewportOrg(-100, 0); // logical x = (device x + 100) / 2
+    TRect visible;
+    ASSERT_TRUE(c.GetVisibleBounds(visible));
+    // Device 50..150 and 20..80 are logical 75..125 and 10..40; one unit of slack each side.
+    EXPECT_EQ(visible, TRect(74, 9, 126, 41));
+    c.Brush.Color = clRed;
+    c.FillRect(TRect(0, 0, 1000, 1000));
+    c.Painter().end();
+    EXPECT_EQ(image.pixel(49, 50), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(50, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(149, 79), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(150, 50), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(100, 80), qRgb(255, 255, 255));
+}
