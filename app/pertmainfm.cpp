@@ -2,6 +2,7 @@
 
 #include "app/about_form.h"
 #include "app/create_plan_form.h"
+#include "app/document_side.h"
 #include "app/exception_display.h"
 #include "app/file_dialogs.h"
 #include "app/mdi_arrange.h"
@@ -10,7 +11,12 @@
 #include "app/soft_name.h"
 #include "app/splash_form.h"
 #include "app/startup_rules.h"
+#include "commands/command_factory.h"
+#include "core/messages.h"
 #include "plan/pertgra.h"
+#include "platform/bitmap.h"
+#include "platform/jpeg.h"
+#include "platform/metafile.h"
 #include "platform/file.h"
 #include "platform/programdir.h"
 #include "platform/text.h"
@@ -118,6 +124,13 @@ Tpertmainfm::Tpertmainfm(QWidget* parent) : QMainWindow(parent), mdiArea_(new QM
     layout->addWidget(StatusBar);
     layout->addWidget(StatusBar1);
 
+    factory_ = [](std::unique_ptr<Tpertgra> plan, Tpertmainfm& main) {
+        TDocumentWindowParts parts;
+        auto* window = new Tpertfm(std::move(plan), &main);
+        parts.widget = window;
+        parts.side = std::make_unique<TPertfmSide>(window);
+        return parts;
+    };
     connect(mdiArea_, &QMdiArea::subWindowActivated, this,
             Guarded([this](QMdiSubWindow* window) { SubWindowActivated(window); }));
     resize(1024, 720);
@@ -266,8 +279,7 @@ void Tpertmainfm::BuildMenus()
     // Entries whose dialog or command is not in the program yet stay in the
     // menus, disabled.
     for (QAction* later : {pertsetmenu, menugridswitch, menuTimeout, Menuscalebiliset, jindumenu, Worktblmenu,
-                           WorkReseditmenu, ResPlanMenu, Ressetmenu, mmWorkname, mmWorkInf, SaveTuPianmenu,
-                           previewmenu, printermenu})
+                           WorkReseditmenu, ResPlanMenu, Ressetmenu, mmWorkname, mmWorkInf, previewmenu})
         later->setEnabled(false);
 }
 
@@ -481,9 +493,20 @@ QToolButton* Tpertmainfm::PaletteButton(TPaletteTool tool) const
 
 void Tpertmainfm::PaletteClick(TPaletteTool tool)
 {
-    (void)tool;
-    // The tool command of the pressed button takes the place of the old one
-    // (the select tool until the other tools have commands).
+    toolCommand_.reset();
+    const Tpertgra* plan = controller_.GetActivePlan(*this);
+    // The factory's tools need a plan; the factory gives none in the resource view.
+    if (!plan) return;
+    switch (tool) {
+    case TPaletteTool::Select:
+    case TPaletteTool::Edit: toolCommand_ = TSetpertCommand::CreateEditCommand(plan); break;
+    case TPaletteTool::Add: toolCommand_ = TSetpertCommand::CreateAddCommand(plan); break;
+    case TPaletteTool::Delete: toolCommand_ = TSetpertCommand::CreateDeleteCommand(plan); break;
+    case TPaletteTool::TimeFloat: toolCommand_ = TSetpertCommand::CreateTimedicCommand(plan); break;
+    default:
+        // The other tools' commands are not in the program yet; their buttons are disabled.
+        break;
+    }
 }
 
 void Tpertmainfm::PressToolButton(int kind)
@@ -626,14 +649,36 @@ std::string Tpertmainfm::AskPictureFileName()
     return ToGbk(AskFileName(this, request));
 }
 
-void Tpertmainfm::WritePicture(TPictureKind, Tpertgra&, double, double, const std::string&)
+void Tpertmainfm::WritePicture(TPictureKind kind, Tpertgra& plan, double width, double height,
+                               const std::string& path)
 {
-    // The picture writers of the plan are not in the program yet; the entry is disabled.
+    const std::string file = platform::GbkToUtf8(path);
+    bool written = false;
+    switch (kind) {
+    case TPictureKind::Wmf:
+    case TPictureKind::Emf:
+        if (auto picture = plan.ExportMetafile(width, height, kind == TPictureKind::Emf))
+            written = picture->SaveToFile(file);
+        break;
+    case TPictureKind::Bmp:
+        if (auto picture = plan.RenderToBitmap(16, width, height)) written = picture->SaveToFile(file);
+        break;
+    case TPictureKind::Jpg:
+        if (auto picture = plan.ExportJpeg(width, height)) written = picture->SaveToFile(file);
+        break;
+    case TPictureKind::None: return;
+    }
+    if (!written) throw std::runtime_error(platform::Utf16ToUtf8(msg::SaveFileFailed) + "\n" + file);
 }
 
-void Tpertmainfm::PrintPlan(const Tpertgra&)
+void Tpertmainfm::PrintPlan(const Tpertgra& plan)
 {
-    // Printing the plan is not in the program yet; the entry is disabled.
+    // The copy is laid out for the printer, so the plan on the screen keeps its layout.
+    std::unique_ptr<Tpertgra> copy(plan.Clone());
+    TPertDrawMode mode;
+    mode.Setup(printer_.GetCanvas(), 8, 100.0, 0.0, 0.0);
+    copy->Refresh(mode);
+    copy->Print(printer_);
 }
 
 void Tpertmainfm::CopySelection(Tpertgra* plan)
@@ -672,6 +717,24 @@ std::vector<QString> Tpertmainfm::DisabledEntries() const
     for (QToolButton* button : findChildren<QToolButton*>())
         if (!button->isEnabled() && !button->defaultAction()) names.push_back(button->text());
     return names;
+}
+
+void Tpertmainfm::SaveDocument(Tpertfm& window)
+{
+    controller_.Save(*this, SideOf(&window));
+}
+
+bool Tpertmainfm::SaveDocumentAs(Tpertfm& window) { return controller_.SaveAs(*this, SideOf(&window)); }
+
+void Tpertmainfm::DocumentActivated(Tpertfm& window)
+{
+    CloseSplash();
+    if (Tpertgra* plan = window.GetPlan()) controller_.SwitchView(*this, plan, plan->GetViewKind());
+}
+
+void Tpertmainfm::SelectNetworkKind(int item)
+{
+    if (item >= 0 && item < Cobpert->count()) Cobpert->setCurrentIndex(item);
 }
 
 void Tpertmainfm::SubWindowActivated(QMdiSubWindow* window)
@@ -793,11 +856,20 @@ bool Tpertmainfm::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() == QEvent::Close && sides_.count(static_cast<QWidget*>(watched))) {
+        auto* document = qobject_cast<Tpertfm*>(watched);
+        // A window loading its budget tree refuses by itself.
+        if (document && document->IsBusy()) return false;
         bool allowed = true;
         RunGuarded([&] { allowed = QueryCloseDocument(static_cast<QWidget*>(watched)); });
         if (!allowed) {
             event->ignore();
             return true;
+        }
+        // The planner has answered (or there was nothing to ask): a plan that
+        // goes now is not asked about a second time by the window itself.
+        if (Tpertgra* plan = document ? document->GetPlan() : nullptr) {
+            plan->SetModified(false);
+            if (plan->IsTemporaryCopy()) plan->SetFileName("");
         }
         return false;
     }

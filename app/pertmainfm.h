@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/main_window_ctr.h"
+#include "app/pertfm.h"
 #include "app/undo_history.h"
 #include "core/zk_printer.h"
 
@@ -38,7 +39,7 @@ struct TDocumentWindowParts {
 };
 using TDocumentWindowFactory = std::function<TDocumentWindowParts(std::unique_ptr<Tpertgra> plan, Tpertmainfm& main)>;
 
-class Tpertmainfm : public QMainWindow, public TMainWindowSide {
+class Tpertmainfm : public QMainWindow, public TMainWindowSide, public TDocumentHost {
     Q_OBJECT
 public:
     explicit Tpertmainfm(QWidget* parent = nullptr);
@@ -67,7 +68,6 @@ public:
     void PressToolButton(int kind);
     // The copy buffer becomes a plan of the selected works.
     void CopySelection(Tpertgra* plan);
-    void ClearStatusBar();
     // The panels 0 to 4 of the document status bar.
     void SetStatusPanel(int index, const QString& text);
     QString StatusPanel(int index) const;
@@ -92,6 +92,17 @@ public:
     void SetZoomButtonDown(bool down) override;
     int GetDaysPerStepIndex() const override;
     void ShowWorkTable(bool shown) override;
+
+    // ---- TDocumentHost ----
+    CPertCommand* GetToolCommand() override { return toolCommand_.get(); }
+    void SetStatusText(int panel, const QString& text) override { SetStatusPanel(panel, text); }
+    void ClearStatusBar() override;
+    void SaveDocument(Tpertfm& window) override;
+    bool SaveDocumentAs(Tpertfm& window) override;
+    void DocumentActivated(Tpertfm& window) override;
+    void SetOneToOneDown(bool down) override { SetZoomButtonDown(down); }
+    void SelectNetworkKind(int item) override;
+    TTempCopyThrottle* GetTempCopyThrottle() override { return &throttle_; }
 
     // ---- controls, by their form names ----
     QMenu* menuFile;
@@ -212,6 +223,7 @@ private:
     TTempCopyThrottle throttle_;
     TZkPrinter printer_;
     std::unique_ptr<Tpertgra> copyBuffer_;
+    std::unique_ptr<CPertCommand> toolCommand_;
     TDocumentWindowFactory factory_;
     std::map<QWidget*, std::unique_ptr<TDocumentSide>> sides_;
     QButtonGroup* paletteGroup_;
