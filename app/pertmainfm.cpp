@@ -121,8 +121,7 @@ Tpertmainfm::Tpertmainfm(QWidget* parent) : QMainWindow(parent), mdiArea_(new QM
     BuildToolBars();
     BuildPalette();
     BuildStatusBars();
-    layout->addWidget(StatusBar);
-    layout->addWidget(StatusBar1);
+    setStatusBar(StatusBar1);
 
     factory_ = [](std::unique_ptr<Tpertgra> plan, Tpertmainfm& main) {
         TDocumentWindowParts parts;
@@ -347,8 +346,14 @@ void Tpertmainfm::BuildToolBars()
     connect(cbbaddxmode, &QComboBox::activated, this,
             Guarded([this](int index) { controller_.ApplyDaysPerStep(*this, index); }));
 
+    // The cool bar's second row: the view, network and Gantt panels.
+    addToolBarBreak(Qt::TopToolBarArea);
+    coolbrViews_ = addToolBar(Q(u"视图"));
+    coolbrViews_->setObjectName(QStringLiteral("coolbrViews"));
+    coolbrViews_->setMovable(false);
+
     // The view panel.
-    pnlShowsw = new QWidget(coolbrTop);
+    pnlShowsw = new QWidget(coolbrViews_);
     pnlShowsw->setObjectName(QStringLiteral("pnlShowsw"));
     auto* show = new QHBoxLayout(pnlShowsw);
     show->setContentsMargins(2, 0, 2, 0);
@@ -359,13 +364,13 @@ void Tpertmainfm::BuildToolBars()
     Pertsetbut = MakeButton(pnlShowsw, QStringLiteral("Pertsetbut"), Q(u"设置"));
     ganttswbtn = MakeButton(pnlShowsw, QStringLiteral("ganttswbtn"), Q(u"横道图"));
     for (QToolButton* b : {btnRes, jindubut, gridswitchbtn, Pertsetbut, ganttswbtn}) show->addWidget(b);
-    coolbrTop->addWidget(pnlShowsw);
+    coolbrViews_->addWidget(pnlShowsw);
     On(btnRes, [this] { Respopm->popup(btnRes->mapToGlobal(QPoint(0, btnRes->height()))); });
     On(ganttswbtn, [this] { controller_.ToggleGanttView(*this); });
     for (QToolButton* later : {jindubut, gridswitchbtn, Pertsetbut}) later->setEnabled(false);
 
     // The network panel.
-    pnlPert = new QWidget(coolbrTop);
+    pnlPert = new QWidget(coolbrViews_);
     pnlPert->setObjectName(QStringLiteral("pnlPert"));
     auto* pert = new QHBoxLayout(pnlPert);
     pert->setContentsMargins(2, 0, 2, 0);
@@ -375,12 +380,12 @@ void Tpertmainfm::BuildToolBars()
     worktablebut->setEnabled(false);
     pert->addWidget(Cobpert);
     pert->addWidget(worktablebut);
-    coolbrTop->addWidget(pnlPert);
+    pnlPertAction_ = coolbrViews_->addWidget(pnlPert);
     connect(Cobpert, &QComboBox::activated, this,
             Guarded([this](int index) { controller_.SelectNetworkKind(*this, index); }));
 
     // The Gantt panel: outline moves and sorting wait for their commands.
-    pnlGantt = new QWidget(coolbrTop);
+    pnlGantt = new QWidget(coolbrViews_);
     pnlGantt->setObjectName(QStringLiteral("pnlGantt"));
     auto* gantt = new QHBoxLayout(pnlGantt);
     gantt->setContentsMargins(2, 0, 2, 0);
@@ -393,11 +398,12 @@ void Tpertmainfm::BuildToolBars()
         gantt->addWidget(b);
         b->setEnabled(false);
     }
-    coolbrTop->addWidget(pnlGantt);
-    pnlGantt->hide();
+    // Widgets of a tool bar show and hide through their actions.
+    pnlGanttAction_ = coolbrViews_->addWidget(pnlGantt);
+    pnlGanttAction_->setVisible(false);
 
     // The web panel: no page address is configured, so it stays hidden.
-    pnlMainGg = new QWidget(coolbrTop);
+    pnlMainGg = new QWidget(coolbrViews_);
     pnlMainGg->setObjectName(QStringLiteral("pnlMainGg"));
     pnlMainGg->hide();
 }
@@ -451,11 +457,12 @@ void Tpertmainfm::BuildPalette()
 
 void Tpertmainfm::BuildStatusBars()
 {
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
+    // One row: the document panels, then the hints of the controls.
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar = new QStatusBar(StatusBar1);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
     for (int width : {125, 450, 125, 125, 125}) {
         auto* panel = new QLabel(StatusBar1);
         panel->setFixedWidth(width);
@@ -463,13 +470,15 @@ void Tpertmainfm::BuildStatusBars()
         StatusBar1->addWidget(panel);
         statusPanels_.push_back(panel);
     }
+    StatusBar1->addWidget(StatusBar, 1);
 }
 
 void Tpertmainfm::SetToolLayout()
 {
     QPalette palette;
     palette.setColor(QPalette::Window, kToolBarColor);
-    for (QWidget* bar : {static_cast<QWidget*>(coolbrTop), static_cast<QWidget*>(coolbarCmd)}) {
+    for (QWidget* bar : {static_cast<QWidget*>(coolbrTop), static_cast<QWidget*>(coolbrViews_),
+                         static_cast<QWidget*>(coolbarCmd)}) {
         bar->setAutoFillBackground(true);
         bar->setPalette(palette);
     }
@@ -549,8 +558,8 @@ void Tpertmainfm::ShowPaletteButtons(const std::vector<TPaletteTool>& buttons, b
         top += kPaletteButtonHeight;
     }
     pertPanel->setFixedHeight(top);
-    pnlGantt->setVisible(ganttPanels);
-    pnlPert->setVisible(!ganttPanels);
+    pnlGanttAction_->setVisible(ganttPanels);
+    pnlPertAction_->setVisible(!ganttPanels);
 }
 
 void Tpertmainfm::SetViewButtonCaption(const std::u16string& caption)
@@ -715,7 +724,8 @@ std::vector<QString> Tpertmainfm::DisabledEntries() const
     for (QAction* action : findChildren<QAction*>())
         if (!action->isEnabled() && action->isVisible() && !action->text().isEmpty()) names.push_back(action->text());
     for (QToolButton* button : findChildren<QToolButton*>())
-        if (!button->isEnabled() && !button->defaultAction()) names.push_back(button->text());
+        if (!button->isEnabled() && !button->defaultAction() && !button->text().isEmpty())
+            names.push_back(button->text());
     return names;
 }
 

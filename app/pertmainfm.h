@@ -226,6 +226,9 @@ private:
     std::unique_ptr<CPertCommand> toolCommand_;
     TDocumentWindowFactory factory_;
     std::map<QWidget*, std::unique_ptr<TDocumentSide>> sides_;
+    QToolBar* coolbrViews_ = nullptr;
+    QAction* pnlPertAction_ = nullptr;
+    QAction* pnlGanttAction_ = nullptr;
     QButtonGroup* paletteGroup_;
     std::map<TPaletteTool, QToolButton*> paletteButtons_;
     std::vector<QLabel*> statusPanels_;
