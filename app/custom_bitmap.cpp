@@ -7,19 +7,30 @@
 
 TCustombitmap::TCustombitmap() : bitmap_(2000, 2000) {}
 
+void TCustombitmap::FitSize(double width, double height, int& fittedWidth, int& fittedHeight)
+{
+    if ((width * 0.0001) * (height * 0.0001) < 3.0) {
+        fittedWidth = std::max(0, TruncateToInt(width));
+        fittedHeight = std::max(0, TruncateToInt(height));
+    } else {
+        fittedWidth = fittedHeight = kCappedSide;
+    }
+}
+
 void TCustombitmap::SetSize(double width, double height)
 {
+    int w = 0, h = 0;
+    FitSize(width, height, w, h);
     try {
         // Shrinking first frees the old picture before the new one is made.
         bitmap_.SetSize(100, 100);
-        if ((width * 0.0001) * (height * 0.0001) < 3.0)
-            bitmap_.SetSize(std::max(0, TruncateToInt(width)), std::max(0, TruncateToInt(height)));
-        else
-            bitmap_.SetSize(kCappedSide, kCappedSide);
+        bitmap_.SetSize(w, h);
+        if (bitmap_.Width() == w && bitmap_.Height() == h) return;
     } catch (const std::bad_alloc&) {
-        bitmap_.SetSize(100, 100);
-        bitmap_.SetSize(kCappedSide, kCappedSide);
     }
+    // The picture could not be made at that size: the capped one serves.
+    bitmap_.SetSize(100, 100);
+    bitmap_.SetSize(kCappedSide, kCappedSide);
 }
 
 bool TCustombitmap::FollowView(double scrollX, double scrollY, double viewWidth, double viewHeight)

@@ -26,6 +26,8 @@ public:
     // width by height, each truncated and at least 0; 15000 by 15000 from 300
     // million pixels on, or when the picture cannot be made.
     void SetSize(double width, double height);
+    // The size SetSize makes for the wanted size.
+    static void FitSize(double width, double height, int& fittedWidth, int& fittedHeight);
     // Moves the origin so that the image covers the visible area; true when
     // the origin changed.
     bool FollowView(double scrollX, double scrollY, double viewWidth, double viewHeight);

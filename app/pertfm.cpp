@@ -343,14 +343,22 @@ void Tpertfm::PushUndo(Tpertgra* plan)
     if (plan) undo_.Push(*plan);
 }
 
+void Tpertfm::RecalculateSnapshot()
+{
+    plan_->RenumberAndRecalculate();
+    // The snapshot was laid out when it was taken: its rows are what the
+    // planner had, node rows dragged by hand included, so the layout keeps
+    // them instead of deriving them from the works again.
+    plan_->RefreshKeepingRows();
+}
+
 int Tpertfm::Undo()
 {
     if (!plan_) return 0;
     std::unique_ptr<Tpertgra> older = undo_.Undo(plan_->GetViewKind());
     if (!older) return 0;
     ReinstallPlan(std::move(older));
-    plan_->RenumberAndRecalculate();
-    plan_->Refresh(PlainContext());
+    RecalculateSnapshot();
     RedrawDocument();
     RepaintPaintBox();
     return 1;
@@ -362,8 +370,7 @@ int Tpertfm::Redo()
     std::unique_ptr<Tpertgra> newer = undo_.Redo(plan_->GetViewKind());
     if (!newer) return 0;
     ReinstallPlan(std::move(newer));
-    plan_->RenumberAndRecalculate();
-    plan_->Refresh(PlainContext());
+    RecalculateSnapshot();
     RedrawDocument();
     RepaintPaintBox();
     return 1;

@@ -170,6 +170,7 @@ private:
     void HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode);
     void PaintScreen(QWidget& target, const QRect& area);
     void ReinstallPlan(std::unique_ptr<Tpertgra> plan);
+    void RecalculateSnapshot();
     void FollowView();
     void ReleasePlan();
 

@@ -35,7 +35,11 @@ bool TTempCopyThrottle::Offer(Tpertgra& plan)
 void TUndoHistory::Push(const Tpertgra& plan)
 {
     // The clone comes first: when it fails, the history stays as it was.
-    std::unique_ptr<Tpertgra> copy(plan.Clone());
+    PushClone(std::unique_ptr<Tpertgra>(plan.Clone()));
+}
+
+void TUndoHistory::PushClone(std::unique_ptr<Tpertgra> copy)
+{
     if (static_cast<int>(snapshots_.size()) > kMaxEarlier) snapshots_.pop_back();
     for (int i = 0; i < position_ && !snapshots_.empty(); ++i) snapshots_.pop_front();
     snapshots_.push_front(std::move(copy));
@@ -69,21 +73,29 @@ std::unique_ptr<Tpertgra> TUndoHistory::Redo(int viewKind)
     return plan;
 }
 
+// The plan is compared as a snapshot of it would be: a clone is numbered and
+// recalculated afresh, while a live plan may carry the numbering of a layout
+// (the logical view numbers its nodes by column), which alone is no change.
 bool TUndoHistory::PushIfChanged(const Tpertgra& plan)
 {
-    if (EqualsNewest(plan)) return false;
-    Push(plan);
+    std::unique_ptr<Tpertgra> copy(plan.Clone());
+    if (!snapshots_.empty() && copy->IsEqual(snapshots_.front().get())) return false;
+    PushClone(std::move(copy));
     return true;
 }
 
 bool TUndoHistory::EqualsNewest(const Tpertgra& plan) const
 {
-    return !snapshots_.empty() && plan.IsEqual(snapshots_.front().get());
+    if (snapshots_.empty()) return false;
+    const std::unique_ptr<Tpertgra> copy(plan.Clone());
+    return copy->IsEqual(snapshots_.front().get());
 }
 
 bool TUndoHistory::EqualsCurrent(const Tpertgra& plan) const
 {
-    return position_ >= 0 && position_ < Count() && plan.IsEqual(snapshots_[static_cast<std::size_t>(position_)].get());
+    if (position_ < 0 || position_ >= Count()) return false;
+    const std::unique_ptr<Tpertgra> copy(plan.Clone());
+    return copy->IsEqual(snapshots_[static_cast<std::size_t>(position_)].get());
 }
 
 void TUndoHistory::Clear()

@@ -67,6 +67,7 @@ public:
     // equal to the older snapshot is pushed again and drops the redo
     // snapshots). True when it pushed.
     bool PushIfChanged(const Tpertgra& plan);
+    // The comparisons take a snapshot of the plan (a clone) and compare it.
     // True when there is a snapshot and the plan equals the newest one.
     bool EqualsNewest(const Tpertgra& plan) const;
     // True when there is a snapshot at the current position and the plan equals it.
@@ -78,6 +79,7 @@ public:
     void Clear();
 
 private:
+    void PushClone(std::unique_ptr<Tpertgra> copy);
     std::unique_ptr<Tpertgra> CloneAt(int index, int viewKind) const;
 
     TTempCopyThrottle* tempCopy_;

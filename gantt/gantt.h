@@ -198,8 +198,79 @@ public:
     bool IsSpanVisible(double t, double d) const;
 
     // ---- painting ----
-    // Paints the whole Gantt view of the plan for the draw mode's output kind.
+    // Paints the whole Gantt view of the plan for the draw mode's output kind:
+    // frame, table frame, header, rows with bars and relation lines, table
+    // cells, title, resource curves, progress date line, annotations. Only the
+    // rows that reach into the canvas's visible part are painted.
     void Draw(TPertDrawMode& mode, Tpertgra& plan);
+    // The row loop: header cells, print placement, rows first to last (those
+    // visible), then the table body.
+    void DrawRows(int first, int last, double contentHeight, double endX, Tpertgra& plan, TPertDrawMode& mode);
+    // The line along a row's top across the chart in the canvas's pen style,
+    // and the chart's right border beside the row.
+    void DrawRowLines(const Tpertgra& plan, const TPosition2D& rowTop, double endX, double rowHeight,
+                      const TPertDrawMode& mode) const;
+    // The bars and bar texts of the row's work and its segments; the y of the
+    // bars' middle, where relation lines leave.
+    double DrawRowBars(const Tpertgra& plan, const TGanttEdgeRow& row, double left, const TPertDrawMode& mode) const;
+    // The relation lines from the work or segment (in the row) to its successors' bars.
+    void DrawWorkLinks(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
+                       const TGanttEdgeRow& row, const TPertDrawMode& mode) const;
+    struct TLinkTarget {
+        TPosition2D point; // start of the target bar, on its top or (lying higher) its bottom edge
+        const Tedge* work = nullptr;
+    };
+    std::vector<TLinkTarget> GetLinkTargets(const Tpertgra& plan, const Tedge* work, const TGanttEdgeRow& row,
+                                            double left, const TPertDrawMode& mode) const;
+    // Right at least 4 units from p, then down or up onto t, with an arrowhead.
+    void DrawLinkLine(const TPosition2D& p, const TPosition2D& t, const TPertDrawMode& mode) const;
+    // Each cell takes the frame's line colour, then paints background, text and rule lines.
+    void DrawCells(std::vector<TGanttCell>& cells, const TPertDrawMode& mode) const;
+    void DrawTableFrame(const TPosition2D& topLeft, double contentHeight, double endX, const Tpertgra& plan,
+                        const TPertDrawMode& mode) const;
+    TColor GetFrameColor(const TPertDrawMode& mode) const;
+    // Device units.
+    double GetFrameWidth(const TPertDrawMode& mode) const;
+    // Every annotation, moved up by the rows a print range leaves out above.
+    void DrawAnnotations(const Tpertgra& plan, const TPertDrawMode& mode);
+    TBiaoZhu* FindAnnotationAt(const TPosition2D& point, const Tpertgra& plan) const;
+    // Removes and destroys the annotation; false when the list does not hold it.
+    bool DeleteAnnotation(const TBiaoZhu* annotation);
+    // The x of the plan's calendar length on the Gantt axis, times the x scale.
+    double GetProjectEndX(const Tpertgra& plan, const TPertDrawMode& mode) const;
+    // The XOR feedback of the selected rows, and the focus frame of the current
+    // work's bar when one row is selected; drawing it twice removes it.
+    void DrawSelection(const Tpertgra& plan, const TPertDrawMode& mode) const;
+    TColor GetGridLineColor(const TPertDrawMode& mode) const;
+    // Every column, hidden ones too: 0 left, 1 centre, 2 right.
+    void SetColumnsAlignment(int alignment);
+    // The shown flag of the first column of the data kind; false without one.
+    bool IsShowDataKindShown(int kind) const;
+    // The row next to which moved rows go: row 0 before it for -1, the first
+    // child row of an expanded work, else the row itself (after it); null out of range.
+    TGanttEdgeRow* GetDropTargetRow(int target, bool& before) const;
+    // The drawn rows (first to last) that reach into the chart band top..bottom
+    // (chart units), found by bisection over the rows' tops; last < first when none.
+    void GetRowsInBand(int first, int last, double top, double bottom, int& visibleFirst, int& visibleLast) const;
+    // The cells of the table body (mergedCells) that reach into the band, in
+    // their order. Through the index of the body's column blocks (below).
+    std::vector<TGanttCell*> GetBodyCellsInBand(double top, double bottom);
+    // Indexes the table body: the cells lie in blocks (one column of one run
+    // of a group) whose tops increase, and the blocks' bands never go back up.
+    // The rebuild calls it after filling mergedCells; painting re-indexes when
+    // the count of cells no longer matches. Nothing else changes mergedCells.
+    void IndexBodyCells();
+
+private:
+    struct TBodyBlock {
+        std::size_t begin = 0, end = 0; // cells [begin, end) of mergedCells
+        double top = 0.0, bottom = 0.0;
+    };
+    std::vector<TBodyBlock> bodyBlocks_;
+    std::size_t bodyIndexedCount_ = static_cast<std::size_t>(-1);
+    bool bodyBlocksOrdered_ = false; // false: the band test walks every cell
+
+public:
 
 private:
     void Init();

@@ -7,6 +7,7 @@
 #include "gantt/gantt.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
+#include "platform/canvas.h"
 #include "styles/pert_settings.h"
 
 double Tedge::GetBarHeight(const TPertgraSet& settings) const { return GetBarStyle(settings, 0).Height; }
@@ -37,8 +38,19 @@ double Tedge::GetBarTop(const TPertgraSet& settings, const TGanttEdgeRow& row, i
     const double h0 = GetBarHeight(settings);
     const double y = row.GetPosition().y + row.GetHeight() / 2 + h0 * k / 4;
     const TGanttgraStyle& style = GetBarStyle(settings, row.GetLevel());
+    // The text lines are measured in the row's bar-text font, whatever font the
+    // canvas holds: painting and hit tests then place the bar alike.
+    const bool measure = drawMode.Canvas && !(style.AboveTexts.empty() && style.BelowTexts.empty());
+    TFont saved;
+    if (measure) {
+        saved = drawMode.Canvas->Font;
+        TZkFont font;
+        row.ApplyTextFont(font, drawMode);
+        drawMode.Canvas->Font = font.GetFont();
+    }
     const double above = GetBarTextHeight(style.AboveTexts, drawMode);
     const double below = GetBarTextHeight(style.BelowTexts, drawMode);
+    if (measure) drawMode.Canvas->Font = saved;
     return y - h0 / 2 + (above - below) / 2;
 }
 

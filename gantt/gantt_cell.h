@@ -119,6 +119,6 @@ public:
     double LineWidth = 1.0;
     TColor LineColor = 0x00FF00;
     int LineStyle = psSolid;
-    // Header cells are never given a background: they fill white on the screen too.
+    // Work cells take their row style's background, header cells row style 0's.
     TColor BackColor = clWhite;
 };

@@ -1,10 +1,402 @@
-#include "core/draw_mode.h"
+// Painting the Gantt view: the chart frame, the table frame, the header and
+// body cells of the table, every drawn row with its row line, bars, bar texts
+// and relation lines, the title, the resource curves, the progress date line
+// and the annotations.
+//
+// Only the rows that reach into the canvas's visible part are painted: they are
+// found by bisection over the rows' tops, and the table body's cells through
+// the index of its column blocks, so a screen of a chart with a hundred
+// thousand rows costs what a screen of a small one does. Relation lines that
+// merely pass through the visible part, from a row above it to one below it,
+// are still drawn.
 #include "gantt/gantt.h"
-#include "plan/pertgra.h"
 
-// Filled in with the Gantt painting; until then the chart paints nothing.
+#include "calendar/chart_frame.h"
+#include "core/draw_mode.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "netview/biaozhu.h"
+#include "plan/pertgra.h"
+#include "platform/canvas.h"
+#include "platform/saturate.h"
+#include "styles/pert_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool IsPictureOrPaper(int outputKind)
+{
+    return outputKind == kOutputPicture || outputKind == kOutputPrintPreview || outputKind == kOutputPrinter;
+}
+
+// Rows beyond the visible band on each side that are still painted: texts
+// above and below a bar may reach into the neighbouring row.
+constexpr int kExtraRows = 1;
+
+// The chart band (chart units) the canvas can show; the whole axis when the
+// canvas cannot say.
+void VisibleBand(const TPertDrawMode& mode, double& top, double& bottom)
+{
+    top = -std::numeric_limits<double>::infinity();
+    bottom = std::numeric_limits<double>::infinity();
+    TRect bounds;
+    if (!mode.Canvas || !mode.Canvas->GetVisibleBounds(bounds) || mode.ScaleY <= 0) return;
+    top = bounds.Top / mode.ScaleY;
+    bottom = bounds.Bottom / mode.ScaleY;
+}
+
+// The row index of the first target row of a successor, -1 when it has none.
+int RowIndexOf(const TListGanttEdgeRow& rows, const Tedge* work)
+{
+    const int index = rows.IndexOfWork(work);
+    if (index >= 0) return index;
+    return rows.IndexOfRow(rows.FindRowOfWork(work));
+}
+
+// Whether a relation line of the row's works runs from the row (outside the
+// rows v1..v2) to a row on the other side of them or inside them. Walks the
+// successors as the link targets do, without measuring anything.
+bool LinksReachInto(const TListGanttEdgeRow& rows, int index, int v1, int v2)
+{
+    const TGanttEdgeRow* row = rows.GetItem(index);
+    std::vector<Tedge*> successors;
+    for (const Tedge* s = row->GetWork(); s; s = s->GetNextSegment()) {
+        if (!s->GetEndNode()) continue;
+        successors.clear();
+        s->GetEndNode()->CollectSuccessorWorks(successors);
+        for (const Tedge* w : successors) {
+            if (w == s->GetNextSegment()) continue;
+            const int j = RowIndexOf(rows, w);
+            if (j < 0) continue;
+            if (index < v1 && j >= v1) return true;
+            if (index > v2 && j <= v2) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+double Tgantt::GetProjectEndX(const Tpertgra& plan, const TPertDrawMode& mode) const
+{
+    return TimeToX(GetChartLeft(), plan.GetCalendarLength()) * mode.GetScaleX();
+}
+
 void Tgantt::Draw(TPertDrawMode& mode, Tpertgra& plan)
 {
-    (void)mode;
+    if (!mode.Canvas) return;
+    const int kind = mode.OutputKind;
+    const TGanttSet settings = ganttSet;
+    const double contentHeight = plan.GetContentHeight(kind);
+    const double endX = GetProjectEndX(plan, TPertDrawMode());
+    // Without drawn rows the view stays empty: no frame, title or curves either.
+    if (std::fabs(contentHeight) < 1e-8) return;
+
+    const TPosition2D chartOrigin(GetChartLeft(), plan.GetOrigin().y);
+    if (plan.showGrid) chartFrame.Draw(contentHeight, chartOrigin, &plan, &mode);
+    const TPosition2D tableOrigin(chartOrigin.x - GetTableWidth(), chartOrigin.y);
+    DrawTableFrame(tableOrigin, contentHeight, endX, plan, mode);
+
+    int first = 0, last = -1;
+    GetDrawnRowRange(kind, settings, first, last);
+    DrawRows(first, last, contentHeight, endX, plan, mode);
+    DrawTitle(tableOrigin, plan, mode);
+    if (showResourceGraph) plan.DrawResourceCurves(chartOrigin, contentHeight, mode);
+    if (settings.ShowProgressLine) {
+        const double t = plan.SecondsToDayOffset(plan.progressDate);
+        const double x = TimeToX(chartOrigin.x, t);
+        const TColor colour = GetDisplaySettings(plan).GetProgressLineColor(mode);
+        chartFrame.DrawProgressDateLine(chartOrigin, contentHeight, x, &plan, colour, &mode);
+    }
+    DrawAnnotations(plan, mode);
+}
+
+void Tgantt::DrawRows(int first, int last, double contentHeight, double endX, Tpertgra& plan, TPertDrawMode& mode)
+{
+    if (!mode.Canvas) return;
+    TCanvas& canvas = *mode.Canvas;
+    DrawCells(headerCells, mode);
+    PlacePrintedRows(plan, mode);
+
+    double bandTop = 0.0, bandBottom = 0.0;
+    VisibleBand(mode, bandTop, bandBottom);
+    int v1 = 0, v2 = -1;
+    GetRowsInBand(first, last, bandTop, bandBottom, v1, v2);
+    if (v1 <= v2) {
+        v1 = std::max(first, v1 - kExtraRows);
+        v2 = std::min(last, v2 + kExtraRows);
+    }
+    const bool links = ganttSet.ShowLinkLines == 1;
+    const double left = GetChartLeft();
+
+    // Rows outside the visible ones paint only the relation lines that reach
+    // into the visible rows or pass them; a row's lines come before the rows
+    // below it, as in the full loop.
+    auto linksOnly = [&](int i) {
+        if (!links || v1 > v2 || !LinksReachInto(rows, i, v1, v2)) return;
+        const TGanttEdgeRow& row = *rows.GetItem(i);
+        TPosition2D a, b;
+        row.GetWork()->GetBarRect(plan, row, left, row.GetWork()->GetNextSegment() ? -1 : 0, mode, a, b);
+        double y = 0.0;
+        if (row.GetWork()->GetNextSegment()) {
+            const Tedge* s = row.GetWork();
+            while (s->GetNextSegment()) s = s->GetNextSegment();
+            TPosition2D sa, sb;
+            s->GetBarRect(plan, row, left, row.GetSegmentSign(s), mode, sa, sb);
+            y = (a.y + sb.y) / 2;
+        } else {
+            y = (a.y + b.y) / 2;
+        }
+        for (const Tedge* s = row.GetWork(); s; s = s->GetNextSegment())
+            DrawWorkLinks(left, y, contentHeight, plan, s, row, mode);
+    };
+    const bool anyVisible = v1 <= v2;
+    if (anyVisible)
+        for (int i = first; i < v1; ++i) linksOnly(i);
+    for (int i = v1; i <= v2; ++i) {
+        const TGanttEdgeRow& row = *rows.GetItem(i);
+        const TPosition2D p(left, row.GetPosition().y);
+        canvas.Pen.Style = row.GetLevel() > 0 && !showChildRowLines ? psClear : psSolid;
+        DrawRowLines(plan, p, endX, row.GetHeight(), mode);
+        const double y = DrawRowBars(plan, row, left, mode);
+        if (links)
+            for (const Tedge* s = row.GetWork(); s; s = s->GetNextSegment())
+                DrawWorkLinks(left, y, contentHeight, plan, s, row, mode);
+    }
+    if (anyVisible)
+        for (int i = v2 + 1; i <= last; ++i) linksOnly(i);
+
+    // The table body: the merged cells of all rows, or for a print range the
+    // cells of its rows merged afresh.
+    GetDrawnRowRange(mode.OutputKind, ganttSet, first, last);
+    if (first < 1 && last >= rows.GetCount() - 1) {
+        if (bodyIndexedCount_ != mergedCells.size()) IndexBodyCells();
+        const TColor lineColor = chartFrame.GetLineColor(mode);
+        for (TGanttCell* cell : GetBodyCellsInBand(bandTop, bandBottom)) {
+            cell->LineColor = lineColor;
+            cell->DrawText(mode);
+            cell->DrawRightBorder(mode);
+            cell->DrawTopBorder(mode);
+        }
+        return;
+    }
+    PlacePrintedRows(plan, mode);
+    if (first > last) return;
+    int b1 = 0, b2 = -1;
+    GetRowsInBand(first, last, bandTop, bandBottom, b1, b2);
+    if (b1 > b2) return;
+    // Merged afresh over whole runs of a group, so that a merged cell keeps its
+    // size at the band's edges; only the runs that reach into the band.
+    while (b1 > first && rows.GetItem(b1 - 1)->GetGroupNumber() == rows.GetItem(b1)->GetGroupNumber()) --b1;
+    while (b2 < last && rows.GetItem(b2 + 1)->GetGroupNumber() == rows.GetItem(b2)->GetGroupNumber()) ++b2;
+    std::vector<TGanttCell> cells;
+    MergeGanttGroupCells(rows, columns.Get(), b1, b2, cells);
+    DrawCells(cells, mode);
+}
+
+void Tgantt::GetRowsInBand(int first, int last, double top, double bottom, int& visibleFirst, int& visibleLast) const
+{
+    first = std::max(first, 0);
+    last = std::min(last, rows.GetCount() - 1);
+    visibleFirst = first;
+    visibleLast = first - 1;
+    if (first > last) return;
+    int lo = first, hi = last + 1;
+    // First row whose bottom lies below the band's top.
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const TGanttEdgeRow* row = rows.GetItem(mid);
+        if (row->GetPosition().y + row->GetHeight() > top) hi = mid;
+        else lo = mid + 1;
+    }
+    visibleFirst = lo;
+    hi = last + 1;
+    // First row whose top lies at or below the band's bottom.
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (rows.GetItem(mid)->GetPosition().y >= bottom) hi = mid;
+        else lo = mid + 1;
+    }
+    visibleLast = lo - 1;
+}
+
+void Tgantt::IndexBodyCells()
+{
+    bodyBlocks_.clear();
+    bodyBlocksOrdered_ = true;
+    bodyIndexedCount_ = mergedCells.size();
+    constexpr double eps = 1e-8;
+    for (std::size_t k = 0; k < mergedCells.size(); ++k) {
+        const TGanttCell& c = mergedCells[k];
+        const double top = c.Position.y, bottom = c.Position.y + c.Height;
+        if (bottom < top) bodyBlocksOrdered_ = false;
+        if (!bodyBlocks_.empty()) {
+            TBodyBlock& b = bodyBlocks_.back();
+            const TGanttCell& prev = mergedCells[k - 1];
+            // A block goes on down one column while the cells follow each other.
+            if (std::fabs(prev.Position.x - c.Position.x) < eps && top >= b.bottom - eps) {
+                b.end = k + 1;
+                b.bottom = bottom;
+                continue;
+            }
+        }
+        bodyBlocks_.push_back({k, k + 1, top, bottom});
+    }
+    for (std::size_t i = 1; i < bodyBlocks_.size(); ++i)
+        if (bodyBlocks_[i].top < bodyBlocks_[i - 1].top - eps || bodyBlocks_[i].bottom < bodyBlocks_[i - 1].bottom - eps)
+            bodyBlocksOrdered_ = false;
+}
+
+std::vector<TGanttCell*> Tgantt::GetBodyCellsInBand(double top, double bottom)
+{
+    if (bodyIndexedCount_ != mergedCells.size()) IndexBodyCells();
+    std::vector<TGanttCell*> out;
+    auto reaches = [&](const TGanttCell& c) { return c.Position.y + c.Height > top && c.Position.y < bottom; };
+    if (!bodyBlocksOrdered_) {
+        for (TGanttCell& c : mergedCells)
+            if (reaches(c)) out.push_back(&c);
+        return out;
+    }
+    auto block = std::partition_point(bodyBlocks_.begin(), bodyBlocks_.end(),
+                                      [&](const TBodyBlock& b) { return b.bottom <= top; });
+    for (; block != bodyBlocks_.end() && block->top < bottom; ++block) {
+        const auto begin = mergedCells.begin() + static_cast<std::ptrdiff_t>(block->begin);
+        const auto end = mergedCells.begin() + static_cast<std::ptrdiff_t>(block->end);
+        auto cell = std::partition_point(begin, end,
+                                         [&](const TGanttCell& c) { return c.Position.y + c.Height <= top; });
+        for (; cell != end && cell->Position.y < bottom; ++cell)
+            if (reaches(*cell)) out.push_back(&*cell);
+    }
+    return out;
+}
+
+void Tgantt::DrawRowLines(const Tpertgra& plan, const TPosition2D& rowTop, double endX, double rowHeight,
+                          const TPertDrawMode& mode) const
+{
     (void)plan;
+    if (!mode.Canvas) return;
+    TCanvas& canvas = *mode.Canvas;
+    double x0 = rowTop.x, y0 = rowTop.y, x1 = endX, y1 = rowTop.y + rowHeight;
+    mode.ScalePoint(x0, y0);
+    mode.ScalePoint(x1, y1);
+    const int solidWidth = TruncateToInt(mode.GetScaleY() * lineWidthFactor);
+    canvas.Pen.Width = canvas.Pen.Style == psSolid ? solidWidth : 1;
+    canvas.Pen.Color = chartFrame.GetLineColor(mode);
+    canvas.Pen.Mode = pmCopy;
+    canvas.MoveTo(TruncateToInt(x0), TruncateToInt(y0));
+    canvas.LineTo(TruncateToInt(x1), TruncateToInt(y0));
+    canvas.Pen.Style = psSolid;
+    canvas.Pen.Width = solidWidth;
+    canvas.MoveTo(TruncateToInt(x1), TruncateToInt(y0));
+    canvas.LineTo(TruncateToInt(x1), TruncateToInt(y1));
+}
+
+double Tgantt::DrawRowBars(const Tpertgra& plan, const TGanttEdgeRow& row, double left,
+                           const TPertDrawMode& mode) const
+{
+    Tedge* w = row.GetWork();
+    if (!w) return row.GetPosition().y + row.GetHeight() / 2;
+    const TPertgraSet settings = GetDisplaySettings(plan);
+    TPosition2D a, b;
+    if (w->GetNextSegment()) {
+        const bool perSegment = w->GetShowPerSegment() != 0;
+        TPosition2D unused;
+        w->GetBarRect(plan, row, left, -1, mode, a, unused);
+        for (const Tedge* s = w; s; s = s->GetNextSegment()) {
+            const int k = row.GetSegmentSign(s);
+            s->DrawGanttBar(plan, row, k, left, mode);
+            TPosition2D sa;
+            s->GetBarRect(plan, row, left, k, mode, sa, b);
+            if (perSegment) s->DrawBarTexts(row, sa, b, plan, settings, mode);
+        }
+        if (!perSegment) w->DrawBarTexts(row, a, b, plan, settings, mode);
+    } else {
+        w->GetBarRect(plan, row, left, 0, mode, a, b);
+        w->DrawGanttBar(plan, row, 0, left, mode);
+        w->DrawBarTexts(row, a, b, plan, settings, mode);
+    }
+    return (a.y + b.y) / 2;
+}
+
+void Tgantt::DrawCells(std::vector<TGanttCell>& cells, const TPertDrawMode& mode) const
+{
+    const TColor lineColor = chartFrame.GetLineColor(mode);
+    for (TGanttCell& cell : cells) {
+        cell.LineColor = lineColor;
+        cell.DrawText(mode);
+        cell.DrawRightBorder(mode);
+        cell.DrawTopBorder(mode);
+    }
+}
+
+TColor Tgantt::GetFrameColor(const TPertDrawMode& mode) const { return chartFrame.GetBorderColor(mode); }
+
+double Tgantt::GetFrameWidth(const TPertDrawMode& mode) const { return chartFrame.FrameLineWidth * mode.GetScaleX(); }
+
+void Tgantt::DrawTableFrame(const TPosition2D& topLeft, double contentHeight, double endX, const Tpertgra& plan,
+                            const TPertDrawMode& mode) const
+{
+    if (!mode.Canvas) return;
+    TCanvas& canvas = *mode.Canvas;
+    const double sx = mode.GetScaleX(), sy = mode.GetScaleY();
+    double x = topLeft.x, y = topLeft.y;
+    mode.ScalePoint(x, y);
+    const double w = GetFrameWidth(mode);
+    const double left = x - w / 2 + lineWidthFactor * sx;
+    const double top = y - w / 2;
+    const double right = (plan.GetDrawingWidth() + topLeft.x) * sx;
+    // Heights take the vertical scale, as every y does.
+    double bottom = (plan.GetTotalHeight(contentHeight) + topLeft.y) * sy;
+    canvas.Pen.Color = GetFrameColor(mode);
+    canvas.Pen.Style = psSolid;
+    canvas.Pen.Mode = pmCopy;
+    canvas.Pen.Width = TruncateToInt(lineWidthFactor * sx);
+    const double underRows = (plan.GetRulerHeight() + topLeft.y + contentHeight) * sy;
+    canvas.MoveTo(TruncateToInt(left), TruncateToInt(underRows));
+    canvas.LineTo(TruncateToInt(endX * sx), TruncateToInt(underRows));
+    canvas.Pen.Width = TruncateToInt(w);
+    bottom += w / 2;
+    const int l = TruncateToInt(left), t = TruncateToInt(top), r = TruncateToInt(right), b = TruncateToInt(bottom);
+    canvas.MoveTo(l, t);
+    canvas.LineTo(r, t);
+    canvas.MoveTo(r, t);
+    canvas.LineTo(r, b);
+    canvas.MoveTo(l, t);
+    canvas.LineTo(l, b);
+    canvas.MoveTo(r, b);
+    canvas.LineTo(l, b);
+}
+
+void Tgantt::DrawAnnotations(const Tpertgra& plan, const TPertDrawMode& mode)
+{
+    // Rows a print range leaves out above move the annotations up with the
+    // printed rows; the screen shows every row.
+    int first = 0, last = -1;
+    GetDrawnRowRange(mode.OutputKind, ganttSet, first, last);
+    const double offset = IsPictureOrPaper(mode.OutputKind) ? GetRowsHeight(0, first - 1) : 0.0;
+    for (const auto& a : annotations) {
+        if (!a) continue;
+        TPosition2D p = a->GetTopLeft(plan);
+        p.y -= offset;
+        a->Draw(p, mode);
+    }
+}
+
+TBiaoZhu* Tgantt::FindAnnotationAt(const TPosition2D& point, const Tpertgra& plan) const
+{
+    for (const auto& a : annotations)
+        if (a && a->HitTest(plan, point)) return a.get();
+    return nullptr;
+}
+
+bool Tgantt::DeleteAnnotation(const TBiaoZhu* annotation)
+{
+    const auto it = std::find_if(annotations.begin(), annotations.end(),
+                                 [&](const std::unique_ptr<TBiaoZhu>& a) { return a.get() == annotation; });
+    if (it == annotations.end()) return false;
+    annotations.erase(it);
+    return true;
 }

@@ -170,6 +170,9 @@ void Tgantt::BuildHeaderCells(const TPertgraSet& settings, const Tpertgra&)
     const TGanttRowStyle& style = RowStyleOf(settings.GanttSet, 0);
     TGanttCell model;
     model.SetFont(style.Font, style.TextColor, style.TextPrintColor);
+    // On the screen the header shows on the rows' background: its text takes
+    // the rows' screen colour, which a white cell would swallow.
+    model.BackColor = style.BackColor;
     model.LineColor = chartFrame.Rulers[Tpertgrid::ProjectDayRuler].LineColor;
     model.LineWidth = lineWidthFactor;
     const double height = GetChartTop() - originY;

@@ -30,6 +30,8 @@ void Tedge::operator delete(void* work, std::size_t size) noexcept
     else ::operator delete(work);
 }
 
+// Made and destroyed works change what the hit tests may find; InitLinks
+// relinks the chain, which tells them.
 Tedge::Tedge() { Init(); }
 
 Tedge::Tedge(const Tedge& source, CopyTag)
@@ -40,6 +42,7 @@ Tedge::Tedge(const Tedge& source, CopyTag)
 
 Tedge::~Tedge()
 {
+    layoutstamp::Bump();
     SetEndNode(nullptr);
     // The rest of the chain goes one work at a time, so that a long chain never
     // recurses once per work.
@@ -75,6 +78,7 @@ std::unique_ptr<Tedge> Tedge::SetNextWork(std::unique_ptr<Tedge> next)
 {
     std::unique_ptr<Tedge> old = std::move(nextWork_);
     nextWork_ = std::move(next);
+    layoutstamp::Bump();
     return old;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/draw_mode.h"
+#include "core/layout_stamp.h"
 #include "model/child_plan.h"
 #include "model/work_time_data.h"
 #include "platform/datetime.h"
@@ -55,6 +56,7 @@ class TListGanttEdgeRow;
 class TPertgraSet;
 class TPertHeader;
 class TZkFont;
+class TNetworkPaintPass;
 
 class Tedge {
 public:
@@ -97,7 +99,11 @@ public:
     Tedge* GetNextWork() const { return nextWork_.get(); }
     // Puts a chain after this work and hands back the one that followed.
     [[nodiscard]] std::unique_ptr<Tedge> SetNextWork(std::unique_ptr<Tedge> next);
-    [[nodiscard]] std::unique_ptr<Tedge> ReleaseNextWork() { return std::move(nextWork_); }
+    [[nodiscard]] std::unique_ptr<Tedge> ReleaseNextWork()
+    {
+        layoutstamp::Bump();
+        return std::move(nextWork_);
+    }
 
     Tedge* GetNextSegment() const { return nextSegment_; }
     void SetNextSegment(Tedge* e) { nextSegment_ = e; }
@@ -123,7 +129,11 @@ public:
 
     // Geometry of the views.
     const TPoint* GetDrawnPoints() const { return drawn_; }
-    void SetDrawnPoint(int i, TPoint p) { drawn_[i] = p; }
+    void SetDrawnPoint(int i, TPoint p)
+    {
+        drawn_[i] = p;
+        layoutstamp::Bump();
+    }
     TPoint GetLineStartDevice() const { return lineStartDevice_; }
     TPoint GetLineEndDevice() const { return lineEndDevice_; }
     TPosition2D GetLineStart() const { return lineStart_; }
@@ -422,6 +432,81 @@ public:
     // 1 inside the label, -1 outside or when the plan shows no time parameters.
     int TimeDataLabelHitTest(double x, double y, const Tpertgra& plan, const TPertDrawMode& mode) const;
     void SetTimeDataShowFlags(const TTimeDataShowMode& flags);
+
+    // ---- network drawing: one work in the time-scaled and the logical view ----
+    // Everything that belongs to the work, in its drawing order; the pass may hand
+    // over what it prepared once for all works (null: each member finds it itself).
+    void Draw(const Tpertgra& plan, const TPertDrawMode& mode, const TNetworkPaintPass* pass = nullptr);
+    // The canvas pen of the work's lines: by kind and criticality, then its own line.
+    void SetWorkPen(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const;
+    void ApplyCustomLine(const TPertDrawMode& mode, const TPertWorkStyle& style) const;
+    // Wavy lines of a delay at the start and of free float at the end.
+    void DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    // The stretch of the row line drawn solid, in plan units.
+    void GetSolidExtent(double& x1, double& x2, const Tpertgra& plan) const;
+    void DrawHorizontalLine(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const;
+    // The vertical pieces between the nodes and the work's row, bridged over crossings.
+    void DrawConnectors(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style,
+                        const TNetworkPaintPass* pass = nullptr) const;
+    void DrawStartConnector(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style,
+                            const TNetworkPaintPass* pass = nullptr) const;
+    void DrawEndConnector(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style,
+                          const TNetworkPaintPass* pass = nullptr) const;
+    void DrawCriticalDoubleLine(const Tpertgra& plan, const TPertDrawMode& mode,
+                                const TNetworkPaintPass* pass = nullptr) const;
+    void DrawArrow(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    // Stretches over rest days erased and drawn again thin and dotted.
+    void DrawRestDayGaps(const Tpertgra& plan, const TPertWorkStyle& style, const TPertDrawMode& mode,
+                         const TNetworkPaintPass* pass = nullptr) const;
+    // A milestone's framed name; the box moves one bend point onto it.
+    void GetMilestoneBox(TRect& box, std::vector<std::string>& lines, const TPertDrawMode& mode, const Tpertgra& plan);
+    void DrawMilestone(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass = nullptr);
+    // Pens of a link line between two bars of the Gantt chart.
+    void SetLinkPen(const Tpertgra& plan, const TPertDrawMode& mode) const;
+    void SetCriticalLinkPen(const Tpertgra& plan, const TPertDrawMode& mode) const;
+
+private:
+    void DrawConnector(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style,
+                       const TNetworkPaintPass* pass, bool atStart) const;
+
+public:
+    // ---- Gantt bar painting: bar, progress bar, rest-day gaps, bar texts, focus frame ----
+    // The bar of this work or segment in the row, moved by the segment sign k,
+    // with its progress bar and its rest-day gaps.
+    void DrawGanttBar(const Tpertgra& plan, const TGanttEdgeRow& row, int k, double chartLeft,
+                      const TPertDrawMode& mode) const;
+    // Pen and brush of the bar style in the colours of the output kind.
+    void SetBarPenAndBrush(const Tpertgra& plan, const TGanttgraStyle& style, const TPertDrawMode& mode) const;
+    // The shapes, on device points: a rounded bar (square-ended for segments),
+    // the bracket of an expanded child plan, the diamond of a milestone.
+    void DrawBarBody(const TPoint& topLeft, const TPoint& bottomRight, const TPertDrawMode& mode) const;
+    void DrawSummaryBar(const TPoint& topLeft, const TPoint& bottomRight, const TPertDrawMode& mode) const;
+    void DrawMilestoneDiamond(const TPoint& topLeft, const TPoint& bottomRight, const TPertDrawMode& mode) const;
+    // The x of the progress point in the row.
+    double GetProgressX(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft) const;
+    // From the bar's top-left a to (progress x, bar bottom) b, chart units.
+    void DrawProgressBar(const TPertgraSet& settings, const TPosition2D& a, const TPosition2D& b,
+                         const TPertDrawMode& mode) const;
+    // The rest periods lying strictly inside a to b cut out of the bar, dotted.
+    void DrawRestDayGaps(const TPertgraSet& settings, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                         const TPertDrawMode& mode) const;
+    // The five texts around the box a to b: right, above, below, left, inside.
+    void DrawBarTexts(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                      const TPertgraSet& settings, const TPertDrawMode& mode) const;
+    void DrawBarTextRight(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                          const TPertgraSet& settings, const TPertDrawMode& mode) const;
+    void DrawBarTextAbove(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                          const TPertgraSet& settings, const TPertDrawMode& mode) const;
+    void DrawBarTextBelow(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                          const TPertgraSet& settings, const TPertDrawMode& mode) const;
+    void DrawBarTextLeft(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                         const TPertgraSet& settings, const TPertDrawMode& mode) const;
+    void DrawBarTextInside(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                           const TPertgraSet& settings, const TPertDrawMode& mode) const;
+    // The XOR dotted frame over the bar's span and the row's height; drawing
+    // it again removes it.
+    void DrawBarSelection(const Tpertgra& plan, const TGanttEdgeRow& row, int k, double chartLeft,
+                          const TPertDrawMode& mode) const;
 };
 
 // Appends the present, ordinary works of the range to the output, in order.

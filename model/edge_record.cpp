@@ -107,6 +107,7 @@ void Tedge::LoadHeadV2(int handle)
     ReadField(handle, endNodeNumber_);
     ReadField(handle, startNodeMarker_);
     for (TPoint& p : drawn_) ReadPoint(handle, p);
+    layoutstamp::Bump();
     ReadField(handle, row_);
     ReadPoint(handle, lineStartDevice_);
     ReadPoint(handle, lineEndDevice_);

@@ -29,9 +29,18 @@ void Tvertex::operator delete(void* node, std::size_t size) noexcept
     else ::operator delete(node);
 }
 
-Tvertex::Tvertex() { Clear(); }
+// Made and destroyed nodes change what the hit tests may find.
+Tvertex::Tvertex()
+{
+    Clear();
+    layoutstamp::Bump();
+}
 
-Tvertex::~Tvertex() { ForgetIncomingWorks(); }
+Tvertex::~Tvertex()
+{
+    ForgetIncomingWorks();
+    layoutstamp::Bump();
+}
 
 void Tvertex::Clear()
 {
@@ -102,6 +111,7 @@ std::unique_ptr<Tedge> Tvertex::SetFirstWork(std::unique_ptr<Tedge> chain)
 {
     std::unique_ptr<Tedge> old = std::move(firstWork_);
     firstWork_ = std::move(chain);
+    layoutstamp::Bump();
     return old;
 }
 
@@ -109,6 +119,7 @@ Tedge* Tvertex::AppendWork(std::unique_ptr<Tedge> work)
 {
     Tedge* added = work.get();
     if (!added) return nullptr;
+    layoutstamp::Bump();
     added->SetStartNode(this);
     if (!firstWork_) {
         firstWork_ = std::move(work);
@@ -123,6 +134,7 @@ Tedge* Tvertex::AppendWork(std::unique_ptr<Tedge> work)
 std::unique_ptr<Tedge> Tvertex::DetachWork(Tedge* work)
 {
     if (!work || !firstWork_) return nullptr;
+    layoutstamp::Bump();
     std::unique_ptr<Tedge> taken;
     if (firstWork_.get() == work) {
         taken = std::move(firstWork_);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/draw_mode.h"
+#include "core/layout_stamp.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +55,11 @@ public:
     double GetXOffset() const { return xOffset_; }
     void SetXOffset(double x) { xOffset_ = x; }
     TPosition2D GetPosition() const { return position_; }
-    void SetPosition(const TPosition2D& p) { position_ = p; }
+    void SetPosition(const TPosition2D& p)
+    {
+        position_ = p;
+        layoutstamp::Bump();
+    }
     bool IsAt(double x, std::int32_t row) const;
 
     bool IsCritical() const { return critical_ != 0; }
@@ -71,7 +76,11 @@ public:
     Tedge* GetFirstWork() const { return firstWork_.get(); }
     // Puts a chain in place of the node's chain and hands the old one back.
     [[nodiscard]] std::unique_ptr<Tedge> SetFirstWork(std::unique_ptr<Tedge> chain);
-    [[nodiscard]] std::unique_ptr<Tedge> ReleaseChain() { return std::move(firstWork_); }
+    [[nodiscard]] std::unique_ptr<Tedge> ReleaseChain()
+    {
+        layoutstamp::Bump();
+        return std::move(firstWork_);
+    }
     // Appends a work (with whatever chain follows it) at the end of the chain and
     // makes this node its start node; returns the work.
     Tedge* AppendWork(std::unique_ptr<Tedge> work);

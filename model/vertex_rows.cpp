@@ -19,9 +19,14 @@ void Tvertex::UpdateY(const Tpertgra& plan)
 {
     if (row_ < 0) row_ = 0;
     position_.y = plan.GetChartTop() + plan.GetRowHeight() * row_;
+    layoutstamp::Bump();
 }
 
-void Tvertex::UpdateX(const Tpertgra& plan) { position_.x = GetViewX(plan); }
+void Tvertex::UpdateX(const Tpertgra& plan)
+{
+    position_.x = GetViewX(plan);
+    layoutstamp::Bump();
+}
 
 double Tvertex::GetViewX(const Tpertgra& plan) const
 {
@@ -34,6 +39,7 @@ void Tvertex::ShiftRow(std::int32_t fromRow, std::int32_t delta, std::int32_t ro
     if (row_ < fromRow) return;
     row_ += delta;
     position_.y += delta * rowHeight;
+    layoutstamp::Bump();
 }
 
 void Tvertex::GetLeavingRowRange(double& smallest, double& largest) const

@@ -31,6 +31,14 @@ public:
     // Closer than 3 plan units to the cell's bottom edge (x does not count).
     bool HitLine(const TPosition2D& p) const;
 
+    // ---- drawing ----
+    // The text wrapped and centred in the cell's rectangle, in the cell's font
+    // (its print colour for the print kinds), then the divider line when shown.
+    void Draw(Tpertgra& plan, TPertDrawMode& mode);
+    // The divider line under the cell, from its left edge across the drawing, in
+    // the border colour and width of the view's chart frame.
+    void DrawLine(Tpertgra& plan, TPertDrawMode& mode);
+
     // The record of version 3.
     void SaveToFile(int handle) const;
     // Versions 3 and 2; any other version reads nothing more.
@@ -77,8 +85,17 @@ public:
     void LayoutCells();
 
     // ---- drawing and hit tests ----
-    // Every cell's text and frame, and the divider lines across the chart.
+    // The column's right border down to the explanation panel, then the cells
+    // (laid out afresh) with their texts and divider lines.
     void Draw(Tpertgra& plan, TPertDrawMode& mode);
+    // Strictly inside the column: between its x and x + width, and between its
+    // y and y + the height of the whole drawing (the screen's rows).
+    bool HitColumn(const TPosition2D& p, const Tpertgra& plan) const;
+    // The first cell holding the point, -1 outside the column or in no cell.
+    int CellAt(const TPosition2D& p, const Tpertgra& plan) const;
+    // The first cell whose divider line (bottom edge) lies within 3 units of the
+    // point's y; -1 outside the column or when none does.
+    int LineAt(const TPosition2D& p, const Tpertgra& plan) const;
 
     // The record of version 2 (the second size is written before the width).
     void SaveToFile(int handle) const;

@@ -10,6 +10,7 @@
 #include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "netview/hit_index.h"
 #include "netview/logical_layout.h"
 #include "netview/time_axis.h"
 
@@ -154,12 +155,9 @@ double Tpertgra::FindFreeRowAtY(double x1, double x2, double y, int mode, const 
 Tvertex* Tpertgra::NodeAtPoint(const TPosition2D& p) const
 {
     if (nodes.empty() || !IsNearRowLine(p.y, 8.0)) return nullptr;
-    Tvertex* found = nullptr;
-    for (const auto& v : nodes) {
-        const TPosition2D at = v->GetPosition();
-        if (std::fabs(p.x - at.x) < 8.0 && std::fabs(p.y - at.y) < 8.0 && v->IsDrawn()) found = v.get();
-    }
-    return found;
+    // The last drawn node of the list within 8 in x and y, found through the
+    // index of the layout rather than a walk of every node.
+    return GetHitIndex().FindNode(p);
 }
 
 bool Tpertgra::IsMilestoneOnlyNode(const Tvertex* node) const

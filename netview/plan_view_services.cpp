@@ -38,8 +38,10 @@ bool EraseFrom(std::vector<std::unique_ptr<TBiaoZhu>>& list, const TBiaoZhu* ann
 void Tpertgra::DrawLineToRightEdge(const TPosition2D& point, const TPertDrawMode& mode) const
 {
     if (!mode.Canvas) return;
+    // Plan units to the output's units by the two scales, as every drawing does:
+    // a printed divider must stand where the printed cells end.
     double x = point.x, y = point.y;
-    mode.LogicalToDevice(x, y);
+    mode.ScalePoint(x, y);
     const int right = TruncateToInt(GetImageWidth(mode) - GetSideLegendWidth(mode));
     mode.Canvas->MoveTo(TruncateToInt(x), TruncateToInt(y));
     mode.Canvas->LineTo(right, TruncateToInt(y));

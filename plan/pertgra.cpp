@@ -81,6 +81,7 @@ void Tpertgra::SetParentLinks(Tpertgra* plan, Tedge* work)
 Tvertex* Tpertgra::AddNode(std::unique_ptr<Tvertex> node)
 {
     nodes.push_back(std::move(node));
+    layoutstamp::Bump(); // a node made earlier joins what the hit tests look at
     return nodes.back().get();
 }
 

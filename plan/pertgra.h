@@ -45,6 +45,7 @@ class TBitmap;
 class TJPEGImage;
 class TMetafile;
 class TZkPrinter;
+class TPlanHitIndex;
 
 // Links a node to the node that leads back to it in the logical layout.
 struct TNodebacknode {
@@ -726,4 +727,60 @@ public:
     // Pages across and down for a drawing of the size (mm) on the printer's page.
     void GetPageCounts(const TZkPrinter& printer, double drawingWidth, double drawingHeight, std::int32_t& across,
                        std::int32_t& down) const;
+    // ---- hit tests, cursors and the notes column's cells ----
+public:
+    // What lies under a point of the network views: "" nothing (and everything
+    // in the Gantt chart), "node", "f", "m", "b" the front, middle and back of a
+    // work's line, "n" a work without a grabbable part, "fenzu" a notes cell,
+    // "fenzuline" a notes divider line.
+    std::string HitKindAt(const TPosition2D& p) const;
+    // The kind under the point, after showing its cursor ("n" keeps the cursor).
+    std::string UpdateCursor(const TPosition2D& p) const;
+    // The first work whose line lies within 6 units of the point (the Gantt
+    // row's work in the Gantt chart); null when none.
+    Tedge* WorkAtPoint(const TPosition2D& p) const;
+    // The first work whose time-parameter label holds the point; null outside
+    // the network views.
+    Tedge* WorkTimeDataAt(const TPosition2D& p, const TPertDrawMode& mode) const;
+    // The plan owning the row under the point: a child plan's rows in the Gantt
+    // chart, this plan everywhere else.
+    Tpertgra* PlanAtPoint(const TPosition2D& p);
+    // The notes column under a point: only in the network views with the chart
+    // frame shown; the divider line without a view condition.
+    bool HitGroupColumn(const TPosition2D& p) const;
+    int GroupCellAt(const TPosition2D& p) const;
+    int GroupLineAt(const TPosition2D& p) const;
+    void AddGroupCell(const Tfenzu& cell) { groups.AddCell(cell); }
+    Tfenzu* InsertGroupCell(int index, const Tfenzu& cell) { return groups.InsertCell(index, cell); }
+    Tfenzu& GetGroupCell(int index) { return groups.GetItem(index); }
+    void SetGroupCell(int index, const Tfenzu& cell) { groups.SetItem(index, cell); }
+
+private:
+    // The nodes and work lines of the last layout, sorted for the hit tests;
+    // rebuilt when the layout count moved (netview/hit_index.h).
+    const TPlanHitIndex& GetHitIndex() const;
+    mutable std::shared_ptr<const TPlanHitIndex> hitIndex_;
+
+    // ---- painting of the plan: painters and colours ----
+public:
+    // The painters of the Gantt chart and of the network views (kinds 1 to 3).
+    void DrawGanttMode(TPertDrawMode& mode);
+    void DrawNetwork(TPertDrawMode& mode);
+    // Every annotation of the network views at its top-left point, in list order.
+    void DrawAnnotations(TPertDrawMode& mode);
+    // The title lines centred above the chart, with optional frame and underline.
+    void DrawTitle(const TPosition2D& origin, TPertDrawMode& mode);
+    TColor GetTitleColor(int outputKind) const;
+    static bool IsPrintKind(int outputKind);
+    // True when the plan keeps no screen colours of its own: the screen shows the print set.
+    bool ScreenUsesPrintColors() const;
+    // Every work, then every node; critical works (but auxiliary ones) on top.
+    // Works and nodes wholly outside the canvas's visible part are skipped.
+    void DrawWorksAndNodes(TPertDrawMode& mode);
+    // The selection feedback of the current view, drawn by exclusive-or.
+    void DrawSelection(TPertDrawMode& mode);
+
+private:
+    // The active metrics take the print set for print kinds, else the screen set.
+    void ApplyColorSetFor(int outputKind);
 };

@@ -35,6 +35,7 @@ std::int32_t Date(int year, int month, int day) { return TZkTime::DateTimeToSeco
 struct Builder {
     Tpertgra& plan;
     std::vector<Tvertex*> n;
+    std::int32_t numbered = 0;
 
     Builder(Tpertgra& p, int nodes) : plan(p)
     {
@@ -49,6 +50,8 @@ struct Builder {
         if (type) w->GetWorkdata()->SetType(type);
         Tvertex* a = n[static_cast<std::size_t>(from)];
         Tvertex* b = n[static_cast<std::size_t>(to)];
+        // A new work takes the next number of its plan, as the editing operations give it.
+        w->SetWorkNumber(++numbered);
         Tedge* work = a->AppendWork(std::move(w));
         work->SetNodes(a, b);
         a->SetOutDegree(a->GetOutDegree() + 1);
@@ -73,6 +76,15 @@ void GiveResources(Tpertgra& plan, Tedge* work, const std::vector<TWorkRes>& row
     TWorkReslist list;
     list.SetItems(rows);
     TPertHeader(&plan).SetWorkResources(work->GetWorkdata(), list);
+}
+
+// The table shows the listed works numbered 1..n in their order, as a reorder
+// leaves them; dummy works and later segments have no row of their own.
+void NumberListedWorks(Tpertgra& plan)
+{
+    std::int32_t number = 0;
+    for (Tedge* w : plan.GetWorksInOrder())
+        if (Tpertgra::IsListedWork(w)) w->SetWorkNumber(++number);
 }
 
 void SetTitle(Tpertgra& plan, const char* title)
@@ -101,6 +113,7 @@ std::unique_ptr<Tpertgra> OfficeBuilding()
     Builder b(p, 10);
     Tedge* prepare = b.Work(0, 1, 5, "施工准备", 0);
     Tedge* foundation = b.Work(1, 2, 15, "基础工程", 0);
+    b.Work(1, 7, 12, "临时设施", 4);
     Tedge* structure = b.Work(2, 3, 30, "主体结构", 0);
     b.Work(3, 4, 8, "屋面工程", 0);
     Tedge* fitFirst = b.Work(4, 5, 10, "装饰装修", 0);
@@ -112,7 +125,7 @@ std::unique_ptr<Tpertgra> OfficeBuilding()
     b.Work(7, 8, 6, "设备调试", 2);
     b.Dummy(8, 6, 2);
     b.Work(6, 9, 3, "竣工验收", 0);
-    b.Work(1, 7, 12, "临时设施", 4);
+    NumberListedWorks(p);
     p.RenumberAndRecalculate();
 
     // The floors of the structure.
@@ -185,6 +198,7 @@ std::unique_ptr<Tpertgra> ResidentialEstate()
                 w->SetDuration(2 + (bld * 7 + s * 3 + t) % 5);
                 w->SetName(name);
                 w->SetRow(row);
+                w->SetWorkNumber(++g.numbered);
                 Tvertex* a = g.n[static_cast<std::size_t>(from)];
                 Tvertex* z = g.n[static_cast<std::size_t>(node(bld, s, t))];
                 Tedge* work = a->AppendWork(std::move(w));
@@ -197,6 +211,7 @@ std::unique_ptr<Tpertgra> ResidentialEstate()
         }
         g.Dummy(node(bld, kSections - 1, kTrades - 1), finish, row);
     }
+    NumberListedWorks(p);
     p.RenumberAndRecalculate();
     return plan;
 }

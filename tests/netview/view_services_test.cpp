@@ -159,7 +159,9 @@ TEST(ViewServices, LineToTheRightEdge)
             const auto lines = canvas.Find("LineTo");
             ASSERT_EQ(lines.size(), 1u);
             const int right = static_cast<int>(plan.GetImageWidth(mode) - plan.GetSideLegendWidth(mode));
-            EXPECT_EQ(lines[0]->Args, (std::vector<int>{30, 55, right, 55})) << scale << " " << frame;
+            // The start takes the scales, as the right end does.
+            const int x = static_cast<int>(30.7 * scale), y = static_cast<int>(55.2 * scale);
+            EXPECT_EQ(lines[0]->Args, (std::vector<int>{x, y, right, y})) << scale << " " << frame;
             EXPECT_GT(right, 30);
         }
     }

@@ -1,0 +1,153 @@
+// Relation lines between the bars of the Gantt chart: from the end of a work's
+// bar right and then down (or up) onto the start of each successor's bar, with
+// an arrowhead. Successors are the works leaving the work's end node, dummy
+// works followed through; the segments of one split work are never linked.
+#include "gantt/gantt.h"
+
+#include "calendar/chart_frame.h"
+#include "core/draw_mode.h"
+#include "core/line_shapes.h"
+#include "model/edge.h"
+#include "plan/pertgra.h"
+#include "platform/canvas.h"
+#include "platform/saturate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The pen of a relation line: the critical-work colour when both linked works
+// are critical, else the work-line colour, of the output kind.
+void SetRelationPen(const Tpertgra& plan, bool critical, const TPertDrawMode& mode)
+{
+    TPen& pen = mode.Canvas->Pen;
+    pen.Mode = pmCopy;
+    pen.Style = psSolid;
+    pen.Color = critical ? plan.GetCriticalWorkColor(mode) : plan.GetWorkLineColor(mode);
+    pen.Width = TruncateToInt(mode.GetScaleY() * 1.0);
+}
+
+} // namespace
+
+std::vector<Tgantt::TLinkTarget> Tgantt::GetLinkTargets(const Tpertgra& plan, const Tedge* work,
+                                                        const TGanttEdgeRow& row, double left,
+                                                        const TPertDrawMode& mode) const
+{
+    std::vector<TLinkTarget> targets;
+    const TPertgraSet settings = GetDisplaySettings(plan);
+    const double sourceTop = work->GetBarTop(settings, row, 0, mode);
+    for (const Tedge* w : plan.GetSuccessorWorks(work)) {
+        if (w == work->GetNextSegment()) continue;
+        const TGanttEdgeRow* target = rows.FindRowOfWork(w);
+        if (!target) continue;
+        TPosition2D a, b;
+        w->GetBarRect(plan, *target, left, target->GetSegmentSign(w), mode, a, b);
+        const double y = sourceTop > a.y ? b.y : a.y;
+        targets.push_back({TPosition2D(std::trunc(a.x), std::trunc(y)), w});
+    }
+    return targets;
+}
+
+void Tgantt::DrawWorkLinks(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
+                           const TGanttEdgeRow& row, const TPertDrawMode& mode) const
+{
+    if (!mode.Canvas || !work) return;
+    double x1 = 0.0, x2 = 0.0;
+    work->GetBarXRange(plan, row, left, x1, x2);
+    const TPosition2D p(std::trunc(x2), std::trunc(y));
+    const double chartTop = GetChartTop();
+    for (const TLinkTarget& t : GetLinkTargets(plan, work, row, left, mode)) {
+        if (!(chartTop < t.point.y && t.point.y < chartTop + contentHeight)) continue;
+        SetRelationPen(plan, work->IsCritical() && t.work->IsCritical(), mode);
+        DrawLinkLine(p, t.point, mode);
+    }
+}
+
+void Tgantt::DrawLinkLine(const TPosition2D& p, const TPosition2D& t, const TPertDrawMode& mode) const
+{
+    if (!mode.Canvas) return;
+    TCanvas& canvas = *mode.Canvas;
+    const double sx = mode.GetScaleX(), sy = mode.GetScaleY();
+    canvas.Pen.Width = TruncateToInt(sy * 1.0);
+    // Right for at least 4 units, then onto the successor's bar: at its start
+    // when that lies further right.
+    const TPosition2D c(std::max(p.x + 4, t.x), p.y);
+    const TPosition2D end(c.x, t.y);
+    auto X = [&](double x) { return TruncateToInt(x * sx); };
+    auto Y = [&](double y) { return TruncateToInt(y * sy); };
+    canvas.MoveTo(X(p.x), Y(p.y));
+    canvas.LineTo(X(c.x), Y(c.y));
+    canvas.MoveTo(X(c.x), Y(c.y));
+    canvas.LineTo(X(end.x), Y(end.y));
+    const double d = c.y > end.y ? -4.0 : 4.0;
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = canvas.Pen.Color;
+    DrawTriangle(canvas, X(end.x - 4), Y(end.y - d), X(end.x + 4), Y(end.y - d), X(end.x), Y(end.y));
+}
+
+// ---- selection feedback and small services of the view ----
+
+void Tgantt::DrawSelection(const Tpertgra& plan, const TPertDrawMode& mode) const
+{
+    if (!mode.Canvas) return;
+    const std::vector<int> indices = GetSelectedRowIndices();
+    if (indices.empty()) return;
+    TCanvas& canvas = *mode.Canvas;
+    const double xe = TimeToX(GetChartLeft(), plan.GetCalendarLength());
+    int found = 0;
+    int only = -1;
+    for (int index : indices) {
+        if (index < 0) continue;
+        const TGanttEdgeRow* row = rows.GetItem(index);
+        if (!row) continue;
+        ++found;
+        only = index;
+        double x = row->GetPosition().x, y = row->GetPosition().y;
+        double x2 = xe, y2 = y + row->GetHeight();
+        mode.LogicalToDevice(x, y);
+        mode.LogicalToDevice(x2, y2);
+        canvas.Pen.Mode = pmXor;
+        canvas.Pen.Style = psSolid;
+        canvas.Pen.Width = 1;
+        canvas.Pen.Color = clYellow;
+        canvas.Brush.Style = bsClear;
+        canvas.Rectangle(TruncateToInt(x + 1), TruncateToInt(y + 1), TruncateToInt(x2 - 1), TruncateToInt(y2));
+    }
+    if (found == 1 && currentWork) {
+        const TGanttEdgeRow* row = rows.GetItem(only);
+        currentWork->DrawBarSelection(plan, *row, 0, GetChartLeft(), mode);
+    }
+    canvas.Pen.Mode = pmCopy;
+}
+
+TColor Tgantt::GetGridLineColor(const TPertDrawMode& mode) const { return chartFrame.GetLineColor(mode); }
+
+void Tgantt::SetColumnsAlignment(int alignment)
+{
+    TShowDataList list = columns.Get();
+    for (TGanttShowData& column : list) column.Alignment = alignment;
+    SetColumnList(std::move(list));
+}
+
+bool Tgantt::IsShowDataKindShown(int kind) const
+{
+    for (const TGanttShowData& column : columns.Get())
+        if (column.GetKind() == kind) return column.Shown;
+    return false;
+}
+
+TGanttEdgeRow* Tgantt::GetDropTargetRow(int target, bool& before) const
+{
+    if (target == -1) {
+        before = true;
+        return rows.GetItem(0);
+    }
+    const Tedge* work = GetRowWork(target);
+    if (work && work->GetSubNetwork() && work->GetExpanded() == 1) {
+        before = true;
+        return rows.GetItem(target + 1);
+    }
+    before = false;
+    return rows.GetItem(target);
+}

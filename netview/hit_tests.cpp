@@ -1,0 +1,98 @@
+// What lies under the mouse in the network views: nodes, the thirds of work
+// lines, time-parameter labels and the notes column; the cursor for each; the
+// work and the plan under a point in the Gantt chart.
+#include "core/globals.h"
+#include "gantt/gantt.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "netview/hit_index.h"
+#include "plan/pertgra.h"
+#include "platform/canvas.h"
+#include "platform/saturate.h"
+#include "core/text_layout.h"
+
+#include <memory>
+
+namespace {
+
+constexpr double kWorkRowReach = 6.0;
+
+} // namespace
+
+const TPlanHitIndex& Tpertgra::GetHitIndex() const
+{
+    if (!hitIndex_ || hitIndex_->GetStamp() != layoutstamp::Current())
+        hitIndex_ = std::make_shared<const TPlanHitIndex>(*this);
+    return *hitIndex_;
+}
+
+std::string Tpertgra::HitKindAt(const TPosition2D& p) const
+{
+    if (!networkView) return "";
+    if (!HitGroupColumn(p)) {
+        // Nodes lie over the ends of their works and win over them.
+        if (NodeAtPoint(p)) return "node";
+        if (const Tedge* work = WorkAtPoint(p)) return std::string(1, work->HitPart(p, *this));
+        return "";
+    }
+    // The column hides the nodes and works under it; a divider line that also
+    // lies in a cell is what a press there grabs.
+    std::string kind;
+    if (GroupCellAt(p) >= 0) kind = "fenzu";
+    if (GroupLineAt(p) >= 0) kind = "fenzuline";
+    return kind;
+}
+
+std::string Tpertgra::UpdateCursor(const TPosition2D& p) const
+{
+    const std::string kind = HitKindAt(p);
+    if (kind.empty()) PertCursor.SetDefaultCursor();
+    else if (kind == "node") PertCursor.SetHandCursor();
+    else if (kind == "f") PertCursor.SetWorkFrontCursor();
+    else if (kind == "m") PertCursor.SetWorkMoveCursor();
+    else if (kind == "b") PertCursor.SetWorkBackCursor();
+    else if (kind == "fenzu") PertCursor.SetGroupCursor();
+    else if (kind == "fenzuline") PertCursor.SetGroupLineCursor();
+    // "n": a work is near but nothing of it can be grabbed; the cursor stays.
+    return kind;
+}
+
+Tedge* Tpertgra::WorkAtPoint(const TPosition2D& p) const
+{
+    if (GetViewKind() == 0) return ganttChart ? ganttChart->GetWorkAt(*this, p) : nullptr;
+    // Most points between rows are turned away before any work is looked at.
+    if (!IsNearRowLine(p.y, kWorkRowReach)) return nullptr;
+    return GetHitIndex().FindWork(TruncateToInt(p.x), TruncateToInt(p.y));
+}
+
+Tedge* Tpertgra::WorkTimeDataAt(const TPosition2D& p, const TPertDrawMode& mode) const
+{
+    // Without shown time parameters no label answers.
+    if (!networkView || !showWorkTimeData) return nullptr;
+    // One measuring canvas for the whole walk rather than one per work.
+    TPertDrawMode dm(mode);
+    std::unique_ptr<TCanvas> screen;
+    if (!dm.Canvas) {
+        screen = CreateScreenCanvas();
+        dm.Canvas = screen.get();
+    }
+    for (const auto& v : nodes)
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
+            if (w->TimeDataLabelHitTest(p.x, p.y, *this, dm) == 1) return w;
+    return nullptr;
+}
+
+Tpertgra* Tpertgra::PlanAtPoint(const TPosition2D& p)
+{
+    if (GetViewKind() == 0 && ganttChart) return ganttChart->GetRowPlanAt(this, p);
+    return this;
+}
+
+bool Tpertgra::HitGroupColumn(const TPosition2D& p) const
+{
+    return networkView && showGrid && groups.HitColumn(p, *this);
+}
+
+int Tpertgra::GroupCellAt(const TPosition2D& p) const { return HitGroupColumn(p) ? groups.CellAt(p, *this) : -1; }
+
+int Tpertgra::GroupLineAt(const TPosition2D& p) const { return groups.LineAt(p, *this); }

@@ -1,0 +1,191 @@
+// The pass that draws every work and then every node of a network view, and
+// what it works out once for all of them (see network_paint_pass.h).
+#include "netview/network_paint_pass.h"
+
+#include "core/number_format.h"
+#include "core/record_io.h"
+#include "core/text_layout.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "model/workdata.h"
+#include "plan/pertgra.h"
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// ---- rows ----
+
+TRowOccupancy::TRowOccupancy(const Tpertgra& plan)
+{
+    for (const Tvertex* v : plan.GetNodes()) {
+        if (v->IsDrawn()) rows_[v->GetRow()].nodeX.push_back(v->GetPosition().x);
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            const TPoint* p = w->GetDrawnPoints();
+            rows_[static_cast<int>(w->GetRow())].spans.push_back(Span{p[0].x, p[3].x, w});
+        }
+    }
+    for (auto& [row, r] : rows_) {
+        std::sort(r.nodeX.begin(), r.nodeX.end());
+        std::stable_sort(r.spans.begin(), r.spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+        r.widest.resize(r.spans.size());
+        for (std::size_t i = 0; i < r.spans.size(); ++i)
+            r.widest[i] = i > 0 && r.spans[r.widest[i - 1]].end >= r.spans[i].end ? r.widest[i - 1] : i;
+    }
+}
+
+bool TRowOccupancy::IsTaken(int x, int row, const Tedge* ignore) const
+{
+    const auto found = rows_.find(row);
+    if (found == rows_.end()) return false;
+    const Row& r = found->second;
+    // Nodes: the same x to eight decimals.
+    const double fx = x;
+    auto n = std::lower_bound(r.nodeX.begin(), r.nodeX.end(), fx - 1e-8);
+    for (; n != r.nodeX.end() && *n < fx + 1e-8; ++n)
+        if (IsSameValue(*n, fx, 8)) return true;
+    // Works: among those starting left of x, the one reaching furthest right.
+    const auto firstNotLeft =
+        std::lower_bound(r.spans.begin(), r.spans.end(), x, [](const Span& s, int v) { return s.start < v; });
+    const std::size_t count = static_cast<std::size_t>(firstNotLeft - r.spans.begin());
+    if (count == 0) return false;
+    const Span& widest = r.spans[r.widest[count - 1]];
+    if (widest.end <= x) return false;
+    if (widest.work != ignore) return true;
+    for (std::size_t i = 0; i < count; ++i)
+        if (r.spans[i].work != ignore && r.spans[i].end > x) return true;
+    return false;
+}
+
+// ---- the pass ----
+
+namespace {
+
+// Bytes of a GBK text: never fewer than its characters, so a safe line count.
+double CharacterBound(const std::string& text) { return static_cast<double>(text.size()); }
+
+} // namespace
+
+TNetworkPaintPass::TNetworkPaintPass(const Tpertgra& plan, const TPertDrawMode& mode)
+    : plan_(plan), mode_(mode), restDayBoxes_(plan.GetRestDayBoxes()), background_(plan.GetBackgroundColor(mode.OutputKind))
+{
+    if (!mode.Canvas || !mode.Canvas->GetVisibleBounds(visible_)) return;
+    culled_ = true;
+    const TDrawMetrics m = plan.GetDrawMetrics();
+    const double xs = mode.ScaleX;
+    const double ys = mode.ScaleY;
+    const double scale = std::max({1.0, std::fabs(xs), std::fabs(ys)});
+    // One character of the name font, measured where it is drawn and where it
+    // is wrapped, taken at its largest.
+    auto measure = [](TCanvas& canvas, const TFont& font) {
+        canvas.Font = font;
+        const TSize s = canvas.TextExtent(u"\u5de5W");
+        return static_cast<double>(std::max(s.cx, s.cy));
+    };
+    const TFont saved = mode.Canvas->Font;
+    auto screen = CreateScreenCanvas();
+    const TFont& nameFont = plan.workFont->GetFont();
+    textUnit_ = std::max(measure(*mode.Canvas, nameFont), measure(*screen, nameFont)) * scale + 2.0;
+    const TFont& nodeFont = plan.nodeFont->GetFont();
+    const double digit = std::max(measure(*mode.Canvas, nodeFont), measure(*screen, nodeFont)) * scale + 2.0;
+    mode.Canvas->Font = saved;
+    const double widths = std::max({m.criticalLineWidth, m.workLineWidth, m.floatLineWidth, m.dummyLineWidth * 2,
+                                    m.milestoneLineWidth, plan.auxiliaryLineWidth, plan.suspendedLineWidth, 1}) *
+                          scale;
+    const double reach = std::fabs(m.nodeHalfWidth) + std::fabs(m.nodeHalfHeight) + std::fabs(m.arrowLength) +
+                         std::fabs(m.workDrawValue) + std::fabs(m.nodeGap) + std::fabs(m.workNodeOffset) * 4;
+    markReach_ = reach * scale + 2 * widths + 16.0;
+    nodeReach_ = (std::fabs(m.nodeHalfWidth) + std::fabs(m.nodeHalfHeight)) * scale + 2 * widths + 12 * digit + 16.0;
+    if (plan.showWorkTimeData) {
+        // Three columns of captions of at most 24 characters, and two lines.
+        timeLabelWidth_ = 3 * 24 * textUnit_ + 8 * scale;
+        timeLabelHeight_ = 3 * textUnit_ + 4 * scale;
+    }
+}
+
+TNetworkPaintPass::~TNetworkPaintPass() = default;
+
+bool TNetworkPaintPass::IsRowPointTaken(int x, int row, const Tedge* ignore) const
+{
+    if (!rows_) rows_ = std::make_unique<TRowOccupancy>(plan_);
+    return rows_->IsTaken(x, row, ignore);
+}
+
+bool TNetworkPaintPass::MayShow(const Tedge& work) const
+{
+    if (!culled_) return true;
+    const Tworkdata* data = work.GetWorkdata();
+    // A font of its own may be of any size: such a work is always drawn.
+    if (data->customFont) return true;
+    const double xs = mode_.ScaleX;
+    const TPoint* p = work.GetDrawnPoints();
+    double left = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+    double right = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    double top = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+    double bottom = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    for (const TPosition2D& q : {work.GetLineStart(), work.GetLineEnd()}) {
+        left = std::min(left, q.x * xs);
+        right = std::max(right, q.x * xs);
+        top = std::min(top, q.y * xs);
+        bottom = std::max(bottom, q.y * xs);
+    }
+    // Labels of a split work run on to the end node of its last segment.
+    for (const Tedge* s = work.GetNextSegment(); s; s = s->GetNextSegment())
+        right = std::max(right, s->GetEndNode()->GetPosition().x * xs);
+    const double chars = CharacterBound(work.GetName());
+    const double custom = data->customLineWidth ? std::fabs(static_cast<double>(data->lineWidth)) * std::max(1.0, xs) : 0;
+    double across = markReach_ + custom + chars * textUnit_;
+    double above = markReach_ + custom + chars * (textUnit_ + std::max(1.0, xs) + 1.0) + textUnit_;
+    double below = markReach_ + custom + 2 * textUnit_;
+    if (timeLabelWidth_ > 0) {
+        const double dx = work.GetLabelOffsetX() * xs;
+        const double dy = work.GetLabelOffsetY() * xs;
+        across += timeLabelWidth_ + std::fabs(dx);
+        above += timeLabelHeight_ + std::max(0.0, -dy);
+        below += std::max(0.0, dy);
+    }
+    if (work.IsMilestone()) {
+        across += chars * textUnit_ + std::max(0.0, data->milestoneWidth * xs);
+        above += chars * textUnit_;
+    }
+    return right + across >= visible_.Left && left - across <= visible_.Right && bottom + below >= visible_.Top &&
+           top - above <= visible_.Bottom;
+}
+
+bool TNetworkPaintPass::MayShow(const Tvertex& node) const
+{
+    if (!culled_) return true;
+    const TPosition2D p = node.GetPosition();
+    const double x = p.x * mode_.ScaleX;
+    const double y = p.y * mode_.ScaleY;
+    return x + nodeReach_ >= visible_.Left && x - nodeReach_ <= visible_.Right && y + nodeReach_ >= visible_.Top &&
+           y - nodeReach_ <= visible_.Bottom;
+}
+
+// ---- works and nodes ----
+
+void Tpertgra::DrawWorksAndNodes(TPertDrawMode& mode)
+{
+    if (nodes.empty() || !mode.Canvas) return;
+    TCanvas& canvas = *mode.Canvas;
+    const TNetworkPaintPass pass(*this, mode);
+    // Critical works but auxiliary ones come second, so that they lie on top.
+    auto drawWorks = [&](bool criticalPass) {
+        for (const auto& v : nodes) {
+            for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+                const bool onTop = w->IsCritical() && !w->IsAuxiliary();
+                if (onTop != criticalPass || !pass.MayShow(*w)) continue;
+                canvas.Brush.Style = bsClear;
+                w->Draw(*this, mode, &pass);
+            }
+        }
+    };
+    drawWorks(false);
+    drawWorks(true);
+    for (const auto& v : nodes) {
+        if (!pass.MayShow(*v)) continue;
+        canvas.Brush.Style = bsClear;
+        v->Draw(mode, *this);
+    }
+}

@@ -1,0 +1,80 @@
+// What one painting of the network views works out once for all of its works:
+// the rest-day boxes, the background colour, what lies on each row (for the
+// bridges of vertical connectors) and the part of the canvas that can show
+// anything. It lives for one pass over the works and nodes and is then thrown
+// away, so it never goes stale.
+//
+// The row index answers exactly what Tpertgra::IsRowPointTaken answers by
+// walking the whole plan; tests compare the two over random points. The culling
+// bounds are generous on purpose: a work or node is skipped only when nothing it
+// can draw (lines, arrow, bridges, name, duration, time-parameter label,
+// milestone box) reaches the visible part; tests compare a culled repaint with
+// a full one pixel for pixel.
+#pragma once
+
+#include "core/draw_mode.h"
+#include "platform/types.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class Tedge;
+class Tpertgra;
+class Tvertex;
+
+// Drawn nodes and work lines by row, for the crossing test of the connectors.
+class TRowOccupancy {
+public:
+    explicit TRowOccupancy(const Tpertgra& plan);
+    // True when a drawn node of the row stands at x, or a work of the row other
+    // than the ignored one runs across x (its ends excluded).
+    bool IsTaken(int x, int row, const Tedge* ignore) const;
+
+private:
+    struct Span {
+        int start = 0;
+        int end = 0;
+        const Tedge* work = nullptr;
+    };
+    struct Row {
+        std::vector<double> nodeX;     // ascending
+        std::vector<Span> spans;       // ascending by start
+        std::vector<std::size_t> widest; // index of the largest end among spans[0..i]
+    };
+    std::unordered_map<int, Row> rows_;
+};
+
+class TNetworkPaintPass {
+public:
+    TNetworkPaintPass(const Tpertgra& plan, const TPertDrawMode& mode);
+    ~TNetworkPaintPass();
+    TNetworkPaintPass(const TNetworkPaintPass&) = delete;
+    TNetworkPaintPass& operator=(const TNetworkPaintPass&) = delete;
+
+    const std::vector<_box2d>& RestDayBoxes() const { return restDayBoxes_; }
+    TColor BackgroundColor() const { return background_; }
+    // The same answer as Tpertgra::IsRowPointTaken, from an index built on first use.
+    bool IsRowPointTaken(int x, int row, const Tedge* ignore) const;
+
+    // False only when the work or node cannot reach the visible part of the canvas.
+    bool MayShow(const Tedge& work) const;
+    bool MayShow(const Tvertex& node) const;
+
+private:
+    const Tpertgra& plan_;
+    TPertDrawMode mode_;
+    std::vector<_box2d> restDayBoxes_;
+    TColor background_ = 0;
+    mutable std::unique_ptr<TRowOccupancy> rows_;
+
+    // Culling: the visible part, and the reach of text and marks beyond the
+    // points a work or node is placed at (device units).
+    bool culled_ = false;
+    TRect visible_;
+    double textUnit_ = 0.0;      // a generous width and height of one character
+    double markReach_ = 0.0;     // arrow, bridges, pens, node radius around the points
+    double timeLabelWidth_ = 0.0; // widest time-parameter label, 0 when none is shown
+    double timeLabelHeight_ = 0.0;
+    double nodeReach_ = 0.0;
+};
