@@ -2,6 +2,8 @@
 
 #include "core/messages.h"
 #include "core/zk_printer.h"
+#include "core/draw_mode.h"
+#include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
@@ -40,6 +42,18 @@ bool TpreviewfmCtr::SetPageCounts(int across, int down)
     PagesAcross = across;
     PagesDown = down;
     return true;
+}
+
+bool TpreviewfmCtr::ReadPlanPages(const Tpertgra& plan, const TZkPrinter& printer)
+{
+    plan.GetPageMargins(MarginLeft, MarginTop, MarginRight, MarginBottom);
+    double width = 0, height = 0;
+    plan.GetDrawingSizeMM(width, height, kOutputPrintPreview);
+    std::int32_t across = 0, down = 0;
+    plan.GetPageCounts(printer, width, height, across, down);
+    if (SetPageCounts(across, down)) return true;
+    MessageBox(msg::NoRoomBetweenMargins, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 void TpreviewfmCtr::SelectMagnification(int index)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TZkPrinter;
+class Tpertgra;
 
 // One sheet of the preview, in paint-box pixels.
 struct TPreviewSheet {
@@ -50,6 +51,10 @@ public:
     bool ReadPageSize(const TZkPrinter& printer);
     // The pages printing needs; false for none (nothing to show).
     bool SetPageCounts(int across, int down);
+    // The plan's page margins and the pages its drawing needs on the printer's
+    // page (as printing cuts it); when it needs none, says
+    // "页边距超出纸张范围，请重新设置打印页边距！" and answers false, the old pages kept.
+    bool ReadPlanPages(const Tpertgra& plan, const TZkPrinter& printer);
     // The magnification of the entry: the number before its "%" in hundredths.
     void SelectMagnification(int index);
     // Shift with the wheel: up selects the entry before, down the one after,
