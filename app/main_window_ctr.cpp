@@ -404,12 +404,12 @@ void TPertMainfmCtr::DecreaseRows(TMainWindowSide& main)
     window->RefreshAndRedraw();
 }
 
-void TPertMainfmCtr::ApplyDaysPerStep(TMainWindowSide& main, int index)
+void TPertMainfmCtr::ApplyDays(TMainWindowSide& main, int days)
 {
     TDocumentSide* window = main.GetActiveDocument();
     if (!HasPlan(window)) return;
     TPertHeader header(window->GetPlan());
-    header.SetScalePreset(-1.0, -1.0, DaysPerStepAt(index));
+    header.SetScalePreset(-1.0, -1.0, days);
     window->RelayoutAndRedraw();
     window->FocusScrollArea();
 }

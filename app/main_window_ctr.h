@@ -161,7 +161,9 @@ public:
     void CompressTimeAxis(TMainWindowSide& main, bool shift, int x, int y, int buttonWidth, int buttonHeight);
     void IncreaseRows(TMainWindowSide& main);
     void DecreaseRows(TMainWindowSide& main);
-    void ApplyDaysPerStep(TMainWindowSide& main, int index);
+    void ApplyDaysPerStep(TMainWindowSide& main, int index) { ApplyDays(main, DaysPerStepAt(index)); }
+    // The days-per-step preset itself (the print preview's selector gives days).
+    void ApplyDays(TMainWindowSide& main, int days);
 
     // ---- output ----
     void SavePicture(TMainWindowSide& main);

@@ -6,6 +6,7 @@
 #include "app/exception_display.h"
 #include "app/file_dialogs.h"
 #include "app/mdi_arrange.h"
+#include "app/print_preview_form.h"
 #include "app/recent_files_menu.h"
 #include "app/shell_widgets.h"
 #include "app/soft_name.h"
@@ -278,7 +279,7 @@ void Tpertmainfm::BuildMenus()
     // Entries whose dialog or command is not in the program yet stay in the
     // menus, disabled.
     for (QAction* later : {pertsetmenu, menugridswitch, menuTimeout, Menuscalebiliset, jindumenu, Worktblmenu,
-                           WorkReseditmenu, ResPlanMenu, Ressetmenu, mmWorkname, mmWorkInf, previewmenu})
+                           WorkReseditmenu, ResPlanMenu, Ressetmenu, mmWorkname, mmWorkInf})
         later->setEnabled(false);
 }
 
@@ -465,7 +466,9 @@ void Tpertmainfm::BuildStatusBars()
     StatusBar->setSizeGripEnabled(false);
     for (int width : {125, 450, 125, 125, 125}) {
         auto* panel = new QLabel(StatusBar1);
-        panel->setFixedWidth(width);
+        // Wide enough for a caption and a date in the fonts of this platform.
+        const int dated = panel->fontMetrics().horizontalAdvance(QStringLiteral("开工时间:2000-00-00")) + 12;
+        panel->setFixedWidth(std::max(width, dated));
         panel->setFrameShape(QFrame::StyledPanel);
         StatusBar1->addWidget(panel);
         statusPanels_.push_back(panel);
@@ -770,7 +773,36 @@ void Tpertmainfm::PrinterSetup()
 
 void Tpertmainfm::ShowPreview()
 {
-    // The print preview is not in the program yet; the entry is disabled.
+    TDocumentSide* window = GetActiveDocument();
+    if (!window || !window->GetPlan()) return;
+    Tpertgra* plan = window->GetPlan();
+    window->ShrinkPicture();
+    TPaperSetup setup;
+    plan->GetPaperSetup(setup.PaperSize, setup.Orientation);
+    if (printer_.Setup(setup, false)) {
+        Tpreviewfm preview(plan, printer_, this);
+        if (preview.FormCreate()) {
+            // The preview's buttons run the main window's commands on the
+            // active document, then redraw their pages.
+            auto inside = [](auto step) { return [step](bool coarse) { RunGuarded([&] { step(coarse); }); }; };
+            connect(&preview, &Tpreviewfm::stretchTimeAxisRequested, this,
+                    inside([this](bool coarse) { controller_.StretchTimeAxis(*this, coarse, 0, 0, 1, 1); }));
+            connect(&preview, &Tpreviewfm::compressTimeAxisRequested, this,
+                    inside([this](bool coarse) { controller_.CompressTimeAxis(*this, coarse, 0, 0, 1, 1); }));
+            connect(&preview, &Tpreviewfm::increaseRowHeightRequested, this,
+                    Guarded([this] { controller_.IncreaseRows(*this); }));
+            connect(&preview, &Tpreviewfm::decreaseRowHeightRequested, this,
+                    Guarded([this] { controller_.DecreaseRows(*this); }));
+            connect(&preview, &Tpreviewfm::daysPerStepChosen, this,
+                    Guarded([this](int days) { controller_.ApplyDays(*this, days); }));
+            connect(&preview, &Tpreviewfm::printerSetupRequested, this, Guarded([this] { PrinterSetup(); }));
+            connect(&preview, &Tpreviewfm::printRequested, this, Guarded([this] { controller_.Print(*this); }));
+            // The property dialog's print page is not in the program yet.
+            preview.Printadjbut->setEnabled(false);
+            preview.exec();
+        }
+    }
+    window->RedrawDocument();
 }
 
 void Tpertmainfm::ShowAbout()
