@@ -91,6 +91,12 @@ struct Tprojectscale::Paint {
     bool culled = false;
     TRect visible;
     double margin = 0;
+    // The day step last chosen and the day width and wanted step it was chosen
+    // for: the day rulers ask for every day of the axis, whose days mostly
+    // share one width.
+    mutable double stepForWidth = std::nan("");
+    mutable double stepForDayStep = std::nan("");
+    mutable double chosenStep = 0;
 
     double X(double t) const { return axis->TimeToXInDisplace(origin.x, t) * sx; }
     // True when everything drawn between the two x values lies outside.
@@ -242,12 +248,17 @@ double Tprojectscale::ChooseDayStep(const Paint& p, double dayStep, double t) co
 {
     p.canvas.Font.Assign(ScaleFont.GetFont());
     if (p.dayStepNeed < 0) p.dayStepNeed = p.canvas.TextWidth(u"30") + ScaleLineWidth * p.sx;
-    const double n = FirstWideEnough(1, 1, LastDay + 1, p.plan.GetSpanWidth(t, p.sx), p.dayStepNeed);
-    if (n == 0) return 0;
+    const double width = p.plan.GetSpanWidth(t, p.sx);
+    if (width == p.stepForWidth && dayStep == p.stepForDayStep) return p.chosenStep;
+    const double n = FirstWideEnough(1, 1, LastDay + 1, width, p.dayStepNeed);
     double step = std::max(n, dayStep);
     if (n >= 10) step = 10;
     if (n > 15) step = 15;
     if (n > 25) step = 30;
+    if (n == 0) step = 0;
+    p.stepForWidth = width;
+    p.stepForDayStep = dayStep;
+    p.chosenStep = step;
     return step;
 }
 

@@ -37,23 +37,100 @@ private:
     int saved_;
 };
 
-// Dashes along one row from x1 while they start at or before x2.
-void DottedRow(TCanvas& canvas, double x1, double x2, int y, int p, double gap)
+using TLines = std::vector<std::pair<TPoint, TPoint>>;
+
+// What of the canvas can show, in logical units, widened so that neither the
+// rounding of the mapping nor the caps of a pen of the given width hide a
+// pixel that would be drawn. Dashes wholly outside are left out: a long dotted
+// line across a scrolled chart draws only what is seen, pixel for pixel the same.
+struct TShownPart {
+    bool known = false;
+    long long left = 0, top = 0, right = 0, bottom = 0;
+
+    bool HoldsRow(long long y) const { return !known || (y >= top && y <= bottom); }
+    bool HoldsColumn(long long x) const { return !known || (x >= left && x <= right); }
+    bool HoldsDash(long long a, long long b) const { return !known || (b >= left && a <= right); }
+    bool HoldsDashDown(long long a, long long b) const { return !known || (b >= top && a <= bottom); }
+};
+
+TShownPart ShownPart(const TCanvas& canvas, int penWidth)
+{
+    TShownPart shown;
+    TRect visible;
+    if (!canvas.GetVisibleBounds(visible)) return shown;
+    // Device pixels per logical unit, each way.
+    TPoint o(0, 0), u(1 << 16, 1 << 16);
+    canvas.LPtoDP(o);
+    canvas.LPtoDP(u);
+    const double px = std::fabs(static_cast<double>(u.x) - o.x) / 65536.0;
+    const double py = std::fabs(static_cast<double>(u.y) - o.y) / 65536.0;
+    if (!(px > 0) || !(py > 0)) return shown;
+    const long long mx = penWidth + 2 + static_cast<long long>(std::ceil(4.0 / px));
+    const long long my = penWidth + 2 + static_cast<long long>(std::ceil(4.0 / py));
+    shown.known = true;
+    shown.left = visible.Left - mx;
+    shown.right = static_cast<long long>(visible.Right) + mx;
+    shown.top = visible.Top - my;
+    shown.bottom = static_cast<long long>(visible.Bottom) + my;
+    return shown;
+}
+
+void AddLine(TLines& lines, long long xa, long long ya, long long xb, long long yb)
+{
+    lines.push_back({TPoint(ClampInt(xa), ClampInt(ya)), TPoint(ClampInt(xb), ClampInt(yb))});
+}
+
+// Dashes along one row from x1 while they start at or before x2; those that
+// can show are added to the lines. Gives the start of the last dash, or false
+// when there is none.
+bool DottedRow(const TShownPart& shown, double x1, double x2, int y, int p, double gap, TLines& lines,
+               long long& lastStart)
 {
     long long x = TruncateToInt(x1);
     const double last = std::min(x2, static_cast<double>(INT_MAX));
+    if (static_cast<double>(x) > last) return false;
+    const bool row = shown.HoldsRow(y);
+    if (gap == std::floor(gap) && std::fabs(gap) < INT_MAX) {
+        // A whole gap: the dashes stand a fixed step apart, and those before the
+        // shown part are stepped over at once.
+        const long long step = std::max(static_cast<long long>(p) + static_cast<long long>(gap), 1LL);
+        const long long count = static_cast<long long>(std::floor((last - static_cast<double>(x)) / static_cast<double>(step)));
+        lastStart = x + count * step;
+        if (!row) return true;
+        long long k = 0;
+        if (shown.known && x + p < shown.left) k = std::min(count + 1, (shown.left - p - x + step - 1) / step);
+        for (; k <= count; ++k) {
+            const long long d = x + k * step;
+            if (shown.known && d > shown.right) break;
+            AddLine(lines, d, y, d + p, y);
+        }
+        return true;
+    }
     while (static_cast<double>(x) <= last) {
-        Segment(canvas, x, y, x + p, y);
-        long long next = TruncateToInt(static_cast<double>(x) + p + gap);
+        if (row && shown.HoldsDash(x, x + p)) AddLine(lines, x, y, x + p, y);
+        lastStart = x;
+        const long long next = TruncateToInt(static_cast<double>(x) + p + gap);
         x = std::max(next, x + 1);
     }
+    return true;
 }
 
 // Dashes down one column from y1 while they start at or before y2.
-void DottedColumn(TCanvas& canvas, int y1, int y2, int x, int p, int gap)
+bool DottedColumn(const TShownPart& shown, int y1, int y2, int x, int p, int gap, TLines& lines, long long& lastStart)
 {
+    if (y1 > y2) return false;
     const long long step = std::max<long long>(1, static_cast<long long>(p) + gap);
-    for (long long y = y1; y <= y2; y += step) Segment(canvas, x, y, x, y + p);
+    const long long count = (static_cast<long long>(y2) - y1) / step;
+    lastStart = y1 + count * step;
+    if (!shown.HoldsColumn(x)) return true;
+    long long k = 0;
+    if (shown.known && static_cast<long long>(y1) + p < shown.top) k = std::min(count + 1, (shown.top - p - y1 + step - 1) / step);
+    for (; k <= count; ++k) {
+        const long long d = y1 + k * step;
+        if (shown.known && d > shown.bottom) break;
+        AddLine(lines, x, d, x, d + p);
+    }
+    return true;
 }
 
 } // namespace
@@ -82,26 +159,49 @@ void DrawDottedHLine(TCanvas& canvas, double x1, double x2, double y, double gap
 {
     ThinPenAsOne pen(canvas);
     const int p = pen.Width();
+    const TShownPart shown = ShownPart(canvas, 1);
+    TLines lines;
+    long long lastStart = 0;
+    int lastRow = 0;
+    bool any = false;
     if (p == 1) {
-        DottedRow(canvas, x1, x2, TruncateToInt(y), p, gap);
-        return;
+        lastRow = TruncateToInt(y);
+        any = DottedRow(shown, x1, x2, lastRow, p, gap, lines, lastStart);
+    } else {
+        const int y0 = TruncateToInt(y - p / 2);
+        pen.SetWidth(1);
+        for (int i = 0; i < p; ++i) {
+            lastRow = y0 + i;
+            any = DottedRow(shown, x1, x2, lastRow, p, gap, lines, lastStart);
+        }
     }
-    const int y0 = TruncateToInt(y - p / 2);
-    pen.SetWidth(1);
-    for (int i = 0; i < p; ++i) DottedRow(canvas, x1, x2, y0 + i, p, gap);
+    canvas.LineSegments(lines);
+    // The pen ends where the last dash ends, shown or not.
+    if (any) canvas.MoveTo(ClampInt(lastStart + p), lastRow);
 }
 
 void DrawDottedVLine(TCanvas& canvas, int y1, int y2, int x, int gap)
 {
     ThinPenAsOne pen(canvas);
     const int p = pen.Width();
+    const TShownPart shown = ShownPart(canvas, 1);
+    TLines lines;
+    long long lastStart = 0;
+    int lastColumn = 0;
+    bool any = false;
     if (p == 1) {
-        DottedColumn(canvas, y1, y2, x, p, gap);
-        return;
+        lastColumn = x;
+        any = DottedColumn(shown, y1, y2, x, p, gap, lines, lastStart);
+    } else {
+        const int x0 = x - p / 2;
+        pen.SetWidth(1);
+        for (int i = 0; i < p; ++i) {
+            lastColumn = x0 + i;
+            any = DottedColumn(shown, y1, y2, lastColumn, p, gap, lines, lastStart);
+        }
     }
-    const int x0 = x - p / 2;
-    pen.SetWidth(1);
-    for (int i = 0; i < p; ++i) DottedColumn(canvas, y1, y2, x0 + i, p, gap);
+    canvas.LineSegments(lines);
+    if (any) canvas.MoveTo(lastColumn, ClampInt(lastStart + p));
 }
 
 void DrawFocusFrame(TCanvas& canvas, const TPosition2D& a, const TPosition2D& b)

@@ -90,13 +90,13 @@ TDateTime Tworkdata::GetStartDate(const TPrjCalendar* calendar, std::int32_t mod
 bool Tworkdata::GetDatedResourceUse(TRecSource_dt* piece, const TPrjCalendar* calendar, const std::string& number,
                                     double factor) const
 {
-    const TDateTime startDate = calendar->OffsetToDate(start, 1);
-    const TDateTime finishDate = calendar->OffsetToDate(start + duration, 2);
     for (const Trecsource& u : resourceUses) {
-        if (u.GetNumber() != number) continue;
+        if (u.Number != number) continue;
+        // Dated only once the use is found: a resource band asks this of many
+        // works that do not use its resource.
         TRecSource r;
         u.FillRecSource(r, factor);
-        piece->SetInterval(startDate, finishDate);
+        piece->SetInterval(calendar->OffsetToDate(start, 1), calendar->OffsetToDate(start + duration, 2));
         piece->SetRecSource(r);
         piece->Kind = u.DrawKind;
         return true;

@@ -783,4 +783,18 @@ public:
 private:
     // The active metrics take the print set for print kinds, else the screen set.
     void ApplyColorSetFor(int outputKind);
+    // ---- resource bands: every band's profile from one walk ----
+public:
+    // A band's profile before any use is added: one piece of amount 0 from the
+    // project start to its finish, with the record (its amount made 0) and the
+    // drawing kind of the plan's resource list.
+    std::list<std::unique_ptr<TRecSource_dt>> SeedUsageProfile(const TRecSource& record) const;
+    // For each number, the seeded profile of the works' uses (record from
+    // GetWorkResourceRecord, uses as AddWorkResourceUses adds them), from one
+    // walk of the works, child plans included.
+    void BuildWorkResourceProfiles(const std::vector<std::string>& numbers,
+                                   std::vector<std::list<std::unique_ptr<TRecSource_dt>>>& profiles) const;
+    // For each number, the seeded profile of its custom uses on the days of the project.
+    void BuildCustomResourceProfiles(const std::vector<std::string>& numbers,
+                                     std::vector<std::list<std::unique_ptr<TRecSource_dt>>>& profiles) const;
 };

@@ -61,6 +61,18 @@ void TCanvas::LineTo(int x, int y)
     penPos_ = {x, y};
 }
 
+void TCanvas::LineSegments(const std::vector<std::pair<TPoint, TPoint>>& lines)
+{
+    if (lines.empty()) return;
+    DrawLines(lines);
+    penPos_ = lines.back().second;
+}
+
+void TCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
+{
+    for (const auto& [a, b] : lines) DrawLine(a, b);
+}
+
 int TCanvas::SaveDC()
 {
     saved_.push_back(map_);

@@ -12,6 +12,7 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 enum TPenStyle : int { psSolid = 0, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
@@ -176,7 +177,16 @@ public:
     // lies wholly outside it. False when unknown: then everything is drawn.
     virtual bool GetVisibleBounds(TRect& bounds) const;
 
+    // ---- many short lines at once ----
+    // Each line drawn as MoveTo(first) and LineTo(second) would draw it, in the
+    // current pen, one after another; the pen position ends at the last line's
+    // end (unchanged when there is none). Dotted lines give hundreds of dashes
+    // a row, which a backend may hand on in one call.
+    void LineSegments(const std::vector<std::pair<TPoint, TPoint>>& lines);
+
 protected:
+    // The lines of LineSegments; by default one DrawLine each.
+    virtual void DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines);
     // One run of text with its top-left corner at (x, y), clipped to clip when given;
     // the background is filled when the brush is solid.
     virtual void TextRun(int x, int y, const UnicodeString& text, const TRect* clip) = 0;

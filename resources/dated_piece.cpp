@@ -22,6 +22,3 @@ void TRecSource_dt::GetInterval(double& start, double& end) const
     start = start_.ToDateTime();
     end = end_.ToDateTime();
 }
-
-std::int32_t TRecSource_dt::GetStartSeconds() const { return start_.GetSeconds(); }
-std::int32_t TRecSource_dt::GetEndSeconds() const { return end_.GetSeconds(); }

@@ -19,8 +19,9 @@ public:
     void SetInterval(TDateTime start, TDateTime end);
     void SetIntervalSeconds(std::int32_t startSeconds, std::int32_t endSeconds);
     void GetInterval(double& start, double& end) const;
-    std::int32_t GetStartSeconds() const;
-    std::int32_t GetEndSeconds() const;
+    // Inline: building a profile compares piece bounds many times.
+    std::int32_t GetStartSeconds() const { return start_.GetSeconds(); }
+    std::int32_t GetEndSeconds() const { return end_.GetSeconds(); }
 
     // Copies the whole record in; times and kind stay.
     void SetRecSource(const TRecSource& record) { record_.Assign(record); }

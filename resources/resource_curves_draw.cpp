@@ -59,54 +59,31 @@ void Tpertgra::DrawResourceCurves(const TPosition2D& origin, double contentHeigh
         c.MoveTo(TruncateToInt(left * s), TruncateToInt(y0 * t));
         c.LineTo(TruncateToInt(right * s), TruncateToInt(y0 * t));
     }
+    // Every band's two profiles are built first, from one walk of the works and
+    // one of the custom table, then drawn band by band, works' curve first.
+    std::vector<TUsageProfile> works, custom;
+    BuildWorkResourceProfiles(shownResources, works);
+    BuildCustomResourceProfiles(shownResources, custom);
     TPosition2D band(origin.x, y0);
-    for (const std::string& number : shownResources) {
-        DrawWorkResourceCurve(band, number, mode);
-        DrawCustomResourceCurve(band, number, mode);
+    for (std::size_t i = 0; i < shownResources.size(); ++i) {
+        DrawUsageProfile(band, works[i], mode);
+        DrawUsageProfile(band, custom[i], mode);
         band.y += metrics.resourceRowHeight;
     }
 }
 
-namespace {
-
-// The seed piece over the whole project, carrying the record and the plan's drawing kind.
-void SeedProfile(const Tpertgra& plan, const TRecSource& record, TUsageProfile& profile)
-{
-    TRecSource r = record;
-    r.Amount = 0;
-    auto seed = std::make_unique<TRecSource_dt>();
-    seed->SetInterval(plan.GetProjectStartDate(), plan.GetProjectFinishDate());
-    seed->SetRecSource(r);
-    seed->Kind = plan.resources.DrawKind;
-    profile.push_back(std::move(seed));
-}
-
-} // namespace
-
 void Tpertgra::DrawWorkResourceCurve(const TPosition2D& band, const std::string& number, TPertDrawMode& mode)
 {
-    TRecSource record;
-    GetWorkResourceRecord(number, record);
-    TUsageProfile profile;
-    SeedProfile(*this, record, profile);
-    AddWorkResourceUses(GetCalendar(), profile, number, 1.0);
-    DrawUsageProfile(band, profile, mode);
+    std::vector<TUsageProfile> profiles;
+    BuildWorkResourceProfiles({number}, profiles);
+    DrawUsageProfile(band, profiles.front(), mode);
 }
 
 void Tpertgra::DrawCustomResourceCurve(const TPosition2D& band, const std::string& number, TPertDrawMode& mode)
 {
-    TRecSource record;
-    GetCustomResourceRecord(number, record);
-    TUsageProfile profile;
-    SeedProfile(*this, record, profile);
-    // Entry i of the table is calendar day i; days beyond the project are not drawn.
-    const std::int32_t finish = GetProjectFinishSeconds();
-    std::vector<std::unique_ptr<TRecSource_dt>> pieces;
-    GetCustomResourcePieces(pieces);
-    for (const auto& piece : pieces)
-        if (piece->GetRecSource().Number == number && piece->GetStartSeconds() < finish)
-            AddToUsageProfile(piece.get(), &profile);
-    DrawUsageProfile(band, profile, mode);
+    std::vector<TUsageProfile> profiles;
+    BuildCustomResourceProfiles({number}, profiles);
+    DrawUsageProfile(band, profiles.front(), mode);
 }
 
 double Tpertgra::GetProfileMaximum(const TUsageProfile& profile)

@@ -27,3 +27,12 @@ std::unique_ptr<TRecSource_dt> SplitUsageOverlap(const TRecSource_dt& existing, 
 
 // True when outer.start <= inner.start and inner.end <= outer.end.
 bool UsagePieceCovers(const TRecSource_dt& outer, const TRecSource_dt& inner);
+
+// ---- building a profile from many pieces ----
+// Adds copies of the pieces in order: the same profile as AddToUsageProfile
+// called for each in turn, found faster. An added piece starts to count at the
+// first piece of the profile that ends after its start; while the ends of the
+// profile's pieces never decrease (they do not only after a piece that ends
+// before it starts has cut one), that piece is found by bisection instead of a
+// walk from the first piece. The caller keeps the pieces.
+void AddPiecesToUsageProfile(const std::vector<TRecSource_dt>& pieces, TUsageProfile* profile);

@@ -113,7 +113,7 @@ void TQtCanvas::UsePen()
         return;
     }
     QColor color = Pen.Mode == pmBlack ? QColor(Qt::black) : Pen.Mode == pmWhite ? QColor(Qt::white) : ToQColor(Pen.Color);
-    int width = Pen.Width <= 1 ? 1 : std::max(1, SaturateToInt(Pen.Width * std::fabs(MapScaleX())));
+    const int width = DevicePenWidth();
     QPen pen(color);
     pen.setWidth(width);
     pen.setCosmetic(width == 1);
@@ -134,6 +134,11 @@ void TQtCanvas::UsePen()
     cachedPenScale_ = scale;
     penCacheValid_ = true;
     UsePenMode(Pen.Mode);
+}
+
+int TQtCanvas::DevicePenWidth() const
+{
+    return Pen.Width <= 1 ? 1 : std::max(1, SaturateToInt(Pen.Width * std::fabs(MapScaleX())));
 }
 
 void TQtCanvas::UseNoPen()
@@ -160,6 +165,33 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
     UsePen();
     // A thin pen with flat caps leaves the end point undrawn.
     painter_.drawLine(p, q);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
+{
+    // Qt strokes each one-pixel line of a batch on its own, as it strokes a
+    // single line, so the pixels are those of DrawLine line by line. Wider pens
+    // and the raster modes keep the line-by-line way.
+    if (Pen.Style == psClear || Pen.Mode != pmCopy || DevicePenWidth() != 1) {
+        TCanvas::DrawLines(lines);
+        return;
+    }
+    // A line one pixel long sets only its first pixel: the dashes of dotted
+    // lines are such, and Qt sets a batch of single pixels faster than it
+    // strokes as many lines.
+    QVector<QLine> mapped;
+    QVector<QPoint> pixels;
+    for (const auto& [a, b] : lines) {
+        const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
+        if (p == q) continue;
+        if ((q - p).manhattanLength() == 1) pixels.push_back(p);
+        else mapped.push_back(QLine(p, q));
+    }
+    if (mapped.isEmpty() && pixels.isEmpty()) return;
+    UsePen();
+    if (!mapped.isEmpty()) painter_.drawLines(mapped.constData(), static_cast<int>(mapped.size()));
+    if (!pixels.isEmpty()) painter_.drawPoints(pixels.constData(), static_cast<int>(pixels.size()));
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -322,7 +354,16 @@ QFont TQtCanvas::MakeFont(bool mapped) const
     cache.font = Font;
     cache.scale = scale;
     cache.valid = true;
+    cache.metrics.reset();
     return cache.qfont;
+}
+
+const QFontMetrics& TQtCanvas::DrawnFontMetrics() const
+{
+    MakeFont(true);
+    FontCache& cache = fontCache_[1];
+    if (!cache.metrics) cache.metrics.emplace(cache.qfont);
+    return *cache.metrics;
 }
 
 QFont TQtCanvas::BuildFont(bool mapped) const
@@ -344,9 +385,24 @@ QFont TQtCanvas::BuildFont(bool mapped) const
 void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* clip)
 {
     QFont font = MakeFont(true);
-    QFontMetrics fm(font);
+    const QFontMetrics& fm = DrawnFontMetrics();
     QString s = ToQString(text);
     QPoint p = Map(x, y);
+    if (!clip && Font.Orientation == 0) {
+        // Most texts: drawn at their place, without saving the painter.
+        if (Brush.Style == bsSolid)
+            painter_.fillRect(QRect(p.x(), p.y(), fm.horizontalAdvance(s), fm.height()), ToQColor(Brush.Color));
+        if (!painterFontSet_ || !(painterFont_ == font)) {
+            painter_.setFont(font);
+            painterFont_ = font;
+            painterFontSet_ = true;
+        }
+        painter_.setPen(ToQColor(Font.Color));
+        penCacheValid_ = false;
+        painter_.drawText(QPoint(p.x(), p.y() + fm.ascent()), s);
+        return;
+    }
+    painterFontSet_ = false;
     painter_.save();
     if (clip) {
         painter_.setClipRect(MapRect(clip->Left, clip->Top, clip->Right, clip->Bottom), Qt::IntersectClip);
@@ -376,8 +432,13 @@ TSize TQtCanvas::TextExtent(const UnicodeString& text)
     if (!metrics_ || !(metricsFont_ == Font)) {
         metrics_.emplace(MakeFont(false));
         metricsFont_ = Font;
+        extents_.clear();
     }
-    return {metrics_->horizontalAdvance(ToQString(text)), metrics_->height()};
+    if (const auto known = extents_.find(text); known != extents_.end()) return known->second;
+    if (extents_.size() >= 4096) extents_.clear();
+    const TSize extent{metrics_->horizontalAdvance(ToQString(text)), metrics_->height()};
+    extents_.emplace(text, extent);
+    return extent;
 }
 
 void TQtCanvas::SetClipRect(const TRect& r)

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 
 #include <optional>
+#include <unordered_map>
 #include <QPainter>
 
 class QPaintDevice;
@@ -45,6 +46,8 @@ public:
 protected:
     void TextRun(int x, int y, const UnicodeString& text, const TRect* clip) override;
     void DrawLine(TPoint a, TPoint b) override;
+    // One-pixel lines in copy mode go to Qt in one call; the rest line by line.
+    void DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines) override;
     void MappingChanged() override;
 
 private:
@@ -55,6 +58,8 @@ private:
     void UseBrush();
     void UseNoPen();
     void UsePenMode(TPenMode mode);
+    // The pen's width in device pixels, as Qt's pen gets it.
+    int DevicePenWidth() const;
     void ShapePath(const QPainterPath& path);
     // A hatched brush on an opaque background paints its gaps first.
     bool HatchOnBackground() const;
@@ -66,6 +71,12 @@ private:
     // many texts in one font, and building the metrics costs more than measuring.
     std::optional<QFontMetrics> metrics_;
     TFont metricsFont_;
+    // ---- extents measured in the font of metrics_ ----
+    // Keep: the extent of each text measured since the measuring font last
+    // changed (rulers measure the same day numbers and names over and over);
+    // a change of font empties it, and it never holds more than a few
+    // thousand texts. A measurement is the same with or without it.
+    std::unordered_map<UnicodeString, TSize> extents_;
 
     // ---- caches of the last pen and fonts built ----
     // Keep: the Qt pen last set and the Qt fonts last built (drawn and measured),
@@ -78,7 +89,16 @@ private:
         TFont font;
         double scale = 0;
         QFont qfont;
+        // The metrics of qfont, made when first asked for.
+        std::optional<QFontMetrics> metrics;
     };
+    // ---- text drawn without clip or turn ----
+    // Keep: the font the painter was last given for such text (the painter
+    // keeps it between texts). A text with a clip or a turn saves and restores
+    // the painter and so forgets it. The pixels are those of the saved path.
+    const QFontMetrics& DrawnFontMetrics() const;
+    bool painterFontSet_ = false;
+    QFont painterFont_;
     mutable FontCache fontCache_[2];
     bool penCacheValid_ = false;
     TPen cachedPen_;

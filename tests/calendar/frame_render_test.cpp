@@ -158,11 +158,15 @@ TEST(FrameRender, ThreeMonthPlanWithBandsAndAnnotation)
 
 namespace {
 
-// The Qt canvas that does not tell what is visible, so that everything is drawn.
+// The Qt canvas that does not tell what is visible, so that everything is
+// drawn, and draws a batch of lines line by line.
 class TUnculledCanvas : public TQtCanvas {
 public:
     using TQtCanvas::TQtCanvas;
     bool GetVisibleBounds(TRect&) const override { return false; }
+
+protected:
+    void DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines) override { TCanvas::DrawLines(lines); }
 };
 
 } // namespace
@@ -203,3 +207,55 @@ TEST(FrameRender, LeavingOutInvisibleMarksChangesNoPixel)
         if (scroll != 0) EXPECT_TRUE(images[1].save(OutputPath("frame_five_years_scrolled.png")));
     }
 }
+
+// The resource bands under a long chart, as step areas and as histograms with
+// their values, scrolled so that their ticks' dotted lines and steps reach far
+// beyond the image: drawn with and without leaving out what cannot show, the
+// pictures are the same.
+TEST(FrameRender, ResourceBandsLeftOutBeyondTheImageChangeNoPixel)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    plan.SetProjectStartSeconds(kStart);
+    plan.SetRestDays(Weekends(400));
+    Net net(plan, 8);
+    std::vector<Tedge*> works;
+    for (int i = 0; i < 7; ++i) works.push_back(net.Work(i, i + 1, 20.0 + 9 * i, "w" + std::to_string(i)));
+    plan.RenumberAndRecalculate();
+    for (std::size_t i = 0; i < works.size(); ++i)
+        GiveResources(plan, works[i], {ResourceRow("crew", 3.0 + static_cast<double>(i), 1),
+                                       ResourceRow(i % 2 ? "steel" : "crane", 1.5 * static_cast<double>(i + 1), 1)});
+    plan.ResizeCustomResourceDays(0, 200);
+    for (int d = 3; d < 190; d += 3) plan.customResources[static_cast<std::size_t>(d)] = CustomUse("7", 2.0f + d % 5);
+    std::vector<std::string> numbers;
+    for (const Trecsource& u : works[1]->GetWorkdata()->resourceUses) numbers.push_back(u.Number);
+    numbers.push_back(works[0]->GetWorkdata()->resourceUses[1].Number);
+    numbers.push_back("7");
+    plan.SetShownResources(numbers);
+    PrepareView(plan);
+    plan.showResourceValues = 1;
+    plan.metrics.resourceScaleCount = 5;
+    for (int kind : {0, 1}) {
+        plan.resources.DrawKind = kind;
+        for (double scroll : {0.0, -900.0, -2500.0}) {
+            QImage images[2];
+            for (int culled = 0; culled < 2; ++culled) {
+                images[culled] = QImage(1200, 900, QImage::Format_RGB32);
+                images[culled].fill(Qt::black);
+                std::unique_ptr<TQtCanvas> canvas = culled ? std::make_unique<TQtCanvas>(&images[culled])
+                                                           : std::make_unique<TUnculledCanvas>(&images[culled]);
+                TPertDrawMode mode;
+                mode.Canvas = canvas.get();
+                plan.Refresh(mode);
+                canvas->SetViewportOrg(static_cast<int>(scroll), 0);
+                plan.GetGrid()->ApplyScreenColors();
+                const TPosition2D origin(plan.GetChartLeft(), plan.GetOrigin().y);
+                plan.GetGrid()->Draw(100, origin, &plan, &mode);
+                plan.DrawResourceCurves(origin, 100, mode);
+            }
+            EXPECT_TRUE(images[0] == images[1]) << kind << " " << scroll;
+            if (kind == 1 && scroll == -900.0) EXPECT_TRUE(images[1].save(OutputPath("resource_bands_scrolled.png")));
+        }
+    }
+}
+

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ void ExpectSame(const TUsageProfile& got, const TUsageProfile& want, const std::
         EXPECT_EQ((*g)->GetEndSeconds(), (*w)->GetEndSeconds()) << what;
         EXPECT_EQ((*g)->GetPerDayAmount(), (*w)->GetPerDayAmount()) << what;
         EXPECT_EQ((*g)->GetRecSource().Number, (*w)->GetRecSource().Number) << what;
+        EXPECT_EQ((*g)->GetRecSource().NameSpec, (*w)->GetRecSource().NameSpec) << what;
         EXPECT_EQ((*g)->Kind, (*w)->Kind) << what;
     }
 }
@@ -95,6 +97,166 @@ TEST(ProfileBuild, WholePlanMatchesEveryWorkDatedAndWalkedFromTheStart)
             }
             ExpectSame(got, want, what);
         }
+    }
+}
+
+// A piece over [start, end) of its own record, amount and kind.
+TRecSource_dt Piece(std::int32_t start, std::int32_t end, double amount, int tag)
+{
+    TRecSource_dt piece(start, end);
+    TRecSource r;
+    r.Number = "n" + std::to_string(tag);
+    r.NameSpec = "piece " + std::to_string(tag);
+    r.Amount = amount;
+    piece.SetRecSource(r);
+    piece.Kind = tag % 3;
+    return piece;
+}
+
+TUsageProfile Copied(const std::vector<TRecSource_dt>& pieces)
+{
+    TUsageProfile profile;
+    for (const TRecSource_dt& p : pieces) profile.push_back(std::make_unique<TRecSource_dt>(p));
+    return profile;
+}
+
+// Pieces added at once give what adding them one by one gives, on profiles
+// with gaps and overlaps, pieces of no length, pieces that end before they
+// start (as works of no duration are dated) and amounts whose sums depend on
+// their order.
+TEST(ProfileBuild, PiecesAtOnceMatchPiecesOneByOne)
+{
+    struct Case {
+        const char* what;
+        std::vector<TRecSource_dt> start;
+        std::vector<TRecSource_dt> pieces;
+    };
+    std::vector<Case> cases;
+    // A reversed piece cuts the piece after a gap so that a part overlaps the
+    // piece before; a second one then leaves a part ending before its neighbour.
+    cases.push_back({"reversed pieces after a gap",
+                     {Piece(0, 8, 0.0, 0), Piece(10, 20, 1.0, 1)},
+                     {Piece(12, 5, 2.0, 2), Piece(9, 2, 3.0, 3), Piece(6, 30, 0.1, 4), Piece(1, 15, 0.2, 5),
+                      Piece(3, 3, 0.3, 6), Piece(25, 40, 0.7, 7)}});
+    cases.push_back({"empty profile", {}, {Piece(5, 9, 1.5, 1), Piece(2, 6, 0.5, 2), Piece(9, 9, 1.0, 3)}});
+    std::mt19937 rng(20);
+    for (int round = 0; round < 400; ++round) {
+        Case c{"random", {Piece(0, 30 + static_cast<int>(rng() % 10), 0.0, 0)}, {}};
+        const int count = 1 + static_cast<int>(rng() % 40);
+        for (int k = 0; k < count; ++k) {
+            const int a = static_cast<int>(rng() % 50) - 5;
+            const int kind = static_cast<int>(rng() % 10);
+            // Mostly ordinary pieces, some of no length, some reversed.
+            const int b = kind < 7 ? a + 1 + static_cast<int>(rng() % 15) : kind < 9 ? a : a - 1 - static_cast<int>(rng() % 6);
+            const double amount = std::uniform_real_distribution<double>(-1.0, 3.0)(rng) / 3.0;
+            c.pieces.push_back(Piece(a, b, amount, k + 1));
+        }
+        cases.push_back(c);
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        TUsageProfile want = Copied(c.start);
+        for (const TRecSource_dt& p : c.pieces) AddToUsageProfile(&p, &want);
+        TUsageProfile got = Copied(c.start);
+        AddPiecesToUsageProfile(c.pieces, &got);
+        ExpectSame(got, want, std::string(c.what) + " " + std::to_string(i));
+    }
+}
+
+// Every band's profile from one walk of the plan equals the band's profile from
+// a walk of its own: seeded with the record of the first work of the plan that
+// uses the number, then every work's use added with AddWorkResourceUses. Works
+// use up to three resources (one of them sometimes twice), some works have
+// child plans whose works use the same resources, and works of no duration are
+// dated backwards.
+TEST(ProfileBuild, BandProfilesFromOneWalkMatchAWalkPerNumber)
+{
+    const struct {
+        int works;
+        unsigned seed;
+        int resources;
+    } cases[] = {{30, 2, 2}, {400, 5, 6}, {1500, 9, 12}};
+    for (const auto& c : cases) {
+        std::mt19937 rng(c.seed);
+        auto use = [&](int resource) {
+            Trecsource u;
+            u.Number = std::to_string(100 + resource);
+            u.NameSpec = "resource " + std::to_string(resource) + " of work " + std::to_string(rng() % 1000);
+            u.Unit = "t";
+            u.DayAmount = 0.1f + static_cast<float>(rng() % 97) / 7.0f;
+            u.DrawKind = static_cast<std::int32_t>(rng() % 2);
+            return u;
+        };
+        auto giveUses = [&](Tpertgra& plan) {
+            std::vector<Tedge*> works;
+            plan.GetWorks(works);
+            for (Tedge* w : works) {
+                std::vector<Trecsource>& uses = w->GetWorkdata()->resourceUses;
+                const int count = static_cast<int>(rng() % 4);
+                for (int k = 0; k < count; ++k) uses.push_back(use(static_cast<int>(rng() % c.resources)));
+            }
+            return works;
+        };
+        auto plan = GenerateLayeredPlan(c.works, c.seed);
+        std::vector<Tedge*> works = giveUses(*plan);
+        for (std::size_t i = 3; i < works.size(); i += 17) {
+            auto child = GenerateLayeredPlan(12, c.seed + static_cast<unsigned>(i));
+            giveUses(*child);
+            works[i]->SetSubNetwork(std::move(child));
+        }
+        std::vector<std::string> numbers;
+        for (int r = c.resources - 1; r >= 0; --r) numbers.push_back(std::to_string(100 + r));
+        numbers.push_back("not used");
+        numbers.push_back(numbers.front()); // shown twice
+
+        std::vector<TUsageProfile> got;
+        plan->BuildWorkResourceProfiles(numbers, got);
+        ASSERT_EQ(got.size(), numbers.size());
+        const TPrjCalendar calendar = plan->GetCalendar();
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            TRecSource record;
+            plan->GetWorkResourceRecord(numbers[i], record);
+            TUsageProfile want = plan->SeedUsageProfile(record);
+            plan->AddWorkResourceUses(calendar, want, numbers[i], 1.0);
+            ExpectSame(got[i], want, std::to_string(c.works) + " works, band " + numbers[i]);
+        }
+    }
+}
+
+// The custom uses' profiles of every band at once equal those built band by
+// band with AddCustomResourceUses over the days of the project.
+TEST(ProfileBuild, CustomProfilesAtOnceMatchOneNumberAtATime)
+{
+    auto plan = GenerateLayeredPlan(200, 4);
+    const std::int32_t days = (plan->GetProjectFinishSeconds() - plan->GetProjectStart()) / 86400 + 6;
+    plan->ResizeCustomResourceDays(0, days);
+    std::mt19937 rng(3);
+    std::vector<std::unique_ptr<Trecsource>> table = plan->CloneCustomResources();
+    for (auto& head : table) {
+        for (int k = static_cast<int>(rng() % 3); k > 0; --k) {
+            auto u = std::make_unique<Trecsource>();
+            u->Number = std::to_string(rng() % 4);
+            u->NameSpec = "custom " + u->Number;
+            u->DayAmount = static_cast<float>(rng() % 50) / 3.0f;
+            u->SetNext(std::move(head));
+            head = std::move(u);
+        }
+    }
+    plan->SetCustomResources(std::move(table));
+    const std::vector<std::string> numbers = {"2", "0", "9", "3", "1"};
+    std::vector<TUsageProfile> got;
+    plan->BuildCustomResourceProfiles(numbers, got);
+    ASSERT_EQ(got.size(), numbers.size());
+    std::vector<std::unique_ptr<TRecSource_dt>> pieces;
+    plan->GetCustomResourcePieces(pieces);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        TRecSource record;
+        plan->GetCustomResourceRecord(numbers[i], record);
+        TUsageProfile want = plan->SeedUsageProfile(record);
+        for (const auto& piece : pieces)
+            if (piece->GetRecSource().Number == numbers[i] && piece->GetStartSeconds() < plan->GetProjectFinishSeconds())
+                AddToUsageProfile(piece.get(), &want);
+        ExpectSame(got[i], want, "custom band " + numbers[i]);
     }
 }
 

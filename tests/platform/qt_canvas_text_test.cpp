@@ -1,0 +1,104 @@
+// Texts without a clip or a turn are drawn at their place without saving the
+// painter: the pixels must be those of the saved, translated way that a text
+// with a clip takes. The texts also keep their extents while the measuring
+// font stays.
+#include "platform/qt/qt_canvas.h"
+#include "platform/text.h"
+#include "tests/support/test_support.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Every text goes the saved way, with a clip that holds the whole image.
+class TClippedTextCanvas : public TQtCanvas {
+public:
+    using TQtCanvas::TQtCanvas;
+    void TextOut(int x, int y, const UnicodeString& text) override
+    {
+        const TRect all(-100000, -100000, 100000, 100000);
+        TextRun(x, y, text, &all);
+    }
+};
+
+struct TTextCase {
+    const char* font;
+    int height;
+    TFontStyles style;
+    TBrushStyle brush;
+    const char* text;
+};
+
+void DrawTexts(TQtCanvas& c, int zoom)
+{
+    const TTextCase cases[] = {
+        {"Tahoma", -11, 0, bsClear, "2024.5 1 2 30 31"},
+        {"宋体", -12, 0, bsClear, "一二三四五六日 工人(t)"},
+        {"Arial", -15, fsBold, bsSolid, "Bold 1234.5 on white"},
+        {"黑体", -13, fsItalic, bsSolid, "旬 半月 月 ratio 2.5"},
+        {"Times New Roman", -20, fsUnderline, bsClear, "underlined"},
+        {"隶书", -16, 0, bsClear, "示例建设单位"},
+    };
+    c.SetMapMode(MM_ANISOTROPIC);
+    c.SetWindowExt(1, 1);
+    c.SetViewportExt(zoom, zoom);
+    c.SetViewportOrg(-7 * zoom, 3);
+    int y = 2;
+    for (int round = 0; round < 2; ++round) {
+        for (const TTextCase& t : cases) {
+            c.Font.Name = platform::Utf8ToUtf16(t.font);
+            c.Font.SetHeight(t.height);
+            c.Font.Style = t.style;
+            c.Font.Color = RGBColor(20 * y % 255, 90, 160);
+            c.Brush.Style = t.brush;
+            c.Brush.Color = RGBColor(250, 240, 200);
+            const UnicodeString text = platform::Utf8ToUtf16(t.text);
+            c.TextOut(3 + 7 * round, y, text);
+            // A line drawn between texts must keep its own pen.
+            c.Pen.Color = RGBColor(200, 0, 0);
+            c.MoveTo(0, y + 1);
+            c.LineTo(150, y + 1);
+            y += 22;
+        }
+    }
+}
+
+TEST(QtCanvasText, UnsavedTextsGiveTheSavedPixels)
+{
+    testsupport::EnsureQtApp();
+    for (int zoom : {1, 2}) {
+        QImage images[2];
+        for (int clipped = 0; clipped < 2; ++clipped) {
+            images[clipped] = QImage(700, 600, QImage::Format_RGB32);
+            images[clipped].fill(Qt::white);
+            std::unique_ptr<TQtCanvas> c = clipped ? std::make_unique<TClippedTextCanvas>(&images[clipped])
+                                                   : std::make_unique<TQtCanvas>(&images[clipped]);
+            DrawTexts(*c, zoom);
+        }
+        EXPECT_FALSE(images[0] == QImage(700, 600, QImage::Format_RGB32)) << zoom;
+        EXPECT_TRUE(images[0] == images[1]) << zoom;
+    }
+}
+
+TEST(QtCanvasText, ExtentsStayWithTheFont)
+{
+    testsupport::EnsureQtApp();
+    QImage image(10, 10, QImage::Format_RGB32);
+    TQtCanvas c(&image);
+    const UnicodeString texts[] = {u"30", u"一二三", u"30", u"Wide text", u"一二三"};
+    std::vector<TSize> first;
+    for (const UnicodeString& t : texts) first.push_back(c.TextExtent(t));
+    EXPECT_EQ(first[0], first[2]);
+    EXPECT_LT(first[0].cx, first[3].cx);
+    // A bigger font measures wider, and going back gives the first extents.
+    c.Font.SetHeight(-30);
+    EXPECT_GT(c.TextExtent(u"30").cx, first[0].cx);
+    EXPECT_GT(c.TextExtent(u"30").cy, first[0].cy);
+    c.Font.SetHeight(-11);
+    for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(c.TextExtent(texts[i]), first[i]) << i;
+}
+
+} // namespace
