@@ -22,10 +22,16 @@ using testsupport::ReadAll;
 using testsupport::TempDir;
 using testsupport::WriteAll;
 
+// The sample the build copies beside the program (the folder above the test
+// executable's), or else the source tree's.
 std::string SamplePath()
 {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Sample" /
-            "office-building.prt")
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path beside = exe.parent_path().parent_path() / "Sample" / "office-building.prt";
+    if (!ec && std::filesystem::exists(beside)) return beside.string();
+    return std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                                     "data" / "Sample" / "office-building.prt")
         .string();
 }
 
@@ -439,6 +445,42 @@ TEST_F(MainWindowCtr, PictureSizeAddsOriginAndMarginOnBothSides)
     const double m = plan.GetGridMargin();
     EXPECT_DOUBLE_EQ(w, plan.GetDrawingWidth() + 2 * o.x + 2 * m);
     EXPECT_DOUBLE_EQ(h, plan.GetTotalHeight(plan.GetContentHeight(8)) + 2 * o.y + 2 * m);
+}
+
+TEST_F(MainWindowCtr, CopyKeepsOnlyWorksSharingTheFirstOnesParent)
+{
+    FakeDocument& doc = OpenSampleCopy("plan.prt");
+    std::vector<Tedge*> top;
+    doc.plan->GetWorks(top);
+    Tedge* parent = nullptr;
+    for (Tedge* w : top)
+        if (w->GetSubNetwork() && !w->GetSubNetwork()->IsEmpty()) parent = w;
+    ASSERT_NE(parent, nullptr) << "the sample has a child network";
+    std::vector<Tedge*> inner;
+    parent->GetSubNetwork()->GetWorks(inner);
+    ASSERT_GE(inner.size(), 2u);
+
+    struct Case {
+        const char* name;
+        std::vector<Tedge*> selected;
+        std::vector<Tedge*> copied;
+    };
+    const Case cases[] = {
+        {"nothing selected", {}, {}},
+        {"top level first", {top[0], inner[0], top[1], inner[1]}, {top[0], top[1]}},
+        {"child plan first", {inner[1], top[0], inner[0]}, {inner[1], inner[0]}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TPertMainfmCtr::WorksToCopy(c.selected), c.copied) << c.name;
+
+    doc.plan->ClearSelection();
+    EXPECT_EQ(TPertMainfmCtr::BuildCopyBuffer(*doc.plan), nullptr);
+    doc.plan->SelectOnlyWork(top[0]);
+    doc.plan->AddToSelection(top[1]);
+    auto buffer = TPertMainfmCtr::BuildCopyBuffer(*doc.plan);
+    ASSERT_NE(buffer, nullptr);
+    std::vector<Tedge*> copied;
+    buffer->GetWorks(copied);
+    EXPECT_EQ(copied.size(), 2u);
 }
 
 TEST_F(MainWindowCtr, CommandsWithoutADocumentDoNothing)

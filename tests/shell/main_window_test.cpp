@@ -236,6 +236,32 @@ TEST_F(MainWindow, AnExceptionInACommandIsShownAndTheProgramGoesOn)
     EXPECT_EQ(boxes.Messages()[1].Caption, msg::CaptionWarning);
 }
 
+TEST(MainWindowStart, RecentFilesStandAboveExitAndOpen)
+{
+    testsupport::EnsureQtApp();
+    TempDir dir;
+    platform::SetProgramDirForTests(dir.Path() + "/");
+    const std::string plan = dir.File("recent.prt");
+    std::filesystem::copy_file(SampleFolder() + "/office-building.prt", plan);
+    testsupport::WriteAll(dir.File("vizeviIniFile.INI"), "[menuname]\r\n0=" + plan + "\r\n1=-1\r\n");
+    {
+        Tpertmainfm main;
+        main.show();
+        Flush();
+        const QList<QAction*> items = main.menuFile->actions();
+        const auto exit = items.indexOf(main.FileExitItem);
+        ASSERT_GE(exit, 2);
+        EXPECT_TRUE(items[exit - 1]->isSeparator());
+        EXPECT_EQ(items[exit - 2]->text().toStdString(), plan);
+        items[exit - 2]->trigger();
+        Flush();
+        ASSERT_EQ(main.MdiArea()->subWindowList().size(), 1);
+        EXPECT_EQ(main.MdiArea()->currentSubWindow()->windowTitle().toStdString(), plan);
+        EXPECT_TRUE(main.windowTitle().startsWith(QStringLiteral("pertplan 网络计划")));
+    }
+    platform::SetProgramDirForTests("");
+}
+
 TEST_F(MainWindow, NormalCloseDeletesTheTemporaryCopy)
 {
     struct Case {
