@@ -1,6 +1,5 @@
 #include "app/pertfm.h"
 
-#include "commands/view_queries.h"
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/number_format.h"
@@ -17,7 +16,9 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -63,6 +64,13 @@ protected:
         owner_.PaintBoxDoubleClick();
         mousePressEvent(e);
     }
+    // The right press has reached the commands already (with flag 8).
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        if (!owner_.GetPlan()) return;
+        owner_.PreparePopupMenu();
+        owner_.PopupMenu()->popup(e->globalPos());
+    }
 
 private:
     Tpertfm& owner_;
@@ -101,6 +109,7 @@ Tpertfm::Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host, QWidget* p
       measureCanvas_(CreateMeasureCanvas()),
       scrollPositions_(std::make_unique<TScrollBoxPositions>(*this))
 {
+    screen_.Assign(picture_.GetBitmap());
     setWindowTitle(QStringLiteral("进度图"));
     QFont f(QStringLiteral("宋体"));
     f.setPixelSize(12);
@@ -135,6 +144,7 @@ Tpertfm::Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host, QWidget* p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
 
+    BuildPopupMenu();
     resize(800, 600);
     // The Gantt chart has its own table: no work table beside it.
     if (plan_ && plan_->GetViewKind() == 0) leftPanel_->hide();
@@ -247,15 +257,29 @@ void Tpertfm::SizePaintBox()
 void Tpertfm::RedrawDocument()
 {
     if (!plan_) return;
-    const int kind = plan_->metrics.useScreenColors ? kOutputScreen : kOutputScreenPrintColors;
+    DrawPicture();
+    // Every redraw marks the plan modified; the main window clears the flag
+    // once after the first redraw of a window it opened.
+    plan_->SetModified(true);
+}
+
+void Tpertfm::DrawPicture()
+{
+    const int kind = plan_->ScreenUsesPrintColors() ? kOutputScreenPrintColors : kOutputScreen;
+    drawing_ = true;
     SizePaintBox();
     plan_->UseScreenColors();
     const TColor background = plan_->GetBackgroundColor(kind);
     QPalette palette = scrollBox_->palette();
     palette.setColor(QPalette::Window, BackgroundColor(background));
     scrollBox_->setPalette(palette);
-    picture_.SetSize(paintBox_->width() + 50, paintBox_->height() + 50);
-    FollowView();
+    // The picture covers the visible area and a margin around it, not the
+    // whole drawing: a large plan at a high zoom would otherwise need hundreds
+    // of megabytes per window. Scrolling past the margin draws it anew there.
+    const QSize view = scrollBox_->viewport()->size();
+    picture_.SetSize(std::min(paintBox_->width() + 50, view.width() + kPictureMargin),
+                     std::min(paintBox_->height() + 50, view.height() + kPictureMargin));
+    picture_.FollowView(GetHorzPosition(), GetVertPosition(), view.width(), view.height());
     UpdateZoomControls();
     TCanvas& canvas = picture_.GetCanvas();
     canvas.Brush.Color = background;
@@ -270,9 +294,7 @@ void Tpertfm::RedrawDocument()
     platform::SetScreenCursor(cursor == crHourGlass ? crDefault : cursor);
     // The picture is finished: its canvas (and the zoom set on it) goes.
     picture_.GetBitmap().ReleaseCanvas();
-    // Every redraw marks the plan modified; the main window clears the flag
-    // once after the first redraw of a window it opened.
-    plan_->SetModified(true);
+    drawing_ = false;
 }
 
 void Tpertfm::RepaintPaintBox()
@@ -293,16 +315,17 @@ void Tpertfm::PaintScreen(QWidget& target, const QRect& area)
     TQtCanvas canvas(&target);
     TPertDrawMode mode;
     mode.Setup(&canvas, kOutputScreen, zoom_, 0.0, 0.0);
-    DrawPlanSelection(*plan_, mode);
+    plan_->DrawSelection(mode);
 }
 
 void Tpertfm::FollowView()
 {
-    if (!plan_) return;
+    if (!plan_ || drawing_) return;
     const QSize view = scrollBox_->viewport()->size();
     if (picture_.FollowView(GetHorzPosition(), GetVertPosition(), view.width(), view.height())) {
-        // Only a capped picture moves: it is drawn anew at its new place.
-        RedrawDocument();
+        // The picture moved with the view: the same plan drawn at its new
+        // place, which changes nothing in the plan.
+        DrawPicture();
         RepaintPaintBox();
     }
 }
@@ -505,7 +528,7 @@ void Tpertfm::PaintBoxMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers mod
     }
     mouseMove_ = {TruncateToInt(px), TruncateToInt(py)};
     hoveredNode_ = plan_->NodeAtPoint(p);
-    hoveredWork_ = WorkUnderPoint(*plan_, p);
+    hoveredWork_ = plan_->WorkAtPoint(p);
     plan_->SetMousePoint(mouseMove_.x, mouseMove_.y);
     UpdateStatusBar(hoveredNode_, hoveredWork_, p);
     // The hover chooser keeps, replaces or drops the hover command here once
@@ -573,7 +596,7 @@ void Tpertfm::HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode)
             tool->SetCurPoint(p.x, p.y);
         }
     }
-    if (InNotesColumn(*plan, p)) {
+    if (plan->HitGroupColumn(p)) {
         // The note-row dialog adds a row here once it exists.
         RecomputeAndRedraw();
         return;

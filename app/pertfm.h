@@ -6,8 +6,9 @@
 // change, pans with the middle button, scrolls near the edges while the left
 // button drags, zooms with the wheel and keeps the status bar up to date.
 //
-// The screen image: the plan is drawn into `picture` (TCustombitmap) only by
-// RedrawDocument. What the paint box shows is a copy of it (`screen`) into
+// The screen image: the plan is drawn into `picture` (TCustombitmap), which
+// covers the visible area with a margin, by RedrawDocument (and anew when the
+// view scrolls past the margin). What the paint box shows is a copy of it (`screen`) into
 // which the commands draw their exclusive-or feedback; RepaintPaintBox puts the
 // clean picture back (wiping the feedback) and counts the repaint in
 // PaintCounter, so commands know not to erase what is gone.
@@ -26,6 +27,8 @@
 
 #include <memory>
 
+class QAction;
+class QMenu;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
@@ -60,12 +63,18 @@ public:
     // The throttle every recorded change offers its snapshot to; none: no
     // temporary copy is written. Asked once, when the window is made.
     virtual TTempCopyThrottle* GetTempCopyThrottle() { return nullptr; }
+    // The tool buttons of the command kinds 23 add, 24 edit, 25 delete and 28
+    // paste: pressing one makes its command the tool command.
+    virtual void PressToolButton(int /*kind*/) {}
+    virtual bool IsToolButtonDown(int /*kind*/) { return false; }
 };
 
 class Tpertfm : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kMaxZoom = 200.0;
+    // How much larger than the visible area the picture is made, in pixels.
+    static constexpr int kPictureMargin = 1024;
 
     // Takes the plan over; the window is never without one until it closes.
     explicit Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host = nullptr, QWidget* parent = nullptr);
@@ -150,6 +159,19 @@ public:
     // main window when the planner says Yes.
     bool CanClose();
 
+    // ---- pop-up menu of the drawing ----
+    // Every entry exists, named as in the form ("addpopmenu", "checkpopmenu",
+    // ...); entries whose command or dialog the program does not have yet are
+    // disabled.
+    QMenu* PopupMenu() const { return popupMenu_; }
+    QAction* PopupEntry(const QString& name) const;
+    // Shows and hides the entries for the view and checks the tool entries.
+    void PreparePopupMenu();
+    // The entries' actions, at the mouse-down point.
+    void ToggleLinkLines();
+    void SetColumnsAlignment(int alignment);
+    void ToggleExpandedAtPoint();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -173,10 +195,14 @@ private:
     void RecalculateSnapshot();
     void FollowView();
     void ReleasePlan();
+    void BuildPopupMenu();
+    // Draws the plan into the picture at its place (no repaint, no flag).
+    void DrawPicture();
 
     TDocumentHost* host_;
     std::int32_t wheelDeltaSum_ = 0;
     bool busy_ = false;
+    bool drawing_ = false;
     TIntPoint mouseDown_;
     TIntPoint mouseMove_;
     std::unique_ptr<Tpertgra> plan_;
@@ -196,6 +222,7 @@ private:
     QSplitter* splitter_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;
     QWidget* paintBox_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
 };
 
 // Opens the property dialog of the window's plan at a page ('n', 'c', 'p',

@@ -1,6 +1,5 @@
 #include "commands/select_cmd.h"
 
-#include "commands/view_queries.h"
 #include "core/globals.h"
 #include "core/line_shapes.h"
 #include "gantt/gantt.h"
@@ -43,7 +42,7 @@ std::int32_t TSelectCmd::MouseDown(Tpertgra* plan, std::int32_t flags, const TPo
         startPoint = point;
         pressNode = plan ? plan->NodeAtPoint(point) : nullptr;
         if (pressNode) startPoint = pressNode->GetPosition();
-        pressWork = plan ? WorkUnderPoint(*plan, point) : nullptr;
+        pressWork = plan ? plan->WorkAtPoint(point) : nullptr;
         if (pressWork) startPoint.y = pressWork->GetRowY(*plan);
         curPoint = startPoint;
     }
@@ -60,7 +59,7 @@ std::int32_t TSelectCmd::MouseDown(Tpertgra* plan, std::int32_t flags, const TPo
 void TSelectCmd::ChooseModeAtPoint(const Tpertgra* plan, const TPosition2D& point)
 {
     if (!plan) return;
-    const std::string kind = UpdateCursorAt(*plan, point);
+    const std::string kind = plan->UpdateCursor(point);
     if (kind.empty()) mode_ = 's';
     else if (kind == "f" || kind == "b" || kind == "node") mode_ = 'e';
     else if (kind == "m") mode_ = 'm';
@@ -239,7 +238,7 @@ std::int32_t TSelectGanttCmd::MouseMove(Tpertgra* plan, std::int32_t, const TPos
     const bool repainted = TakeRepainted();
     if (!plan) return 0;
     if (pressCount == 0) {
-        UpdateCursorAt(*plan, point);
+        plan->UpdateCursor(point);
         return 0;
     }
     if (pressCount == 1) {
@@ -261,8 +260,7 @@ std::int32_t TSelectGanttCmd::MouseUp(Tpertgra* plan, std::int32_t, const TPosit
     }
     if (pressCount == 1 && plan) {
         Tgantt* gantt = plan->GetGantt();
-        TPertDrawMode feedback = mode;
-        DrawGanttSelection(*plan, feedback);
+        gantt->DrawSelection(*plan, mode);
         const std::vector<int> rows = gantt->GetRowsInRect(*plan, startPoint, point);
         Tedge* current = nullptr;
         if (rows.size() == 1) {
@@ -270,7 +268,7 @@ std::int32_t TSelectGanttCmd::MouseUp(Tpertgra* plan, std::int32_t, const TPosit
             current = gantt->HitTestBar(*plan, point, rowIndex);
         }
         gantt->SelectRows(rows, current);
-        DrawGanttSelection(*plan, feedback);
+        gantt->DrawSelection(*plan, mode);
     }
     // Selecting rows is no change of the plan.
     pressCount = 0;

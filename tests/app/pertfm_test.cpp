@@ -11,10 +11,13 @@
 #include "model/vertex.h"
 #include "platform/datetime.h"
 #include "platform/messagebox.h"
+#include "platform/text.h"
 #include "tests/app/form_shots.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
@@ -69,28 +72,33 @@ struct Host : TDocumentHost {
 class ScriptedCommand : public CPertCommand {
 public:
     int downs = 0, moves = 0, ups = 0, doubleClicks = 0;
+    std::string order; // one letter per call: d, m, u, c
     std::int32_t downResult = 0, upResult = 0, doubleClickResult = -1;
     std::function<void(Tpertgra*)> onUp;
     std::int32_t GetKind() const override { return 99; }
     std::int32_t MouseDown(Tpertgra*, std::int32_t, const TPosition2D&, const TPertDrawMode&) override
     {
         ++downs;
+        order += 'd';
         return downResult;
     }
     std::int32_t MouseMove(Tpertgra*, std::int32_t, const TPosition2D&, const TPertDrawMode&) override
     {
         ++moves;
+        order += 'm';
         return 0;
     }
     std::int32_t MouseUp(Tpertgra* plan, std::int32_t, const TPosition2D&, const TPertDrawMode&) override
     {
         ++ups;
+        order += 'u';
         if (onUp) onUp(plan);
         return upResult;
     }
     std::int32_t DblClick(Tpertgra*, const TPertDrawMode&) override
     {
         ++doubleClicks;
+        order += 'c';
         return doubleClickResult;
     }
 };
@@ -433,10 +441,20 @@ TEST_F(DocumentWindow, StatusBarDatesFollowTheAxis)
     w->PaintBoxMouseMove(Qt::NoButton, Qt::NoModifier, static_cast<int>(at.x), static_cast<int>(at.y));
     EXPECT_EQ(w->GetHoveredNode(), node);
     EXPECT_EQ(host.panels[0], QStringLiteral("当前时间:2024-01-10"));
-    EXPECT_EQ(host.panels[1], QString()) << "no work under a node";
+    Tedge* work = plan.WorkAtPoint(at);
+    ASSERT_NE(work, nullptr) << "the node stands on a work's line";
+    EXPECT_EQ(w->GetHoveredWork(), work);
+    EXPECT_EQ(host.panels[1], QStringLiteral("当前工作名称：") + QString::fromStdU16String(platform::GbkToUtf16(work->GetName())));
     EXPECT_EQ(host.panels[2], QStringLiteral("开工时间:2024-01-01"));
     EXPECT_EQ(host.panels[4], QStringLiteral("总工期:") + QString::fromStdString(FormatNumber(plan.GetProjectEndForDisplay(), 4, 2, false)) + QStringLiteral("天"));
     EXPECT_TRUE(host.panels[3].startsWith(QStringLiteral("结束时间:2024-01-")));
+
+    // Away from nodes and works: no work name, the date at the pointer's x.
+    const TPosition2D free(at.x + 3, plan.GetChartTop() + 4.5 * plan.GetRowHeight());
+    w->PaintBoxMouseMove(Qt::NoButton, Qt::NoModifier, static_cast<int>(free.x), static_cast<int>(free.y));
+    EXPECT_EQ(w->GetHoveredWork(), nullptr);
+    EXPECT_EQ(host.panels[1], QString());
+    EXPECT_EQ(host.panels[0], QStringLiteral("当前时间:2024-01-10"));
 }
 
 TEST(CustomBitmap, SizeRule)
@@ -496,6 +514,114 @@ TEST_F(DocumentWindow, DrawnOffscreen)
     EXPECT_EQ(w->GetScreen().Pixel(w->GetPicture().Width() - 2, w->GetPicture().Height() - 2), background);
     QImage shot = w->grab().toImage();
     EXPECT_TRUE(shot.save(QString::fromStdString(TestOutputPath("document_window.png"))));
+}
+
+// Each view drawn into the window, and a rubber band in the middle of its
+// drag, written as PNG files to look at.
+TEST_F(DocumentWindow, EveryViewDrawnOffscreen)
+{
+    const struct {
+        int kind;
+        const char* file;
+    } views[] = {{0, "document_window_gantt.png"}, {1, "document_window_network.png"},
+                 {2, "document_window_logical.png"}, {3, "document_window_resources.png"}};
+    for (const auto& v : views) {
+        auto w = Open(SmallPlan(v.kind));
+        EXPECT_EQ(w->GetPlan()->GetViewKind(), v.kind);
+        const TColor background = w->GetPlan()->GetBackgroundColor(kOutputScreen);
+        // Something besides the background was drawn into the image.
+        bool drawn = false;
+        TBitmap& screen = w->GetScreen();
+        for (int y = 0; y < 300 && !drawn; y += 3)
+            for (int x = 0; x < 400 && !drawn; x += 3) drawn = screen.Pixel(x, y) != background;
+        EXPECT_TRUE(drawn) << v.file;
+        EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(TestOutputPath(v.file))));
+    }
+
+    host.tool = std::make_unique<TSelectCmd>();
+    auto w = Open(SmallPlan(1));
+    const int x0 = 60, y0 = 170;
+    w->PaintBoxMouseMove(Qt::NoButton, Qt::NoModifier, x0, y0);
+    w->PaintBoxMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, x0, y0);
+    w->PaintBoxMouseMove(Qt::LeftButton, Qt::NoModifier, 200, 230);
+    w->PaintBoxMouseMove(Qt::LeftButton, Qt::NoModifier, 300, 290);
+    // The band of the last move is in the screen image, the one before erased.
+    TBitmap& screen = w->GetScreen();
+    TBitmap& picture = w->GetPicture().GetBitmap();
+    auto changedInColumn = [&](int x) {
+        int changed = 0;
+        for (int y = 175; y < 285; ++y) changed += screen.Pixel(x, y) != picture.Pixel(x, y);
+        return changed;
+    };
+    EXPECT_GT(changedInColumn(299), 20) << "the band's right edge";
+    EXPECT_EQ(changedInColumn(199), 0) << "the earlier band's edge is gone";
+    EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(TestOutputPath("document_window_rubber_band.png"))));
+    w->PaintBoxMouseUp(Qt::LeftButton, Qt::NoButton, Qt::NoModifier, 300, 290);
+    EXPECT_FALSE(w->GetPlan()->GetSelectedWorks().empty());
+    EXPECT_EQ(w->GetUndoHistory().Count(), 0) << "a selection is no change";
+    EXPECT_EQ(changedInColumn(299), 0) << "the release repaints without the band";
+    EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(TestOutputPath("document_window_selected.png"))));
+}
+
+// A drawing much larger than the window: the picture covers the visible area
+// and a margin, and follows the view when it scrolls past it, without
+// marking the plan modified.
+TEST_F(DocumentWindow, PictureFollowsTheView)
+{
+    auto plan = SmallPlan();
+    // Works far apart: a long drawing.
+    for (Tedge* w = plan->GetNode(0)->GetFirstWork(); w; w = w->GetNextWork()) w->SetDuration(300.0);
+    plan->RenumberAndRecalculate();
+    plan->Refresh(TPertDrawMode());
+    auto w = Open(std::move(plan));
+    w->resize(400, 300);
+    w->SetZoom(200.0);
+    w->RedrawDocument();
+    w->RepaintPaintBox();
+    const QSize view = w->ScrollBox()->viewport()->size();
+    ASSERT_GT(w->PaintBox()->width(), view.width() + Tpertfm::kPictureMargin);
+    EXPECT_EQ(w->GetPicture().Width(), view.width() + Tpertfm::kPictureMargin);
+    EXPECT_EQ(w->GetPicture().OriginX(), 0);
+    w->GetPlan()->SetModified(false);
+    const int far = w->PaintBox()->width() - view.width();
+    w->SetHorzPosition(far);
+    EXPECT_EQ(w->GetPicture().OriginX(), w->GetHorzPosition()) << "the picture moved with the view";
+    EXPECT_FALSE(w->GetPlan()->IsModified()) << "following the view is no redraw of the plan";
+    // Plan points still map onto the right pixels of the moved picture: a
+    // press on the last node finds it.
+    host.tool = std::make_unique<TSelectCmd>();
+    Tvertex* last = nullptr;
+    for (Tvertex* v : w->GetPlan()->GetNodes())
+        if (!last || v->GetPosition().x > last->GetPosition().x) last = v;
+    double px = last->GetPosition().x, py = last->GetPosition().y;
+    w->ModelToPixel(px, py);
+    w->PaintBoxMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, static_cast<int>(px), static_cast<int>(py));
+    EXPECT_EQ(static_cast<TSelectCmd*>(host.tool.get())->GetPressNode(), last);
+    EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(TestOutputPath("document_window_scrolled.png"))));
+}
+
+// Real mouse events of the paint box: a double click reaches the command as
+// down, up, double-click, down, up, with the flags of each.
+TEST_F(DocumentWindow, QtMouseEventsInTheCommandsOrder)
+{
+    auto cmd = std::make_unique<ScriptedCommand>();
+    ScriptedCommand* script = cmd.get();
+    host.tool = std::move(cmd);
+    auto w = Open(SmallPlan());
+    QWidget* box = w->PaintBox();
+    const QPointF at(40, 40);
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, box->mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(script->order, "ducdum");
+    EXPECT_EQ(w->GetMouseDownPoint().x, 40);
+    EXPECT_EQ(w->GetMouseMovePoint().y, 40);
 }
 
 } // namespace
