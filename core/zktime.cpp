@@ -32,7 +32,10 @@ long double WholeSecondsOf(TDateTime day)
 {
     const long double s = (static_cast<long double>(day) - static_cast<long double>(kUnixEpochDay)) * kSecondsPerDay -
                           static_cast<long double>(kClockOffset);
-    const long double whole = std::nearbyint(s);
+    // rint rounds as nearbyint does (it may also raise the inexact flag, which
+    // nothing reads) and is one instruction instead of a library call: every
+    // date drawn or pushed comes through here.
+    const long double whole = std::rint(s);
     return std::fabs(s - whole) < 1e-6L ? whole : std::trunc(s);
 }
 

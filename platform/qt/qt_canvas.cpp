@@ -50,6 +50,21 @@ void RegisterExtraFonts()
     for (const std::string& path : ExtraFontFiles()) QFontDatabase::addApplicationFont(QString::fromStdString(path));
 }
 
+// Qt hands a fill of more than 95 rows to worker threads and waits for them.
+// For the small, tall boxes of the charts (a rest day's shading down the whole
+// chart) the hand-over costs far more than the fill, so a fill of up to 2^18
+// pixels goes in bands of 64 rows on this thread. Brush patterns are fixed to
+// the device, so the bands join without a seam.
+template <typename Fill>
+void FillInBands(const QRect& r, Fill fill)
+{
+    if (r.height() <= 95 || static_cast<qint64>(r.width()) * r.height() > (qint64{1} << 18)) {
+        fill(r);
+        return;
+    }
+    for (int top = r.top(); top <= r.bottom(); top += 64) fill(QRect(r.left(), top, r.width(), std::min(64, r.bottom() - top + 1)));
+}
+
 } // namespace
 
 QColor ToQColor(TColor c)
@@ -241,9 +256,12 @@ void TQtCanvas::Rectangle(int left, int top, int right, int bottom)
     if (r.isEmpty()) return;
     if (Brush.Style != bsClear) {
         UseNoPen();
-        if (HatchOnBackground()) painter_.fillRect(r, ToQColor(GetBkColor()));
+        if (HatchOnBackground()) {
+            const QColor background = ToQColor(GetBkColor());
+            FillInBands(r, [&](const QRect& band) { painter_.fillRect(band, background); });
+        }
         UseBrush();
-        painter_.drawRect(r);
+        FillInBands(r, [&](const QRect& band) { painter_.drawRect(band); });
     }
     if (Pen.Style != psClear) {
         UsePen();
@@ -305,8 +323,12 @@ void TQtCanvas::FillRect(const TRect& rect)
 {
     QRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (r.isEmpty() || Brush.Style == bsClear) return;
-    if (HatchOnBackground()) painter_.fillRect(r, ToQColor(GetBkColor()));
-    painter_.fillRect(r, QBrush(ToQColor(Brush.Color), ToQtBrushStyle(Brush.Style)));
+    if (HatchOnBackground()) {
+        const QColor background = ToQColor(GetBkColor());
+        FillInBands(r, [&](const QRect& band) { painter_.fillRect(band, background); });
+    }
+    const QBrush brush(ToQColor(Brush.Color), ToQtBrushStyle(Brush.Style));
+    FillInBands(r, [&](const QRect& band) { painter_.fillRect(band, brush); });
 }
 
 void TQtCanvas::FrameRect(const TRect& rect)

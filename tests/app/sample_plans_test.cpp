@@ -21,7 +21,15 @@ namespace {
 
 std::filesystem::path SampleFolder()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Sample";
+    // A relative source name is relative to the build folder the compiler ran
+    // in, the folder above the test programs; CTest runs them in another one.
+    std::filesystem::path source(__FILE__);
+    if (source.is_relative()) {
+        std::error_code ec;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) source = program.parent_path().parent_path() / source;
+    }
+    return source.parent_path().parent_path().parent_path() / "data" / "Sample";
 }
 
 std::vector<std::string> SampleFiles()

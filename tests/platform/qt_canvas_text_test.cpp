@@ -1,7 +1,7 @@
 // Texts without a clip or a turn are drawn at their place without saving the
 // painter: the pixels must be those of the saved, translated way that a text
 // with a clip takes. The texts also keep their extents while the measuring
-// font stays.
+// font stays, and tall boxes filled in bands keep the pixels of one fill.
 #include "platform/qt/qt_canvas.h"
 #include "platform/text.h"
 #include "tests/support/test_support.h"
@@ -99,6 +99,66 @@ TEST(QtCanvasText, ExtentsStayWithTheFont)
     EXPECT_GT(c.TextExtent(u"30").cy, first[0].cy);
     c.Font.SetHeight(-11);
     for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(c.TextExtent(texts[i]), first[i]) << i;
+}
+
+} // namespace
+
+namespace {
+
+// Rectangles and filled rectangles, solid and hatched, on a clear or painted
+// background, of every size around the band height, against Qt filling each
+// whole: the same pixels.
+TEST(QtCanvasFill, TallBoxesFilledInBandsGiveTheWholeFill)
+{
+    testsupport::EnsureQtApp();
+    const QRect boxes[] = {QRect(3, 2, 40, 95), QRect(50, 1, 33, 96), QRect(90, 5, 61, 600), QRect(160, 0, 17, 1070),
+                           QRect(190, 7, 900, 300), QRect(1100, 3, 600, 1000), QRect(-20, -30, 70, 400)};
+    const struct {
+        TBrushStyle style;
+        bool background;
+        bool fillRect;
+    } fills[] = {{bsSolid, false, false}, {bsBDiagonal, true, false}, {bsCross, false, false},
+                 {bsFDiagonal, true, true}, {bsSolid, false, true}, {bsDiagCross, false, true}};
+    for (const auto& f : fills) {
+        QImage got(1800, 1100, QImage::Format_RGB32);
+        got.fill(Qt::white);
+        {
+            TQtCanvas c(&got);
+            c.Pen.Style = psClear;
+            c.Brush.Style = f.style;
+            c.Brush.Color = RGBColor(30, 60, 200);
+            c.SetBkColor(RGBColor(250, 230, 0));
+            c.SetBkMode(f.background ? OPAQUE : TRANSPARENT);
+            for (const QRect& b : boxes) {
+                const TRect r(b.left(), b.top(), b.right() + 1, b.bottom() + 1);
+                if (f.fillRect) c.FillRect(r);
+                else c.Rectangle(r);
+            }
+        }
+        // The whole-fill way, through a canvas whose fills are each one call.
+        QImage whole(1800, 1100, QImage::Format_RGB32);
+        whole.fill(Qt::white);
+        {
+            QPainter p(&whole);
+            p.setPen(Qt::NoPen);
+            const QColor colour = ToQColor(RGBColor(30, 60, 200));
+            const Qt::BrushStyle style = f.style == bsSolid      ? Qt::SolidPattern
+                                         : f.style == bsBDiagonal ? Qt::BDiagPattern
+                                         : f.style == bsFDiagonal ? Qt::FDiagPattern
+                                         : f.style == bsCross     ? Qt::CrossPattern
+                                                                  : Qt::DiagCrossPattern;
+            for (const QRect& b : boxes) {
+                if (f.background) p.fillRect(b, ToQColor(RGBColor(250, 230, 0)));
+                if (f.fillRect) {
+                    p.fillRect(b, QBrush(colour, style));
+                } else {
+                    p.setBrush(QBrush(colour, style));
+                    p.drawRect(b);
+                }
+            }
+        }
+        EXPECT_TRUE(got == whole) << f.style << " " << f.background << " " << f.fillRect;
+    }
 }
 
 } // namespace
