@@ -1,4 +1,5 @@
 #include "app/auto_update.h"
+#include "app/exception_display.h"
 #include "app/pertmainfm.h"
 #include "app/shell_widgets.h"
 #include "app/soft_name.h"
@@ -11,31 +12,13 @@
 #include "platform/ui_thread.h"
 
 #include <QApplication>
-#include <QEvent>
 
-namespace {
-
-// Closes the splash at the first activation of the main window.
-class SplashCloser : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowActivate) {
-            CloseSplash();
-            watched->removeEventFilter(this);
-        }
-        return false;
-    }
-};
-
-} // namespace
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TPertApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pertplan"));
     platform::InstallQtMessageBox(nullptr);
 
@@ -57,10 +40,16 @@ int main(int argc, char** argv)
     mainForm.setWindowTitle(FromGbk(GetWindowTitle()));
     platform::InstallQtMessageBox(&mainForm);
     shown = &mainForm;
-    SplashCloser closer;
-    mainForm.installEventFilter(&closer);
+    // The splash closes at the first activation of the main window or of a
+    // document window.
     ShowSplash();
     mainForm.show();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    RunGuarded([&] {
+        OpenCommandLine(arguments, [&mainForm](const std::string& path) {
+            mainForm.Controller().OpenFile(mainForm, path);
+        });
+    });
     const int code = QApplication::exec();
 
     // Workers still waiting for the user-interface thread are released, then joined.

@@ -3,12 +3,14 @@
 #include "app/build_settings.h"
 #include "app/shell_widgets.h"
 #include "app/soft_name.h"
+#include "platform/bitmap.h"
 #include "platform/file.h"
+#include "platform/jpeg.h"
 #include "platform/programdir.h"
+#include "platform/qt/qt_bitmap.h"
 #include "platform/url_opener.h"
 
 #include <QFrame>
-#include <QImageReader>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -55,12 +57,14 @@ Tfengmianfm::Tfengmianfm(QWidget* owner) : QWidget(owner, Qt::SplashScreen | Qt:
     // The start picture is read-only: it is looked for beside the program.
     const std::string picture = platform::ProgramDir() + "ZkStart.jpg";
     if (FileExists(picture)) {
-        QImageReader reader(QString::fromStdString(picture));
-        const QImage image = reader.read();
-        // A picture that cannot be read leaves the built-in panel: a splash is
-        // no reason to stop the program.
-        if (!image.isNull()) {
-            Image3->setPixmap(QPixmap::fromImage(image));
+        // Read through the program's own JPEG reader. A picture that cannot
+        // be read leaves the built-in panel: a splash is no reason to stop the
+        // program.
+        TJPEGImage jpeg;
+        if (jpeg.LoadFromFile(picture) && jpeg.Width() > 0 && jpeg.Height() > 0) {
+            TBitmap bitmap;
+            jpeg.AssignTo(bitmap);
+            Image3->setPixmap(QPixmap::fromImage(BitmapImage(bitmap)));
             Panel1->hide();
         }
     }

@@ -68,6 +68,13 @@ namespace msg {
 inline constexpr char16_t AskSaveBefore[] = u"是否保存";
 } // namespace msg
 
+// The main window's documents and output.
+namespace msg {
+inline constexpr char16_t CannotOpenFile[] = u"不能打开此文件!";
+inline constexpr char16_t SaveFileFailed[] = u"保存文件出错！"; // then the file's path
+inline constexpr char16_t PictureExtensionRefused[] = u"图片文件的扩展名只能是wmf、emf、bmp或jpg！";
+} // namespace msg
+
 // Painting and output of the plan.
 namespace msg {
 // The loop message with the full-width exclamation mark.

@@ -1,0 +1,282 @@
+// The main window itself, offscreen: its menus and palettes, document windows
+// opened through the menus, the close question with a failing save, window
+// tiling, the exception display and the temporary copy at the end.
+#include "app/exception_display.h"
+#include "app/mdi_arrange.h"
+#include "app/pertfm.h"
+#include "app/pertmainfm.h"
+#include "app/startup_rules.h"
+#include "core/messages.h"
+#include "plan/pertgra.h"
+#include "platform/file.h"
+#include "platform/text.h"
+#include "tests/shell/shell_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolButton>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using namespace shelltest;
+using testsupport::TempDir;
+
+QStringList Texts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    return texts;
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::EnsureQtApp();
+        platform::SetProgramDirForTests(dir.Path() + "/");
+        main = std::make_unique<Tpertmainfm>();
+        main->resize(1200, 800);
+        main->show();
+        Flush();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        platform::SetProgramDirForTests("");
+    }
+    Tpertfm* OpenSample(const std::string& name = "office-building.prt")
+    {
+        dialogs.answers.push_back(QString::fromStdString(SampleFolder() + "/" + name));
+        main->FileOpenSampleItem->trigger();
+        Flush();
+        auto* window = main->MdiArea()->currentSubWindow();
+        return window ? qobject_cast<Tpertfm*>(window->widget()) : nullptr;
+    }
+    int VisiblePaletteButtons() const
+    {
+        int n = 0;
+        for (QToolButton* b : main->pertPanel->findChildren<QToolButton*>())
+            if (!b->isHidden()) ++n;
+        return n;
+    }
+
+    TempDir dir;
+    TScriptedMessageBoxes boxes;
+    ScriptedFileDialogs dialogs;
+    std::unique_ptr<Tpertmainfm> main;
+};
+
+TEST_F(MainWindow, MenusHoldEveryEntry)
+{
+    struct Case {
+        QMenu* menu;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {main->menuFile,
+         {"新建", "打开", "打开示例文件", "保存", "另存为", "存为其它图片格式", "输出横道图文本到Excel", "打印设置",
+          "打印预览", "打印", "关闭", "退出"}},
+        {main->Edit1, {"撤消", "恢复", "剪切", "复制", "粘贴", "删除"}},
+        {main->N2,
+         {"属性设置", "时间设置", "休息日设置", "标尺比例设置", "进度", "显示网络图", "显示横道图", "显示资源图",
+          "工作列表", "设置默认值"}},
+        {main->Resmenu, {"资源编辑", "资源计划", "资源图设置"}},
+        {main->menuWordbook, {"常用工作名称", "自定义信息"}},
+        {main->Window1, {"层叠", "水平", "垂直", "最小化"}},
+        {main->Help1, {"帮助", "关于"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Texts(c.menu), c.entries) << c.menu->title().toStdString();
+    EXPECT_EQ(Texts(main->Respopm), QStringList({"资源编辑", "资源计划", "资源图设置"}));
+    EXPECT_FALSE(main->mniOutExcel->isVisible());
+    EXPECT_EQ(main->undomenu->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(main->redomenu->shortcut(), QKeySequence("Ctrl+Y"));
+    EXPECT_EQ(main->cbbaddxmode->count(), 9);
+    EXPECT_EQ(main->cbbaddxmode->itemText(8), QStringLiteral("选中的工作"));
+    EXPECT_EQ(main->Cobpert->count(), 2);
+    EXPECT_TRUE(Shot(*main, "shell_main_window_empty.png"));
+}
+
+TEST_F(MainWindow, EntriesOfLaterCommandsAreDisabled)
+{
+    std::set<QString> disabled;
+    for (const QString& name : main->DisabledEntries()) disabled.insert(name);
+    const std::set<QString> expected = {
+        "属性设置", "时间设置", "休息日设置", "标尺比例设置", "进度", "工作列表", "资源编辑", "资源计划", "资源图设置",
+        "常用工作名称", "自定义信息", "添加", "编辑", "删除", "时差", "交换", "替换", "分段", "流水",
+        "分组", "资源", "标注", "空行", "子工作", "上移", "下移", "升级", "降级", "排序", "设置"};
+    EXPECT_EQ(disabled, expected);
+    EXPECT_TRUE(main->PaletteButton(TPaletteTool::Select)->isEnabled());
+}
+
+TEST_F(MainWindow, SampleOpensAndThePaletteFollowsTheView)
+{
+    Tpertfm* window = OpenSample();
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(dialogs.requests.empty());
+    EXPECT_EQ(dialogs.requests[0].folder.toStdString(), dir.Path() + "/Sample");
+    EXPECT_FALSE(window->GetPlan()->IsModified());
+    EXPECT_TRUE(main->MdiArea()->currentSubWindow()->isMaximized());
+    EXPECT_NE(main->GetToolCommand(), nullptr);
+
+    main->MenuShowGantt->trigger();
+    Flush();
+    EXPECT_EQ(window->GetPlan()->GetViewKind(), 0);
+    EXPECT_EQ(VisiblePaletteButtons(), 9);
+    EXPECT_EQ(main->ganttswbtn->text(), QStringLiteral("网络图"));
+    EXPECT_FALSE(main->pnlGantt->isHidden());
+    EXPECT_TRUE(main->pnlPert->isHidden());
+    EXPECT_TRUE(Shot(*main, "shell_gantt_palette.png"));
+
+    main->ganttswbtn->click();
+    EXPECT_EQ(window->GetPlan()->GetViewKind(), 1);
+    EXPECT_EQ(VisiblePaletteButtons(), 13);
+    EXPECT_EQ(main->ganttswbtn->text(), QStringLiteral("横道图"));
+
+    main->Cobpert->setCurrentIndex(1);
+    emit main->Cobpert->activated(1);
+    EXPECT_EQ(window->GetPlan()->GetViewKind(), 2);
+    main->MenuShowRes->trigger();
+    EXPECT_EQ(window->GetPlan()->GetViewKind(), 3);
+    EXPECT_EQ(VisiblePaletteButtons(), 13) << "the resource view keeps the palette";
+}
+
+TEST_F(MainWindow, FailedSaveKeepsTheWindowOpen)
+{
+    Tpertfm* window = OpenSample();
+    ASSERT_NE(window, nullptr);
+    // A folder in the file's place makes the write fail.
+    const std::string blocked = dir.File("blocked.prt");
+    std::filesystem::create_directory(blocked);
+    window->GetPlan()->SetFileName(blocked);
+    window->GetPlan()->SetHasBeenSaved(true);
+    window->GetPlan()->SetModified(true);
+    boxes.Answer(IDYES);
+    main->FileClose1->trigger();
+    Flush();
+    ASSERT_EQ(main->MdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(boxes.Messages().size(), 2u);
+    EXPECT_EQ(boxes.Messages()[1].Text.rfind(msg::SaveFileFailed, 0), 0u);
+    EXPECT_TRUE(window->GetPlan()->IsModified());
+
+    // No closes it, and the window asks nothing further.
+    boxes.Answer(IDNO);
+    main->FileClose1->trigger();
+    Flush();
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 0);
+    EXPECT_EQ(boxes.Messages().size(), 3u);
+}
+
+TEST_F(MainWindow, TilingSplitsTheAreaWithoutOverlap)
+{
+    struct Case {
+        QRect area;
+        int count;
+        bool horizontal;
+    };
+    const Case cases[] = {{{0, 0, 900, 600}, 1, true}, {{0, 0, 900, 601}, 3, true}, {{10, 5, 1001, 300}, 4, false}};
+    for (const Case& c : cases) {
+        const std::vector<QRect> rects = TileRects(c.area, c.count, c.horizontal);
+        ASSERT_EQ(static_cast<int>(rects.size()), c.count);
+        int covered = 0;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_TRUE(c.area.contains(rects[i]));
+            covered += rects[i].width() * rects[i].height();
+            if (i > 0) EXPECT_FALSE(rects[i].intersects(rects[i - 1]));
+        }
+        EXPECT_EQ(covered, c.area.width() * c.area.height());
+    }
+
+    ASSERT_NE(OpenSample(), nullptr);
+    ASSERT_NE(OpenSample("residential-estate.prt"), nullptr);
+    main->WindowTileHorizontal1->trigger();
+    Flush();
+    const auto windows = main->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0]->geometry().width(), windows[1]->geometry().width());
+    EXPECT_LT(windows[0]->geometry().bottom(), windows[1]->geometry().top());
+    EXPECT_TRUE(Shot(*main, "shell_tiled_horizontally.png"));
+    main->WindowTileVertical1->trigger();
+    EXPECT_LT(windows[0]->geometry().right(), windows[1]->geometry().left());
+
+    // The window list names both, the active one checked.
+    emit main->Window1->aboutToShow();
+    const QStringList entries = Texts(main->Window1);
+    ASSERT_EQ(entries.size(), 6);
+    EXPECT_TRUE(entries[4].startsWith("1 "));
+    EXPECT_TRUE(entries[5].startsWith("2 "));
+    EXPECT_TRUE(main->Window1->actions().back()->isChecked());
+
+    main->WindowMinimizeAll1->trigger();
+    for (QMdiSubWindow* w : windows) EXPECT_TRUE(w->isMinimized());
+    for (QMdiSubWindow* w : windows) w->widget()->findChild<QWidget*>(); // still alive
+    boxes.Answer(IDNO);
+    boxes.Answer(IDNO);
+}
+
+TEST_F(MainWindow, AnExceptionInACommandIsShownAndTheProgramGoesOn)
+{
+    SetFileDialogScript([](const TFileDialogRequest&) -> QString { throw std::runtime_error("磁盘不可读"); });
+    main->FileOpen1->trigger();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].Text, u"磁盘不可读");
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 0);
+    // The sample command turns any exception into its own message.
+    main->FileOpenSampleItem->trigger();
+    ASSERT_EQ(boxes.Messages().size(), 2u);
+    EXPECT_EQ(boxes.Messages()[1].Text, msg::CannotOpenFile);
+    EXPECT_EQ(boxes.Messages()[1].Caption, msg::CaptionWarning);
+}
+
+TEST(MainWindowStart, RecentFilesStandAboveExitAndOpen)
+{
+    testsupport::EnsureQtApp();
+    TempDir dir;
+    platform::SetProgramDirForTests(dir.Path() + "/");
+    const std::string plan = dir.File("recent.prt");
+    std::filesystem::copy_file(SampleFolder() + "/office-building.prt", plan);
+    testsupport::WriteAll(dir.File("vizeviIniFile.INI"), "[menuname]\r\n0=" + plan + "\r\n1=-1\r\n");
+    {
+        Tpertmainfm main;
+        main.show();
+        Flush();
+        const QList<QAction*> items = main.menuFile->actions();
+        const auto exit = items.indexOf(main.FileExitItem);
+        ASSERT_GE(exit, 2);
+        EXPECT_TRUE(items[exit - 1]->isSeparator());
+        EXPECT_EQ(items[exit - 2]->text().toStdString(), plan);
+        items[exit - 2]->trigger();
+        Flush();
+        ASSERT_EQ(main.MdiArea()->subWindowList().size(), 1);
+        EXPECT_EQ(main.MdiArea()->currentSubWindow()->windowTitle().toStdString(), plan);
+        EXPECT_TRUE(main.windowTitle().startsWith(QStringLiteral("pertplan 网络计划")));
+    }
+    platform::SetProgramDirForTests("");
+}
+
+TEST_F(MainWindow, NormalCloseDeletesTheTemporaryCopy)
+{
+    struct Case {
+        bool tmpBefore;
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        if (!main) {
+            main = std::make_unique<Tpertmainfm>();
+            main->show();
+        }
+        if (c.tmpBefore) testsupport::WriteAll(TempCopyPath(), "copy");
+        EXPECT_TRUE(main->close());
+        EXPECT_FALSE(FileExists(TempCopyPath()));
+        main.reset();
+    }
+}
+
+} // namespace
