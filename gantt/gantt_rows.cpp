@@ -101,9 +101,14 @@ double Tedge::AddChildGanttRows(TPertHeader& wrapper, const std::vector<TGanttSh
 
 const TGanttgraStyle& Tedge::GetBarStyle(const TPertgraSet& settings, int level) const
 {
+    return GetBarStyle(settings.GanttSet, level);
+}
+
+const TGanttgraStyle& Tedge::GetBarStyle(const TGanttSet& settings, int level) const
+{
     const Tworkdata* data = GetWorkdata();
     const TGanttgraStyle* own = data && data->HasOwnBarStyle() ? &data->ownBarStyle.Get() : nullptr;
-    return RowStyleOf(settings.GanttSet, level).ChooseBarStyle(IsCritical(), IsMilestone(), IsSuspended(), IsWorkGap(),
+    return RowStyleOf(settings, level).ChooseBarStyle(IsCritical(), IsMilestone(), IsSuspended(), IsWorkGap(),
                                                                 own);
 }
 

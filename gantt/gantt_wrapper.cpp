@@ -50,7 +50,7 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     for (const TGanttShowData& column : gantt.columns.Get()) shown += column.Shown ? 1 : 0;
     gantt.mergedCells.reserve(shown * static_cast<std::size_t>(gantt.rows.GetCount()));
     MergeGanttGroupCells(gantt.rows, gantt.columns.Get(), 0, gantt.rows.GetCount(), gantt.mergedCells);
-    gantt.IndexBodyCells();
+    gantt.IndexForPainting();
     return total;
 }
 
