@@ -16,7 +16,14 @@ TGanttEdgeRow* TListGanttEdgeRow::GetItem(int index) const
 void TListGanttEdgeRow::Clear()
 {
     rows_.clear();
+    calendars_.clear();
     indexed_ = false;
+}
+
+const TPrjCalendar& TListGanttEdgeRow::KeepCalendar(TPrjCalendar calendar)
+{
+    calendars_.push_back(std::make_unique<TPrjCalendar>(std::move(calendar)));
+    return *calendars_.back();
 }
 
 void TListGanttEdgeRow::Add(std::unique_ptr<TGanttEdgeRow> row)

@@ -14,6 +14,7 @@
 // every look-up with a plain walk over the rows.
 #pragma once
 
+#include "calendar/project_calendar.h"
 #include "gantt/gantt_row.h"
 
 #include <memory>
@@ -36,6 +37,9 @@ public:
     void Clear();
     // The list owns the row from now on.
     void Add(std::unique_ptr<TGanttEdgeRow> row);
+    // A calendar kept until the list is cleared, for the rows' cells that make
+    // their texts when read (TGanttCell::DeferText).
+    const TPrjCalendar& KeepCalendar(TPrjCalendar calendar);
 
     // The first row whose own work is the work (a later segment has none); -1.
     int IndexOfWork(const Tedge* work) const;
@@ -70,6 +74,7 @@ private:
     int SubtreeEnd(int a) const;
 
     std::vector<std::unique_ptr<TGanttEdgeRow>> rows_;
+    std::vector<std::unique_ptr<TPrjCalendar>> calendars_;
 
     mutable bool indexed_ = false;
     mutable bool stacked_ = false; // rows lie top to bottom without overlap

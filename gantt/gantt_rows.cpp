@@ -67,11 +67,14 @@ double Tedge::FillGanttCell(TGanttCell& cell, const TPosition2D& position, doubl
                             bool wrap) const
 {
     const double width = item.Width;
-    const int alignment = item.Alignment;
-    TCellPrefix prefix;
-    BuildNameCellPrefix(item.GetKind(), prefix, parentCell);
-    const std::string text = GetCellText(item.Index, item.GetKind(), parentCell, calendar);
-    cell.Set(prefix, text, position, width, rowHeight, alignment, layout, wrap);
+    const int kind = item.GetKind();
+    // A default prefix made in place, then the name cell's.
+    cell.Prefix.SetDefaults();
+    cell.Prefix.Color = 0;
+    BuildNameCellPrefix(kind, cell.Prefix, parentCell);
+    cell.Place(position, width, rowHeight, item.Alignment);
+    if (wrap) cell.LayoutText(GetCellText(item.Index, kind, parentCell, calendar), layout);
+    else cell.DeferText(this, item.Index, kind, parentCell, &calendar);
     return width;
 }
 
@@ -86,7 +89,7 @@ double Tedge::AddChildGanttRows(TPertHeader& wrapper, const std::vector<TGanttSh
         return 0.0;
     }
     SyncSubNetworkCalendar(calendar);
-    const TPrjCalendar childCalendar = child->GetCalendar();
+    const TPrjCalendar& childCalendar = rows.KeepCalendar(child->GetCalendar());
     const std::vector<Tedge*> works = child->GetWorksInOrder();
     for (std::size_t k = 0; k < works.size(); ++k) works[k]->SetWorkNumber(static_cast<std::int32_t>(k + 1));
     TPosition2D p = position;
@@ -127,12 +130,17 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     TGanttTextLayout* layout = build->layout;
     const double h = static_cast<double>(rowHeight);
 
-    std::vector<TGanttCell> cells(items.size());
+    // The cells of a row share their look: it is worked out once and copied.
+    TGanttCell look;
+    SetWorkCellLook(settings, level, work, look);
+    std::vector<TGanttCell> cells;
+    cells.reserve(items.size());
     TPosition2D p = position;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const TGanttCell* parentCell = parentRow ? parentRow->GetCell(static_cast<int>(i)) : nullptr;
-        BuildWorkCell(calendar, items[i], settings, level, work, parentCell, p, h, cells[i], layout);
-        p.x += cells[i].GetWidth();
+        TGanttCell& cell = cells.emplace_back(look);
+        FillWorkCell(calendar, items[i], work, parentCell, p, h, cell, layout);
+        p.x += cell.GetWidth();
     }
     auto row = std::make_unique<TGanttEdgeRow>(std::move(cells));
     row->SetLevel(level);
@@ -152,6 +160,12 @@ void Tgantt::BuildWorkCell(const TPrjCalendar& calendar, const TGanttShowData& i
                            int level, const Tedge* work, const TGanttCell* parentCell, const TPosition2D& position,
                            double height, TGanttCell& cell, TGanttTextLayout* layout) const
 {
+    SetWorkCellLook(settings, level, work, cell);
+    FillWorkCell(calendar, item, work, parentCell, position, height, cell, layout);
+}
+
+void Tgantt::SetWorkCellLook(const TGanttSet& settings, int level, const Tedge* work, TGanttCell& cell) const
+{
     const TGanttRowStyle& style = RowStyleOf(settings, level);
     TZkFont font;
     TColor screenColor = 0, printColor = 0;
@@ -160,6 +174,13 @@ void Tgantt::BuildWorkCell(const TPrjCalendar& calendar, const TGanttShowData& i
     cell.BackColor = style.BackColor;
     const int lineStyle = level > 0 && !showChildRowLines ? psClear : psSolid;
     cell.SetBorder(chartFrame.Rulers[Tpertgrid::ProjectDayRuler].LineColor, lineWidthFactor, lineStyle);
+}
+
+void Tgantt::FillWorkCell(const TPrjCalendar& calendar, const TGanttShowData& item, const Tedge* work,
+                          const TGanttCell* parentCell, const TPosition2D& position, double height, TGanttCell& cell,
+                          TGanttTextLayout* layout) const
+{
+    // A hidden column's cell is never drawn: its text is made only when read.
     work->FillGanttCell(cell, position, height, item, parentCell, calendar, layout, item.Shown);
     if (!item.Shown) cell.Width = 0.0;
 }

@@ -31,7 +31,8 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     gantt.rows.Clear();
     std::vector<TGanttShowData> items;
     plan_->GetShowDataChoices(items);
-    const TPrjCalendar calendar = plan_->GetCalendar();
+    // The row list keeps the calendars its cells make their deferred texts in.
+    const TPrjCalendar& calendar = gantt.rows.KeepCalendar(plan_->GetCalendar());
     // Each work's rows start below those of the work before it, so that the
     // rows lie stacked without gaps.
     TPosition2D position(gantt.GetOrigin().x, gantt.GetChartTop());
