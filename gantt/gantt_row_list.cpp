@@ -17,6 +17,8 @@ void TListGanttEdgeRow::Clear()
 {
     rows_.clear();
     calendars_.clear();
+    itemLists_.clear();
+    looks_.clear();
     indexed_ = false;
 }
 
@@ -25,6 +27,14 @@ const TPrjCalendar& TListGanttEdgeRow::KeepCalendar(TPrjCalendar calendar)
     calendars_.push_back(std::make_unique<TPrjCalendar>(std::move(calendar)));
     return *calendars_.back();
 }
+
+const TGanttRowItems& TListGanttEdgeRow::KeepItems(std::vector<TGanttShowData> items)
+{
+    itemLists_.push_back(std::make_unique<TGanttRowItems>(std::move(items)));
+    return *itemLists_.back();
+}
+
+const TGanttCell& TListGanttEdgeRow::KeepLook(const TGanttCell& look) { return looks_.emplace_back(look); }
 
 void TListGanttEdgeRow::Add(std::unique_ptr<TGanttEdgeRow> row)
 {

@@ -17,6 +17,7 @@
 #include "calendar/project_calendar.h"
 #include "gantt/gantt_row.h"
 
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     // A calendar kept until the list is cleared, for the rows' cells that make
     // their texts when read (TGanttCell::DeferText).
     const TPrjCalendar& KeepCalendar(TPrjCalendar calendar);
+    // The items and the look of rows of the rebuild, kept until the list is
+    // cleared (the rows make the cells of their hidden items from them).
+    const TGanttRowItems& KeepItems(std::vector<TGanttShowData> items);
+    const TGanttCell& KeepLook(const TGanttCell& look);
 
     // The first row whose own work is the work (a later segment has none); -1.
     int IndexOfWork(const Tedge* work) const;
@@ -75,6 +80,8 @@ private:
 
     std::vector<std::unique_ptr<TGanttEdgeRow>> rows_;
     std::vector<std::unique_ptr<TPrjCalendar>> calendars_;
+    std::vector<std::unique_ptr<TGanttRowItems>> itemLists_;
+    std::deque<TGanttCell> looks_; // stays in place as it grows
 
     mutable bool indexed_ = false;
     mutable bool stacked_ = false; // rows lie top to bottom without overlap

@@ -121,28 +121,37 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     Tpertgra* plan = wrapper.GetPlan();
     std::unique_ptr<TGanttTextLayout> ownLayout;
     std::unique_ptr<TGanttRowBuild> ownBuild;
+    const TPrjCalendar* rowCalendar = &calendar;
     if (!build) {
         ownLayout = std::make_unique<TGanttTextLayout>();
         ownBuild = std::make_unique<TGanttRowBuild>(TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan)});
         build = ownBuild.get();
+        // The row's hidden cells make their texts in the calendar later.
+        rowCalendar = &rowList.KeepCalendar(calendar);
     }
+    if (!build->items) build->items = &rowList.KeepItems(items);
+    const TGanttRowItems& rowItems = *build->items;
     const TGanttSet& settings = build->settings.GanttSet;
     TGanttTextLayout* layout = build->layout;
     const double h = static_cast<double>(rowHeight);
 
-    // The cells of a row share their look: it is worked out once and copied.
-    TGanttCell look;
-    SetWorkCellLook(settings, level, work, look);
+    // The cells of a row share their look: it is worked out once per level
+    // (per work for a work with a bar style of its own) and copied.
+    const TGanttCell& look = LookOf(*build, level, work, rowList);
+    // Only the shown items get their cells now (a hidden item adds no width);
+    // the row makes the others when asked.
     std::vector<TGanttCell> cells;
-    cells.reserve(items.size());
+    cells.reserve(static_cast<std::size_t>(rowItems.shownCount));
     TPosition2D p = position;
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < rowItems.items.size(); ++i) {
+        const TGanttShowData& item = rowItems.items[i];
+        if (!item.Shown) continue;
         const TGanttCell* parentCell = parentRow ? parentRow->GetCell(static_cast<int>(i)) : nullptr;
         TGanttCell& cell = cells.emplace_back(look);
-        FillWorkCell(calendar, items[i], work, parentCell, p, h, cell, layout);
+        FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
         p.x += cell.GetWidth();
     }
-    auto row = std::make_unique<TGanttEdgeRow>(std::move(cells));
+    auto row = std::make_unique<TGanttEdgeRow>(std::move(cells), rowItems, look, *rowCalendar, parentRow);
     row->SetLevel(level);
     row->SetPosition(position);
     row->SetWork(work);
@@ -164,6 +173,22 @@ void Tgantt::BuildWorkCell(const TPrjCalendar& calendar, const TGanttShowData& i
     FillWorkCell(calendar, item, work, parentCell, position, height, cell, layout);
 }
 
+const TGanttCell& Tgantt::LookOf(TGanttRowBuild& build, int level, const Tedge* work, TListGanttEdgeRow& rowList) const
+{
+    const Tworkdata* data = work->GetWorkdata();
+    const bool own = data && data->HasOwnBarStyle();
+    const std::size_t at = static_cast<std::size_t>(std::max(level, 0));
+    if (!own && level >= 0 && at < build.levelLooks.size() && build.levelLooks[at]) return *build.levelLooks[at];
+    TGanttCell look;
+    SetWorkCellLook(build.settings.GanttSet, level, work, look);
+    const TGanttCell& kept = rowList.KeepLook(look);
+    if (!own && level >= 0) {
+        if (build.levelLooks.size() <= at) build.levelLooks.resize(at + 1, nullptr);
+        build.levelLooks[at] = &kept;
+    }
+    return kept;
+}
+
 void Tgantt::SetWorkCellLook(const TGanttSet& settings, int level, const Tedge* work, TGanttCell& cell) const
 {
     const TGanttRowStyle& style = RowStyleOf(settings, level);
@@ -178,7 +203,7 @@ void Tgantt::SetWorkCellLook(const TGanttSet& settings, int level, const Tedge* 
 
 void Tgantt::FillWorkCell(const TPrjCalendar& calendar, const TGanttShowData& item, const Tedge* work,
                           const TGanttCell* parentCell, const TPosition2D& position, double height, TGanttCell& cell,
-                          TGanttTextLayout* layout) const
+                          TGanttTextLayout* layout)
 {
     // A hidden column's cell is never drawn: its text is made only when read.
     work->FillGanttCell(cell, position, height, item, parentCell, calendar, layout, item.Shown);
