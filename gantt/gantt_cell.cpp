@@ -5,6 +5,7 @@
 #include "model/edge.h"
 #include "platform/saturate.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -89,11 +90,18 @@ TGanttTextMemo::FontAnswers& TGanttTextLayout::AnswersFor(const TFont& font)
     fontKey_.clear();
     AppendFontKey(fontKey_, font);
     auto it = memo_->fonts.find(fontKey_);
-    if (it == memo_->fonts.end()) it = memo_->fonts.emplace(fontKey_, TGanttTextMemo::FontAnswers{}).first;
+    if (it == memo_->fonts.end()) {
+        static std::atomic<std::uint64_t> lastId{0};
+        TGanttTextMemo::FontAnswers answers;
+        answers.id = ++lastId;
+        it = memo_->fonts.emplace(fontKey_, std::move(answers)).first;
+    }
     lastFont_ = font;
     lastAnswers_ = &it->second;
     return it->second;
 }
+
+std::uint64_t TGanttTextLayout::FontId() { return AnswersFor(canvas_->Font).id; }
 
 bool TGanttTextLayout::MakeRoom()
 {
@@ -168,6 +176,16 @@ void TGanttCell::Set(const TCellPrefix& prefix, const std::string& text, const T
         return;
     }
     Lines.assign(1, text);
+    wrapped_ = {};
+}
+
+void TGanttCell::TakeLook(const TGanttCell& look)
+{
+    std::vector<std::string> lines = std::move(Lines);
+    const WrapState wrapped = wrapped_;
+    *this = look;
+    Lines = std::move(lines);
+    wrapped_ = wrapped;
 }
 
 void TGanttCell::Place(const TPosition2D& position, double width, double height, int alignment)
@@ -184,7 +202,18 @@ void TGanttCell::DeferText(const Tedge* work, int index, int kind, const TGanttC
                            const TPrjCalendar* calendar)
 {
     Lines.clear();
+    wrapped_ = {};
     deferred_ = DeferredText{work, parentCell, calendar, index, kind};
+}
+
+bool TGanttCell::LinesSpell(const std::string& text) const
+{
+    std::size_t at = 0;
+    for (const std::string& line : Lines) {
+        if (text.compare(at, line.size(), line) != 0) return false;
+        at += line.size();
+    }
+    return at == text.size();
 }
 
 std::string TGanttCell::GetText() const
@@ -224,8 +253,13 @@ double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
     TPosition2D topLeft;
     double width = 0.0, height = 0.0;
     GetTextArea(0.0, drawMode, topLeft, width, height);
+    // A rebuild fills the cells of the rows before again: most keep their text.
+    const std::uint64_t fontId = layout->FontId();
+    if (!Lines.empty() && wrapped_.fontId == fontId && wrapped_.width == width && LinesSpell(text))
+        return wrapped_.height;
     const double h = layout->Wrap(text, width, Lines);
-    if (h == 0.0) Lines.push_back(text);
+    if (h == 0.0) Lines.assign(1, text);
+    wrapped_ = WrapState{fontId, width, h};
     return h;
 }
 

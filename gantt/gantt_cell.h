@@ -22,6 +22,7 @@
 class Tedge;
 class TPrjCalendar;
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -45,6 +46,7 @@ struct TGanttTextMemo {
     // The answers of one font: extents by text, wrapped lines by the width's
     // eight bytes followed by the GBK text.
     struct FontAnswers {
+        std::uint64_t id = 0; // never given to other answers, in any memo
         std::unordered_map<std::u16string, TSize> extents;
         std::unordered_map<std::string, Wrapped> wrapped;
     };
@@ -70,6 +72,9 @@ public:
     TCanvas& Canvas();
     // Greedy wrapping (WrapTextToLines) in the canvas's current font.
     double Wrap(const std::string& text, double width, std::vector<std::string>& lines);
+    // Names the answers for the canvas's current font: the same number means
+    // the same font measured the same way.
+    std::uint64_t FontId();
 
 private:
     class MemoCanvas;
@@ -102,6 +107,9 @@ public:
     // cells of hidden columns, whose lines are never drawn, only read joined.
     void Set(const TCellPrefix& prefix, const std::string& text, const TPosition2D& position, double width,
              double height, int alignment, TGanttTextLayout* layout = nullptr, bool wrap = true);
+    // Takes every member of the look but the lines, whose room stays for the
+    // text laid out next (a rebuild reuses the cells of the rows before).
+    void TakeLook(const TGanttCell& look);
     // What Set does before the text: rectangle and alignment, and the prefix
     // (already in the cell) placed inside the borders in the cell font.
     void Place(const TPosition2D& position, double width, double height, int alignment);
@@ -119,6 +127,7 @@ public:
     void SetY(double y);
     void PlacePrefix();
     // Wraps the text into the lines; the wrapped height (0: kept as one line).
+    // Lines wrapped before from the same text, font and width stay as they are.
     double LayoutText(const std::string& text, TGanttTextLayout* layout = nullptr);
     // The text rectangle in device units.
     void GetTextArea(double margin, const TPertDrawMode& drawMode, TPosition2D& topLeft, double& width,
@@ -159,4 +168,12 @@ private:
         int kind = 0;
     };
     DeferredText deferred_;
+    // What the lines were wrapped from, besides their text (font 0: nothing).
+    struct WrapState {
+        std::uint64_t fontId = 0;
+        double width = 0.0;
+        double height = 0.0;
+    };
+    WrapState wrapped_;
+    bool LinesSpell(const std::string& text) const;
 };

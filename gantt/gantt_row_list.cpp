@@ -15,6 +15,8 @@ TGanttEdgeRow* TListGanttEdgeRow::GetItem(int index) const
 
 void TListGanttEdgeRow::Clear()
 {
+    for (const std::unique_ptr<TGanttEdgeRow>& row : rows_)
+        if (row->cells_.capacity() > 0) spareCells_.push_back(std::move(row->cells_));
     rows_.clear();
     calendars_.clear();
     itemLists_.clear();
@@ -26,6 +28,12 @@ const TPrjCalendar& TListGanttEdgeRow::KeepCalendar(TPrjCalendar calendar)
 {
     calendars_.push_back(std::make_unique<TPrjCalendar>(std::move(calendar)));
     return *calendars_.back();
+}
+
+std::vector<TGanttCell> TListGanttEdgeRow::TakeSpareCells()
+{
+    if (nextSpare_ >= spareCells_.size()) return {};
+    return std::move(spareCells_[nextSpare_++]);
 }
 
 const TGanttRowItems& TListGanttEdgeRow::KeepItems(std::vector<TGanttShowData> items)
@@ -159,6 +167,12 @@ int TListGanttEdgeRow::FindGroupEnd(int s) const
 void TListGanttEdgeRow::CollectColumnCells(int first, int last, int column, bool merge,
                                            std::vector<TGanttCell>& out) const
 {
+    TGanttCellSink sink(out, out.size());
+    CollectColumnCells(first, last, column, merge, sink);
+}
+
+void TListGanttEdgeRow::CollectColumnCells(int first, int last, int column, bool merge, TGanttCellSink& out) const
+{
     if (rows_.empty()) return;
     first = std::max(first, 0);
     last = std::min(last, GetCount() - 1);
@@ -166,7 +180,7 @@ void TListGanttEdgeRow::CollectColumnCells(int first, int last, int column, bool
     if (!firstRow || !firstRow->GetCell(column)) return;
     if (!merge) {
         for (int i = first; i <= last; ++i)
-            if (const TGanttCell* cell = GetItem(i)->GetCell(column)) out.push_back(*cell);
+            if (const TGanttCell* cell = GetItem(i)->GetCell(column)) out.Append(*cell);
         return;
     }
     // Merging in place of copying every cell first: the same cells as
@@ -175,8 +189,8 @@ void TListGanttEdgeRow::CollectColumnCells(int first, int last, int column, bool
     for (int i = first; i <= last; ++i) {
         const TGanttCell* cell = GetItem(i)->GetCell(column);
         if (!cell) continue;
-        if (open && TryMergeGanttCell(&out.back(), cell)) continue;
-        out.push_back(*cell);
+        if (open && TryMergeGanttCell(&out.Back(), cell)) continue;
+        out.Append(*cell);
         open = true;
     }
 }

@@ -22,6 +22,26 @@
 #include <unordered_map>
 #include <vector>
 
+// Where collected cells go: appended to the vector, or written over its
+// cells from a start index on (so that their strings keep their room), the
+// vector cut to the cells written by Finish.
+class TGanttCellSink {
+public:
+    TGanttCellSink(std::vector<TGanttCell>& cells, std::size_t from) : cells_(cells), used_(from) {}
+    void Append(const TGanttCell& cell)
+    {
+        if (used_ < cells_.size()) cells_[used_] = cell;
+        else cells_.push_back(cell);
+        ++used_;
+    }
+    TGanttCell& Back() { return cells_[used_ - 1]; }
+    void Finish() { cells_.resize(used_); }
+
+private:
+    std::vector<TGanttCell>& cells_;
+    std::size_t used_;
+};
+
 class TListGanttEdgeRow {
 public:
     TListGanttEdgeRow() = default;
@@ -65,6 +85,15 @@ public:
     int FindGroupEnd(int s) const;
     // Appends copies of cell `column` of rows first to last, merged when asked.
     void CollectColumnCells(int first, int last, int column, bool merge, std::vector<TGanttCell>& out) const;
+    void CollectColumnCells(int first, int last, int column, bool merge, TGanttCellSink& out) const;
+    // The cells of a row cleared before, to be filled again (empty when none is left).
+    std::vector<TGanttCell> TakeSpareCells();
+    // Lets go of the cells no rebuild took.
+    void DropSpareCells()
+    {
+        spareCells_.clear();
+        nextSpare_ = 0;
+    }
 
     // The first row, from the top, whose band holds the y (edges included); -1.
     int FindRowAtY(double y) const;
@@ -82,6 +111,11 @@ private:
     std::vector<std::unique_ptr<TPrjCalendar>> calendars_;
     std::vector<std::unique_ptr<TGanttRowItems>> itemLists_;
     std::deque<TGanttCell> looks_; // stays in place as it grows
+    // A rebuild fills them again instead of making new ones.
+    // The cells of the rows cleared last, taken in row order, so that a row
+    // that shows what it showed before finds its texts already laid out.
+    std::vector<std::vector<TGanttCell>> spareCells_;
+    std::size_t nextSpare_ = 0;
 
     mutable bool indexed_ = false;
     mutable bool stacked_ = false; // rows lie top to bottom without overlap
@@ -103,3 +137,7 @@ void MergeGanttGroupCells(const TListGanttEdgeRow& rows, const std::vector<TGant
                           int last, std::vector<TGanttCell>& out);
 void MergeGanttRunCells(const TListGanttEdgeRow& rows, const std::vector<TGanttShowData>& columns, int a, int e,
                         std::vector<TGanttCell>& out);
+void MergeGanttGroupCells(const TListGanttEdgeRow& rows, const std::vector<TGanttShowData>& columns, int first,
+                          int last, TGanttCellSink& out);
+void MergeGanttRunCells(const TListGanttEdgeRow& rows, const std::vector<TGanttShowData>& columns, int a, int e,
+                        TGanttCellSink& out);

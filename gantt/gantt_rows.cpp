@@ -140,14 +140,17 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     const TGanttCell& look = LookOf(*build, level, work, rowList);
     // Only the shown items get their cells now (a hidden item adds no width);
     // the row makes the others when asked.
-    std::vector<TGanttCell> cells;
-    cells.reserve(static_cast<std::size_t>(rowItems.shownCount));
+    // The cells of a row cleared before are filled again where there are some.
+    std::vector<TGanttCell> cells = rowList.TakeSpareCells();
+    cells.resize(static_cast<std::size_t>(rowItems.shownCount));
     TPosition2D p = position;
+    std::size_t k = 0;
     for (std::size_t i = 0; i < rowItems.items.size(); ++i) {
         const TGanttShowData& item = rowItems.items[i];
         if (!item.Shown) continue;
         const TGanttCell* parentCell = parentRow ? parentRow->GetCell(static_cast<int>(i)) : nullptr;
-        TGanttCell& cell = cells.emplace_back(look);
+        TGanttCell& cell = cells[k++];
+        cell.TakeLook(look);
         FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
         p.x += cell.GetWidth();
     }
@@ -302,6 +305,20 @@ void Tgantt::PlacePrintedRows(const Tpertgra& plan, const TPertDrawMode& drawMod
 void MergeGanttGroupCells(const TListGanttEdgeRow& rowList, const std::vector<TGanttShowData>& columnList, int first,
                           int last, std::vector<TGanttCell>& out)
 {
+    TGanttCellSink sink(out, out.size());
+    MergeGanttGroupCells(rowList, columnList, first, last, sink);
+}
+
+void MergeGanttRunCells(const TListGanttEdgeRow& rowList, const std::vector<TGanttShowData>& columnList, int a, int e,
+                        std::vector<TGanttCell>& out)
+{
+    TGanttCellSink sink(out, out.size());
+    MergeGanttRunCells(rowList, columnList, a, e, sink);
+}
+
+void MergeGanttGroupCells(const TListGanttEdgeRow& rowList, const std::vector<TGanttShowData>& columnList, int first,
+                          int last, TGanttCellSink& out)
+{
     int a = first;
     while (a <= last) {
         int e = rowList.FindGroupEnd(a);
@@ -313,7 +330,7 @@ void MergeGanttGroupCells(const TListGanttEdgeRow& rowList, const std::vector<TG
 }
 
 void MergeGanttRunCells(const TListGanttEdgeRow& rowList, const std::vector<TGanttShowData>& columnList, int a, int e,
-                        std::vector<TGanttCell>& out)
+                        TGanttCellSink& out)
 {
     const int n = rowList.GetColumnCount();
     for (int i = 0; i < n && i < static_cast<int>(columnList.size()); ++i) {
