@@ -52,6 +52,8 @@ public:
     // of which must outlive the row.
     TGanttEdgeRow(std::vector<TGanttCell> shownCells, const TGanttRowItems& items, const TGanttCell& look,
                   const TPrjCalendar& calendar, const TGanttEdgeRow* parentRow);
+    // Hands over the row's cells, to be filled again for a new row.
+    std::vector<TGanttCell> TakeCells() { return std::move(cells_); }
 
     // Height 0, no work, no parent work, level -1.
     void SetDefaults();

@@ -15,8 +15,10 @@ TGanttEdgeRow* TListGanttEdgeRow::GetItem(int index) const
 
 void TListGanttEdgeRow::Clear()
 {
-    for (const std::unique_ptr<TGanttEdgeRow>& row : rows_)
-        if (row->cells_.capacity() > 0) spareCells_.push_back(std::move(row->cells_));
+    for (std::unique_ptr<TGanttEdgeRow>& row : rows_) {
+        row->list_ = nullptr;
+        spareRows_.push_back(std::move(row));
+    }
     rows_.clear();
     calendars_.clear();
     itemLists_.clear();
@@ -30,10 +32,10 @@ const TPrjCalendar& TListGanttEdgeRow::KeepCalendar(TPrjCalendar calendar)
     return *calendars_.back();
 }
 
-std::vector<TGanttCell> TListGanttEdgeRow::TakeSpareCells()
+std::unique_ptr<TGanttEdgeRow> TListGanttEdgeRow::TakeSpareRow()
 {
-    if (nextSpare_ >= spareCells_.size()) return {};
-    return std::move(spareCells_[nextSpare_++]);
+    if (nextSpare_ >= spareRows_.size()) return nullptr;
+    return std::move(spareRows_[nextSpare_++]);
 }
 
 const TGanttRowItems& TListGanttEdgeRow::KeepItems(std::vector<TGanttShowData> items)

@@ -55,6 +55,7 @@ public:
     // Null for an index outside the list.
     TGanttEdgeRow* GetItem(int index) const;
     TGanttEdgeRow* GetRow(int index) const { return GetItem(index); }
+    // Every row leaves the list; the next rebuild fills them again (see spareRows_).
     void Clear();
     // The list owns the row from now on.
     void Add(std::unique_ptr<TGanttEdgeRow> row);
@@ -86,12 +87,12 @@ public:
     // Appends copies of cell `column` of rows first to last, merged when asked.
     void CollectColumnCells(int first, int last, int column, bool merge, std::vector<TGanttCell>& out) const;
     void CollectColumnCells(int first, int last, int column, bool merge, TGanttCellSink& out) const;
-    // The cells of a row cleared before, to be filled again (empty when none is left).
-    std::vector<TGanttCell> TakeSpareCells();
-    // Lets go of the cells no rebuild took.
-    void DropSpareCells()
+    // A row cleared before, to be filled again; null when none is left.
+    std::unique_ptr<TGanttEdgeRow> TakeSpareRow();
+    // Lets go of the rows no rebuild took.
+    void DropSpareRows()
     {
-        spareCells_.clear();
+        spareRows_.clear();
         nextSpare_ = 0;
     }
 
@@ -111,10 +112,10 @@ private:
     std::vector<std::unique_ptr<TPrjCalendar>> calendars_;
     std::vector<std::unique_ptr<TGanttRowItems>> itemLists_;
     std::deque<TGanttCell> looks_; // stays in place as it grows
-    // A rebuild fills them again instead of making new ones.
-    // The cells of the rows cleared last, taken in row order, so that a row
-    // that shows what it showed before finds its texts already laid out.
-    std::vector<std::vector<TGanttCell>> spareCells_;
+    // The rows cleared last: a rebuild fills them and their cells again
+    // instead of making new ones, taken in row order, so that a row that shows
+    // what it showed before finds its texts already laid out.
+    std::vector<std::unique_ptr<TGanttEdgeRow>> spareRows_;
     std::size_t nextSpare_ = 0;
 
     mutable bool indexed_ = false;

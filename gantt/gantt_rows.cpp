@@ -140,8 +140,9 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     const TGanttCell& look = LookOf(*build, level, work, rowList);
     // Only the shown items get their cells now (a hidden item adds no width);
     // the row makes the others when asked.
-    // The cells of a row cleared before are filled again where there are some.
-    std::vector<TGanttCell> cells = rowList.TakeSpareCells();
+    // A row cleared before and its cells are filled again where there are some.
+    std::unique_ptr<TGanttEdgeRow> row = rowList.TakeSpareRow();
+    std::vector<TGanttCell> cells = row ? row->TakeCells() : std::vector<TGanttCell>();
     cells.resize(static_cast<std::size_t>(rowItems.shownCount));
     TPosition2D p = position;
     std::size_t k = 0;
@@ -154,7 +155,8 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
         FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
         p.x += cell.GetWidth();
     }
-    auto row = std::make_unique<TGanttEdgeRow>(std::move(cells), rowItems, look, *rowCalendar, parentRow);
+    if (row) *row = TGanttEdgeRow(std::move(cells), rowItems, look, *rowCalendar, parentRow);
+    else row = std::make_unique<TGanttEdgeRow>(std::move(cells), rowItems, look, *rowCalendar, parentRow);
     row->SetLevel(level);
     row->SetPosition(position);
     row->SetWork(work);

@@ -46,7 +46,7 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
         position.y += h;
         total += h;
     }
-    gantt.rows.DropSpareCells();
+    gantt.rows.DropSpareRows();
     // The table body is written over the one before, whose strings keep their room.
     std::size_t shown = 0;
     for (const TGanttShowData& column : gantt.columns.Get()) shown += column.Shown ? 1 : 0;
