@@ -13,6 +13,8 @@
 namespace {
 
 // Text is measured with the screen's fonts, which need the application object.
+// It is never destroyed: destroyed at exit it would reach Qt's thread storage
+// after that was gone, and the program would end in a crash.
 void EnsureGuiApp()
 {
     static int argc = 1;
@@ -20,7 +22,7 @@ void EnsureGuiApp()
     static char* argv[] = {name, nullptr};
     if (QGuiApplication::instance()) return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
+    new QGuiApplication(argc, argv);
 }
 
 void BM_RebuildGanttRows(benchmark::State& state)

@@ -34,6 +34,10 @@ class TPrjCalendar;
 struct TGanttRowBuild {
     TGanttTextLayout* layout = nullptr;
     TPertgraSet settings;
+    // The item list as the row list keeps it (null: kept by the first row added).
+    const TGanttRowItems* items = nullptr;
+    // The look of the cells of each outline level for works without a bar style of their own.
+    std::vector<const TGanttCell*> levelLooks;
 };
 
 class Tgantt {
@@ -116,10 +120,22 @@ public:
     double AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items, const TPrjCalendar& calendar,
                        TGanttEdgeRow* parentRow, int level, Tedge* work, const TPosition2D& position,
                        TListGanttEdgeRow& rowList, TGanttRowBuild* build = nullptr);
-    // Fills one cell of a work's row.
+    // Fills one cell of a work's row: its look (SetWorkCellLook), then its
+    // prefix, rectangle and text (FillWorkCell).
     void BuildWorkCell(const TPrjCalendar& calendar, const TGanttShowData& item, const TGanttSet& settings, int level,
                        const Tedge* work, const TGanttCell* parentCell, const TPosition2D& position, double rowHeight,
                        TGanttCell& cell, TGanttTextLayout* layout = nullptr) const;
+    // What every cell of the work's row at the level shares: font, text and
+    // background colours, rule line.
+    void SetWorkCellLook(const TGanttSet& settings, int level, const Tedge* work, TGanttCell& cell) const;
+    // The look of the work's cells at the level, kept by the row list; one per
+    // level in a rebuild, one per work with a bar style of its own.
+    const TGanttCell& LookOf(TGanttRowBuild& build, int level, const Tedge* work, TListGanttEdgeRow& rowList) const;
+    // The cell of the item from its look: a hidden item's cell has width 0 and
+    // makes its text only when read, in the calendar, which must outlive it.
+    static void FillWorkCell(const TPrjCalendar& calendar, const TGanttShowData& item, const Tedge* work,
+                             const TGanttCell* parentCell, const TPosition2D& position, double rowHeight,
+                             TGanttCell& cell, TGanttTextLayout* layout);
     // The plan's display settings with the Gantt settings of its Gantt chart state.
     static TPertgraSet GetDisplaySettings(const Tpertgra& plan);
     // One cell per shown column from the column titles, above the rows.
