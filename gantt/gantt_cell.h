@@ -127,7 +127,9 @@ public:
     void SetY(double y);
     void PlacePrefix();
     // Wraps the text into the lines; the wrapped height (0: kept as one line).
-    // Lines wrapped before from the same text, font and width stay as they are.
+    // Lines wrapped before from the same text, in the same font measured the
+    // same way (TGanttTextLayout::FontId) and at the same width stay as they
+    // are; any other change, or lines set from outside, wraps afresh.
     double LayoutText(const std::string& text, TGanttTextLayout* layout = nullptr);
     // The text rectangle in device units.
     void GetTextArea(double margin, const TPertDrawMode& drawMode, TPosition2D& topLeft, double& width,

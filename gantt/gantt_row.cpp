@@ -26,8 +26,8 @@ const std::string& DayUnit()
 
 TGanttRowItems::TGanttRowItems(std::vector<TGanttShowData> list) : items(std::move(list))
 {
-    slots.reserve(items.size());
-    for (const TGanttShowData& item : items) slots.push_back(item.Shown ? shownCount++ : -1 - hiddenCount++);
+    cellPlaces.reserve(items.size());
+    for (const TGanttShowData& item : items) cellPlaces.push_back(item.Shown ? shownCount++ : -1 - hiddenCount++);
 }
 
 TGanttEdgeRow::TGanttEdgeRow(std::vector<TGanttCell> cells) : cells_(std::move(cells)) { SetDefaults(); }
@@ -46,7 +46,7 @@ void TGanttEdgeRow::MakeHiddenCells() const
     // The cells lie side by side from the row's x, as the rebuild placed them.
     double x = position_.x;
     for (std::size_t i = 0; i < items_->items.size(); ++i) {
-        const int slot = items_->slots[i];
+        const int slot = items_->cellPlaces[i];
         if (slot >= 0) {
             x += cells_[static_cast<std::size_t>(slot)].GetWidth();
             continue;
@@ -91,7 +91,7 @@ const TGanttCell* TGanttEdgeRow::GetCell(int index) const
 {
     if (index < 0 || index >= GetCellCount()) return nullptr;
     if (!items_) return &cells_[static_cast<std::size_t>(index)];
-    const int slot = items_->slots[static_cast<std::size_t>(index)];
+    const int slot = items_->cellPlaces[static_cast<std::size_t>(index)];
     if (slot >= 0) return &cells_[static_cast<std::size_t>(slot)];
     MakeHiddenCells();
     const std::size_t hidden = static_cast<std::size_t>(-1 - slot);
@@ -153,7 +153,7 @@ bool TGanttEdgeRow::HitCell(int& cellIndex, const TPosition2D& p) const
     // the x where the next cell starts, and the row's top and height.
     double x = position_.x;
     for (std::size_t i = 0; i < items_->items.size(); ++i) {
-        const int slot = items_->slots[i];
+        const int slot = items_->cellPlaces[i];
         if (slot >= 0) {
             const TGanttCell& cell = cells_[static_cast<std::size_t>(slot)];
             if (cell.ContainsPoint(p)) {

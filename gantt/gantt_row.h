@@ -37,7 +37,7 @@ struct TGanttRowItems {
     std::vector<TGanttShowData> items;
     // Per item: its index among the row's shown cells, or -1 - its index among
     // the hidden ones.
-    std::vector<int> slots;
+    std::vector<int> cellPlaces;
     int shownCount = 0;
     int hiddenCount = 0;
 };

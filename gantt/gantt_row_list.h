@@ -12,6 +12,13 @@
 // top to bottom (print placement restacks only a range of them) the row at a y
 // is found by walking the rows, as the plain definition says. Tests compare
 // every look-up with a plain walk over the rows.
+//
+// Clearing keeps the rows as spares until the rebuild that follows has filled
+// them again (each in the place it had, so that a cell showing the text it
+// showed before keeps its wrapped lines); what no rebuild takes is let go at
+// its end. Every field of a spare row is given anew when it is filled, so a
+// spare carries nothing into the new rows but room. A test compares rows
+// rebuilt after each kind of change with a plain rebuild.
 #pragma once
 
 #include "calendar/project_calendar.h"
