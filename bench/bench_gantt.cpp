@@ -13,6 +13,8 @@
 namespace {
 
 // Text is measured with the screen's fonts, which need the application object.
+// It is never destroyed: destroyed at exit it would reach Qt's thread storage
+// after that was gone, and the program would end in a crash.
 void EnsureGuiApp()
 {
     static int argc = 1;
@@ -20,7 +22,7 @@ void EnsureGuiApp()
     static char* argv[] = {name, nullptr};
     if (QGuiApplication::instance()) return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
+    new QGuiApplication(argc, argv);
 }
 
 void BM_RebuildGanttRows(benchmark::State& state)
@@ -78,5 +80,48 @@ void BM_HitTestBar(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HitTestBar)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// ---- painting the visible rows ----
+#include "platform/qt/qt_canvas.h"
+
+#include <QImage>
+
+namespace {
+
+// The whole Gantt view painted into a 1920 x 1080 screen image scrolled to a
+// place in the chart (range 1 in percent; 0: the top, 50: the middle rows):
+// frame, table, rows, bars, texts and title through the Qt canvas, with the
+// relation lines when range 2 is 1 (a new plan has them off).
+void BM_PaintVisibleRows(benchmark::State& state)
+{
+    EnsureGuiApp();
+    std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(static_cast<int>(state.range(0)));
+    Tgantt& gantt = *plan->GetGantt();
+    gantt.ganttSet.ShowLinkLines = static_cast<std::int32_t>(state.range(2));
+    plan->RebuildGanttRowsAndHeader(0);
+    plan->UpdateTimeAxis();
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    TQtCanvas canvas(&image);
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    const double content = plan->GetContentHeight(kOutputScreen);
+    mode.OriginY = static_cast<double>(state.range(1)) / 100.0 * content;
+    mode.ApplyZoomToCanvas();
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        gantt.Draw(mode, *plan);
+        benchmark::ClobberMemory();
+    }
+    state.counters["rows"] = gantt.rows.GetCount();
+}
+BENCHMARK(BM_PaintVisibleRows)
+    ->Args({10000, 50, 0})
+    ->Args({100000, 0, 0})
+    ->Args({100000, 50, 0})
+    ->Args({10000, 50, 1})
+    ->Args({100000, 50, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -34,13 +34,32 @@ inline std::unique_ptr<Tpertgra> GenerateGanttPlan(int workCount, unsigned seed 
         }
         ++k;
     }
-    // Each split reschedules the plan: a few dozen are enough to have them.
+    // Every 40th work is split after its first day the way a split links its
+    // segments (a new joint node, the later segment a copy of the work's data
+    // without a name), and the plan is scheduled once at the end: splitting
+    // through Tedge::SplitAt reschedules the whole plan at every split.
     k = 0;
-    int splits = 0;
     for (Tedge* w : works) {
-        if (splits >= 40) break;
-        if (k++ % 40 == 3 && !w->GetSubNetwork() && w->GetDuration() >= 2) splits += w->SplitAt(1, plan.get());
+        if (k++ % 40 != 3 || w->GetSubNetwork() || w->GetDuration() < 2 || w->IsDummy()) continue;
+        Tvertex* joint = plan->AddNode(std::make_unique<Tvertex>());
+        Tvertex* end = w->GetEndNode();
+        Tworkdata second(*w->GetWorkdata());
+        second.SetDuration(w->GetDuration() - 1);
+        second.SetName("");
+        w->SetDuration(1);
+        auto later = std::make_unique<Tedge>();
+        *later->GetWorkdata() = second;
+        Tedge* segment = joint->AppendWork(std::move(later));
+        w->SetNodes(w->GetStartNode(), joint);
+        segment->SetNodes(joint, end);
+        joint->SetInDegree(1);
+        joint->SetOutDegree(1);
+        joint->SetSegmentJoint(1);
+        segment->SetIsSegment(1);
+        segment->SetRow(w->GetRow());
+        w->SetNextSegment(segment);
     }
+    plan->RenumberAndRecalculate();
     plan->SetViewKind(0);
     return plan;
 }

@@ -34,6 +34,10 @@ class TPrjCalendar;
 struct TGanttRowBuild {
     TGanttTextLayout* layout = nullptr;
     TPertgraSet settings;
+    // The item list as the row list keeps it (null: kept by the first row added).
+    const TGanttRowItems* items = nullptr;
+    // The look of the cells of each outline level for works without a bar style of their own.
+    std::vector<const TGanttCell*> levelLooks;
 };
 
 class Tgantt {
@@ -116,10 +120,22 @@ public:
     double AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items, const TPrjCalendar& calendar,
                        TGanttEdgeRow* parentRow, int level, Tedge* work, const TPosition2D& position,
                        TListGanttEdgeRow& rowList, TGanttRowBuild* build = nullptr);
-    // Fills one cell of a work's row.
+    // Fills one cell of a work's row: its look (SetWorkCellLook), then its
+    // prefix, rectangle and text (FillWorkCell).
     void BuildWorkCell(const TPrjCalendar& calendar, const TGanttShowData& item, const TGanttSet& settings, int level,
                        const Tedge* work, const TGanttCell* parentCell, const TPosition2D& position, double rowHeight,
                        TGanttCell& cell, TGanttTextLayout* layout = nullptr) const;
+    // What every cell of the work's row at the level shares: font, text and
+    // background colours, rule line.
+    void SetWorkCellLook(const TGanttSet& settings, int level, const Tedge* work, TGanttCell& cell) const;
+    // The look of the work's cells at the level, kept by the row list; one per
+    // level in a rebuild, one per work with a bar style of its own.
+    const TGanttCell& LookOf(TGanttRowBuild& build, int level, const Tedge* work, TListGanttEdgeRow& rowList) const;
+    // The cell of the item from its look: a hidden item's cell has width 0 and
+    // makes its text only when read, in the calendar, which must outlive it.
+    static void FillWorkCell(const TPrjCalendar& calendar, const TGanttShowData& item, const Tedge* work,
+                             const TGanttCell* parentCell, const TPosition2D& position, double rowHeight,
+                             TGanttCell& cell, TGanttTextLayout* layout);
     // The plan's display settings with the Gantt settings of its Gantt chart state.
     static TPertgraSet GetDisplaySettings(const Tpertgra& plan);
     // One cell per shown column from the column titles, above the rows.
@@ -257,18 +273,43 @@ public:
     std::vector<TGanttCell*> GetBodyCellsInBand(double top, double bottom);
     // Indexes the table body: the cells lie in blocks (one column of one run
     // of a group) whose tops increase, and the blocks' bands never go back up.
-    // The rebuild calls it after filling mergedCells; painting re-indexes when
-    // the count of cells no longer matches. Nothing else changes mergedCells.
+    // Painting re-indexes when the count of cells no longer matches.
     void IndexBodyCells();
+    // What painting keeps of a rebuild of the rows: the index of the table
+    // body, and the reach of each row's relation lines (the lowest and highest
+    // row index a line from it ends in), found on the first painting that
+    // needs it. The rebuild calls this after filling the rows and mergedCells;
+    // nothing else changes them (rows are a cache rebuilt by every refresh).
+    // A test compares painting through both with painting every row.
+    void IndexForPainting();
 
 private:
     struct TBodyBlock {
         std::size_t begin = 0, end = 0; // cells [begin, end) of mergedCells
         double top = 0.0, bottom = 0.0;
     };
+    // The relation lines of one work: targets measured through `geometry`
+    // (the same answers as the canvas, remembered), lines drawn on `mode`.
+    void DrawWorkLinksMeasured(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
+                               const TGanttEdgeRow& row, const TPertDrawMode& geometry,
+                               const TPertDrawMode& mode) const;
+    // For a row outside the painted rows v1..v2 (index i): the lines of the
+    // work that end in those rows, whole, and the vertical part of those that
+    // pass them on the way to a row on the other side; the rest lies outside.
+    void DrawLinksReachingRows(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
+                               const TGanttEdgeRow& row, int i, int v1, int v2, const TPertDrawMode& geometry,
+                               const TPertDrawMode& mode) const;
+    // The line from p to t; only its vertical part unless whole.
+    void DrawLinkLineParts(const TPosition2D& p, const TPosition2D& t, bool whole, const TPertDrawMode& mode) const;
     std::vector<TBodyBlock> bodyBlocks_;
     std::size_t bodyIndexedCount_ = static_cast<std::size_t>(-1);
     bool bodyBlocksOrdered_ = false; // false: the band test walks every cell
+    // Per row: the lowest and highest index of a row one of its relation lines
+    // ends in (high < low: none); empty until a painting with lines needs it.
+    std::vector<int> linkReachLow_, linkReachHigh_;
+    void BuildLinkReach();
+    // A relation line of row i ends in rows v1..v2 or passes them.
+    bool LinksReachInto(int i, int v1, int v2);
 
 public:
 

@@ -35,7 +35,13 @@ void Tedge::GetBarXRange(const Tpertgra& plan, const TGanttEdgeRow& row, double 
 double Tedge::GetBarTop(const TPertgraSet& settings, const TGanttEdgeRow& row, int k,
                         const TPertDrawMode& drawMode) const
 {
-    const double h0 = GetBarHeight(settings);
+    return GetBarTop(settings.GanttSet, row, k, drawMode);
+}
+
+double Tedge::GetBarTop(const TGanttSet& settings, const TGanttEdgeRow& row, int k,
+                        const TPertDrawMode& drawMode) const
+{
+    const double h0 = GetBarStyle(settings, 0).Height;
     const double y = row.GetPosition().y + row.GetHeight() / 2 + h0 * k / 4;
     const TGanttgraStyle& style = GetBarStyle(settings, row.GetLevel());
     // The text lines are measured in the row's bar-text font, whatever font the
@@ -57,10 +63,12 @@ double Tedge::GetBarTop(const TPertgraSet& settings, const TGanttEdgeRow& row, i
 void Tedge::GetBarRect(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, int k,
                        const TPertDrawMode& drawMode, TPosition2D& topLeft, TPosition2D& bottomRight) const
 {
-    const TPertgraSet settings = Tgantt::GetDisplaySettings(plan);
+    // The Gantt chart's own settings, read in place: the geometry runs for
+    // every bar, line end and hit test.
+    const TGanttSet& settings = plan.GetGantt()->ganttSet;
     double x1 = 0.0, x2 = 0.0;
     GetBarXRange(plan, row, chartLeft, x1, x2);
     const double top = GetBarTop(settings, row, k, drawMode);
     topLeft = TPosition2D(x1, top);
-    bottomRight = TPosition2D(x2, top + GetBarHeight(settings));
+    bottomRight = TPosition2D(x2, top + GetBarStyle(settings, 0).Height);
 }

@@ -2,8 +2,10 @@
 
 #include "core/record_io.h"
 #include "core/text_layout.h"
+#include "model/edge.h"
 #include "platform/saturate.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -26,23 +28,24 @@ void AppendFontKey(std::u16string& key, const TFont& font)
 // measuring canvas made on the first miss when none was given); draws nothing.
 class TGanttTextLayout::MemoCanvas : public TCanvas {
 public:
-    MemoCanvas(TCanvas* real, TGanttTextMemo& memo) : real_(real), memo_(memo) {}
+    MemoCanvas(TCanvas* real, TGanttTextLayout& layout) : real_(real), layout_(layout) {}
 
     TSize TextExtent(const UnicodeString& text) override
     {
-        key_.assign(text);
-        key_ += u'\x02';
-        AppendFontKey(key_, Font);
-        auto it = memo_.extents.find(key_);
-        if (it != memo_.extents.end()) return it->second;
+        {
+            const TGanttTextMemo::FontAnswers& answers = layout_.AnswersFor(Font);
+            const auto it = answers.extents.find(text);
+            if (it != answers.extents.end()) return it->second;
+        }
         if (!real_) {
             own_ = CreateScreenCanvas();
             real_ = own_.get();
         }
         real_->Font = Font;
         const TSize size = real_->TextExtent(text);
-        if (memo_.extents.size() >= TGanttTextMemo::kMaxEntries) memo_.extents.clear();
-        memo_.extents.emplace(key_, size);
+        layout_.MakeRoom();
+        layout_.AnswersFor(Font).extents.emplace(text, size);
+        ++layout_.memo_->entries;
         return size;
     }
 
@@ -69,38 +72,70 @@ protected:
 private:
     TCanvas* real_;
     std::unique_ptr<TCanvas> own_;
-    TGanttTextMemo& memo_;
-    std::u16string key_;
+    TGanttTextLayout& layout_;
 };
 
 TGanttTextLayout::TGanttTextLayout(TCanvas* measure, TGanttTextMemo* memo) : memo_(memo ? memo : &ownMemo_)
 {
-    canvas_ = std::make_unique<MemoCanvas>(measure, *memo_);
+    canvas_ = std::make_unique<MemoCanvas>(measure, *this);
 }
 
 TGanttTextLayout::~TGanttTextLayout() = default;
 
 TCanvas& TGanttTextLayout::Canvas() { return *canvas_; }
 
+TGanttTextMemo::FontAnswers& TGanttTextLayout::AnswersFor(const TFont& font)
+{
+    if (lastAnswers_ && font == lastFont_) return *lastAnswers_;
+    fontKey_.clear();
+    AppendFontKey(fontKey_, font);
+    auto it = memo_->fonts.find(fontKey_);
+    if (it == memo_->fonts.end()) {
+        static std::atomic<std::uint64_t> lastId{0};
+        TGanttTextMemo::FontAnswers answers;
+        answers.id = ++lastId;
+        it = memo_->fonts.emplace(fontKey_, std::move(answers)).first;
+    }
+    lastFont_ = font;
+    lastAnswers_ = &it->second;
+    return it->second;
+}
+
+std::uint64_t TGanttTextLayout::FontId() { return AnswersFor(canvas_->Font).id; }
+
+bool TGanttTextLayout::MakeRoom()
+{
+    if (memo_->entries < TGanttTextMemo::kMaxEntries) return false;
+    memo_->fonts.clear();
+    memo_->entries = 0;
+    lastAnswers_ = nullptr;
+    return true;
+}
+
 double TGanttTextLayout::Wrap(const std::string& text, double width, std::vector<std::string>& lines)
 {
     if (width <= 0) return WrapTextToLines(canvas_.get(), text, width, kWrapGreedy, lines);
-    std::u16string fontKey;
-    AppendFontKey(fontKey, canvas_->Font);
-    std::string key(reinterpret_cast<const char*>(fontKey.data()), fontKey.size() * sizeof(char16_t));
     char bits[sizeof(double)];
     std::memcpy(bits, &width, sizeof bits);
-    key.append(bits, sizeof bits);
-    key += text;
-    auto it = memo_->wrapped.find(key);
-    if (it == memo_->wrapped.end()) {
-        TGanttTextMemo::Wrapped w;
-        w.height = WrapTextToLines(canvas_.get(), text, width, kWrapGreedy, w.lines);
-        if (memo_->wrapped.size() >= TGanttTextMemo::kMaxEntries) memo_->wrapped.clear();
-        it = memo_->wrapped.emplace(std::move(key), std::move(w)).first;
+    wrapKey_.assign(bits, sizeof bits);
+    wrapKey_ += text;
+    {
+        const TGanttTextMemo::FontAnswers& answers = AnswersFor(canvas_->Font);
+        const auto it = answers.wrapped.find(wrapKey_);
+        if (it != answers.wrapped.end()) {
+            lines = it->second.lines;
+            return it->second.height;
+        }
     }
-    lines = it->second.lines;
-    return it->second.height;
+    TGanttTextMemo::Wrapped w;
+    w.height = WrapTextToLines(canvas_.get(), text, width, kWrapGreedy, w.lines);
+    lines = w.lines;
+    const double height = w.height;
+    // Measuring may have emptied the memo: the font's answers are found again.
+    MakeRoom();
+    AnswersFor(canvas_->Font).wrapped.emplace(wrapKey_, std::move(w));
+    ++memo_->entries;
+    return height;
 }
 
 void TGanttCell::SetDefaults()
@@ -133,18 +168,62 @@ void TGanttCell::SetBorder(TColor lineColor, double lineWidth, int lineStyle)
 void TGanttCell::Set(const TCellPrefix& prefix, const std::string& text, const TPosition2D& position, double width,
                      double height, int alignment, TGanttTextLayout* layout, bool wrap)
 {
-    Position = position;
-    Width = width;
-    Height = height;
-    Alignment = alignment;
     Prefix = prefix;
-    PlacePrefix();
-    Prefix.SetFont(Font);
+    Place(position, width, height, alignment);
+    deferred_ = {};
     if (wrap) {
         LayoutText(text, layout);
         return;
     }
     Lines.assign(1, text);
+    wrapped_ = {};
+}
+
+void TGanttCell::TakeLook(const TGanttCell& look)
+{
+    std::vector<std::string> lines = std::move(Lines);
+    const WrapState wrapped = wrapped_;
+    *this = look;
+    Lines = std::move(lines);
+    wrapped_ = wrapped;
+}
+
+void TGanttCell::Place(const TPosition2D& position, double width, double height, int alignment)
+{
+    Position = position;
+    Width = width;
+    Height = height;
+    Alignment = alignment;
+    PlacePrefix();
+    Prefix.SetFont(Font);
+}
+
+void TGanttCell::DeferText(const Tedge* work, int index, int kind, const TGanttCell* parentCell,
+                           const TPrjCalendar* calendar)
+{
+    Lines.clear();
+    wrapped_ = {};
+    deferred_ = DeferredText{work, parentCell, calendar, index, kind};
+}
+
+bool TGanttCell::LinesSpell(const std::string& text) const
+{
+    std::size_t at = 0;
+    for (const std::string& line : Lines) {
+        if (text.compare(at, line.size(), line) != 0) return false;
+        at += line.size();
+    }
+    return at == text.size();
+}
+
+std::string TGanttCell::GetText() const
+{
+    if (Lines.empty() && deferred_.work && deferred_.calendar)
+        return deferred_.work->GetCellText(deferred_.index, deferred_.kind, deferred_.parentCell, *deferred_.calendar);
+    if (Lines.size() == 1) return Lines.front();
+    std::string text;
+    for (const std::string& line : Lines) text += line;
+    return text;
 }
 
 void TGanttCell::SetY(double y)
@@ -161,6 +240,7 @@ void TGanttCell::PlacePrefix()
 
 double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
 {
+    deferred_ = {};
     std::unique_ptr<TGanttTextLayout> own;
     if (!layout) {
         own = std::make_unique<TGanttTextLayout>();
@@ -173,8 +253,13 @@ double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
     TPosition2D topLeft;
     double width = 0.0, height = 0.0;
     GetTextArea(0.0, drawMode, topLeft, width, height);
+    // A rebuild fills the cells of the rows before again: most keep their text.
+    const std::uint64_t fontId = layout->FontId();
+    if (!Lines.empty() && wrapped_.fontId == fontId && wrapped_.width == width && LinesSpell(text))
+        return wrapped_.height;
     const double h = layout->Wrap(text, width, Lines);
-    if (h == 0.0) Lines.push_back(text);
+    if (h == 0.0) Lines.assign(1, text);
+    wrapped_ = WrapState{fontId, width, h};
     return h;
 }
 

@@ -7,6 +7,11 @@
 // The text is wrapped once, when the cell is filled, as the screen measures it at
 // scale 1; painting reuses those lines at any scale. Cells are values: rows, the
 // header and the merged table cells keep vectors of them.
+//
+// A cell of a hidden column is never drawn, yet keeps its text for the bar texts
+// and the numbers of child rows: the row builder leaves its lines empty and the
+// cell makes its text when asked (GetText) from its work, item, parent cell and
+// calendar, which the row list keeps as long as the cell (see DeferText).
 #pragma once
 
 #include "core/draw_mode.h"
@@ -14,6 +19,10 @@
 #include "model/cell_prefix.h"
 #include "platform/canvas.h"
 
+class Tedge;
+class TPrjCalendar;
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,8 +34,8 @@
 // Nothing invalidates an entry: fonts and widths are part of the keys and text
 // is measured at the fixed 96 dots per inch, so an answer never changes. The
 // Gantt state keeps one across its rebuilds (most texts of a refreshed plan
-// were measured by the rebuild before); it forgets everything when it grows
-// past kMaxEntries. A test compares cells wrapped through a shared memo with
+// were measured by the rebuild before); it forgets everything when it holds
+// kMaxEntries answers. A test compares cells wrapped through a shared memo with
 // cells that each wrap on a fresh canvas.
 struct TGanttTextMemo {
     static constexpr std::size_t kMaxEntries = 1u << 20;
@@ -34,13 +43,22 @@ struct TGanttTextMemo {
         std::vector<std::string> lines;
         double height = 0.0;
     };
-    std::unordered_map<std::u16string, TSize> extents;
-    std::unordered_map<std::string, Wrapped> wrapped;
+    // The answers of one font: extents by text, wrapped lines by the width's
+    // eight bytes followed by the GBK text.
+    struct FontAnswers {
+        std::uint64_t id = 0; // never given to other answers, in any memo
+        std::unordered_map<std::u16string, TSize> extents;
+        std::unordered_map<std::string, Wrapped> wrapped;
+    };
+    // By the font attributes that change a text's extent (the colour does not).
+    std::unordered_map<std::u16string, FontAnswers> fonts;
+    std::size_t entries = 0; // extents and wrapped texts over all fonts
 };
 
 // Measures and wraps cell texts for the cells filled during one operation (a
 // row rebuild, a single cell) through a memo; a measuring canvas is made only
-// when the memo lacks an answer.
+// when the memo lacks an answer. The answers of the font last asked for are
+// found without building its key again, as a row's cells share one font.
 class TGanttTextLayout {
 public:
     // A null canvas: a screen measuring canvas of its own when needed; a null
@@ -54,12 +72,23 @@ public:
     TCanvas& Canvas();
     // Greedy wrapping (WrapTextToLines) in the canvas's current font.
     double Wrap(const std::string& text, double width, std::vector<std::string>& lines);
+    // Names the answers for the canvas's current font: the same number means
+    // the same font measured the same way.
+    std::uint64_t FontId();
 
 private:
     class MemoCanvas;
+    TGanttTextMemo::FontAnswers& AnswersFor(const TFont& font);
+    // Forgets everything once the memo is full; true when it did.
+    bool MakeRoom();
+
     TGanttTextMemo ownMemo_;
     std::unique_ptr<MemoCanvas> canvas_;
     TGanttTextMemo* memo_;
+    TFont lastFont_;
+    TGanttTextMemo::FontAnswers* lastAnswers_ = nullptr; // those of lastFont_
+    std::u16string fontKey_;                            // reused, so that a look-up allocates nothing
+    std::string wrapKey_;
 };
 
 class TGanttCell {
@@ -78,19 +107,29 @@ public:
     // cells of hidden columns, whose lines are never drawn, only read joined.
     void Set(const TCellPrefix& prefix, const std::string& text, const TPosition2D& position, double width,
              double height, int alignment, TGanttTextLayout* layout = nullptr, bool wrap = true);
+    // Takes every member of the look but the lines, whose room stays for the
+    // text laid out next (a rebuild reuses the cells of the rows before).
+    void TakeLook(const TGanttCell& look);
+    // What Set does before the text: rectangle and alignment, and the prefix
+    // (already in the cell) placed inside the borders in the cell font.
+    void Place(const TPosition2D& position, double width, double height, int alignment);
+    // The text is not made now but whenever GetText asks while the cell has no
+    // lines: the work's text of the item (index, kind) after the parent cell, in
+    // the calendar. The work, parent cell and calendar must outlive the cell.
+    void DeferText(const Tedge* work, int index, int kind, const TGanttCell* parentCell,
+                   const TPrjCalendar* calendar);
 
-    // The text lines joined without a separator.
-    std::string GetText() const
-    {
-        std::string text;
-        for (const std::string& line : Lines) text += line;
-        return text;
-    }
+    // The text lines joined without a separator; for a cell whose text was
+    // deferred and that has no lines, the text made now.
+    std::string GetText() const;
     double GetWidth() const { return Width; }
     double GetHeight() const { return Height; }
     void SetY(double y);
     void PlacePrefix();
     // Wraps the text into the lines; the wrapped height (0: kept as one line).
+    // Lines wrapped before from the same text, in the same font measured the
+    // same way (TGanttTextLayout::FontId) and at the same width stay as they
+    // are; any other change, or lines set from outside, wraps afresh.
     double LayoutText(const std::string& text, TGanttTextLayout* layout = nullptr);
     // The text rectangle in device units.
     void GetTextArea(double margin, const TPertDrawMode& drawMode, TPosition2D& topLeft, double& width,
@@ -121,4 +160,22 @@ public:
     int LineStyle = psSolid;
     // Work cells take their row style's background, header cells row style 0's.
     TColor BackColor = clWhite;
+
+private:
+    struct DeferredText {
+        const Tedge* work = nullptr; // none: the text is the lines
+        const TGanttCell* parentCell = nullptr;
+        const TPrjCalendar* calendar = nullptr;
+        int index = 0;
+        int kind = 0;
+    };
+    DeferredText deferred_;
+    // What the lines were wrapped from, besides their text (font 0: nothing).
+    struct WrapState {
+        std::uint64_t fontId = 0;
+        double width = 0.0;
+        double height = 0.0;
+    };
+    WrapState wrapped_;
+    bool LinesSpell(const std::string& text) const;
 };

@@ -35,8 +35,7 @@ std::vector<Tgantt::TLinkTarget> Tgantt::GetLinkTargets(const Tpertgra& plan, co
                                                         const TPertDrawMode& mode) const
 {
     std::vector<TLinkTarget> targets;
-    const TPertgraSet settings = GetDisplaySettings(plan);
-    const double sourceTop = work->GetBarTop(settings, row, 0, mode);
+    const double sourceTop = work->GetBarTop(ganttSet, row, 0, mode);
     for (const Tedge* w : plan.GetSuccessorWorks(work)) {
         if (w == work->GetNextSegment()) continue;
         const TGanttEdgeRow* target = rows.FindRowOfWork(w);
@@ -52,19 +51,52 @@ std::vector<Tgantt::TLinkTarget> Tgantt::GetLinkTargets(const Tpertgra& plan, co
 void Tgantt::DrawWorkLinks(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
                            const TGanttEdgeRow& row, const TPertDrawMode& mode) const
 {
+    DrawWorkLinksMeasured(left, y, contentHeight, plan, work, row, mode, mode);
+}
+
+void Tgantt::DrawWorkLinksMeasured(double left, double y, double contentHeight, const Tpertgra& plan,
+                                   const Tedge* work, const TGanttEdgeRow& row, const TPertDrawMode& geometry,
+                                   const TPertDrawMode& mode) const
+{
     if (!mode.Canvas || !work) return;
     double x1 = 0.0, x2 = 0.0;
     work->GetBarXRange(plan, row, left, x1, x2);
     const TPosition2D p(std::trunc(x2), std::trunc(y));
     const double chartTop = GetChartTop();
-    for (const TLinkTarget& t : GetLinkTargets(plan, work, row, left, mode)) {
+    for (const TLinkTarget& t : GetLinkTargets(plan, work, row, left, geometry)) {
         if (!(chartTop < t.point.y && t.point.y < chartTop + contentHeight)) continue;
         SetRelationPen(plan, work->IsCritical() && t.work->IsCritical(), mode);
         DrawLinkLine(p, t.point, mode);
     }
 }
 
+void Tgantt::DrawLinksReachingRows(double left, double y, double contentHeight, const Tpertgra& plan,
+                                   const Tedge* work, const TGanttEdgeRow& row, int i, int v1, int v2,
+                                   const TPertDrawMode& geometry, const TPertDrawMode& mode) const
+{
+    if (!mode.Canvas || !work) return;
+    double x1 = 0.0, x2 = 0.0;
+    work->GetBarXRange(plan, row, left, x1, x2);
+    const TPosition2D p(std::trunc(x2), std::trunc(y));
+    const double chartTop = GetChartTop();
+    for (const TLinkTarget& t : GetLinkTargets(plan, work, row, left, geometry)) {
+        if (!(chartTop < t.point.y && t.point.y < chartTop + contentHeight)) continue;
+        int j = rows.IndexOfWork(t.work);
+        if (j < 0) j = rows.IndexOfRow(rows.FindRowOfWork(t.work));
+        const bool ends = v1 <= j && j <= v2;
+        const bool passes = (i < v1 && j > v2) || (i > v2 && j < v1);
+        if (!ends && !passes) continue;
+        SetRelationPen(plan, work->IsCritical() && t.work->IsCritical(), mode);
+        DrawLinkLineParts(p, t.point, ends, mode);
+    }
+}
+
 void Tgantt::DrawLinkLine(const TPosition2D& p, const TPosition2D& t, const TPertDrawMode& mode) const
+{
+    DrawLinkLineParts(p, t, true, mode);
+}
+
+void Tgantt::DrawLinkLineParts(const TPosition2D& p, const TPosition2D& t, bool whole, const TPertDrawMode& mode) const
 {
     if (!mode.Canvas) return;
     TCanvas& canvas = *mode.Canvas;
@@ -76,10 +108,13 @@ void Tgantt::DrawLinkLine(const TPosition2D& p, const TPosition2D& t, const TPer
     const TPosition2D end(c.x, t.y);
     auto X = [&](double x) { return TruncateToInt(x * sx); };
     auto Y = [&](double y) { return TruncateToInt(y * sy); };
-    canvas.MoveTo(X(p.x), Y(p.y));
-    canvas.LineTo(X(c.x), Y(c.y));
+    if (whole) {
+        canvas.MoveTo(X(p.x), Y(p.y));
+        canvas.LineTo(X(c.x), Y(c.y));
+    }
     canvas.MoveTo(X(c.x), Y(c.y));
     canvas.LineTo(X(end.x), Y(end.y));
+    if (!whole) return;
     const double d = c.y > end.y ? -4.0 : 4.0;
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = canvas.Pen.Color;

@@ -48,36 +48,6 @@ void VisibleBand(const TPertDrawMode& mode, double& top, double& bottom)
     bottom = bounds.Bottom / mode.ScaleY;
 }
 
-// The row index of the first target row of a successor, -1 when it has none.
-int RowIndexOf(const TListGanttEdgeRow& rows, const Tedge* work)
-{
-    const int index = rows.IndexOfWork(work);
-    if (index >= 0) return index;
-    return rows.IndexOfRow(rows.FindRowOfWork(work));
-}
-
-// Whether a relation line of the row's works runs from the row (outside the
-// rows v1..v2) to a row on the other side of them or inside them. Walks the
-// successors as the link targets do, without measuring anything.
-bool LinksReachInto(const TListGanttEdgeRow& rows, int index, int v1, int v2)
-{
-    const TGanttEdgeRow* row = rows.GetItem(index);
-    std::vector<Tedge*> successors;
-    for (const Tedge* s = row->GetWork(); s; s = s->GetNextSegment()) {
-        if (!s->GetEndNode()) continue;
-        successors.clear();
-        s->GetEndNode()->CollectSuccessorWorks(successors);
-        for (const Tedge* w : successors) {
-            if (w == s->GetNextSegment()) continue;
-            const int j = RowIndexOf(rows, w);
-            if (j < 0) continue;
-            if (index < v1 && j >= v1) return true;
-            if (index > v2 && j <= v2) return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 double Tgantt::GetProjectEndX(const Tpertgra& plan, const TPertDrawMode& mode) const
@@ -131,27 +101,35 @@ void Tgantt::DrawRows(int first, int last, double contentHeight, double endX, Tp
     }
     const bool links = ganttSet.ShowLinkLines == 1;
     const double left = GetChartLeft();
+    // The geometry of the bars and lines measures bar-text heights over and
+    // over in the same few fonts: a memo in front of the canvas answers the
+    // repeats with the canvas's own first answers.
+    const TFont canvasFont = canvas.Font;
+    TGanttTextMemo measured;
+    TGanttTextLayout measuring(&canvas, &measured);
+    TPertDrawMode geometry = mode;
+    geometry.Canvas = &measuring.Canvas();
 
-    // Rows outside the visible ones paint only the relation lines that reach
-    // into the visible rows or pass them; a row's lines come before the rows
-    // below it, as in the full loop.
+    // Rows outside the visible ones paint only the relation lines that end in
+    // the visible rows or pass them; a row's lines come before the rows below
+    // it, as in the full loop.
     auto linksOnly = [&](int i) {
-        if (!links || v1 > v2 || !LinksReachInto(rows, i, v1, v2)) return;
+        if (!links || v1 > v2 || !LinksReachInto(i, v1, v2)) return;
         const TGanttEdgeRow& row = *rows.GetItem(i);
         TPosition2D a, b;
-        row.GetWork()->GetBarRect(plan, row, left, row.GetWork()->GetNextSegment() ? -1 : 0, mode, a, b);
+        row.GetWork()->GetBarRect(plan, row, left, row.GetWork()->GetNextSegment() ? -1 : 0, geometry, a, b);
         double y = 0.0;
         if (row.GetWork()->GetNextSegment()) {
             const Tedge* s = row.GetWork();
             while (s->GetNextSegment()) s = s->GetNextSegment();
             TPosition2D sa, sb;
-            s->GetBarRect(plan, row, left, row.GetSegmentSign(s), mode, sa, sb);
+            s->GetBarRect(plan, row, left, row.GetSegmentSign(s), geometry, sa, sb);
             y = (a.y + sb.y) / 2;
         } else {
             y = (a.y + b.y) / 2;
         }
         for (const Tedge* s = row.GetWork(); s; s = s->GetNextSegment())
-            DrawWorkLinks(left, y, contentHeight, plan, s, row, mode);
+            DrawLinksReachingRows(left, y, contentHeight, plan, s, row, i, v1, v2, geometry, mode);
     };
     const bool anyVisible = v1 <= v2;
     if (anyVisible)
@@ -164,10 +142,11 @@ void Tgantt::DrawRows(int first, int last, double contentHeight, double endX, Tp
         const double y = DrawRowBars(plan, row, left, mode);
         if (links)
             for (const Tedge* s = row.GetWork(); s; s = s->GetNextSegment())
-                DrawWorkLinks(left, y, contentHeight, plan, s, row, mode);
+                DrawWorkLinksMeasured(left, y, contentHeight, plan, s, row, geometry, mode);
     }
     if (anyVisible)
         for (int i = v2 + 1; i <= last; ++i) linksOnly(i);
+    canvas.Font = canvasFont;
 
     // The table body: the merged cells of all rows, or for a print range the
     // cells of its rows merged afresh.
@@ -195,6 +174,47 @@ void Tgantt::DrawRows(int first, int last, double contentHeight, double endX, Tp
     std::vector<TGanttCell> cells;
     MergeGanttGroupCells(rows, columns.Get(), b1, b2, cells);
     DrawCells(cells, mode);
+}
+
+void Tgantt::IndexForPainting()
+{
+    IndexBodyCells();
+    linkReachLow_.clear();
+    linkReachHigh_.clear();
+}
+
+void Tgantt::BuildLinkReach()
+{
+    const int n = rows.GetCount();
+    linkReachLow_.assign(static_cast<std::size_t>(n), n);
+    linkReachHigh_.assign(static_cast<std::size_t>(n), -1);
+    std::vector<Tedge*> successors;
+    for (int i = 0; i < n; ++i) {
+        int& low = linkReachLow_[static_cast<std::size_t>(i)];
+        int& high = linkReachHigh_[static_cast<std::size_t>(i)];
+        // The successors the link targets take, without measuring anything.
+        for (const Tedge* s = rows.GetItem(i)->GetWork(); s; s = s->GetNextSegment()) {
+            if (!s->GetEndNode()) continue;
+            successors.clear();
+            s->GetEndNode()->CollectSuccessorWorks(successors);
+            for (const Tedge* w : successors) {
+                if (w == s->GetNextSegment()) continue;
+                int j = rows.IndexOfWork(w);
+                if (j < 0) j = rows.IndexOfRow(rows.FindRowOfWork(w));
+                if (j < 0) continue;
+                low = std::min(low, j);
+                high = std::max(high, j);
+            }
+        }
+    }
+}
+
+bool Tgantt::LinksReachInto(int i, int v1, int v2)
+{
+    if (linkReachHigh_.size() != static_cast<std::size_t>(rows.GetCount())) BuildLinkReach();
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (linkReachHigh_[k] < linkReachLow_[k]) return false;
+    return (i < v1 && linkReachHigh_[k] >= v1) || (i > v2 && linkReachLow_[k] <= v2);
 }
 
 void Tgantt::GetRowsInBand(int first, int last, double top, double bottom, int& visibleFirst, int& visibleLast) const

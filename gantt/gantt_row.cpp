@@ -1,11 +1,14 @@
 #include "gantt/gantt_row.h"
 
 #include "core/record_io.h"
+#include "gantt/gantt.h"
 #include "gantt/gantt_row_list.h"
 #include "model/edge.h"
 #include "model/workdata.h"
 #include "platform/saturate.h"
 #include "styles/pert_settings.h"
+
+#include <utility>
 
 namespace {
 
@@ -21,7 +24,49 @@ const std::string& DayUnit()
 
 } // namespace
 
+TGanttRowItems::TGanttRowItems(std::vector<TGanttShowData> list) : items(std::move(list))
+{
+    cellPlaces.reserve(items.size());
+    for (const TGanttShowData& item : items) cellPlaces.push_back(item.Shown ? shownCount++ : -1 - hiddenCount++);
+}
+
 TGanttEdgeRow::TGanttEdgeRow(std::vector<TGanttCell> cells) : cells_(std::move(cells)) { SetDefaults(); }
+
+TGanttEdgeRow::TGanttEdgeRow(std::vector<TGanttCell> shownCells, const TGanttRowItems& items, const TGanttCell& look,
+                             const TPrjCalendar& calendar, const TGanttEdgeRow* parentRow)
+    : cells_(std::move(shownCells)), items_(&items), look_(&look), calendar_(&calendar), parentRow_(parentRow)
+{
+    SetDefaults();
+}
+
+void TGanttEdgeRow::MakeHiddenCells() const
+{
+    if (!items_ || items_->hiddenCount == 0 || !hiddenCells_.empty() || !work_) return;
+    hiddenCells_.reserve(static_cast<std::size_t>(items_->hiddenCount));
+    // The cells lie side by side from the row's x, as the rebuild placed them.
+    double x = position_.x;
+    for (std::size_t i = 0; i < items_->items.size(); ++i) {
+        const int slot = items_->cellPlaces[i];
+        if (slot >= 0) {
+            x += cells_[static_cast<std::size_t>(slot)].GetWidth();
+            continue;
+        }
+        const TGanttCell* parentCell = parentRow_ ? parentRow_->GetCell(static_cast<int>(i)) : nullptr;
+        TGanttCell& cell = hiddenCells_.emplace_back(*look_);
+        Tgantt::FillWorkCell(*calendar_, items_->items[i], work_, parentCell, TPosition2D(x, position_.y), height_,
+                             cell, nullptr);
+        x += cell.GetWidth();
+    }
+}
+
+const std::vector<TGanttCell>& TGanttEdgeRow::GetCells() const
+{
+    if (!items_) return cells_;
+    allCells_.clear();
+    allCells_.reserve(items_->items.size());
+    for (int i = 0; i < GetCellCount(); ++i) allCells_.push_back(*GetCell(i));
+    return allCells_;
+}
 
 void TGanttEdgeRow::SetDefaults()
 {
@@ -39,14 +84,18 @@ void TGanttEdgeRow::Changed()
 
 TGanttCell* TGanttEdgeRow::GetCell(int index)
 {
-    if (index < 0 || index >= GetCellCount()) return nullptr;
-    return &cells_[static_cast<std::size_t>(index)];
+    return const_cast<TGanttCell*>(std::as_const(*this).GetCell(index));
 }
 
 const TGanttCell* TGanttEdgeRow::GetCell(int index) const
 {
     if (index < 0 || index >= GetCellCount()) return nullptr;
-    return &cells_[static_cast<std::size_t>(index)];
+    if (!items_) return &cells_[static_cast<std::size_t>(index)];
+    const int slot = items_->cellPlaces[static_cast<std::size_t>(index)];
+    if (slot >= 0) return &cells_[static_cast<std::size_t>(slot)];
+    MakeHiddenCells();
+    const std::size_t hidden = static_cast<std::size_t>(-1 - slot);
+    return hidden < hiddenCells_.size() ? &hiddenCells_[hidden] : nullptr;
 }
 
 void TGanttEdgeRow::SetHeight(double height)
@@ -65,6 +114,7 @@ void TGanttEdgeRow::SetY(double y)
 {
     position_.y = y;
     for (TGanttCell& cell : cells_) cell.SetY(y);
+    for (TGanttCell& cell : hiddenCells_) cell.SetY(y);
     Changed();
 }
 
@@ -90,8 +140,31 @@ bool TGanttEdgeRow::HitCell(int& cellIndex, const TPosition2D& p) const
 {
     if (p.x < position_.x) return false;
     if (p.y < position_.y || p.y > position_.y + height_) return false;
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        if (cells_[i].ContainsPoint(p)) {
+    if (!items_ || !hiddenCells_.empty()) {
+        for (int i = 0; i < GetCellCount(); ++i) {
+            if (GetCell(i)->ContainsPoint(p)) {
+                cellIndex = i;
+                break;
+            }
+        }
+        return true;
+    }
+    // The cells of hidden items are not made for a hit: each has width 0 at
+    // the x where the next cell starts, and the row's top and height.
+    double x = position_.x;
+    for (std::size_t i = 0; i < items_->items.size(); ++i) {
+        const int slot = items_->cellPlaces[i];
+        if (slot >= 0) {
+            const TGanttCell& cell = cells_[static_cast<std::size_t>(slot)];
+            if (cell.ContainsPoint(p)) {
+                cellIndex = static_cast<int>(i);
+                break;
+            }
+            x += cell.GetWidth();
+            continue;
+        }
+        // Its band is the row's, checked above; edges included.
+        if (x <= p.x && p.x <= x + 0.0) {
             cellIndex = static_cast<int>(i);
             break;
         }
@@ -150,6 +223,11 @@ UnicodeString TGanttEdgeRow::GetBarText(int index) const
 
 void TGanttEdgeRow::ApplyTextFont(TZkFont& font, const TPertDrawMode& drawMode) const
 {
+    // Every cell of a row of the rebuild has the row's look.
+    if (look_) {
+        look_->ApplyFont(font, drawMode);
+        return;
+    }
     if (cells_.empty()) return;
     cells_.front().ApplyFont(font, drawMode);
 }

@@ -8,6 +8,13 @@
 // row pointer is never kept beyond one call. The row list owns its rows; a row
 // tells its list when its work, outline place or position changes, so that the
 // list's indexes stay true.
+//
+// A row of the rebuild holds only the cells of the shown items: most items are
+// hidden, and their cells (width 0, never drawn) would be most of the rows'
+// memory. The first call that needs one of them (GetCell of a hidden item,
+// GetCells) makes all of them, as the rebuild would have, from the row's look,
+// calendar and parent row; hit tests compute their rectangles instead. A test
+// compares every cell with a rebuild that makes each cell at once.
 #pragma once
 
 #include "core/draw_mode.h"
@@ -21,20 +28,43 @@
 class Tedge;
 class TListGanttEdgeRow;
 class TPertgraSet;
+class TPrjCalendar;
 class TZkFont;
+
+// The items of the rows of one rebuild, and where a row keeps the cell of each.
+struct TGanttRowItems {
+    explicit TGanttRowItems(std::vector<TGanttShowData> list);
+    std::vector<TGanttShowData> items;
+    // Per item: its index among the row's shown cells, or -1 - its index among
+    // the hidden ones.
+    std::vector<int> cellPlaces;
+    int shownCount = 0;
+    int hiddenCount = 0;
+};
 
 class TGanttEdgeRow {
 public:
+    // A row with every cell given.
     explicit TGanttEdgeRow(std::vector<TGanttCell> cells);
+    // A row of the rebuild with the cells of the shown items, in item order;
+    // the others are made when asked, from the look (the font, colours and rule
+    // line every cell of the row shares), the calendar and the parent row, all
+    // of which must outlive the row.
+    TGanttEdgeRow(std::vector<TGanttCell> shownCells, const TGanttRowItems& items, const TGanttCell& look,
+                  const TPrjCalendar& calendar, const TGanttEdgeRow* parentRow);
+    // Hands over the row's cells, to be filled again for a new row.
+    std::vector<TGanttCell> TakeCells() { return std::move(cells_); }
 
     // Height 0, no work, no parent work, level -1.
     void SetDefaults();
 
-    int GetCellCount() const { return static_cast<int>(cells_.size()); }
+    int GetCellCount() const { return items_ ? static_cast<int>(items_->items.size()) : static_cast<int>(cells_.size()); }
     // Null for an index outside the cells.
     TGanttCell* GetCell(int index);
     const TGanttCell* GetCell(int index) const;
-    const std::vector<TGanttCell>& GetCells() const { return cells_; }
+    // Every cell in item order. For a row of the rebuild this is a copy made
+    // at the call (change cells through GetCell).
+    const std::vector<TGanttCell>& GetCells() const;
 
     double GetHeight() const { return height_; }
     void SetHeight(double height);
@@ -81,8 +111,17 @@ private:
     friend class TListGanttEdgeRow;
     void Changed();
     void DrawMarker(const TPertDrawMode& drawMode, double targetX, double centreOffset) const;
+    // Makes the cells of the hidden items, once.
+    void MakeHiddenCells() const;
 
-    std::vector<TGanttCell> cells_;
+    std::vector<TGanttCell> cells_; // every cell, or for a row of the rebuild those of the shown items
+    // ---- a row of the rebuild: what makes the cells of its hidden items ----
+    const TGanttRowItems* items_ = nullptr; // none: cells_ holds every cell
+    const TGanttCell* look_ = nullptr;
+    const TPrjCalendar* calendar_ = nullptr;
+    const TGanttEdgeRow* parentRow_ = nullptr;
+    mutable std::vector<TGanttCell> hiddenCells_; // made whole at once, never resized after
+    mutable std::vector<TGanttCell> allCells_;    // the copy GetCells gives
     double height_ = 0.0;
     TPosition2D position_;
     Tedge* work_ = nullptr;       // not owned

@@ -15,9 +15,36 @@ TGanttEdgeRow* TListGanttEdgeRow::GetItem(int index) const
 
 void TListGanttEdgeRow::Clear()
 {
+    for (std::unique_ptr<TGanttEdgeRow>& row : rows_) {
+        row->list_ = nullptr;
+        spareRows_.push_back(std::move(row));
+    }
     rows_.clear();
+    calendars_.clear();
+    itemLists_.clear();
+    looks_.clear();
     indexed_ = false;
 }
+
+const TPrjCalendar& TListGanttEdgeRow::KeepCalendar(TPrjCalendar calendar)
+{
+    calendars_.push_back(std::make_unique<TPrjCalendar>(std::move(calendar)));
+    return *calendars_.back();
+}
+
+std::unique_ptr<TGanttEdgeRow> TListGanttEdgeRow::TakeSpareRow()
+{
+    if (nextSpare_ >= spareRows_.size()) return nullptr;
+    return std::move(spareRows_[nextSpare_++]);
+}
+
+const TGanttRowItems& TListGanttEdgeRow::KeepItems(std::vector<TGanttShowData> items)
+{
+    itemLists_.push_back(std::make_unique<TGanttRowItems>(std::move(items)));
+    return *itemLists_.back();
+}
+
+const TGanttCell& TListGanttEdgeRow::KeepLook(const TGanttCell& look) { return looks_.emplace_back(look); }
 
 void TListGanttEdgeRow::Add(std::unique_ptr<TGanttEdgeRow> row)
 {
@@ -142,6 +169,12 @@ int TListGanttEdgeRow::FindGroupEnd(int s) const
 void TListGanttEdgeRow::CollectColumnCells(int first, int last, int column, bool merge,
                                            std::vector<TGanttCell>& out) const
 {
+    TGanttCellSink sink(out, out.size());
+    CollectColumnCells(first, last, column, merge, sink);
+}
+
+void TListGanttEdgeRow::CollectColumnCells(int first, int last, int column, bool merge, TGanttCellSink& out) const
+{
     if (rows_.empty()) return;
     first = std::max(first, 0);
     last = std::min(last, GetCount() - 1);
@@ -149,7 +182,7 @@ void TListGanttEdgeRow::CollectColumnCells(int first, int last, int column, bool
     if (!firstRow || !firstRow->GetCell(column)) return;
     if (!merge) {
         for (int i = first; i <= last; ++i)
-            if (const TGanttCell* cell = GetItem(i)->GetCell(column)) out.push_back(*cell);
+            if (const TGanttCell* cell = GetItem(i)->GetCell(column)) out.Append(*cell);
         return;
     }
     // Merging in place of copying every cell first: the same cells as
@@ -158,8 +191,8 @@ void TListGanttEdgeRow::CollectColumnCells(int first, int last, int column, bool
     for (int i = first; i <= last; ++i) {
         const TGanttCell* cell = GetItem(i)->GetCell(column);
         if (!cell) continue;
-        if (open && TryMergeGanttCell(&out.back(), cell)) continue;
-        out.push_back(*cell);
+        if (open && TryMergeGanttCell(&out.Back(), cell)) continue;
+        out.Append(*cell);
         open = true;
     }
 }

@@ -12,13 +12,42 @@
 // top to bottom (print placement restacks only a range of them) the row at a y
 // is found by walking the rows, as the plain definition says. Tests compare
 // every look-up with a plain walk over the rows.
+//
+// Clearing keeps the rows as spares until the rebuild that follows has filled
+// them again (each in the place it had, so that a cell showing the text it
+// showed before keeps its wrapped lines); what no rebuild takes is let go at
+// its end. Every field of a spare row is given anew when it is filled, so a
+// spare carries nothing into the new rows but room. A test compares rows
+// rebuilt after each kind of change with a plain rebuild.
 #pragma once
 
+#include "calendar/project_calendar.h"
 #include "gantt/gantt_row.h"
 
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+// Where collected cells go: appended to the vector, or written over its
+// cells from a start index on (so that their strings keep their room), the
+// vector cut to the cells written by Finish.
+class TGanttCellSink {
+public:
+    TGanttCellSink(std::vector<TGanttCell>& cells, std::size_t from) : cells_(cells), used_(from) {}
+    void Append(const TGanttCell& cell)
+    {
+        if (used_ < cells_.size()) cells_[used_] = cell;
+        else cells_.push_back(cell);
+        ++used_;
+    }
+    TGanttCell& Back() { return cells_[used_ - 1]; }
+    void Finish() { cells_.resize(used_); }
+
+private:
+    std::vector<TGanttCell>& cells_;
+    std::size_t used_;
+};
 
 class TListGanttEdgeRow {
 public:
@@ -33,9 +62,17 @@ public:
     // Null for an index outside the list.
     TGanttEdgeRow* GetItem(int index) const;
     TGanttEdgeRow* GetRow(int index) const { return GetItem(index); }
+    // Every row leaves the list; the next rebuild fills them again (see spareRows_).
     void Clear();
     // The list owns the row from now on.
     void Add(std::unique_ptr<TGanttEdgeRow> row);
+    // A calendar kept until the list is cleared, for the rows' cells that make
+    // their texts when read (TGanttCell::DeferText).
+    const TPrjCalendar& KeepCalendar(TPrjCalendar calendar);
+    // The items and the look of rows of the rebuild, kept until the list is
+    // cleared (the rows make the cells of their hidden items from them).
+    const TGanttRowItems& KeepItems(std::vector<TGanttShowData> items);
+    const TGanttCell& KeepLook(const TGanttCell& look);
 
     // The first row whose own work is the work (a later segment has none); -1.
     int IndexOfWork(const Tedge* work) const;
@@ -56,6 +93,15 @@ public:
     int FindGroupEnd(int s) const;
     // Appends copies of cell `column` of rows first to last, merged when asked.
     void CollectColumnCells(int first, int last, int column, bool merge, std::vector<TGanttCell>& out) const;
+    void CollectColumnCells(int first, int last, int column, bool merge, TGanttCellSink& out) const;
+    // A row cleared before, to be filled again; null when none is left.
+    std::unique_ptr<TGanttEdgeRow> TakeSpareRow();
+    // Lets go of the rows no rebuild took.
+    void DropSpareRows()
+    {
+        spareRows_.clear();
+        nextSpare_ = 0;
+    }
 
     // The first row, from the top, whose band holds the y (edges included); -1.
     int FindRowAtY(double y) const;
@@ -70,6 +116,14 @@ private:
     int SubtreeEnd(int a) const;
 
     std::vector<std::unique_ptr<TGanttEdgeRow>> rows_;
+    std::vector<std::unique_ptr<TPrjCalendar>> calendars_;
+    std::vector<std::unique_ptr<TGanttRowItems>> itemLists_;
+    std::deque<TGanttCell> looks_; // stays in place as it grows
+    // The rows cleared last: a rebuild fills them and their cells again
+    // instead of making new ones, taken in row order, so that a row that shows
+    // what it showed before finds its texts already laid out.
+    std::vector<std::unique_ptr<TGanttEdgeRow>> spareRows_;
+    std::size_t nextSpare_ = 0;
 
     mutable bool indexed_ = false;
     mutable bool stacked_ = false; // rows lie top to bottom without overlap
@@ -91,3 +145,7 @@ void MergeGanttGroupCells(const TListGanttEdgeRow& rows, const std::vector<TGant
                           int last, std::vector<TGanttCell>& out);
 void MergeGanttRunCells(const TListGanttEdgeRow& rows, const std::vector<TGanttShowData>& columns, int a, int e,
                         std::vector<TGanttCell>& out);
+void MergeGanttGroupCells(const TListGanttEdgeRow& rows, const std::vector<TGanttShowData>& columns, int first,
+                          int last, TGanttCellSink& out);
+void MergeGanttRunCells(const TListGanttEdgeRow& rows, const std::vector<TGanttShowData>& columns, int a, int e,
+                        TGanttCellSink& out);

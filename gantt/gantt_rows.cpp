@@ -67,11 +67,14 @@ double Tedge::FillGanttCell(TGanttCell& cell, const TPosition2D& position, doubl
                             bool wrap) const
 {
     const double width = item.Width;
-    const int alignment = item.Alignment;
-    TCellPrefix prefix;
-    BuildNameCellPrefix(item.GetKind(), prefix, parentCell);
-    const std::string text = GetCellText(item.Index, item.GetKind(), parentCell, calendar);
-    cell.Set(prefix, text, position, width, rowHeight, alignment, layout, wrap);
+    const int kind = item.GetKind();
+    // A default prefix made in place, then the name cell's.
+    cell.Prefix.SetDefaults();
+    cell.Prefix.Color = 0;
+    BuildNameCellPrefix(kind, cell.Prefix, parentCell);
+    cell.Place(position, width, rowHeight, item.Alignment);
+    if (wrap) cell.LayoutText(GetCellText(item.Index, kind, parentCell, calendar), layout);
+    else cell.DeferText(this, item.Index, kind, parentCell, &calendar);
     return width;
 }
 
@@ -86,7 +89,7 @@ double Tedge::AddChildGanttRows(TPertHeader& wrapper, const std::vector<TGanttSh
         return 0.0;
     }
     SyncSubNetworkCalendar(calendar);
-    const TPrjCalendar childCalendar = child->GetCalendar();
+    const TPrjCalendar& childCalendar = rows.KeepCalendar(child->GetCalendar());
     const std::vector<Tedge*> works = child->GetWorksInOrder();
     for (std::size_t k = 0; k < works.size(); ++k) works[k]->SetWorkNumber(static_cast<std::int32_t>(k + 1));
     TPosition2D p = position;
@@ -101,9 +104,14 @@ double Tedge::AddChildGanttRows(TPertHeader& wrapper, const std::vector<TGanttSh
 
 const TGanttgraStyle& Tedge::GetBarStyle(const TPertgraSet& settings, int level) const
 {
+    return GetBarStyle(settings.GanttSet, level);
+}
+
+const TGanttgraStyle& Tedge::GetBarStyle(const TGanttSet& settings, int level) const
+{
     const Tworkdata* data = GetWorkdata();
     const TGanttgraStyle* own = data && data->HasOwnBarStyle() ? &data->ownBarStyle.Get() : nullptr;
-    return RowStyleOf(settings.GanttSet, level).ChooseBarStyle(IsCritical(), IsMilestone(), IsSuspended(), IsWorkGap(),
+    return RowStyleOf(settings, level).ChooseBarStyle(IsCritical(), IsMilestone(), IsSuspended(), IsWorkGap(),
                                                                 own);
 }
 
@@ -118,23 +126,42 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     Tpertgra* plan = wrapper.GetPlan();
     std::unique_ptr<TGanttTextLayout> ownLayout;
     std::unique_ptr<TGanttRowBuild> ownBuild;
+    const TPrjCalendar* rowCalendar = &calendar;
     if (!build) {
         ownLayout = std::make_unique<TGanttTextLayout>();
         ownBuild = std::make_unique<TGanttRowBuild>(TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan)});
         build = ownBuild.get();
+        // The row's hidden cells make their texts in the calendar later.
+        rowCalendar = &rowList.KeepCalendar(calendar);
     }
+    if (!build->items) build->items = &rowList.KeepItems(items);
+    const TGanttRowItems& rowItems = *build->items;
     const TGanttSet& settings = build->settings.GanttSet;
     TGanttTextLayout* layout = build->layout;
     const double h = static_cast<double>(rowHeight);
 
-    std::vector<TGanttCell> cells(items.size());
+    // The cells of a row share their look: it is worked out once per level
+    // (per work for a work with a bar style of its own) and copied.
+    const TGanttCell& look = LookOf(*build, level, work, rowList);
+    // Only the shown items get their cells now (a hidden item adds no width);
+    // the row makes the others when asked.
+    // A row cleared before and its cells are filled again where there are some.
+    std::unique_ptr<TGanttEdgeRow> row = rowList.TakeSpareRow();
+    std::vector<TGanttCell> cells = row ? row->TakeCells() : std::vector<TGanttCell>();
+    cells.resize(static_cast<std::size_t>(rowItems.shownCount));
     TPosition2D p = position;
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < rowItems.items.size(); ++i) {
+        const TGanttShowData& item = rowItems.items[i];
+        if (!item.Shown) continue;
         const TGanttCell* parentCell = parentRow ? parentRow->GetCell(static_cast<int>(i)) : nullptr;
-        BuildWorkCell(calendar, items[i], settings, level, work, parentCell, p, h, cells[i], layout);
-        p.x += cells[i].GetWidth();
+        TGanttCell& cell = cells[k++];
+        cell.TakeLook(look);
+        FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
+        p.x += cell.GetWidth();
     }
-    auto row = std::make_unique<TGanttEdgeRow>(std::move(cells));
+    if (row) *row = TGanttEdgeRow(std::move(cells), rowItems, look, *rowCalendar, parentRow);
+    else row = std::make_unique<TGanttEdgeRow>(std::move(cells), rowItems, look, *rowCalendar, parentRow);
     row->SetLevel(level);
     row->SetPosition(position);
     row->SetWork(work);
@@ -152,6 +179,28 @@ void Tgantt::BuildWorkCell(const TPrjCalendar& calendar, const TGanttShowData& i
                            int level, const Tedge* work, const TGanttCell* parentCell, const TPosition2D& position,
                            double height, TGanttCell& cell, TGanttTextLayout* layout) const
 {
+    SetWorkCellLook(settings, level, work, cell);
+    FillWorkCell(calendar, item, work, parentCell, position, height, cell, layout);
+}
+
+const TGanttCell& Tgantt::LookOf(TGanttRowBuild& build, int level, const Tedge* work, TListGanttEdgeRow& rowList) const
+{
+    const Tworkdata* data = work->GetWorkdata();
+    const bool own = data && data->HasOwnBarStyle();
+    const std::size_t at = static_cast<std::size_t>(std::max(level, 0));
+    if (!own && level >= 0 && at < build.levelLooks.size() && build.levelLooks[at]) return *build.levelLooks[at];
+    TGanttCell look;
+    SetWorkCellLook(build.settings.GanttSet, level, work, look);
+    const TGanttCell& kept = rowList.KeepLook(look);
+    if (!own && level >= 0) {
+        if (build.levelLooks.size() <= at) build.levelLooks.resize(at + 1, nullptr);
+        build.levelLooks[at] = &kept;
+    }
+    return kept;
+}
+
+void Tgantt::SetWorkCellLook(const TGanttSet& settings, int level, const Tedge* work, TGanttCell& cell) const
+{
     const TGanttRowStyle& style = RowStyleOf(settings, level);
     TZkFont font;
     TColor screenColor = 0, printColor = 0;
@@ -160,6 +209,13 @@ void Tgantt::BuildWorkCell(const TPrjCalendar& calendar, const TGanttShowData& i
     cell.BackColor = style.BackColor;
     const int lineStyle = level > 0 && !showChildRowLines ? psClear : psSolid;
     cell.SetBorder(chartFrame.Rulers[Tpertgrid::ProjectDayRuler].LineColor, lineWidthFactor, lineStyle);
+}
+
+void Tgantt::FillWorkCell(const TPrjCalendar& calendar, const TGanttShowData& item, const Tedge* work,
+                          const TGanttCell* parentCell, const TPosition2D& position, double height, TGanttCell& cell,
+                          TGanttTextLayout* layout)
+{
+    // A hidden column's cell is never drawn: its text is made only when read.
     work->FillGanttCell(cell, position, height, item, parentCell, calendar, layout, item.Shown);
     if (!item.Shown) cell.Width = 0.0;
 }
@@ -259,6 +315,20 @@ void Tgantt::PlacePrintedRows(const Tpertgra& plan, const TPertDrawMode& drawMod
 void MergeGanttGroupCells(const TListGanttEdgeRow& rowList, const std::vector<TGanttShowData>& columnList, int first,
                           int last, std::vector<TGanttCell>& out)
 {
+    TGanttCellSink sink(out, out.size());
+    MergeGanttGroupCells(rowList, columnList, first, last, sink);
+}
+
+void MergeGanttRunCells(const TListGanttEdgeRow& rowList, const std::vector<TGanttShowData>& columnList, int a, int e,
+                        std::vector<TGanttCell>& out)
+{
+    TGanttCellSink sink(out, out.size());
+    MergeGanttRunCells(rowList, columnList, a, e, sink);
+}
+
+void MergeGanttGroupCells(const TListGanttEdgeRow& rowList, const std::vector<TGanttShowData>& columnList, int first,
+                          int last, TGanttCellSink& out)
+{
     int a = first;
     while (a <= last) {
         int e = rowList.FindGroupEnd(a);
@@ -270,7 +340,7 @@ void MergeGanttGroupCells(const TListGanttEdgeRow& rowList, const std::vector<TG
 }
 
 void MergeGanttRunCells(const TListGanttEdgeRow& rowList, const std::vector<TGanttShowData>& columnList, int a, int e,
-                        std::vector<TGanttCell>& out)
+                        TGanttCellSink& out)
 {
     const int n = rowList.GetColumnCount();
     for (int i = 0; i < n && i < static_cast<int>(columnList.size()); ++i) {

@@ -31,7 +31,8 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     gantt.rows.Clear();
     std::vector<TGanttShowData> items;
     plan_->GetShowDataChoices(items);
-    const TPrjCalendar calendar = plan_->GetCalendar();
+    // The row list keeps the calendars its cells make their deferred texts in.
+    const TPrjCalendar& calendar = gantt.rows.KeepCalendar(plan_->GetCalendar());
     // Each work's rows start below those of the work before it, so that the
     // rows lie stacked without gaps.
     TPosition2D position(gantt.GetOrigin().x, gantt.GetChartTop());
@@ -45,12 +46,15 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
         position.y += h;
         total += h;
     }
-    gantt.mergedCells.clear();
+    gantt.rows.DropSpareRows();
+    // The table body is written over the one before, whose strings keep their room.
     std::size_t shown = 0;
     for (const TGanttShowData& column : gantt.columns.Get()) shown += column.Shown ? 1 : 0;
     gantt.mergedCells.reserve(shown * static_cast<std::size_t>(gantt.rows.GetCount()));
-    MergeGanttGroupCells(gantt.rows, gantt.columns.Get(), 0, gantt.rows.GetCount(), gantt.mergedCells);
-    gantt.IndexBodyCells();
+    TGanttCellSink sink(gantt.mergedCells, 0);
+    MergeGanttGroupCells(gantt.rows, gantt.columns.Get(), 0, gantt.rows.GetCount(), sink);
+    sink.Finish();
+    gantt.IndexForPainting();
     return total;
 }
 

@@ -54,6 +54,7 @@ class TGanttTextLayout;
 struct TGanttRowBuild;
 class TListGanttEdgeRow;
 class TPertgraSet;
+class TGanttSet;
 class TPertHeader;
 class TZkFont;
 class TNetworkPaintPass;
@@ -434,6 +435,10 @@ public:
     void SetTimeDataShowFlags(const TTimeDataShowMode& flags);
 
     // ---- Gantt bar painting: bar, progress bar, rest-day gaps, bar texts, focus frame ----
+    // The bar style and the bar's top from the Gantt settings alone, which is
+    // all the geometry reads of the display settings: nothing is copied.
+    const TGanttgraStyle& GetBarStyle(const TGanttSet& settings, int level) const;
+    double GetBarTop(const TGanttSet& settings, const TGanttEdgeRow& row, int k, const TPertDrawMode& drawMode) const;
     // The bar of this work or segment in the row, moved by the segment sign k,
     // with its progress bar and its rest-day gaps.
     void DrawGanttBar(const Tpertgra& plan, const TGanttEdgeRow& row, int k, double chartLeft,

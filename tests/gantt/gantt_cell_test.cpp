@@ -224,3 +224,37 @@ TEST(GanttCell, DragFeedbackLeavesThePen)
     EXPECT_EQ(canvas.Pen.Width, 4);
     EXPECT_EQ(canvas.Pen.Color, 0x0000FFu);
 }
+
+// A cell filled again keeps its lines only when the text, the font and the
+// width are those it was wrapped for; every other change wraps afresh.
+TEST(GanttCell, FilledAgainWrapsAsAFreshCell)
+{
+    const struct {
+        const char* change;
+        std::string text;
+        double width;
+        int fontSize;
+    } cases[] = {
+        {"nothing", "abcdefghij", 40, 8},       {"text", "abcdefghijklmnopq", 40, 8},
+        {"same length", "abcdefghik", 40, 8},    {"shorter", "abc", 40, 8},
+        {"width", "abcdefghij", 30, 8},          {"font", "abcdefghij", 40, 12},
+        {"empty", "", 40, 8},
+    };
+    for (const auto& c : cases) {
+        TRecordingCanvas canvas;
+        TGanttTextLayout layout(&canvas);
+        TGanttCell cell = FilledCell("abcdefghij", 40, 25, 0, layout);
+        TZkFont font;
+        font.GetFont().SetSize(c.fontSize);
+        cell.SetFont(font, 0x112233, 0x445566);
+        cell.Set(TCellPrefix(), c.text, TPosition2D(10, 20), c.width, 25, 0, &layout);
+
+        TRecordingCanvas freshCanvas;
+        TGanttTextLayout fresh(&freshCanvas);
+        TGanttCell expected;
+        expected.SetFont(font, 0x112233, 0x445566);
+        expected.SetBorder(0x0000FF, 1.0, psSolid);
+        expected.Set(TCellPrefix(), c.text, TPosition2D(10, 20), c.width, 25, 0, &fresh);
+        EXPECT_EQ(cell.Lines, expected.Lines) << c.change;
+    }
+}

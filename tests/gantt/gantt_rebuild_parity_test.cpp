@@ -117,7 +117,87 @@ void ExpectSameCell(const TGanttCell& fast, const TGanttCell& plain, bool shown,
     EXPECT_EQ(fast.BackColor, plain.BackColor) << where;
 }
 
+// Every row, cell (hidden ones made on demand included) and table cell of the
+// plan's rows against the plain rebuild of the plan as it is now.
+void ExpectRowsEqualThePlainRebuild(const Tpertgra& plan, const std::string& where)
+{
+    const TShowDataList& columns = plan.GetGantt()->columns.Get();
+    const std::vector<PlainRow> plain = PlainRebuild(plan);
+    const TListGanttEdgeRow& rows = plan.GetGantt()->rows;
+    ASSERT_EQ(rows.GetCount(), static_cast<int>(plain.size())) << where;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const TGanttEdgeRow& row = *rows.GetItem(i);
+        const PlainRow& p = plain[static_cast<std::size_t>(i)];
+        ASSERT_EQ(row.GetWork(), p.work) << where << " row " << i;
+        EXPECT_EQ(row.GetLevel(), p.level) << where << " row " << i;
+        EXPECT_EQ(row.GetPosition(), p.position) << where << " row " << i;
+        ASSERT_EQ(row.GetCellCount(), static_cast<int>(p.cells.size())) << where;
+        for (std::size_t c = 0; c < p.cells.size(); ++c) {
+            const bool shown = c >= columns.size() || columns[c].Shown;
+            ExpectSameCell(*row.GetCell(static_cast<int>(c)), p.cells[c], shown,
+                           where + " row " + std::to_string(i) + " cell " + std::to_string(c));
+        }
+    }
+    const std::vector<TGanttCell> table = PlainTable(plain, columns);
+    const std::vector<TGanttCell>& merged = plan.GetGantt()->mergedCells;
+    ASSERT_EQ(merged.size(), table.size()) << where;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        ExpectSameCell(merged[i], table[i], true, where + " table cell " + std::to_string(i));
+}
+
 } // namespace
+
+// A rebuild fills the cells of the rows before again and keeps lines laid out
+// from the same text, font and width: after each change the rows must still be
+// those a plain rebuild makes.
+TEST(GanttRebuildParity, RebuildAfterAChangeEqualsThePlainOne)
+{
+    testsupport::EnsureQtApp();
+    const struct {
+        const char* change;
+        void (*apply)(Tpertgra&);
+    } cases[] = {
+        {"names longer and shorter",
+         [](Tpertgra& plan) {
+             int k = 0;
+             for (Tedge* w : plan.GetWorksInOrder()) {
+                 if (k % 3 == 0) w->SetName("Renamed " + std::to_string(k) + " with a name long enough to wrap twice");
+                 if (k % 3 == 1) w->SetName("W");
+                 ++k;
+             }
+         }},
+        {"a narrower name column",
+         [](Tpertgra& plan) {
+             TShowDataList columns = plan.GetGantt()->columns.Get();
+             columns[3].Width = 52;
+             plan.GetGantt()->SetColumnList(columns);
+         }},
+        {"a bigger font for the top level",
+         [](Tpertgra& plan) { plan.GetGantt()->ganttSet.RowStyles.Edit()[0].Font.GetFont().SetSize(14); }},
+        {"child plans collapsed, so that the rows move up",
+         [](Tpertgra& plan) {
+             for (Tedge* w : plan.GetWorksInOrder())
+                 if (w->GetSubNetwork()) w->SetExpanded(0);
+         }},
+        {"numbers hidden and group names shown",
+         [](Tpertgra& plan) {
+             TShowDataList columns = plan.GetGantt()->columns.Get();
+             columns[2].Shown = false;
+             columns[1].Shown = true;
+             plan.GetGantt()->SetColumnList(columns);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(120, 3);
+        TShowDataList columns = plan->GetGantt()->columns.Get();
+        columns[3].Width = 70;
+        plan->GetGantt()->SetColumnList(columns);
+        plan->RebuildGanttRows();
+        c.apply(*plan);
+        plan->RebuildGanttRows();
+        ExpectRowsEqualThePlainRebuild(*plan, c.change);
+    }
+}
 
 TEST(GanttRebuildParity, FastRebuildEqualsThePlainOne)
 {
