@@ -28,8 +28,14 @@ QString OutputPath(const char* name)
     return dir + "/" + name;
 }
 
+// The samples the build copies beside the program (the test programs lie in
+// tests/ of the build folder), else those of the source tree.
 std::filesystem::path SampleFolder()
 {
+    testsupport::EnsureQtApp();
+    const std::filesystem::path beside =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "Sample";
+    if (std::filesystem::exists(beside / "office-building.prt")) return beside;
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Sample";
 }
 
