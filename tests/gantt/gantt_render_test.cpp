@@ -28,12 +28,15 @@ QString OutputPath(const char* name)
     return dir + "/" + name;
 }
 
+// The samples the build copies beside the program (the test programs lie in
+// tests/ of the build folder), else those of the source tree.
 std::filesystem::path SampleFolder()
 {
-    // The samples the build copies beside the program: ctest runs the tests in
-    // another folder, where a relative source path does not lead to them.
     testsupport::EnsureQtApp();
-    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "Sample";
+    const std::filesystem::path beside =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "Sample";
+    if (std::filesystem::exists(beside / "office-building.prt")) return beside;
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Sample";
 }
 
 std::unique_ptr<Tpertgra> OpenSample(const char* name)
