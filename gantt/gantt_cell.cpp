@@ -3,6 +3,7 @@
 #include "core/record_io.h"
 #include "core/text_layout.h"
 #include "model/edge.h"
+#include "platform/measure_only_canvas.h"
 #include "platform/saturate.h"
 
 #include <atomic>
@@ -26,7 +27,7 @@ void AppendFontKey(std::u16string& key, const TFont& font)
 
 // Answers measuring from the memo, else from the real canvas (a screen
 // measuring canvas made on the first miss when none was given); draws nothing.
-class TGanttTextLayout::MemoCanvas : public TCanvas {
+class TGanttTextLayout::MemoCanvas : public TMeasureOnlyCanvas {
 public:
     MemoCanvas(TCanvas* real, TGanttTextLayout& layout) : real_(real), layout_(layout) {}
 
@@ -49,25 +50,6 @@ public:
         return size;
     }
 
-    void Polyline(const std::vector<TPoint>&) override {}
-    void Polygon(const std::vector<TPoint>&) override {}
-    void Rectangle(int, int, int, int) override {}
-    void RoundRect(int, int, int, int, int, int) override {}
-    void Ellipse(int, int, int, int) override {}
-    void Arc(int, int, int, int, int, int, int, int) override {}
-    void Pie(int, int, int, int, int, int, int, int) override {}
-    void FillRect(const TRect&) override {}
-    void FrameRect(const TRect&) override {}
-    void DrawFocusRect(const TRect&) override {}
-    void SetPixel(int, int, TColor) override {}
-    void TextOut(int, int, const UnicodeString&) override {}
-    void TextRect(const TRect&, int, int, const UnicodeString&) override {}
-    void SetClipRect(const TRect&) override {}
-    void ClearClip() override {}
-
-protected:
-    void TextRun(int, int, const UnicodeString&, const TRect*) override {}
-    void DrawLine(TPoint, TPoint) override {}
 
 private:
     TCanvas* real_;

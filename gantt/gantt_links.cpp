@@ -17,15 +17,12 @@
 
 namespace {
 
-// The pen of a relation line: the critical-work colour when both linked works
-// are critical, else the work-line colour, of the output kind.
-void SetRelationPen(const Tpertgra& plan, bool critical, const TPertDrawMode& mode)
+// The pen of a relation line: the critical-work pen when both linked works are
+// critical, else the work-line pen.
+void SetRelationPen(const Tpertgra& plan, const Tedge& from, const Tedge& to, const TPertDrawMode& mode)
 {
-    TPen& pen = mode.Canvas->Pen;
-    pen.Mode = pmCopy;
-    pen.Style = psSolid;
-    pen.Color = critical ? plan.GetCriticalWorkColor(mode) : plan.GetWorkLineColor(mode);
-    pen.Width = TruncateToInt(mode.GetScaleY() * 1.0);
+    if (from.IsCritical() && to.IsCritical()) from.SetCriticalLinkPen(plan, mode);
+    else from.SetLinkPen(plan, mode);
 }
 
 } // namespace
@@ -65,7 +62,7 @@ void Tgantt::DrawWorkLinksMeasured(double left, double y, double contentHeight, 
     const double chartTop = GetChartTop();
     for (const TLinkTarget& t : GetLinkTargets(plan, work, row, left, geometry)) {
         if (!(chartTop < t.point.y && t.point.y < chartTop + contentHeight)) continue;
-        SetRelationPen(plan, work->IsCritical() && t.work->IsCritical(), mode);
+        SetRelationPen(plan, *work, *t.work, mode);
         DrawLinkLine(p, t.point, mode);
     }
 }
@@ -86,7 +83,7 @@ void Tgantt::DrawLinksReachingRows(double left, double y, double contentHeight, 
         const bool ends = v1 <= j && j <= v2;
         const bool passes = (i < v1 && j > v2) || (i > v2 && j < v1);
         if (!ends && !passes) continue;
-        SetRelationPen(plan, work->IsCritical() && t.work->IsCritical(), mode);
+        SetRelationPen(plan, *work, *t.work, mode);
         DrawLinkLineParts(p, t.point, ends, mode);
     }
 }

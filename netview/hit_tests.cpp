@@ -8,6 +8,7 @@
 #include "netview/hit_index.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
+#include "platform/measure_only_canvas.h"
 #include "platform/saturate.h"
 #include "core/text_layout.h"
 
@@ -25,7 +26,7 @@ constexpr double kWorkRowReach = 6.0;
 // in the same font. It draws nothing; a search only measures. It lives for one
 // search, so nothing can make it stale; the label test of
 // tests/netview/hit_test_test.cpp compares the search with labels measured anew.
-class TMeasureMemoCanvas : public TCanvas {
+class TMeasureMemoCanvas : public TMeasureOnlyCanvas {
 public:
     explicit TMeasureMemoCanvas(TCanvas& measuring) : measuring_(measuring) { Font = measuring.Font; }
 
@@ -40,25 +41,6 @@ public:
         font->sizes.emplace(text, size);
         return size;
     }
-    void Polyline(const std::vector<TPoint>&) override {}
-    void Polygon(const std::vector<TPoint>&) override {}
-    void Rectangle(int, int, int, int) override {}
-    void RoundRect(int, int, int, int, int, int) override {}
-    void Ellipse(int, int, int, int) override {}
-    void Arc(int, int, int, int, int, int, int, int) override {}
-    void Pie(int, int, int, int, int, int, int, int) override {}
-    void FillRect(const TRect&) override {}
-    void FrameRect(const TRect&) override {}
-    void DrawFocusRect(const TRect&) override {}
-    void SetPixel(int, int, TColor) override {}
-    void TextOut(int, int, const UnicodeString&) override {}
-    void TextRect(const TRect&, int, int, const UnicodeString&) override {}
-    void SetClipRect(const TRect&) override {}
-    void ClearClip() override {}
-
-protected:
-    void TextRun(int, int, const UnicodeString&, const TRect*) override {}
-    void DrawLine(TPoint, TPoint) override {}
 
 private:
     struct FontMemo {

@@ -1,21 +1,15 @@
 // Pictures of the forms for looking at: PNG files under test-output/ in the
-// build folder (the folder above the test executable's).
+// build folder.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
 
-#include <filesystem>
+#include "tests/support/test_support.h"
+
 #include <string>
 
-inline std::string TestOutputPath(const std::string& name)
-{
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    std::filesystem::path dir = exe.parent_path().parent_path() / "test-output";
-    std::filesystem::create_directories(dir, ec);
-    return (dir / name).string();
-}
+using testsupport::TestOutputPath;
 
 inline bool SaveFormShot(QWidget& widget, const std::string& name)
 {

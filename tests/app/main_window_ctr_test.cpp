@@ -22,17 +22,9 @@ using testsupport::ReadAll;
 using testsupport::TempDir;
 using testsupport::WriteAll;
 
-// The sample the build copies beside the program (the folder above the test
-// executable's), or else the source tree's.
 std::string SamplePath()
 {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path beside = exe.parent_path().parent_path() / "Sample" / "office-building.prt";
-    if (!ec && std::filesystem::exists(beside)) return beside.string();
-    return std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                                     "data" / "Sample" / "office-building.prt")
-        .string();
+    return testsupport::SamplePlanPath("office-building.prt");
 }
 
 class MainWindowCtr : public ::testing::Test {

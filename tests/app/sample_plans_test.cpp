@@ -21,7 +21,7 @@ namespace {
 
 std::filesystem::path SampleFolder()
 {
-    return std::filesystem::path(PERTPLAN_SOURCE_DIR) / "data" / "Sample";
+    return testsupport::SampleFolder();
 }
 
 std::vector<std::string> SampleFiles()

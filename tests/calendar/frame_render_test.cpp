@@ -21,11 +21,7 @@ namespace {
 
 QString OutputPath(const char* name)
 {
-    testsupport::EnsureQtApp();
-    // The test programs lie in tests/ of the build folder.
-    const QString dir = QCoreApplication::applicationDirPath() + "/../test-output";
-    QDir().mkpath(dir);
-    return dir + "/" + name;
+    return QString::fromStdString(testsupport::TestOutputPath(name));
 }
 
 // Weekends of the first n days from the start (2024-01-01 was a Monday).

@@ -22,21 +22,12 @@ namespace {
 
 QString OutputPath(const char* name)
 {
-    testsupport::EnsureQtApp();
-    const QString dir = QCoreApplication::applicationDirPath() + "/../test-output";
-    QDir().mkpath(dir);
-    return dir + "/" + name;
+    return QString::fromStdString(testsupport::TestOutputPath(name));
 }
 
-// The samples the build copies beside the program (the test programs lie in
-// tests/ of the build folder), else those of the source tree.
 std::filesystem::path SampleFolder()
 {
-    testsupport::EnsureQtApp();
-    const std::filesystem::path beside =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "Sample";
-    if (std::filesystem::exists(beside / "office-building.prt")) return beside;
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Sample";
+    return testsupport::SampleFolder();
 }
 
 std::unique_ptr<Tpertgra> OpenSample(const char* name)

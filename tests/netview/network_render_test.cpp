@@ -20,10 +20,7 @@ namespace {
 
 QString OutputPath(const char* name)
 {
-    testsupport::EnsureQtApp();
-    const QString dir = QCoreApplication::applicationDirPath() + "/../test-output";
-    QDir().mkpath(dir);
-    return dir + "/" + name;
+    return QString::fromStdString(testsupport::TestOutputPath(name));
 }
 
 TEST(NetworkRender, LabelsMeasuredWithTheCjkFont)

@@ -228,9 +228,7 @@ TEST_F(ColumnPlan, RenderedBesideTheChartFrame)
         plan.GetGrid()->Draw(chartHeight, TPosition2D(plan.GetChartLeft(), plan.GetOrigin().y), &plan, &m);
         plan.groups.Draw(plan, m);
     }
-    const QString dir = QCoreApplication::applicationDirPath() + "/../test-output";
-    QDir().mkpath(dir);
-    ASSERT_TRUE(image.save(dir + "/notes_table.png"));
+    ASSERT_TRUE(image.save(QString::fromStdString(testsupport::TestOutputPath("notes_table.png"))));
     // The first divider crosses the chart in the border colour (black in print).
     const int y = 250;
     int dark = 0;

@@ -110,9 +110,7 @@ TEST(PaintCulling, CulledRepaintEqualsTheFullOnePixelForPixel)
 TEST(PaintCulling, SamplePlanScrolled)
 {
     testsupport::EnsureQtApp();
-    // The sample plans the build copies beside the program, one folder above the tests.
-    const std::filesystem::path path = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
-                                       ".." / "Sample" / "office-building.prt";
+    const std::filesystem::path path = testsupport::SamplePlanPath("office-building.prt");
     for (int kind : {1, 2}) {
         Tpertgra plan;
         ASSERT_TRUE(TPertHeader(&plan).LoadFromFile(platform::Utf8ToGbk(path.string())));

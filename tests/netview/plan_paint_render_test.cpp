@@ -19,19 +19,14 @@
 
 namespace {
 
-// The sample plans the build copies beside the program, one folder above the tests.
 std::filesystem::path SamplePath(const char* name)
 {
-    testsupport::EnsureQtApp();
-    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "Sample" / name;
+    return testsupport::SamplePlanPath(name);
 }
 
 QString OutputPath(const std::string& name)
 {
-    testsupport::EnsureQtApp();
-    const QString dir = QCoreApplication::applicationDirPath() + "/../test-output";
-    QDir().mkpath(dir);
-    return dir + "/" + QString::fromStdString(name);
+    return QString::fromStdString(testsupport::TestOutputPath(name));
 }
 
 QImage Paint(Tpertgra& plan, int kind, int outputKind)

@@ -64,9 +64,7 @@ TEST(TimeLabelRender, LabelsOnTopOfTheNames)
         }
         for (Tvertex* v : plan.GetNodes()) v->Draw(mode, plan);
     }
-    const QString dir = QCoreApplication::applicationDirPath() + "/../test-output";
-    QDir().mkpath(dir);
-    ASSERT_TRUE(image.save(dir + "/network_time_labels.png"));
+    ASSERT_TRUE(image.save(QString::fromStdString(testsupport::TestOutputPath("network_time_labels.png"))));
     // The moved label's box lies where it was moved: below its own name.
     EXPECT_GT(moved->GetTimeData().bottom, moved->GetRowY(plan));
 }

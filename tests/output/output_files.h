@@ -2,6 +2,8 @@
 // independent readers installed on the machine.
 #pragma once
 
+#include "tests/support/test_support.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,13 +11,7 @@
 
 namespace outputtest {
 
-inline std::string OutputDir()
-{
-    std::filesystem::create_directories(PERTPLAN_TEST_OUTPUT_DIR);
-    return PERTPLAN_TEST_OUTPUT_DIR;
-}
-
-inline std::string OutputFile(const std::string& name) { return (std::filesystem::path(OutputDir()) / name).string(); }
+inline std::string OutputFile(const std::string& name) { return testsupport::TestOutputPath(name); }
 
 // Runs a shell command; its standard output, and whether it exited with 0.
 inline std::string RunCommand(const std::string& command, bool* ok = nullptr)

@@ -20,17 +20,9 @@
 
 namespace shelltest {
 
-// The samples the build copies beside the program (the folder above the test
-// executable's), or else those of the source tree.
 inline std::string SampleFolder()
 {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path beside = exe.parent_path().parent_path() / "Sample";
-    if (!ec && std::filesystem::exists(beside / "office-building.prt")) return beside.string();
-    return std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-                                     "Sample")
-        .string();
+    return testsupport::SampleFolder();
 }
 
 // Answers the file dialogs in order and keeps what they were asked.

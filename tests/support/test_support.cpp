@@ -23,6 +23,24 @@ void EnsureQtApp()
     new QApplication(argc, argv);
 }
 
+std::string SampleFolder()
+{
+    return (std::filesystem::path(PERTPLAN_SOURCE_DIR) / "data" / "Sample").string();
+}
+
+std::string SamplePlanPath(const std::string& name)
+{
+    return (std::filesystem::path(SampleFolder()) / name).string();
+}
+
+std::string TestOutputPath(const std::string& name)
+{
+    const std::filesystem::path dir = std::filesystem::path(PERTPLAN_BINARY_DIR) / "test-output";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return (dir / name).string();
+}
+
 TempDir::TempDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "pertplan-test-XXXXXX").string();

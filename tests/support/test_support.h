@@ -23,6 +23,13 @@ private:
     std::string path_;
 };
 
+// The folder of the sample plans in the source tree, and one sample in it.
+std::string SampleFolder();
+std::string SamplePlanPath(const std::string& name);
+// A file in the build's test-output folder (made when missing), where tests
+// leave the pictures and files a developer looks at.
+std::string TestOutputPath(const std::string& name);
+
 // The whole content of a file ("" when it cannot be read).
 std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& bytes);
