@@ -180,22 +180,31 @@ void Tpertfm::ReplacePlan(std::unique_ptr<Tpertgra> plan)
     RepaintPaintBox();
 }
 
-bool Tpertfm::CanClose()
+bool TDocumentHost::QueryClose(Tpertfm& window)
 {
-    if (busy_) return false;
-    if (!plan_) return true;
-    if (!plan_->IsModified() && !plan_->IsTemporaryCopy()) return true;
-    const UnicodeString text = msg::AskSaveBefore + windowTitle().toStdU16String() + u"?";
+    Tpertgra* plan = window.GetPlan();
+    if (!plan) return true;
+    if (!plan->IsModified() && !plan->IsTemporaryCopy()) return true;
+    const UnicodeString text = msg::AskSaveBefore + window.windowTitle().toStdU16String() + u"?";
     switch (MessageBox(text, msg::CaptionExit, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
         // The temporary copy gets a name of its own; a close that wrote
         // nothing does not go on.
-        if (plan_->IsTemporaryCopy()) return host_ && host_->SaveDocumentAs(*this);
-        if (host_) host_->SaveDocument(*this);
+        if (plan->IsTemporaryCopy()) return SaveDocumentAs(window);
+        SaveDocument(window);
         return true;
     case IDNO: return true;
     default: return false;
     }
+}
+
+bool Tpertfm::CanClose()
+{
+    if (busy_) return false;
+    if (!plan_) return true;
+    // Without a main window the harmless default host asks the question.
+    static TDocumentHost standalone;
+    return (host_ ? host_ : &standalone)->QueryClose(*this);
 }
 
 void Tpertfm::closeEvent(QCloseEvent* event)

@@ -67,6 +67,12 @@ public:
     // paste: pressing one makes its command the tool command.
     virtual void PressToolButton(int /*kind*/) {}
     virtual bool IsToolButtonDown(int /*kind*/) { return false; }
+    // ---- close question ----
+    // Asked once when the window is about to close with a plan in it: true
+    // when it may close. The main window asks its own question; the default
+    // asks the planner and saves through this host on Yes, and a temporary
+    // copy closes only when its Save As wrote a file.
+    virtual bool QueryClose(Tpertfm& window);
 };
 
 class Tpertfm : public QWidget {
@@ -155,8 +161,8 @@ public:
     void UpdateStatusBar(const Tvertex* node, const Tedge* work, const TPosition2D& point);
     void ShowProjectSummary();
 
-    // The close question: true when the window may close. Saves through the
-    // main window when the planner says Yes.
+    // The close question, asked through the host (the planner is asked at
+    // most once): true when the window may close.
     bool CanClose();
 
     // ---- pop-up menu of the drawing ----

@@ -603,7 +603,6 @@ TDocumentSide* Tpertmainfm::CreateDocumentWindow(std::unique_ptr<Tpertgra> plan)
     sides_[widget] = std::move(parts.side);
     connect(widget, &QObject::destroyed, this, [this, widget] { sides_.erase(widget); });
     widget->setAttribute(Qt::WA_DeleteOnClose);
-    widget->installEventFilter(this);
     QMdiSubWindow* window = mdiArea_->addSubWindow(widget);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
@@ -615,6 +614,15 @@ bool Tpertmainfm::QueryCloseDocument(QWidget* documentWidget)
 {
     TDocumentSide* side = SideOf(documentWidget);
     return !side || controller_.QueryClose(*this, *side);
+}
+
+bool Tpertmainfm::QueryClose(Tpertfm& window)
+{
+    // A question or save that failed unexpectedly keeps the window, and the
+    // work in it, open.
+    bool allowed = false;
+    RunGuarded([&] { allowed = QueryCloseDocument(&window); });
+    return allowed;
 }
 
 bool Tpertmainfm::RunNewPlanDialog(Tpertgra& plan)
@@ -895,24 +903,6 @@ bool Tpertmainfm::eventFilter(QObject* watched, QEvent* event)
             else
                 controller_.CompressTimeAxis(*this, shift, at.x(), at.y(), button->width(), button->height());
         });
-        return false;
-    }
-    if (event->type() == QEvent::Close && sides_.count(static_cast<QWidget*>(watched))) {
-        auto* document = qobject_cast<Tpertfm*>(watched);
-        // A window loading its budget tree refuses by itself.
-        if (document && document->IsBusy()) return false;
-        bool allowed = true;
-        RunGuarded([&] { allowed = QueryCloseDocument(static_cast<QWidget*>(watched)); });
-        if (!allowed) {
-            event->ignore();
-            return true;
-        }
-        // The planner has answered (or there was nothing to ask): a plan that
-        // goes now is not asked about a second time by the window itself.
-        if (Tpertgra* plan = document ? document->GetPlan() : nullptr) {
-            plan->SetModified(false);
-            if (plan->IsTemporaryCopy()) plan->SetFileName("");
-        }
         return false;
     }
     return QMainWindow::eventFilter(watched, event);

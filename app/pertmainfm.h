@@ -103,6 +103,8 @@ public:
     void SetOneToOneDown(bool down) override { SetZoomButtonDown(down); }
     void SelectNetworkKind(int item) override;
     TTempCopyThrottle* GetTempCopyThrottle() override { return &throttle_; }
+    // The controller's close question; a close whose save failed stays open.
+    bool QueryClose(Tpertfm& window) override;
 
     // ---- controls, by their form names ----
     QMenu* menuFile;

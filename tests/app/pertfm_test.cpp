@@ -426,6 +426,59 @@ TEST_F(DocumentWindow, CloseQuestion)
     }
 }
 
+// A host that answers the close question itself.
+struct AnsweringHost : Host {
+    bool answer = true;
+    int questions = 0;
+    bool QueryClose(Tpertfm&) override
+    {
+        ++questions;
+        return answer;
+    }
+};
+
+TEST_F(DocumentWindow, CloseAsksItsHostOnceAndFollowsTheAnswer)
+{
+    for (const bool answer : {true, false}) {
+        AnsweringHost host;
+        host.answer = answer;
+        Tpertfm w(SmallPlan(), &host);
+        w.GetPlan()->SetFileName("plan.prt");
+        w.GetPlan()->SetModified(true);
+        TScriptedMessageBoxes boxes;
+        EXPECT_EQ(w.close(), answer);
+        EXPECT_EQ(host.questions, 1);
+        // The host's answer stands: the window asks nothing of its own.
+        EXPECT_TRUE(boxes.Messages().empty());
+        EXPECT_EQ(w.GetPlan() == nullptr, answer);
+    }
+}
+
+TEST_F(DocumentWindow, CloseWithoutAMainWindowAsksTheDefaultQuestion)
+{
+    const struct {
+        const char* file;
+        int answer;
+        bool closes;
+    } cases[] = {
+        {"plan.prt", IDYES, true},
+        {"plan.prt", IDNO, true},
+        {"plan.prt", IDCANCEL, false},
+        // Nothing can give the temporary copy a name: Yes keeps it open.
+        {"/somewhere/~TMP", IDYES, false},
+        {"/somewhere/~TMP", IDNO, true},
+    };
+    for (const auto& c : cases) {
+        Tpertfm w(SmallPlan());
+        w.GetPlan()->SetFileName(c.file);
+        w.GetPlan()->SetModified(true);
+        TScriptedMessageBoxes boxes;
+        boxes.Answer(c.answer);
+        EXPECT_EQ(w.close(), c.closes) << c.file << " " << c.answer;
+        EXPECT_EQ(boxes.Messages().size(), 1u);
+    }
+}
+
 TEST_F(DocumentWindow, StatusBarDatesFollowTheAxis)
 {
     auto w = Open(SmallPlan());

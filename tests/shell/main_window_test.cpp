@@ -175,6 +175,84 @@ TEST_F(MainWindow, FailedSaveKeepsTheWindowOpen)
     EXPECT_EQ(boxes.Messages().size(), 3u);
 }
 
+// Every way of closing a document asks the planner once; a Yes whose save
+// wrote nothing (a failed write, a cancelled name) keeps the window and the
+// program open with the work in it.
+TEST_F(MainWindow, CloseAsksOnceAndKeepsAWindowWhoseSaveFailed)
+{
+    enum class Target { Blocked, Writable, Temporary };
+    struct Case {
+        const char* name;
+        Target target;
+        int answer;
+        const char* saveAsName; // the Save As dialog's answer: "" cancels
+        bool byExit;            // through the program's exit, not the window's
+        bool closes;
+        std::size_t messages;   // the question, and a failure report if any
+    };
+    const Case cases[] = {
+        {"failed write", Target::Blocked, IDYES, "", false, false, 2},
+        {"failed write on exit", Target::Blocked, IDYES, "", true, false, 2},
+        {"written", Target::Writable, IDYES, "", false, true, 1},
+        {"written on exit", Target::Writable, IDYES, "", true, true, 1},
+        {"no", Target::Blocked, IDNO, "", false, true, 1},
+        {"cancel", Target::Writable, IDCANCEL, "", false, false, 1},
+        {"cancel on exit", Target::Writable, IDCANCEL, "", true, false, 1},
+        {"copy, name cancelled", Target::Temporary, IDYES, "", false, false, 1},
+        {"copy, name blocked", Target::Temporary, IDYES, "blocked.prt", false, false, 2},
+        {"copy, named", Target::Temporary, IDYES, "named.prt", false, true, 1},
+        {"copy, no", Target::Temporary, IDNO, "", false, true, 1},
+    };
+    std::filesystem::create_directory(dir.File("blocked.prt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!main) {
+            main = std::make_unique<Tpertmainfm>();
+            main->resize(1200, 800);
+            main->show();
+            Flush();
+        }
+        Tpertfm* window = OpenSample();
+        ASSERT_NE(window, nullptr);
+        Tpertgra* plan = window->GetPlan();
+        switch (c.target) {
+        case Target::Blocked: plan->SetFileName(dir.File("blocked.prt")); break;
+        case Target::Writable: plan->SetFileName(dir.File("written.prt")); break;
+        case Target::Temporary: plan->SetFileName(dir.File("~TMP")); break;
+        }
+        plan->SetHasBeenSaved(c.target != Target::Temporary);
+        plan->SetModified(true);
+        const std::size_t before = boxes.Messages().size();
+        boxes.Answer(c.answer);
+        dialogs.answers.clear();
+        if (c.target == Target::Temporary && c.answer == IDYES)
+            dialogs.answers.push_back(*c.saveAsName ? QString::fromStdString(dir.File(c.saveAsName)) : QString());
+
+        if (c.byExit)
+            EXPECT_EQ(main->close(), c.closes);
+        else
+            main->FileClose1->trigger();
+        Flush();
+
+        EXPECT_EQ(main->MdiArea()->subWindowList().size(), c.closes ? 0 : 1);
+        ASSERT_EQ(boxes.Messages().size(), before + c.messages);
+        EXPECT_EQ(boxes.Messages()[before].Caption, msg::CaptionExit);
+        if (c.messages > 1) EXPECT_EQ(boxes.Messages()[before + 1].Text.rfind(msg::SaveFileFailed, 0), 0u);
+        if (c.closes) {
+            if (c.byExit) main.reset();
+            continue;
+        }
+        // The work is still there, still unsaved, and No lets it go with
+        // one more question.
+        EXPECT_TRUE(plan->IsModified() || plan->IsTemporaryCopy());
+        boxes.Answer(IDNO);
+        main->FileClose1->trigger();
+        Flush();
+        EXPECT_EQ(main->MdiArea()->subWindowList().size(), 0);
+        EXPECT_EQ(boxes.Messages().size(), before + c.messages + 1);
+    }
+}
+
 TEST_F(MainWindow, TilingSplitsTheAreaWithoutOverlap)
 {
     struct Case {
