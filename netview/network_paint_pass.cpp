@@ -4,6 +4,7 @@
 
 #include "core/number_format.h"
 #include "core/record_io.h"
+#include "core/screen_measure.h"
 #include "core/text_layout.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -84,7 +85,7 @@ TNetworkPaintPass::TNetworkPaintPass(const Tpertgra& plan, const TPertDrawMode& 
         return static_cast<double>(std::max(s.cx, s.cy));
     };
     const TFont saved = mode.Canvas->Font;
-    auto screen = CreateScreenCanvas();
+    const TScreenMeasure screen;
     const TFont& nameFont = plan.workFont->GetFont();
     textUnit_ = std::max(measure(*mode.Canvas, nameFont), measure(*screen, nameFont)) * scale + 2.0;
     const TFont& nodeFont = plan.nodeFont->GetFont();

@@ -9,6 +9,7 @@
 #include "core/draw_mode.h"
 #include "core/messages.h"
 #include "core/record_io.h"
+#include "core/screen_measure.h"
 #include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -48,6 +49,9 @@ private:
 
 void Tpertgra::Draw(TPertDrawMode mode)
 {
+    // Labels measured on the screen's terms share one measuring canvas for the
+    // whole paint, so a text measured once in a font is not measured again.
+    const TScreenMeasurePass measuring;
     if (GetViewKind() == 0) DrawGanttMode(mode);
     else DrawNetwork(mode);
 }

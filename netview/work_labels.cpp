@@ -3,6 +3,7 @@
 #include "model/edge.h"
 
 #include "core/record_io.h"
+#include "core/screen_measure.h"
 #include "core/text_layout.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
@@ -53,7 +54,7 @@ void Tedge::GetLabelExtent(const Tpertgra& plan, int namePosition, bool joinSegm
     lineL = std::max(lineL, nodeL);
     lineR = std::min(lineR, nodeR);
     const double lineSpan = lineR - lineL;
-    auto canvas = CreateScreenCanvas();
+    const TScreenMeasure canvas;
     SelectNameFont(*canvas, plan);
     const double tw = canvas->TextWidth(ConvertToUnicodeString(GetName()));
     auto band = [&](double a, double b) {
@@ -83,7 +84,7 @@ double Tedge::DrawLabelText(const TPertDrawMode& mode, const Tpertgra& plan, boo
     const int position = GetNamePosition();
     GetLabelExtent(plan, position, joinSegments, x1, x2);
     const double w = x2 - x1;
-    auto screen = CreateScreenCanvas();
+    const TScreenMeasure screen;
     SelectNameFont(*screen, plan);
     std::vector<std::string> lines;
     double h = 0.0;
@@ -127,7 +128,7 @@ void Tedge::DrawDuration(const TPertDrawMode& mode, const Tpertgra& plan) const
     const double d = GetSegmentedDuration(!perSegment);
     char text[64];
     std::snprintf(text, sizeof text, "%.6g", d);
-    auto screen = CreateScreenCanvas();
+    const TScreenMeasure screen;
     SelectNameFont(*screen, plan);
     const double h = screen->TextHeight(ConvertToUnicodeString(text));
     DrawLabelText(mode, plan, !perSegment, GetRowY(plan) + GetLineWidth(plan) + h, text, 1);
