@@ -133,6 +133,38 @@ bool DottedColumn(const TShownPart& shown, int y1, int y2, int x, int p, int gap
     return true;
 }
 
+// A wide dotted line is p one-pixel rows (columns) of dashes p long: each dash
+// a p by p square. Where one logical unit is one device pixel each way and the
+// pen is plain (solid, copying), the square filled in the pen's colour sets
+// exactly the pixels of its p rows, so a dash costs one fill instead of p
+// lines: the printer's and the pictures' wide pens give thousands of dashes.
+// Other mappings (rows a zoom spreads apart or merges) and pens (dotted
+// patterns, raster modes) keep the row by row drawing.
+bool SquareDashesFill(const TCanvas& canvas)
+{
+    if (canvas.Pen.Style != psSolid || canvas.Pen.Mode != pmCopy) return false;
+    TPoint o(0, 0), u(1 << 16, 1 << 16);
+    canvas.LPtoDP(o);
+    canvas.LPtoDP(u);
+    return u.x - o.x == (1 << 16) && u.y - o.y == (1 << 16);
+}
+
+// Each line from a dash's first row (column) becomes the square of p units
+// below (to the right of) its start, filled in the pen's colour.
+void FillSquares(TCanvas& canvas, const TLines& lines, int p)
+{
+    if (lines.empty()) return;
+    const TBrush saved = canvas.Brush;
+    canvas.Brush.Color = canvas.Pen.Color;
+    canvas.Brush.Style = bsSolid;
+    for (const auto& [a, b] : lines) {
+        const TRect r(a.x, a.y, a.x == b.x ? ClampInt(static_cast<long long>(a.x) + p) : b.x,
+                      a.y == b.y ? ClampInt(static_cast<long long>(a.y) + p) : b.y);
+        canvas.FillRect(r);
+    }
+    canvas.Brush = saved;
+}
+
 } // namespace
 
 void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
@@ -178,7 +210,7 @@ void DrawDottedHLine(TCanvas& canvas, double x1, double x2, double y, double gap
 {
     ThinPenAsOne pen(canvas);
     const int p = pen.Width();
-    const TShownPart shown = ShownPart(canvas, 1);
+    TShownPart shown = ShownPart(canvas, 1);
     TLines lines;
     long long lastStart = 0;
     int lastRow = 0;
@@ -186,6 +218,14 @@ void DrawDottedHLine(TCanvas& canvas, double x1, double x2, double y, double gap
     if (p == 1) {
         lastRow = TruncateToInt(y);
         any = DottedRow(shown, x1, x2, lastRow, p, gap, lines, lastStart);
+    } else if (SquareDashesFill(canvas)) {
+        const int y0 = TruncateToInt(y - p / 2);
+        // The row of the first dash stands for all p rows of the square.
+        if (shown.known) shown.top -= p - 1;
+        lastRow = y0 + p - 1;
+        any = DottedRow(shown, x1, x2, y0, p, gap, lines, lastStart);
+        FillSquares(canvas, lines, p);
+        lines.clear();
     } else {
         const int y0 = TruncateToInt(y - p / 2);
         pen.SetWidth(1);
@@ -203,7 +243,7 @@ void DrawDottedVLine(TCanvas& canvas, int y1, int y2, int x, int gap)
 {
     ThinPenAsOne pen(canvas);
     const int p = pen.Width();
-    const TShownPart shown = ShownPart(canvas, 1);
+    TShownPart shown = ShownPart(canvas, 1);
     TLines lines;
     long long lastStart = 0;
     int lastColumn = 0;
@@ -211,6 +251,14 @@ void DrawDottedVLine(TCanvas& canvas, int y1, int y2, int x, int gap)
     if (p == 1) {
         lastColumn = x;
         any = DottedColumn(shown, y1, y2, x, p, gap, lines, lastStart);
+    } else if (SquareDashesFill(canvas)) {
+        const int x0 = x - p / 2;
+        // The column of the first dash stands for all p columns of the square.
+        if (shown.known) shown.left -= p - 1;
+        lastColumn = x0 + p - 1;
+        any = DottedColumn(shown, y1, y2, x0, p, gap, lines, lastStart);
+        FillSquares(canvas, lines, p);
+        lines.clear();
     } else {
         const int x0 = x - p / 2;
         pen.SetWidth(1);

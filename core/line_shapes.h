@@ -18,8 +18,10 @@ void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2);
 
 // Dashes p long that start p + gap apart (truncated), the last starting at or
 // before the end; a pen wider than 1 becomes p one-pixel rows (columns) centred
-// on the line. The pen width is the same afterwards. A pen width below 1 draws
-// as 1, and the dashes advance at least one unit whatever the gap.
+// on the line, drawn as one filled square per dash where a logical unit is one
+// pixel and the pen is solid and copying. The pen and brush are the same
+// afterwards. A pen width below 1 draws as 1, and the dashes advance at least
+// one unit whatever the gap.
 void DrawDottedHLine(TCanvas& canvas, double x1, double x2, double y, double gap);
 void DrawDottedVLine(TCanvas& canvas, int y1, int y2, int x, int gap);
 

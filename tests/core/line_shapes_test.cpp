@@ -17,6 +17,14 @@ std::vector<Seg> Lines(const TRecordingCanvas& canvas)
     return out;
 }
 
+// The rectangles filled, as left, top, right, bottom.
+std::vector<Seg> Fills(const TRecordingCanvas& canvas)
+{
+    std::vector<Seg> out;
+    for (const TCanvasCall* c : canvas.Find("FillRect")) out.push_back({c->Args[0], c->Args[1], c->Args[2], c->Args[3]});
+    return out;
+}
+
 // Horizontal dashes as (row, start, end); the pen width of each is checked to be 1.
 std::vector<Seg> HorizontalDashes(int row, std::vector<int> starts, int length)
 {
@@ -112,21 +120,88 @@ TEST(DrawDottedHLine, Dashes)
     }
 }
 
-TEST(DrawDottedHLine, WidePenDrawsOnePixelRows)
+// Where a logical unit is a pixel, each dash of a wide pen is one p by p square
+// filled in the pen's colour; the brush and the pen come back as they were.
+TEST(DrawDottedHLine, WidePenFillsOneSquarePerDash)
 {
     for (double gap : {0.0, 2.0}) {
         TRecordingCanvas canvas;
         canvas.Pen.Width = 3;
+        canvas.Pen.Color = clRed;
+        canvas.Brush.Color = clBlue;
+        canvas.Brush.Style = bsCross;
         DrawDottedHLine(canvas, 0, 8, 10.5, gap);
-        // trunc(10.5 - 1) = 9: rows 9, 10 and 11, dashes 3 long, starting 3 + gap apart.
-        std::vector<Seg> expected;
-        const std::vector<int> starts = gap == 0 ? std::vector<int>{0, 3, 6} : std::vector<int>{0, 5};
-        for (int row : {9, 10, 11})
-            for (const Seg& s : HorizontalDashes(row, starts, 3)) expected.push_back(s);
-        EXPECT_EQ(Lines(canvas), expected) << gap;
-        for (const TCanvasCall* call : canvas.Find("LineTo")) EXPECT_EQ(call->Pen.Width, 1);
+        // trunc(10.5 - 1) = 9: rows 9 to 11, dashes 3 long, starting 3 + gap apart.
+        const std::vector<Seg> expected = gap == 0 ? std::vector<Seg>{{0, 9, 3, 12}, {3, 9, 6, 12}, {6, 9, 9, 12}}
+                                                   : std::vector<Seg>{{0, 9, 3, 12}, {5, 9, 8, 12}};
+        EXPECT_EQ(Fills(canvas), expected) << gap;
+        EXPECT_TRUE(canvas.Find("LineTo").empty());
+        for (const TCanvasCall* call : canvas.Find("FillRect")) {
+            EXPECT_EQ(call->Brush.Color, clRed);
+            EXPECT_EQ(call->Brush.Style, bsSolid);
+        }
         EXPECT_EQ(canvas.Pen.Width, 3);
+        EXPECT_EQ(canvas.Brush.Color, clBlue);
+        EXPECT_EQ(canvas.Brush.Style, bsCross);
+        // The pen ends where the last dash of the last row ends.
+        EXPECT_EQ(canvas.PenPos().x, gap == 0 ? 9 : 8);
+        EXPECT_EQ(canvas.PenPos().y, 11);
     }
+}
+
+// Where a zoom spreads the rows apart, or the pen is not a plain one, a wide
+// pen is drawn as p one-pixel rows.
+TEST(DrawDottedHLine, WidePenDrawsOnePixelRows)
+{
+    const struct {
+        const char* name;
+        bool zoomed;
+        TPenStyle style;
+        TPenMode mode;
+    } pens[] = {{"zoom 2", true, psSolid, pmCopy}, {"dotted pen", false, psDot, pmCopy}, {"xor pen", false, psSolid, pmXor}};
+    for (const auto& pen : pens) {
+        for (double gap : {0.0, 2.0}) {
+            TRecordingCanvas canvas;
+            if (pen.zoomed) {
+                canvas.SetMapMode(MM_ANISOTROPIC);
+                canvas.SetWindowExt(1, 1);
+                canvas.SetViewportExt(2, 2);
+            }
+            canvas.Pen.Width = 3;
+            canvas.Pen.Style = pen.style;
+            canvas.Pen.Mode = pen.mode;
+            DrawDottedHLine(canvas, 0, 8, 10.5, gap);
+            // trunc(10.5 - 1) = 9: rows 9, 10 and 11, dashes 3 long, starting 3 + gap apart.
+            std::vector<Seg> expected;
+            const std::vector<int> starts = gap == 0 ? std::vector<int>{0, 3, 6} : std::vector<int>{0, 5};
+            for (int row : {9, 10, 11})
+                for (const Seg& s : HorizontalDashes(row, starts, 3)) expected.push_back(s);
+            EXPECT_EQ(Lines(canvas), expected) << pen.name << " " << gap;
+            EXPECT_TRUE(canvas.Find("FillRect").empty()) << pen.name;
+            for (const TCanvasCall* call : canvas.Find("LineTo")) EXPECT_EQ(call->Pen.Width, 1);
+            EXPECT_EQ(canvas.Pen.Width, 3);
+        }
+    }
+}
+
+TEST(DrawDottedVLine, WidePen)
+{
+    // Pen 4: columns 8 to 11, dashes 4 long.
+    TRecordingCanvas plain;
+    plain.Pen.Width = 4;
+    DrawDottedVLine(plain, 0, 7, 10, 0);
+    EXPECT_EQ(Fills(plain), (std::vector<Seg>{{8, 0, 12, 4}, {8, 4, 12, 8}}));
+    EXPECT_TRUE(plain.Find("LineTo").empty());
+    EXPECT_EQ(plain.PenPos().x, 11);
+    EXPECT_EQ(plain.PenPos().y, 8);
+    TRecordingCanvas dotted;
+    dotted.Pen.Width = 4;
+    dotted.Pen.Style = psDot;
+    DrawDottedVLine(dotted, 0, 7, 10, 0);
+    EXPECT_EQ(Lines(dotted), (std::vector<Seg>{{8, 0, 8, 4}, {8, 4, 8, 8}, {9, 0, 9, 4}, {9, 4, 9, 8}, {10, 0, 10, 4},
+                                              {10, 4, 10, 8}, {11, 0, 11, 4}, {11, 4, 11, 8}}));
+    EXPECT_TRUE(dotted.Find("FillRect").empty());
+    for (TRecordingCanvas* c : {&plain, &dotted}) EXPECT_EQ(c->Pen.Width, 4);
 }
 
 TEST(DrawDottedVLine, Dashes)
@@ -140,8 +215,6 @@ TEST(DrawDottedVLine, Dashes)
         {"gap 0", 1, 2, 4, 1, 0, {{1, 2, 1, 3}, {1, 3, 1, 4}, {1, 4, 1, 5}}},
         {"pen 0 draws as pen 1", 0, 0, 3, 1, 2, {{1, 0, 1, 1}, {1, 3, 1, 4}}},
         {"a gap that would stall advances one unit", 1, 0, 2, 1, -1, {{1, 0, 1, 1}, {1, 1, 1, 2}, {1, 2, 1, 3}}},
-        {"pen 4: columns 8 to 11, dashes 4 long", 4, 0, 7, 10, 0,
-         {{8, 0, 8, 4}, {8, 4, 8, 8}, {9, 0, 9, 4}, {9, 4, 9, 8}, {10, 0, 10, 4}, {10, 4, 10, 8}, {11, 0, 11, 4}, {11, 4, 11, 8}}},
         {"upward draws nothing", 1, 10, 0, 4, 2, {}},
     };
     for (const auto& c : cases) {
