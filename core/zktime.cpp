@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <ctime>
+#include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -164,7 +166,118 @@ UnicodeString GetDateFormatPattern(int kind)
     return kind >= 0 && kind < 8 ? UnicodeString(patterns[kind]) : UnicodeString();
 }
 
-std::string FormatDateByKind(TDateTime day, int kind) { return ConvertToStdString(FormatDateTime(GetDateFormatPattern(kind), day)); }
+namespace {
+
+// A date-format kind read once: its fields in order and its quoted texts
+// already in GBK, so that formatting a date (the Gantt table formats two per
+// work on every rebuild) writes the digits straight into the result instead of
+// building the pattern, a UTF-16 text and its conversion on every call.
+struct TDateFormatPiece {
+    char field = 0; // 'Y' four-digit year, 'y' two-digit year, 'm' month, 'd' day, 'h' hour; 0: text
+    std::string text;
+};
+
+struct TCompiledDateFormat {
+    bool usable = false; // false: a pattern with what the pieces do not cover; the formatter writes it
+    std::vector<TDateFormatPiece> pieces;
+};
+
+// Only the two-digit fields and the years of the fixed kinds are covered;
+// anything else leaves the kind to the general formatter.
+TCompiledDateFormat CompileDateFormat(const UnicodeString& pattern)
+{
+    TCompiledDateFormat format;
+    if (pattern.empty()) return format;
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+    bool afterHour = false;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char16_t c = pattern[i];
+        if (c == u'\'' || c == u'"') {
+            std::size_t end = pattern.find(c, i + 1);
+            if (end == UnicodeString::npos) end = pattern.size();
+            format.pieces.push_back({0, ConvertToStdString(pattern.substr(i + 1, end - i - 1))});
+            i = end + 1;
+            continue;
+        }
+        const char16_t letter = lower(c);
+        std::size_t run = 1;
+        while (i + run < pattern.size() && lower(pattern[i + run]) == letter) ++run;
+        char field = 0;
+        switch (letter) {
+        case u'y': field = run <= 2 ? 'y' : 'Y'; break;
+        case u'm': // a minute after an hour is not covered
+            if (run != 2 || afterHour) return {};
+            field = 'm';
+            break;
+        case u'd':
+        case u'h':
+            if (run != 2) return {};
+            field = static_cast<char>(letter);
+            break;
+        case u'n':
+        case u's':
+        case u'z': return {};
+        default: break;
+        }
+        if (field) format.pieces.push_back({field, {}});
+        else format.pieces.push_back({0, ConvertToStdString(UnicodeString(run, c))});
+        if (letter == u'h') afterHour = true;
+        else if (letter == u'y' || letter == u'd') afterHour = false;
+        i += run;
+    }
+    format.usable = true;
+    return format;
+}
+
+// The digits of |value|, zeros in front up to the width, as the formatter writes them.
+void AppendDigits(std::string& out, int value, std::size_t width)
+{
+    char digits[16];
+    std::size_t n = 0;
+    unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    for (std::size_t k = n; k < width; ++k) out += '0';
+    while (n > 0) out += digits[--n];
+}
+
+const TCompiledDateFormat* CompiledDateFormatOf(int kind)
+{
+    static const std::vector<TCompiledDateFormat> formats = [] {
+        std::vector<TCompiledDateFormat> list;
+        for (int k = 0; k < 8; ++k) list.push_back(CompileDateFormat(GetDateFormatPattern(k)));
+        return list;
+    }();
+    if (kind < 0 || kind >= static_cast<int>(formats.size()) || !formats[static_cast<std::size_t>(kind)].usable)
+        return nullptr;
+    return &formats[static_cast<std::size_t>(kind)];
+}
+
+} // namespace
+
+std::string FormatDateByKind(TDateTime day, int kind)
+{
+    const TCompiledDateFormat* format = CompiledDateFormatOf(kind);
+    if (!format) return ConvertToStdString(FormatDateTime(GetDateFormatPattern(kind), day));
+    int year, month, dayOfMonth, hour, minute, second, msec;
+    ::DecodeDate(day, year, month, dayOfMonth);
+    ::DecodeTime(day, hour, minute, second, msec);
+    std::string out;
+    out.reserve(24);
+    for (const TDateFormatPiece& piece : format->pieces) {
+        switch (piece.field) {
+        case 'Y': AppendDigits(out, year, 4); break;
+        case 'y': AppendDigits(out, year % 100, 2); break;
+        case 'm': AppendDigits(out, month, 2); break;
+        case 'd': AppendDigits(out, dayOfMonth, 2); break;
+        case 'h': AppendDigits(out, hour, 2); break;
+        default: out += piece.text; break;
+        }
+    }
+    return out;
+}
 
 std::string FormatSecondsAsDate(int seconds, int kind) { return FormatDateByKind(TimeValueToDateTime(seconds), kind); }
 

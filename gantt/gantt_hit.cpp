@@ -19,7 +19,16 @@ constexpr double kSmallestBar = 4.0;
 
 } // namespace
 
-double Tgantt::GetAxisEndX(const Tpertgra& plan) const { return TimeToX(GetChartLeft(), plan.GetCalendarLength()); }
+double TListGanttEdgeRow::GetCalendarLength(const Tpertgra& plan) const
+{
+    if (lengthPlan_ != &plan) {
+        calendarLength_ = plan.GetCalendarLength();
+        lengthPlan_ = &plan;
+    }
+    return calendarLength_;
+}
+
+double Tgantt::GetAxisEndX(const Tpertgra& plan) const { return TimeToX(GetChartLeft(), rows.GetCalendarLength(plan)); }
 
 int Tgantt::RowAtPoint(const Tpertgra& plan, const TPosition2D& p) const
 {

@@ -24,6 +24,7 @@ void TListGanttEdgeRow::Clear()
     itemLists_.clear();
     looks_.clear();
     indexed_ = false;
+    lengthPlan_ = nullptr;
 }
 
 const TPrjCalendar& TListGanttEdgeRow::KeepCalendar(TPrjCalendar calendar)

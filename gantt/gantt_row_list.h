@@ -29,6 +29,8 @@
 #include <unordered_map>
 #include <vector>
 
+class Tpertgra;
+
 // Where collected cells go: appended to the vector, or written over its
 // cells from a start index on (so that their strings keep their room), the
 // vector cut to the cells written by Finish.
@@ -108,6 +110,13 @@ public:
     // The summed heights of the rows above the row, added top down.
     double GetHeightAbove(int index) const;
 
+    // ---- the time axis's length, kept with the rows ----
+    // The plan's calendar length (where the Gantt time axis ends), worked out
+    // on first use after the list was cleared and kept until it is cleared
+    // again: the hit tests ask for it on every point, and working it out walks
+    // every node of the plan. Asked for another plan, it is worked out anew.
+    double GetCalendarLength(const Tpertgra& plan) const;
+
 private:
     friend class TGanttEdgeRow;
     void RowChanged() { indexed_ = false; }
@@ -132,6 +141,8 @@ private:
     mutable std::unordered_map<const Tedge*, int> rowOfWork_;
     mutable std::unordered_map<const Tedge*, int> rowOfSegment_;
     mutable std::unordered_map<const TGanttEdgeRow*, int> indexOfRow_;
+    mutable const Tpertgra* lengthPlan_ = nullptr; // null: no length kept
+    mutable double calendarLength_ = 0.0;
 };
 
 // Neighbouring cells with the same x and text become one cell of their summed height.

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -234,9 +235,21 @@ std::vector<Tedge*> Tpertgra::GetWorksByStart() const
 
 std::vector<Tedge*> Tpertgra::SortWorksByOrderNumber(const std::vector<Tedge*>& list)
 {
-    std::vector<Tedge*> result = list;
-    std::stable_sort(result.begin(), result.end(),
-                     [](const Tedge* a, const Tedge* b) { return a->GetWorkNumber() < b->GetWorkNumber(); });
+    // The numbers are read once into a table of (number, place) and that table
+    // sorted, instead of reading two works for every comparison; the place
+    // keeps works of one number in list order. Works numbered in list order,
+    // as they mostly are, are left as they stand.
+    std::vector<std::pair<std::int32_t, std::size_t>> keys(list.size());
+    bool ordered = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        keys[i] = {list[i]->GetWorkNumber(), i};
+        if (i > 0 && keys[i].first < keys[i - 1].first) ordered = false;
+    }
+    if (ordered) return list;
+    std::sort(keys.begin(), keys.end());
+    std::vector<Tedge*> result;
+    result.reserve(list.size());
+    for (const auto& key : keys) result.push_back(list[key.second]);
     return result;
 }
 

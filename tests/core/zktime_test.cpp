@@ -119,6 +119,31 @@ TEST(DateFormats, EightKindsAndParts)
     for (const auto& p : parts) EXPECT_EQ(FormatDateParts(d, p.y, p.m, p.dd), p.text);
 }
 
+// The kinds are formatted from patterns read once; the general formatter on
+// the kind's pattern, converted to GBK, is the oracle, over dates across
+// centuries, leap days, every hour and the kinds without a pattern.
+TEST(DateFormats, EveryKindAgreesWithTheGeneralFormatter)
+{
+    std::vector<TDateTime> days;
+    for (const TDateTime d : {At(1999, 12, 31, 23, 59, 59), At(2000, 1, 1), At(2000, 2, 29, 12), At(2009, 9, 9, 9, 9),
+                              At(2100, 3, 1, 1), At(1, 1, 1), At(9999, 12, 31, 23), At(2014, 5, 4, 13, 7, 30, 999),
+                              At(2014, 5, 4, 23, 59, 59, 999)})
+        days.push_back(d);
+    for (TDateTime d = At(1995, 1, 1, 5); d < At(2035, 1, 1); d += 37.0 + 7.0 / 24.0) days.push_back(d);
+    for (int kind = -1; kind <= 9; ++kind) {
+        for (const TDateTime d : days) {
+            const std::string expected = ConvertToStdString(FormatDateTime(GetDateFormatPattern(kind), d));
+            ASSERT_EQ(FormatDateByKind(d, kind), expected) << kind << " " << d;
+            ASSERT_EQ(FormatDateTimeAsDate(d, kind), expected) << kind << " " << d;
+        }
+        for (int seconds = -400000; seconds < 900000000; seconds += 3607 * 24 + 11) {
+            const std::string expected =
+                ConvertToStdString(FormatDateTime(GetDateFormatPattern(kind), TimeValueToDateTime(seconds)));
+            ASSERT_EQ(FormatSecondsAsDate(seconds, kind), expected) << kind << " " << seconds;
+        }
+    }
+}
+
 TEST(DateFormats, WeekdaysOfAMonth)
 {
     const char16_t* names[] = {u"日", u"一", u"二", u"三", u"四", u"五", u"六"};

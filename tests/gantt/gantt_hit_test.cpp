@@ -188,3 +188,27 @@ TEST_F(GanttHit, ContentHeightOfTheDrawnRows)
     g.Gantt().SetPrintRange(1, 4, 2);
     EXPECT_DOUBLE_EQ(g.plan->GetContentHeight(kOutputPrinter), 0.0);
 }
+
+// The hit tests keep the plan's length with the rows: a rebuild after the plan
+// grows moves the axis end the points are tested against.
+TEST_F(GanttHit, AxisEndFollowsThePlanLengthAfterARebuild)
+{
+    const double x0 = g.Gantt().originX + 5;
+    const double y = top + 0.5 * h;
+    double previous = end;
+    for (const int duration : {13, 23}) {
+        g.a->SetDuration(duration);
+        g.plan->RenumberAndRecalculate();
+        g.plan->RebuildGanttRows();
+        const double expected = g.Gantt().TimeToX(left, g.plan->GetCalendarLength());
+        EXPECT_DOUBLE_EQ(g.Gantt().GetAxisEndX(*g.plan), expected) << duration;
+        EXPECT_GT(expected, previous) << duration;
+        EXPECT_EQ(g.Gantt().RowAtPoint(*g.plan, {expected, y}), 0) << duration;
+        EXPECT_EQ(g.Gantt().RowAtPoint(*g.plan, {expected + 1, y}), -3) << duration;
+        // Between the ends before and after: beside the axis before the rebuild.
+        const double between = (expected + previous) / 2;
+        EXPECT_EQ(g.Gantt().RowAtPoint(*g.plan, {between, y}), 0) << duration;
+        EXPECT_EQ(g.Gantt().GetRowsInRect(*g.plan, {x0, y}, {between, y}), std::vector<int>{0}) << duration;
+        previous = expected;
+    }
+}

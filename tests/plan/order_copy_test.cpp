@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -101,6 +102,28 @@ TEST(WorkOrder, CriticalFirstMatchesOnePassPerAppendOnRandomLists)
         }
         Parallel p(starts, critical);
         EXPECT_EQ(Numbers(p.plan.GetWorksByStart()), Numbers(ByStartOnePassPerAppend(p.works))) << "seed " << seed;
+    }
+}
+
+// By work number, works of one number in list order: a plain stable sort
+// comparing the works is the oracle, on lists in order, in reverse, with many
+// equal numbers and shuffled.
+TEST(WorkOrder, ByOrderNumberMatchesAStableSortOfTheWorks)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        const int n = static_cast<int>(rng() % 40);
+        Parallel p(std::vector<double>(static_cast<std::size_t>(n), 0.0));
+        for (int i = 0; i < n; ++i) {
+            const int shape = static_cast<int>(seed % 4);
+            const int number = shape == 0 ? i : shape == 1 ? n - i : shape == 2 ? static_cast<int>(rng() % 3) - 1
+                                                                                  : static_cast<int>(rng() % 50);
+            p.works[static_cast<std::size_t>(i)]->SetWorkNumber(number);
+        }
+        std::vector<Tedge*> expected = p.works;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Tedge* a, const Tedge* b) { return a->GetWorkNumber() < b->GetWorkNumber(); });
+        EXPECT_EQ(Tpertgra::SortWorksByOrderNumber(p.works), expected) << "seed " << seed;
     }
 }
 
