@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 TfmSoftUpdate::TfmSoftUpdate(const std::string& pageLink, const std::string& downloadLink, QWidget* parent)
     : QDialog(parent), pageLink_(pageLink), downloadLink_(downloadLink)
 {
@@ -18,6 +20,8 @@ TfmSoftUpdate::TfmSoftUpdate(const std::string& pageLink, const std::string& dow
     Panel1 = new QFrame(this);
     auto* background = new QLabel(Panel1);
     background->setPixmap(QPixmap::fromImage(BuiltInBackground(387, 131, QColor(0x1E, 0x4E, 0x8C), QColor(0x10, 0x20, 0x40))));
+    background->setObjectName(QStringLiteral("background"));
+    background->setScaledContents(true);
     background->setGeometry(0, 0, 387, 131);
     const QFont labelFont = ShellFont(QStringLiteral("宋体"), 12);
     auto label = [&](const QString& text) {
@@ -45,13 +49,6 @@ TfmSoftUpdate::TfmSoftUpdate(const std::string& pageLink, const std::string& dow
 
 void TfmSoftUpdate::FormCreate()
 {
-    Panel1->setGeometry(0, 0, 387, 131);
-    Label1->move(16, 78);
-    btnHttp->setGeometry(112, 73, 114, 22);
-    Label2->move(228, 78);
-    btnDownloadfile->setGeometry(360, 73, 30, 22);
-    pnlbot->setGeometry(0, 131, 387, 40);
-    btnOk->setGeometry(332, 8, 60, 22);
     QFont small = ShellFont(QStringLiteral("宋体"), 12);
     small.setPointSize(9);
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(btnHttp), static_cast<QWidget*>(Label2),
@@ -63,8 +60,24 @@ void TfmSoftUpdate::FormCreate()
     Label1->adjustSize();
     Label2->adjustSize();
     Label3->adjustSize();
-    // The dialog is sized to its contents; the download button reaches past the panel's edge.
-    setFixedSize(392, 171);
+    // The sentence runs on one line, each link as wide as its text, so a long
+    // address is shown whole; the dialog widens to hold it.
+    int x = 16;
+    Label1->move(x, 78);
+    x += Label1->width();
+    btnHttp->setGeometry(x, 73, btnHttp->sizeHint().width(), 22);
+    x += btnHttp->width();
+    Label2->move(x, 78);
+    x += Label2->width();
+    btnDownloadfile->setGeometry(x, 73, btnDownloadfile->sizeHint().width(), 22);
+    x += btnDownloadfile->width();
+    const int width = std::max(392, x + 16);
+    Panel1->setGeometry(0, 0, width, 131);
+    if (auto* background = Panel1->findChild<QLabel*>(QStringLiteral("background")))
+        background->setGeometry(0, 0, width, 131);
+    pnlbot->setGeometry(0, 131, width, 40);
+    btnOk->setGeometry(width - 60, 8, 60, 22);
+    setFixedSize(width, 171);
 }
 
 void TfmSoftUpdate::btnHttpClick()

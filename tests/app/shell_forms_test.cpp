@@ -118,6 +118,11 @@ TEST_F(ShellForms, UpdateDialogOpensCheckedLinksAndCloses)
         TfmSoftUpdate dialog(c.download ? "https://example.com/" : c.link, c.download ? c.link : "");
         dialog.show();
         if (!shot) shot = SaveFormShot(dialog, "soft_update.png");
+        // Both links are shown whole, inside the dialog.
+        for (QPushButton* link : {dialog.btnHttp, dialog.btnDownloadfile}) {
+            EXPECT_GE(link->width(), link->sizeHint().width()) << c.link;
+            EXPECT_LE(link->geometry().right(), dialog.width()) << c.link;
+        }
         (c.download ? dialog.btnDownloadfile : dialog.btnHttp)->click();
         EXPECT_EQ(opened, c.opened) << c.link;
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
