@@ -41,7 +41,7 @@ TEST(TimeLabelRender, LabelsOnTopOfTheNames)
     plan.timeDataShowMode.Set(TTimeDataShowMode::ProjectDays, true);
     plan.timeDataShowMode.SetLineOptions(true, false);
     plan.ApplyTimeDataShowMode();
-    moved->SetLabelOffset(40, 45);
+    moved->SetLabelOffset(0, 95);
 
     QImage image(static_cast<int>(plan.GetImageWidth(TPertDrawMode())) + 80,
                  static_cast<int>(plan.GetImageHeight(TPertDrawMode())) + 200, QImage::Format_RGB32);
