@@ -387,21 +387,19 @@ void Tpertfm::RecalculateSnapshot()
 int Tpertfm::Undo()
 {
     if (!plan_) return 0;
-    std::unique_ptr<Tpertgra> older = undo_.Undo(plan_->GetViewKind());
-    if (!older) return 0;
-    ReinstallPlan(std::move(older));
-    RecalculateSnapshot();
-    RedrawDocument();
-    RepaintPaintBox();
-    return 1;
+    return ShowSnapshot(undo_.Undo(plan_->GetViewKind()));
 }
 
 int Tpertfm::Redo()
 {
     if (!plan_) return 0;
-    std::unique_ptr<Tpertgra> newer = undo_.Redo(plan_->GetViewKind());
-    if (!newer) return 0;
-    ReinstallPlan(std::move(newer));
+    return ShowSnapshot(undo_.Redo(plan_->GetViewKind()));
+}
+
+int Tpertfm::ShowSnapshot(std::unique_ptr<Tpertgra> snapshot)
+{
+    if (!snapshot) return 0;
+    ReinstallPlan(std::move(snapshot));
     RecalculateSnapshot();
     RedrawDocument();
     RepaintPaintBox();

@@ -199,6 +199,8 @@ private:
     void PaintScreen(QWidget& target, const QRect& area);
     void ReinstallPlan(std::unique_ptr<Tpertgra> plan);
     void RecalculateSnapshot();
+    // Puts an undo or redo snapshot in place of the plan and shows it; 0 when there is none.
+    int ShowSnapshot(std::unique_ptr<Tpertgra> snapshot);
     void FollowView();
     void ReleasePlan();
     void BuildPopupMenu();
