@@ -554,7 +554,9 @@ Tprojectscale::Paint Tprojectscale::MakePaint(const TPosition2D& origin, Tpertgr
             origin,        sx,               sy,
             origin.y * sy, (origin.y + Height) * sy, Height * sy,
             ScaleLineWidth * sx, plan.GetProjectStartDate(), plan.GetProjectStart(),
-            LastDay,       -1.0,             plan.GetTimeAxis()};
+            LastDay,       -1.0,             plan.GetTimeAxis(),
+            false,         TRect(),          0.0,
+            std::nan(""),  std::nan(""),     0.0};
     p.culled = mode.Canvas->GetVisibleBounds(p.visible);
     const double font = std::max(std::abs(ScaleFont.GetFont().Height()), std::abs(TitleFont.GetFont().Height()));
     p.margin = 64 + 8 * font * std::max(sx, sy) + std::abs(GridLineWidth * sx) + std::abs(p.penW);

@@ -12,12 +12,6 @@ namespace {
 
 int ClampInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
-void Segment(TCanvas& canvas, long long xa, long long ya, long long xb, long long yb)
-{
-    canvas.MoveTo(ClampInt(xa), ClampInt(ya));
-    canvas.LineTo(ClampInt(xb), ClampInt(yb));
-}
-
 // A width of 0 (which scaling reaches) would stall the patterns: it draws as 1,
 // and the canvas's own width is given back when the routine ends.
 class ThinPenAsOne {

@@ -129,14 +129,13 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     const TPrjCalendar* rowCalendar = &calendar;
     if (!build) {
         ownLayout = std::make_unique<TGanttTextLayout>();
-        ownBuild = std::make_unique<TGanttRowBuild>(TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan)});
+        ownBuild = std::make_unique<TGanttRowBuild>(TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan), nullptr, {}});
         build = ownBuild.get();
         // The row's hidden cells make their texts in the calendar later.
         rowCalendar = &rowList.KeepCalendar(calendar);
     }
     if (!build->items) build->items = &rowList.KeepItems(items);
     const TGanttRowItems& rowItems = *build->items;
-    const TGanttSet& settings = build->settings.GanttSet;
     TGanttTextLayout* layout = build->layout;
     const double h = static_cast<double>(rowHeight);
 

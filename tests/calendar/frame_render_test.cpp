@@ -200,7 +200,9 @@ TEST(FrameRender, LeavingOutInvisibleMarksChangesNoPixel)
             grid.Draw(500, TPosition2D(plan.GetChartLeft(), plan.GetOrigin().y), &plan, &mode);
         }
         EXPECT_TRUE(images[0] == images[1]) << scroll;
-        if (scroll != 0) EXPECT_TRUE(images[1].save(OutputPath("frame_five_years_scrolled.png")));
+        if (scroll != 0) {
+            EXPECT_TRUE(images[1].save(OutputPath("frame_five_years_scrolled.png")));
+        }
     }
 }
 
@@ -250,7 +252,9 @@ TEST(FrameRender, ResourceBandsLeftOutBeyondTheImageChangeNoPixel)
                 plan.DrawResourceCurves(origin, 100, mode);
             }
             EXPECT_TRUE(images[0] == images[1]) << kind << " " << scroll;
-            if (kind == 1 && scroll == -900.0) EXPECT_TRUE(images[1].save(OutputPath("resource_bands_scrolled.png")));
+            if (kind == 1 && scroll == -900.0) {
+                EXPECT_TRUE(images[1].save(OutputPath("resource_bands_scrolled.png")));
+            }
         }
     }
 }

@@ -84,9 +84,15 @@ TEST(DrawWavyLine, OnePathForEveryWidthAndLength)
             EXPECT_EQ(lines.back()[2], 100 + length);
             EXPECT_EQ(lines.back()[3], 60);
             for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (i > 0) EXPECT_EQ((std::array{lines[i][0], lines[i][1]}), (std::array{lines[i - 1][2], lines[i - 1][3]}));
-                if (length >= 3) EXPECT_LE(lines[i][0], lines[i][2]);
-                if (i + 1 < lines.size()) EXPECT_LE(std::abs(lines[i][3] - 50), 2 * p);
+                if (i > 0) {
+                    EXPECT_EQ((std::array{lines[i][0], lines[i][1]}), (std::array{lines[i - 1][2], lines[i - 1][3]}));
+                }
+                if (length >= 3) {
+                    EXPECT_LE(lines[i][0], lines[i][2]);
+                }
+                if (i + 1 < lines.size()) {
+                    EXPECT_LE(std::abs(lines[i][3] - 50), 2 * p);
+                }
             }
             for (const TCanvasCall* call : canvas.Find("LineTo")) EXPECT_EQ(call->Pen.Width, p);
             EXPECT_EQ(canvas.Pen.Width, width);

@@ -189,7 +189,9 @@ TEST(GanttCell, BordersByWidthAlignmentAndStyle)
         cell.DrawTopBorder(mode);
         const auto top = canvas.Find("LineTo");
         ASSERT_EQ(static_cast<int>(top.size()), c.topLines);
-        if (!top.empty()) EXPECT_EQ(top[0]->Pen.Width, c.topPenWidth);
+        if (!top.empty()) {
+            EXPECT_EQ(top[0]->Pen.Width, c.topPenWidth);
+        }
     }
 }
 

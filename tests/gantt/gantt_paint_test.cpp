@@ -414,7 +414,9 @@ TEST(GanttPaintLinks, LinesRunRightThenOntoTheSuccessorsBar)
                 EXPECT_TRUE(HasLine(canvas, {Dx(p.x, m), Dy(p.y, m), Dx(cx, m), Dy(p.y, m)}, colour));
                 const TCanvasCall* drop = nullptr;
                 EXPECT_TRUE(HasLine(canvas, {Dx(cx, m), Dy(p.y, m), Dx(cx, m), Dy(t.y, m)}, colour, &drop));
-                if (drop) EXPECT_EQ(drop->Pen.Width, static_cast<int>(sc.sy));
+                if (drop) {
+                    EXPECT_EQ(drop->Pen.Width, static_cast<int>(sc.sy));
+                }
                 const double d = rises ? -4 : 4;
                 const std::vector<int> arrow = {Dx(cx - 4, m), Dy(t.y - d, m), Dx(cx + 4, m), Dy(t.y - d, m),
                                                 Dx(cx, m),     Dy(t.y, m)};

@@ -106,7 +106,9 @@ std::vector<TGanttCell> PlainTable(const std::vector<PlainRow>& rows, const TSho
 void ExpectSameCell(const TGanttCell& fast, const TGanttCell& plain, bool shown, const std::string& where)
 {
     EXPECT_EQ(fast.GetText(), plain.GetText()) << where;
-    if (shown) EXPECT_EQ(fast.Lines, plain.Lines) << where; // hidden cells keep one line: never drawn
+    if (shown) {
+        EXPECT_EQ(fast.Lines, plain.Lines) << where; // hidden cells keep one line: never drawn
+    }
     EXPECT_EQ(fast.Position, plain.Position) << where;
     EXPECT_EQ(fast.Width, plain.Width) << where;
     EXPECT_EQ(fast.Height, plain.Height) << where;

@@ -395,8 +395,6 @@ std::vector<TPoint> DrawnPoints(const Tpertgra& plan)
     return out;
 }
 
-bool operator==(const TPoint& a, const TPoint& b) { return a.x == b.x && a.y == b.y; }
-
 TEST(OutputLayout, WorksPlacedAtTheOutputScaleNodesStay)
 {
     for (double scale : {1.0, 2.0, 3.7}) {

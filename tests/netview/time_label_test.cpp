@@ -222,7 +222,9 @@ TEST_F(LabelPlan, ConnectorThresholdGrowsWithTheScale)
         first->DrawTimeDataConnector(mode, plan);
         const auto lines = Connectors();
         ASSERT_EQ(lines.size(), c.drawn ? 1u : 0u);
-        if (c.drawn) EXPECT_EQ(lines[0]->Pen.Width, c.penWidth);
+        if (c.drawn) {
+            EXPECT_EQ(lines[0]->Pen.Width, c.penWidth);
+        }
     }
 }
 

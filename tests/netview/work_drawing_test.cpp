@@ -104,11 +104,6 @@ struct Scene {
     }
 };
 
-bool HasLine(const std::vector<const TCanvasCall*>& lines, std::vector<int> args)
-{
-    return std::any_of(lines.begin(), lines.end(), [&](const TCanvasCall* c) { return c->Args == args; });
-}
-
 // ---- pens ----
 
 TEST(WorkPen, ColourAndWidthByKindAndOutput)

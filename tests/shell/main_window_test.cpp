@@ -237,7 +237,9 @@ TEST_F(MainWindow, CloseAsksOnceAndKeepsAWindowWhoseSaveFailed)
         EXPECT_EQ(main->MdiArea()->subWindowList().size(), c.closes ? 0 : 1);
         ASSERT_EQ(boxes.Messages().size(), before + c.messages);
         EXPECT_EQ(boxes.Messages()[before].Caption, msg::CaptionExit);
-        if (c.messages > 1) EXPECT_EQ(boxes.Messages()[before + 1].Text.rfind(msg::SaveFileFailed, 0), 0u);
+        if (c.messages > 1) {
+            EXPECT_EQ(boxes.Messages()[before + 1].Text.rfind(msg::SaveFileFailed, 0), 0u);
+        }
         if (c.closes) {
             if (c.byExit) main.reset();
             continue;
@@ -268,7 +270,9 @@ TEST_F(MainWindow, TilingSplitsTheAreaWithoutOverlap)
         for (std::size_t i = 0; i < rects.size(); ++i) {
             EXPECT_TRUE(c.area.contains(rects[i]));
             covered += rects[i].width() * rects[i].height();
-            if (i > 0) EXPECT_FALSE(rects[i].intersects(rects[i - 1]));
+            if (i > 0) {
+                EXPECT_FALSE(rects[i].intersects(rects[i - 1]));
+            }
         }
         EXPECT_EQ(covered, c.area.width() * c.area.height());
     }
