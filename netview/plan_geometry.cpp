@@ -14,14 +14,36 @@
 #include "netview/logical_layout.h"
 #include "netview/time_axis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
 // One tenth of a second in days: a point inside a displacement's smallest
 // offset reads as just before the displacement's time.
 constexpr double kTenthSecond = 1.1574074074074074e-6;
+
+// How far right of the last node's edge the finish flag reaches, in chart
+// units: the pennant's far corner stands 34 units out (Tpertgra::DrawFinishFlag),
+// and its outline, one unit wide and mitred at that sharp corner, reaches
+// about 1.2 units further.
+constexpr double kFinishFlagReach = 34.0 + 2.0;
+
+// The x where the finish flag ends, or nothing when no flag is drawn: the
+// flag belongs to the two network views and stands at the highest-numbered
+// node when that node is drawn.
+std::optional<double> FinishFlagRight(const Tpertgra& plan)
+{
+    const int kind = plan.GetViewKind();
+    if (!plan.GetShowFinishFlag() || (kind != 1 && kind != 2)) return std::nullopt;
+    const Tvertex* node = plan.GetHighestNumberedNode();
+    if (!node || !node->IsDrawn()) return std::nullopt;
+    double rx = 0.0, ry = 0.0;
+    plan.GetNodeRadius(rx, ry);
+    return node->GetPosition().x + rx + kFinishFlagReach;
+}
 
 } // namespace
 
@@ -278,12 +300,19 @@ double Tpertgra::GetDrawingWidth() const
     const Tpertgrid* frame = kind == 0 ? &ganttChart->chartFrame : grid.get();
     const double right = frame ? frame->RightMargin + frame->GetExplainWidth() : 0.0;
     const double titleWidth = frame ? frame->GetRulerTitleWidth() : 0.0;
+    // The finish flag stands right of the last node and may reach past the
+    // axis: the drawing takes it in, so that no picture or page cuts it off.
+    // The frameless views keep their side margin after the flag; the framed
+    // view's right strip is its margin, so it only grows when the flag would
+    // leave the frame's strip.
+    const std::optional<double> flagRight = FinishFlagRight(*this);
+    const double flagWidth = flagRight ? *flagRight - GetOrigin().x : 0.0;
     switch (kind) {
     case 0: return ganttChart->GetTableWidth() + axisLength + right;
     case 1:
-        if (showGrid) return GetGroupColumnWidth() + titleWidth + axisLength + right;
-        return axisLength + 2.0 * metrics.chartMargin;
-    case 2: return Tlogicpert::GetMaxX(*this) + 2.0 * metrics.chartMargin - GetOrigin().x;
+        if (showGrid) return std::max(GetGroupColumnWidth() + titleWidth + axisLength + right, flagWidth);
+        return std::max(axisLength, flagWidth) + 2.0 * metrics.chartMargin;
+    case 2: return std::max(Tlogicpert::GetMaxX(*this) - GetOrigin().x, flagWidth) + 2.0 * metrics.chartMargin;
     case 3: return titleWidth + axisLength + right;
     default: return axisLength;
     }
