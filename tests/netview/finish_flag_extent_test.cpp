@@ -164,6 +164,7 @@ TEST(FinishFlagExtent, EveryDrawnPixelLiesInsideTheDrawingWidth)
 // framed view whose right strip already holds it, the width is as before.
 TEST(FinishFlagExtent, WidthGrowsOnlyWhereTheFlagStandsOutside)
 {
+    testsupport::EnsureQtApp(); // labels are measured as on the screen
     for (const TCase& c : kCases) {
         SCOPED_TRACE(c.name);
         Tpertgra plan;
@@ -190,6 +191,7 @@ TEST(FinishFlagExtent, WidthGrowsOnlyWhereTheFlagStandsOutside)
 // view: the last node only ends a milestone here.
 TEST(FinishFlagExtent, HiddenLastNodeAddsNothing)
 {
+    testsupport::EnsureQtApp(); // labels are measured as on the screen
     Tpertgra plan;
     PlanBuilder b(plan);
     b.Calendar();
