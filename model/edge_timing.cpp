@@ -202,6 +202,9 @@ bool Tedge::ChangeDuration(double d, Tpertgra* plan, bool useChildEnd)
 {
     if (GetSubNetwork() && useChildEnd) d = GetSubNetwork()->GetProjectEnd(false);
     if (IsSameValue(d, GetDuration(), 8) || d < 0) return false;
+    // A critical work that gets shorter may hand the critical path to another
+    // and lose its own mark, yet it has moved the plan's end all the same.
+    const bool wasCritical = IsCritical();
     const double oldFinish = GetFinish();
     const double endTime = endNode_->GetTime();
     SetDuration(d);
@@ -212,7 +215,7 @@ bool Tedge::ChangeDuration(double d, Tpertgra* plan, bool useChildEnd)
         if (endTime <= oldFinish || endTime <= newFinish) UpdateEndNodeTime(plan);
         plan->UpdateNodeTimes();
     }
-    if (IsCritical()) plan->PropagateDurationToParent(plan->GetProjectEnd(false));
+    if (IsCritical() || wasCritical) plan->PropagateDurationToParent(plan->GetProjectEnd(false));
     return true;
 }
 
