@@ -27,7 +27,7 @@ namespace {
 QRgb ToQRgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // Four nodes in a line with a side branch; the highest-numbered node ends it.
-void BuildPlan(Tpertgra& plan, int kind, bool frame, bool flag)
+void BuildPlan(Tpertgra& plan, int kind, bool frame, bool flag, int rightMargin = -1)
 {
     PlanBuilder b(plan);
     b.Calendar();
@@ -36,6 +36,7 @@ void BuildPlan(Tpertgra& plan, int kind, bool frame, bool flag)
     plan.SetShowFinishFlag(flag);
     plan.SetOrigin(20.0, 90.0);
     plan.SetTitle(""); // a title wider than the chart would hide the flag's edge
+    if (rightMargin >= 0) plan.GetGrid()->RightMargin = rightMargin;
     b.Nodes(4);
     b.Work(0, 1, 3.0);
     b.Work(1, 2, 2.0);
@@ -105,16 +106,19 @@ struct TCase {
     bool frame;
     bool flag;
     double scale;
+    int rightMargin; // of the frame; -1 keeps the default
+    bool grows;      // the flag needs more than the view's own width
 };
 
 const TCase kCases[] = {
-    {"logical", 2, false, true, 1.0},
-    {"logical_x2", 2, false, true, 2.0},
-    {"time_scaled_frameless", 1, false, true, 1.0},
-    {"time_scaled_frameless_x3", 1, false, true, 3.0},
-    {"time_scaled_framed", 1, true, true, 1.0},
-    {"logical_no_flag", 2, false, false, 1.0},
-    {"time_scaled_frameless_no_flag", 1, false, false, 1.0},
+    {"logical", 2, false, true, 1.0, -1, true},
+    {"logical_x2", 2, false, true, 2.0, -1, true},
+    {"time_scaled_frameless", 1, false, true, 1.0, -1, true},
+    {"time_scaled_frameless_x3", 1, false, true, 3.0, -1, true},
+    {"time_scaled_framed", 1, true, true, 1.0, -1, false},
+    {"time_scaled_framed_narrow", 1, true, true, 1.0, 0, true},
+    {"logical_no_flag", 2, false, false, 1.0, -1, false},
+    {"time_scaled_frameless_no_flag", 1, false, false, 1.0, -1, false},
 };
 
 TEST(FinishFlagExtent, EveryDrawnPixelLiesInsideTheDrawingWidth)
@@ -123,7 +127,7 @@ TEST(FinishFlagExtent, EveryDrawnPixelLiesInsideTheDrawingWidth)
     for (const TCase& c : kCases) {
         SCOPED_TRACE(c.name);
         Tpertgra plan;
-        BuildPlan(plan, c.kind, c.frame, c.flag);
+        BuildPlan(plan, c.kind, c.frame, c.flag, c.rightMargin);
         TPertDrawMode size;
         size.OutputKind = kOutputPicture;
         size.ScaleX = size.ScaleY = c.scale;
@@ -161,29 +165,31 @@ TEST(FinishFlagExtent, EveryDrawnPixelLiesInsideTheDrawingWidth)
 }
 
 // The width grows only by what the flag needs: without the flag, and in the
-// framed view whose right strip already holds it, the width is as before.
+// framed view whose right strip already holds it, the width is as before; a
+// frame without a right strip grows to the flag's end, and the frameless
+// views keep their two side margins after it.
 TEST(FinishFlagExtent, WidthGrowsOnlyWhereTheFlagStandsOutside)
 {
     testsupport::EnsureQtApp(); // labels are measured as on the screen
     for (const TCase& c : kCases) {
         SCOPED_TRACE(c.name);
         Tpertgra plan;
-        BuildPlan(plan, c.kind, c.frame, c.flag);
+        BuildPlan(plan, c.kind, c.frame, c.flag, c.rightMargin);
         LayoutPlanForOutput(plan, 1.0);
         const double plain = WidthWithoutFlag(plan);
-        if (!c.flag || c.frame) {
+        if (!c.grows) {
             EXPECT_DOUBLE_EQ(plan.GetDrawingWidth(), plain);
             continue;
         }
-        // The flag's tip, its outline and the view's two side margins after
-        // it, as after the axis or the last column without the flag.
+        // The flag's tip and its outline, then the margins.
         const Tvertex* last = plan.GetHighestNumberedNode();
         const TDrawMetrics m = plan.GetDrawMetrics();
         const double flagRight = last->GetPosition().x + m.nodeHalfWidth + 34.0;
+        const double margins = c.frame ? 0.0 : 2.0 * m.chartMargin;
         const double right = plan.GetOrigin().x + plan.GetDrawingWidth();
         EXPECT_GT(plan.GetDrawingWidth(), plain);
-        EXPECT_GE(right, flagRight + 1.0 + 2.0 * m.chartMargin);
-        EXPECT_LE(right, flagRight + 3.0 + 2.0 * m.chartMargin);
+        EXPECT_GE(right, flagRight + 1.0 + margins);
+        EXPECT_LE(right, flagRight + 3.0 + margins);
     }
 }
 
