@@ -302,7 +302,7 @@ double Tpertgra::GetDrawingWidth() const
     const double titleWidth = frame ? frame->GetRulerTitleWidth() : 0.0;
     // The finish flag stands right of the last node and may reach past the
     // axis: the drawing takes it in, so that no picture or page cuts it off.
-    // The frameless views keep their side margin after the flag; the framed
+    // The frameless views keep their two side margins after the flag; the framed
     // view's right strip is its margin, so it only grows when the flag would
     // leave the frame's strip.
     const std::optional<double> flagRight = FinishFlagRight(*this);
