@@ -10,6 +10,7 @@
 #include "netview/time_axis.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
@@ -148,24 +149,114 @@ Tedge* Tpertgra::FindOverlappingWorkLine() const
 
 std::vector<Tedge*> Tpertgra::FindRedundantDummyWorks() const
 {
-    std::vector<Tedge*> found;
+    // The dummy works in node and chain order; those joining a node with one
+    // leaving work or a node with one incoming work are redundant outright.
+    struct Candidate {
+        Tedge* work;
+        bool redundant;
+        int target = -1; // slot of its end node among the targets of the reach pass
+    };
+    std::vector<Candidate> list;
     for (const auto& v : nodes)
-        for (Tedge* r = v->GetFirstWork(); r; r = r->GetNextWork()) {
-            if (!r->IsDummy()) continue;
-            Tvertex* s = r->GetStartNode();
-            Tvertex* e = r->GetEndNode();
-            if (!s || !e) continue;
-            // Joining two nodes that could be one.
-            bool redundant = s->GetOutDegree() == 1 || e->GetInDegree() == 1;
-            // Another work leaving s ends at e or leads to it. A node enters the
-            // visited list only when e cannot be reached from it, which does not
-            // depend on where the search came from, so one list serves them all.
-            std::vector<Tvertex*> visited;
-            for (Tedge* p = s->GetFirstWork(); p && !redundant; p = p->GetNextWork()) {
-                if (p == r || !p->GetEndNode()) continue;
-                redundant = p->GetEndNode() == e || PathExists(p->GetEndNode(), e, nullptr, visited);
-            }
-            if (redundant) found.push_back(r);
+        for (Tedge* r = v->GetFirstWork(); r; r = r->GetNextWork())
+            if (r->IsDummy() && r->GetStartNode() && r->GetEndNode())
+                list.push_back({r, r->GetStartNode()->GetOutDegree() == 1 || r->GetEndNode()->GetInDegree() == 1});
+    auto collect = [&] {
+        std::vector<Tedge*> found;
+        for (const Candidate& c : list)
+            if (c.redundant) found.push_back(c.work);
+        return found;
+    };
+    // For the others: does another work leaving s end at e or lead to it?
+    // Searching from each of them would walk much of the plan per dummy work.
+    // Instead the plan is walked backwards in topological order once per 64
+    // end nodes, each node collecting the set of those end nodes it reaches
+    // (a bit each); the answer is then a look at the sets of s's other works.
+    const std::size_t n = nodes.size();
+    for (std::size_t i = 0; i < n; ++i) nodes[i]->SetListIndex(static_cast<std::int32_t>(i));
+    auto indexOf = [&](const Tvertex* v) -> std::int64_t {
+        const std::int64_t i = v ? v->GetListIndex() : -1;
+        return i >= 0 && static_cast<std::size_t>(i) < n && nodes[static_cast<std::size_t>(i)].get() == v ? i : -1;
+    };
+    // A topological order of the chains as they stand (Kahn's method).
+    std::vector<std::int32_t> inCount(n, 0);
+    bool linked = true;
+    for (const auto& v : nodes)
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            const std::int64_t e = indexOf(w->GetEndNode());
+            if (e < 0) linked = false;
+            else ++inCount[static_cast<std::size_t>(e)];
         }
-    return found;
+    std::vector<std::size_t> order;
+    order.reserve(n);
+    for (std::size_t i = 0; i < n && linked; ++i)
+        if (inCount[i] == 0) order.push_back(i);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        for (const Tedge* w = nodes[order[k]]->GetFirstWork(); w; w = w->GetNextWork()) {
+            const auto e = static_cast<std::size_t>(indexOf(w->GetEndNode()));
+            if (--inCount[e] == 0) order.push_back(e);
+        }
+    if (!linked || order.size() != n) {
+        // A network with a loop or a stray link: the depth-first path test
+        // answers, one dummy work at a time. A node enters the visited list
+        // only when e cannot be reached from it, whichever way the search
+        // came, so one list serves all of s's other works.
+        for (Candidate& c : list) {
+            Tvertex* e = c.work->GetEndNode();
+            std::vector<Tvertex*> visited;
+            for (Tedge* p = c.work->GetStartNode()->GetFirstWork(); p && !c.redundant; p = p->GetNextWork()) {
+                if (p == c.work || !p->GetEndNode()) continue;
+                c.redundant = p->GetEndNode() == e || PathExists(p->GetEndNode(), e, nullptr, visited);
+            }
+        }
+        return collect();
+    }
+    std::vector<std::int32_t> targetOf(n, -1);
+    std::int32_t targets = 0;
+    for (Candidate& c : list) {
+        if (c.redundant) continue;
+        auto& slot = targetOf[static_cast<std::size_t>(indexOf(c.work->GetEndNode()))];
+        if (slot < 0) slot = targets++;
+        c.target = slot;
+    }
+    // The passes run over flat arrays in topological order: place k's
+    // successors are succ[first[k]] to succ[first[k + 1]], as places.
+    std::vector<std::int32_t> place(n);
+    for (std::size_t k = 0; k < n; ++k) place[order[k]] = static_cast<std::int32_t>(k);
+    std::vector<std::int32_t> first(n + 1, 0);
+    std::vector<std::int32_t> succ;
+    std::vector<std::int32_t> targetAt(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        targetAt[k] = targetOf[order[k]];
+        for (const Tedge* w = nodes[order[k]]->GetFirstWork(); w; w = w->GetNextWork())
+            succ.push_back(place[static_cast<std::size_t>(w->GetEndNode()->GetListIndex())]);
+        first[k + 1] = static_cast<std::int32_t>(succ.size());
+    }
+    std::vector<std::uint64_t> reach(n);
+    std::vector<std::uint64_t> bits(n);
+    for (std::int32_t chunk = 0; chunk < targets; chunk += 64) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::int32_t t = targetAt[k] - chunk;
+            bits[k] = t >= 0 && t < 64 ? std::uint64_t{1} << t : std::uint64_t{0};
+        }
+        for (std::size_t k = n; k-- > 0;) {
+            std::uint64_t m = 0;
+            for (std::int32_t j = first[k]; j < first[k + 1]; ++j) {
+                const auto e = static_cast<std::size_t>(succ[static_cast<std::size_t>(j)]);
+                m |= reach[e] | bits[e];
+            }
+            reach[k] = m;
+        }
+        for (Candidate& c : list) {
+            if (c.redundant || c.target < chunk || c.target >= chunk + 64) continue;
+            const Tvertex* e = c.work->GetEndNode();
+            const std::uint64_t bit = std::uint64_t{1} << (c.target - chunk);
+            for (const Tedge* p = c.work->GetStartNode()->GetFirstWork(); p && !c.redundant; p = p->GetNextWork()) {
+                if (p == c.work) continue;
+                const auto at = static_cast<std::size_t>(place[static_cast<std::size_t>(p->GetEndNode()->GetListIndex())]);
+                c.redundant = p->GetEndNode() == e || (reach[at] & bit) != 0;
+            }
+        }
+    }
+    return collect();
 }

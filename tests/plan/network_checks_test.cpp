@@ -249,9 +249,30 @@ TEST(NetworkChecks, RedundantDummyWorks)
     }
 }
 
+TEST(NetworkChecks, RedundantDummyWorksInANetworkWithALoop)
+{
+    // X n0->n2 beside A n0->n1 and B n1->n2, with C n2->n1 closing a loop.
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(6);
+    b.Work(0, 1, 1);
+    Tedge* x = b.Work(0, 2, 0, D);
+    b.Work(1, 2, 1);
+    b.Work(2, 1, 1);
+    b.Work(3, 2, 1);
+    b.Work(3, 4, 0, D); // needed: nothing else leads from n3 to n4
+    b.Work(5, 4, 1);
+    EXPECT_EQ(plan.FindRedundantDummyWorks(), std::vector<Tedge*>{x});
+}
+
 TEST(NetworkChecks, RedundantDummyWorksAgreeWithThePlainSearch)
 {
     std::size_t found = 0;
+    // Large plans have more end nodes of dummy works than one pass takes.
+    for (int works : {2000, 3000}) {
+        std::unique_ptr<Tpertgra> plan = GenerateLayeredPlan(works, 7);
+        ASSERT_EQ(plan->FindRedundantDummyWorks(), PlainRedundant(*plan)) << works;
+    }
     for (unsigned seed = 1; seed <= 30; ++seed) {
         std::unique_ptr<Tpertgra> plan = GenerateLayeredPlan(60 + static_cast<int>(seed) * 3, seed);
         const std::vector<Tedge*> expected = PlainRedundant(*plan);
