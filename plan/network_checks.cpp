@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 
 namespace {
 
@@ -90,31 +89,42 @@ Tedge* Tpertgra::FindOverlappingWorkLine() const
 {
     // The answer is the first work w for which FindWorkInRow finds another
     // work on w's row whose span meets w's with both ends open. Asking that for
-    // every work would walk the plan once per work; instead each row's spans
-    // are sorted by their left end once, and a running maximum of right ends
-    // (the two largest, so that w itself can be left out) answers each work.
+    // every work would walk the plan once per work; instead the spans are
+    // sorted by row and left end once, and in each row a running maximum of
+    // right ends (the two largest, so that w itself can be left out) answers
+    // each work.
     struct Span {
+        int row;
         double left, right;
-        const Tedge* work;
+        std::size_t seq; // place in node and chain order
+        Tedge* work;
     };
     const auto axis = GetTimeAxis();
     const double chartLeft = GetChartLeft();
     // The x that FindWorkInRow compares the other works by.
     auto axisX = [&](const Tvertex* v) { return axis->TimeToX(chartLeft, v->GetTime()) + v->GetXOffset(); };
-    std::unordered_map<int, std::vector<Span>> rows;
+    std::vector<Span> spans;
     for (const auto& v : nodes)
-        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
-            rows[static_cast<int>(w->GetRow())].push_back({axisX(w->GetStartNode()), axisX(w->GetEndNode()), w});
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
+            spans.push_back({static_cast<int>(w->GetRow()), axisX(w->GetStartNode()), axisX(w->GetEndNode()),
+                             spans.size(), w});
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+        return a.row != b.row ? a.row < b.row : a.left != b.left ? a.left < b.left : a.seq < b.seq;
+    });
     struct Prefix {
         double best = 0.0, second = 0.0;
         const Tedge* bestWork = nullptr;
         bool any = false, anySecond = false;
     };
-    std::unordered_map<const Tedge*, bool> overlaps;
-    for (auto& [row, spans] : rows) {
-        std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
-        std::vector<Prefix> prefix(spans.size() + 1);
-        for (std::size_t i = 0; i < spans.size(); ++i) {
+    std::vector<Prefix> prefix(spans.size() + 1);
+    std::size_t firstHit = spans.size();
+    Tedge* found = nullptr;
+    for (std::size_t from = 0; from < spans.size();) {
+        std::size_t to = from;
+        while (to < spans.size() && spans[to].row == spans[from].row) ++to;
+        // prefix[from + i] holds the right ends of the row's first i spans.
+        prefix[from] = Prefix();
+        for (std::size_t i = from; i < to; ++i) {
             Prefix p = prefix[i];
             const double r = spans[i].right;
             if (!p.any || r > p.best) {
@@ -128,23 +138,25 @@ Tedge* Tpertgra::FindOverlappingWorkLine() const
             }
             prefix[i + 1] = p;
         }
-        for (const Span& s : spans) {
+        for (std::size_t i = from; i < to; ++i) {
+            const Span& s = spans[i];
+            if (s.seq >= firstHit) continue;
             const double a = s.work->GetStartNodeX(*this);
             const double b = s.work->GetEndNodeX(*this);
-            // Spans whose left end lies before b form a prefix of the sorted list.
-            const auto end = std::lower_bound(spans.begin(), spans.end(), b,
+            // The spans whose left end lies before b form a prefix of the row.
+            const auto end = std::lower_bound(spans.begin() + static_cast<std::ptrdiff_t>(from),
+                                              spans.begin() + static_cast<std::ptrdiff_t>(to), b,
                                               [](const Span& x, double v) { return x.left < v; });
             const Prefix& p = prefix[static_cast<std::size_t>(end - spans.begin())];
-            bool hit = false;
-            if (p.any && p.bestWork != s.work) hit = p.best > a;
-            else if (p.anySecond) hit = p.second > a;
-            overlaps[s.work] = hit;
+            const bool hit = p.any && p.bestWork != s.work ? p.best > a : p.anySecond && p.second > a;
+            if (hit) {
+                firstHit = s.seq;
+                found = s.work;
+            }
         }
+        from = to;
     }
-    for (const auto& v : nodes)
-        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
-            if (overlaps[w]) return w;
-    return nullptr;
+    return found;
 }
 
 std::vector<Tedge*> Tpertgra::FindRedundantDummyWorks() const
