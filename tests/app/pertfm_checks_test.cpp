@@ -176,6 +176,7 @@ TEST(DocumentWindowChecks, OverlapRepairRepeatsUntilNoLineOverlaps)
     testsupport::EnsureQtApp();
     Window t(FaultyPlan());
     ASSERT_NE(t.Plan().FindOverlappingWorkLine(), nullptr);
+    EXPECT_TRUE(t.w.grab().toImage().save(QString::fromStdString(TestOutputPath("checks_overlaps_before.png"))));
     TScriptedMessageBoxes boxes;
     for (int i = 0; i < 12; ++i) boxes.Answer(IDYES);
     for (int i = 0; i < 4; ++i) boxes.Answer(IDNO);
