@@ -177,6 +177,13 @@ public:
     void ToggleLinkLines();
     void SetColumnsAlignment(int alignment);
     void ToggleExpandedAtPoint();
+    // ---- network checks of the pop-up menu ----
+    // Several start nodes, several end nodes, overlapping work lines and
+    // redundant dummy works: each reports what it found and offers a repair.
+    void chkStartpopmClick();
+    void chkEndpopmClick();
+    void chkWorklinepopmClick();
+    void chkLogpopmClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

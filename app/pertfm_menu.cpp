@@ -55,12 +55,15 @@ void Tpertfm::BuildPopupMenu()
     tools->addAction(paste);
     entry(m, "khpopmenu", QStringLiteral("空行"), false);
     separator(m, "N3");
-    // The checks need the plan's start, end, overlap and redundancy operations.
-    QMenu* checks = submenu(m, "checkpopmenu", QStringLiteral("检查"), false);
-    entry(checks, "chkStartpopm", QStringLiteral("多起点检查"), false);
-    entry(checks, "chkEndpopm", QStringLiteral("多终点检查"), false);
-    entry(checks, "chkWorklinepopm", QStringLiteral("工作线重叠检查"), false);
-    entry(checks, "chkLogpopm", QStringLiteral("多余逻辑关系检查"), false);
+    QMenu* checks = submenu(m, "checkpopmenu", QStringLiteral("检查"), true);
+    connect(entry(checks, "chkStartpopm", QStringLiteral("多起点检查"), true), &QAction::triggered, this,
+            [this] { chkStartpopmClick(); });
+    connect(entry(checks, "chkEndpopm", QStringLiteral("多终点检查"), true), &QAction::triggered, this,
+            [this] { chkEndpopmClick(); });
+    connect(entry(checks, "chkWorklinepopm", QStringLiteral("工作线重叠检查"), true), &QAction::triggered, this,
+            [this] { chkWorklinepopmClick(); });
+    connect(entry(checks, "chkLogpopm", QStringLiteral("多余逻辑关系检查"), true), &QAction::triggered, this,
+            [this] { chkLogpopmClick(); });
     entry(m, "pertcanshupopm", QStringLiteral("时间参数"), false);
     QMenu* bars = submenu(m, "GanttbarTextmenu", QStringLiteral("条形图与文本"), false);
     entry(bars, "N6", QStringLiteral("整体设置"), false);

@@ -80,3 +80,17 @@ namespace msg {
 // The loop message with the full-width exclamation mark.
 inline constexpr char16_t NetworkHasLoopFullWidth[] = u"网络图不能有回路！";
 } // namespace msg
+
+// The network checks of the document window's pop-up menu.
+namespace msg {
+inline constexpr char16_t SingleStartNode[] = u"检查已完成，该网络图为单起点!";
+inline constexpr char16_t SingleEndNode[] = u"检查已完成，该网络图为单终点!";
+// "该网络图有" + the count + the rest of the question.
+inline constexpr char16_t NetworkHas[] = u"该网络图有";
+inline constexpr char16_t AskMergeStartNodes[] = u"个起点,是否合为单起点？";
+inline constexpr char16_t AskMergeEndNodes[] = u"个终点,是否合为单终点？";
+inline constexpr char16_t NoOverlappingWorkLines[] = u"检查已完成，工作线无重叠!";
+inline constexpr char16_t AskRepairOverlap[] = u"工作线有重叠，是否修复！";
+inline constexpr char16_t NoRedundantRelations[] = u"检查已完成，无多余逻辑关系!";
+inline constexpr char16_t AskRepairRedundantRelation[] = u"有多余逻辑关系，是否修复！";
+} // namespace msg

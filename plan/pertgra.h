@@ -797,4 +797,45 @@ public:
     // For each number, the seeded profile of its custom uses on the days of the project.
     void BuildCustomResourceProfiles(const std::vector<std::string>& numbers,
                                      std::vector<std::list<std::unique_ptr<TRecSource_dt>>>& profiles) const;
+    // ---- network checks, and the structural edits their repairs use ----
+public:
+    // The drawn nodes without incoming works (or reached by one milestone),
+    // and the drawn nodes without leaving works (or left by one milestone),
+    // in the order of `nodes`.
+    std::vector<Tvertex*> GetStartNodes() const;
+    std::vector<Tvertex*> GetEndNodes() const;
+    // Merges every start node into the left-most one (every end node into the
+    // right-most one), recomputes and renumbers; nothing with fewer than two.
+    void MergeStartNodes();
+    void MergeEndNodes();
+    // The first work, in node and chain order, whose line overlaps another
+    // work's line on its row; null when none does.
+    Tedge* FindOverlappingWorkLine() const;
+    // The dummy works whose dependency is given otherwise, each once, in node
+    // and chain order.
+    std::vector<Tedge*> FindRedundantDummyWorks() const;
+    // Takes the work out of its segment chain and its start node's chain, then
+    // destroys it as DeleteUnlinkedWork does; nothing for null or for a work
+    // found in no chain.
+    void DeleteWork(Tedge* work);
+    // Destroys a work already taken out of its start node's chain: removes the
+    // nodes it leaves empty, joins or re-times the nodes it leaves behind and
+    // closes its row when nothing else lies there.
+    void DeleteUnlinkedWork(std::unique_ptr<Tedge> work);
+    // Erases the node from `nodes` and destroys it; nothing when the plan does
+    // not hold it.
+    void RemoveNode(Tvertex* node);
+    // Moves every work of `merged` to `kept` and removes `merged`; null (and
+    // nothing changed) for one node twice or a node that is not drawn.
+    Tvertex* MergeNodes(Tvertex* merged, Tvertex* kept);
+    // MergeNodes, then recomputes and aligns the remaining node; false when refused.
+    bool JoinNodes(Tvertex* merged, Tvertex* kept);
+    // Moves the work (with the nodes that follow it) to the row a target y
+    // picks, when the y lies at least half a row from the work's line: 1 when
+    // moved, else 0. Only the reference point's y is read.
+    std::int32_t MoveNodeToY(Tedge* work, std::int32_t referenceX, std::int32_t referenceY, double y);
+    std::int32_t ChooseRowAtY(const Tedge* work, std::int32_t referenceY, std::int32_t y) const;
+    // Moves the work, and those of its nodes that follow it, to the row: frees
+    // the row first when needed, closes the row left empty, places all works.
+    void MoveNodeToRow(Tedge* work, std::int32_t row);
 };

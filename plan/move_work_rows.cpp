@@ -1,0 +1,56 @@
+// Moving a work to another row of the time-scaled network, by a target y or
+// by a row: the row is freed first when something stands in the way, the
+// nodes that belong with the work go along, and the row left empty closes.
+#include "plan/pertgra.h"
+
+#include "model/edge.h"
+#include "model/vertex.h"
+
+#include <cmath>
+
+std::int32_t Tpertgra::MoveNodeToY(Tedge* work, std::int32_t /*referenceX*/, std::int32_t referenceY, double y)
+{
+    if (!work) return 0;
+    // The work's line runs at the y of its first bend point, as last placed.
+    const double d = std::fabs(work->GetDrawnPoints()[1].y - y);
+    if (d < 0.5 * GetRowHeight()) return 0;
+    MoveNodeToRow(work, ChooseRowAtY(work, referenceY, static_cast<std::int32_t>(y)));
+    return 1;
+}
+
+std::int32_t Tpertgra::ChooseRowAtY(const Tedge* work, std::int32_t referenceY, std::int32_t y) const
+{
+    const double top = GetChartTop();
+    const double h = GetRowHeightDivisor();
+    if (y <= top) return metrics.firstRow;
+    const auto m = static_cast<std::int32_t>((y - top) / h);
+    const double x1 = work->GetStartNodePosX();
+    const double x2 = work->GetEndNodePosX();
+    const bool taken = FindWorkInRow(x1, x2, m, 3, work) != nullptr;
+    if (std::fabs(static_cast<double>(y) - referenceY) >= 0.5 * h) {
+        if (std::fmod(y - top, h) >= 0.5 * h) return m + 1;
+        return taken ? m + 1 : m;
+    }
+    return taken ? m : m + 1;
+}
+
+void Tpertgra::MoveNodeToRow(Tedge* work, std::int32_t row)
+{
+    if (!work || !work->GetStartNode() || !work->GetEndNode()) return;
+    const std::vector<Tvertex*> sorted = GetNodesByNumber();
+    // The three reasons to free the row, asked in this order.
+    if (work->IsSpanTakenOnRow(row, *this) || work->HasNodeAtSpanEnds(row, *this) ||
+        work->IsEndNodeCrowdedOnRow(row, sorted, *this))
+        ShiftRows(row, 1);
+    const bool startFollows = work->StartNodeFollowsRow(row, *this);
+    const bool endFollows = work->EndNodeFollowsRow(row, *this);
+    const double old = work->GetRow();
+    work->SetRow(row);
+    if (startFollows) work->GetStartNode()->SetRow(row);
+    if (endFollows) work->GetEndNode()->SetRow(row);
+    const auto left = static_cast<int>(old);
+    if (!IsRowOccupied(left, nullptr)) ShiftRowsUp(left + 1, 1, nullptr);
+    work->GetStartNode()->SpreadCloseNodes(this);
+    work->GetEndNode()->SpreadCloseNodes(this);
+    PlaceWorks(1.0);
+}
