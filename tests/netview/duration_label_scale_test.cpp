@@ -2,7 +2,8 @@
 // through Tpertgra::Draw at output scales 1, 2 and 3: every work but the dummy
 // shows its duration once, below its line, at a place that grows with the
 // scale; the same plans painted at scale 2 and at a 200 % zoom into Qt images
-// show ink inside every duration's rectangle.
+// differ from their pictures without durations inside every duration's
+// rectangle, also when the canvas is clipped to that rectangle alone.
 #include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "model/edge.h"
@@ -16,7 +17,6 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -117,16 +117,49 @@ TEST(DurationLabelScale, EveryWorkShowsItsDurationAtEveryScale)
     }
 }
 
-// Ink (anything but the background) inside a device rectangle of the image.
-int InkIn(const QImage& image, const QRect& r, QRgb background)
+// Pixels of a device rectangle in which two images differ.
+int DifferingIn(const QImage& a, const QImage& b, const QRect& r)
 {
-    int ink = 0;
-    const QRect area = r.intersected(image.rect());
+    int differing = 0;
+    const QRect area = r.intersected(a.rect());
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) ink += image.pixel(x, y) != background;
-    return ink;
+        for (int x = area.left(); x <= area.right(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
 }
 
+// The plan painted at scale 2 or at a 200 % zoom into a Qt image, clipped to a
+// rectangle when one is given, with or without its durations.
+QImage Paint(int kind, bool zoom, bool durations, const TRect* clip)
+{
+    Tpertgra plan;
+    BuildPlan(plan, kind);
+    for (TDrawMetrics* m : {&plan.metrics, &plan.screenMetrics, &plan.printMetrics})
+        m->showWorkDuration = durations ? 1 : 0;
+    TPertDrawMode size;
+    size.ScaleX = size.ScaleY = 2.0;
+    QImage image(static_cast<int>(plan.GetImageWidth(size)) + 80, static_cast<int>(plan.GetImageHeight(size)) + 240,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TQtCanvas canvas(&image);
+    TPertDrawMode mode;
+    if (zoom) {
+        mode.Setup(&canvas, kOutputPicture, 200.0, 0.0, 0.0);
+        mode.ApplyZoomToCanvas();
+    } else {
+        mode.Canvas = &canvas;
+        mode.OutputKind = kOutputPicture;
+        mode.ScaleX = mode.ScaleY = 2.0;
+        LayoutPlanForOutput(plan, 2.0);
+    }
+    if (clip) canvas.SetClipRect(*clip);
+    plan.Draw(mode);
+    return image;
+}
+
+// Each duration changes the pixels of its own rectangle: against the same
+// picture without durations, over the whole picture and with the canvas
+// clipped to that rectangle alone, so that the work's line lies outside what
+// shows and only its duration can reach in.
 TEST(DurationLabelScale, DurationsInkedAtScaleTwoAndAtZoomTwoHundred)
 {
     testsupport::EnsureQtApp();
@@ -135,37 +168,25 @@ TEST(DurationLabelScale, DurationsInkedAtScaleTwoAndAtZoomTwoHundred)
             const std::string name = std::string("duration_labels_") + (kind == 2 ? "logical" : "time_scaled") +
                                      (zoom ? "_zoom200" : "_scale2") + ".png";
             SCOPED_TRACE(name);
-            // Where the recording canvas puts each duration at scale 2 (or at
-            // scale 1 for the zoom, which the canvas's mapping doubles).
+            // Where the recording canvas puts each duration at scale 2, or at
+            // scale 1 for the zoom, which the canvas's mapping doubles.
             const std::map<std::string, Drawn> places = DrawAtScale(kind, zoom ? 1.0 : 2.0);
-            Tpertgra plan;
-            BuildPlan(plan, kind);
-            TPertDrawMode size;
-            size.ScaleX = size.ScaleY = 2.0;
-            QImage image(static_cast<int>(plan.GetImageWidth(size)) + 80,
-                         static_cast<int>(plan.GetImageHeight(size)) + 240, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            {
-                TQtCanvas canvas(&image);
-                TPertDrawMode mode;
-                if (zoom) {
-                    mode.Setup(&canvas, kOutputPicture, 200.0, 0.0, 0.0);
-                    mode.ApplyZoomToCanvas();
-                } else {
-                    mode.Canvas = &canvas;
-                    mode.OutputKind = kOutputPicture;
-                    mode.ScaleX = mode.ScaleY = 2.0;
-                    LayoutPlanForOutput(plan, 2.0);
-                }
-                plan.Draw(mode);
-            }
-            ASSERT_TRUE(image.save(QString::fromStdString(testsupport::TestOutputPath(name))));
+            const QImage with = Paint(kind, zoom, true, nullptr);
+            const QImage without = Paint(kind, zoom, false, nullptr);
+            ASSERT_TRUE(with.save(QString::fromStdString(testsupport::TestOutputPath(name))));
             const int factor = zoom ? 2 : 1;
             for (const auto& [work, duration] : ExpectedDurations()) {
                 const TRect& r = places.at(duration).rect;
                 const QRect device(r.Left * factor, r.Top * factor, (r.Right - r.Left) * factor,
                                    (r.Bottom - r.Top) * factor);
-                EXPECT_GT(InkIn(image, device, qRgb(255, 255, 255)), 0) << "no ink for the duration of " << work;
+                EXPECT_GT(DifferingIn(with, without, device), 0) << "no duration of " << work;
+                const QImage clippedWith = Paint(kind, zoom, true, &r);
+                const QImage clippedWithout = Paint(kind, zoom, false, &r);
+                EXPECT_GT(DifferingIn(clippedWith, clippedWithout, device), 0) << "no duration of " << work << " clipped";
+                // Clipped, the durations change nothing outside the rectangle.
+                EXPECT_EQ(DifferingIn(clippedWith, clippedWithout, clippedWith.rect()),
+                          DifferingIn(clippedWith, clippedWithout, device))
+                    << work;
             }
         }
     }
