@@ -162,13 +162,18 @@ void Tpertgrid::DrawBorder(const TPosition2D& origin, double chartHeight, Tpertg
     if (kind == 1) leftX -= plan->GetGroupColumnWidth();
     const double left = leftX * sx - w / 2;
     const double top = origin.y * sy - w / 2;
-    // The right edge is not moved out by half the line.
-    const double right = (plan->TimeToXAfter(origin.x, length) + RightMargin + GetExplainWidth()) * sx;
     const double bottom = (origin.y + GetUpperRulersHeight() + chartHeight + plan->GetResourceBandsHeight() +
                            GetLowerRulersHeight() + GetExplainHeight()) * sy + w / 2;
+    const int pen = TruncateToInt(w);
+    // The drawing, and so every picture of it, ends where the right strip
+    // ends: the right edge is not moved out by half the line as the others
+    // are, but drawn wholly inside that end, its pen centred half its width
+    // (rounded up) to the left, so that no picture cuts the thick line.
+    const double drawingRight = (plan->TimeToXAfter(origin.x, length) + RightMargin + GetExplainWidth()) * sx;
+    const double right = TruncateToInt(drawingRight) - (pen + 1) / 2;
     c.Pen.Mode = pmCopy;
     c.Pen.Color = GetBorderColor(*mode);
-    c.Pen.Width = TruncateToInt(w);
+    c.Pen.Width = pen;
     Line(c, left, top, right, top);
     Line(c, right, top, right, bottom);
     Line(c, left, top, left, bottom);
