@@ -37,11 +37,9 @@ protected:
     std::string Assemble(int objectTableSize) override;
 
 private:
-    void Add(std::string record);
     void EmitPoints(std::uint32_t type16, std::uint32_t type32, const std::vector<TPoint>& points);
 
     int width_;
     int height_;
     TRecordBytes records_; // every record after the header
-    int count_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -29,22 +30,34 @@ bool TMetafile::SaveToFile(const std::string& path) const
     return ok;
 }
 
-void TRecordBytes::Append(const std::string& record)
+void TRecordBytes::Grow(std::size_t n)
 {
-    if (chunks_.empty() || chunks_.back().size() + record.size() > chunks_.back().capacity()) {
-        chunks_.emplace_back();
-        chunks_.back().reserve(std::max(kChunk, record.size()));
-    }
-    chunks_.back() += record;
-    size_ += record.size();
+    // Doubling keeps the copies of a growing picture to about its own size.
+    constexpr std::size_t kFirst = 64 * 1024;
+    buffer_.resize(std::max({used_ + n, buffer_.size() * 2, kFirst}));
 }
 
-std::string TRecordBytes::Join(const std::string& header) const
+void TRecordBytes::Zeros(std::size_t n) { std::memset(Extend(n), 0, n); }
+
+void TRecordBytes::Append(const char* bytes, std::size_t n)
+{
+    if (n > 0) std::memcpy(Extend(n), bytes, n);
+}
+
+std::string TRecordBytes::Take(const std::string& header)
 {
     std::string out;
-    out.reserve(header.size() + size_);
-    out += header;
-    for (const std::string& chunk : chunks_) out += chunk;
+    if (header.size() == header_) {
+        buffer_.resize(used_);
+        if (header_ > 0) std::memcpy(buffer_.data(), header.data(), header_);
+        out = std::move(buffer_);
+    } else {
+        out.reserve(header.size() + Size());
+        out += header;
+        out.append(buffer_, header_, used_ - header_);
+    }
+    buffer_.clear();
+    used_ = header_;
     return out;
 }
 

@@ -15,6 +15,8 @@
 
 #include "platform/canvas.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -40,19 +42,64 @@ private:
     std::string bytes_;
 };
 
-// The records of a metafile as they are written: in chunks of moderate size,
-// joined once at the end, so that a large picture's bytes are copied once.
+// The bytes of a metafile as they are written: room for the header first, then
+// every record, written straight into one growing buffer that becomes the
+// file, so that a large picture's records are neither built apart nor copied
+// again when the file is assembled.
 class TRecordBytes {
 public:
-    void Append(const std::string& record);
-    std::size_t Size() const { return size_; }
-    // The header followed by every record.
-    std::string Join(const std::string& header) const;
+    explicit TRecordBytes(std::size_t headerSize) : header_(headerSize), used_(headerSize) {}
+
+    // Bytes of the records written so far (the header's room not counted).
+    std::size_t Size() const { return used_ - header_; }
+    // Called as each record is complete, from where it began: counts it and
+    // keeps the size of the largest.
+    void EndRecord(std::size_t start)
+    {
+        ++records_;
+        largest_ = std::max(largest_, used_ - start);
+    }
+    std::size_t Records() const { return records_; }
+    std::size_t LargestRecord() const { return largest_; }
+    // Where the next byte goes, counted from the start of the file.
+    std::size_t End() const { return used_; }
+    // n new bytes at the end; the pointer holds until the next call that writes.
+    char* Extend(std::size_t n)
+    {
+        if (used_ + n > buffer_.size()) Grow(n);
+        char* at = buffer_.data() + used_;
+        used_ += n;
+        return at;
+    }
+    void U8(std::uint8_t v) { *Extend(1) = static_cast<char>(v); }
+    void U16(std::uint16_t v) { Store16(Extend(2), v); }
+    void U32(std::uint32_t v) { Store32(Extend(4), v); }
+    void Zeros(std::size_t n);
+    void Append(const char* bytes, std::size_t n);
+    // Overwrites four bytes written before, at an offset counted from the start of the file.
+    void Patch32(std::size_t offset, std::uint32_t v) { Store32(buffer_.data() + offset, v); }
+    // Puts the header (exactly the size of its room) in front and hands over
+    // the whole file; the buffer is empty afterwards.
+    std::string Take(const std::string& header);
+
+    static void Store16(char* at, std::uint16_t v)
+    {
+        at[0] = static_cast<char>(v & 0xFF);
+        at[1] = static_cast<char>(v >> 8);
+    }
+    static void Store32(char* at, std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
 
 private:
-    static constexpr std::size_t kChunk = 64 * 1024;
-    std::vector<std::string> chunks_;
-    std::size_t size_ = 0;
+    void Grow(std::size_t n);
+
+    std::string buffer_; // its size is the capacity in use; used_ bytes of it are written
+    std::size_t header_;
+    std::size_t used_;
+    std::size_t records_ = 0;
+    std::size_t largest_ = 0;
 };
 
 // The device-unit values of the drawing objects a metafile holds.
