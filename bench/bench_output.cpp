@@ -101,7 +101,7 @@ void BM_MetafileExport(benchmark::State& state)
         auto metafile = CreateMetafileCanvas(canvas, 4100, 20 + works / 50 * 60 + 40, enhanced);
         DrawWorks(*canvas, works);
         canvas.reset();
-        bytes = metafile->Bytes().size();
+        bytes = metafile->Size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
@@ -219,7 +219,7 @@ void BM_PlanMetafile(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::unique_ptr<TMetafile> picture = plan->ExportMetafile(width, height, state.range(0) != 0);
-        bytes = picture->Bytes().size();
+        bytes = picture->Size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = static_cast<double>(bytes);

@@ -13,6 +13,7 @@ enum EmrType : std::uint32_t {
     EMR_HEADER = 1,
     EMR_POLYGON = 3,
     EMR_POLYLINE = 4,
+    EMR_POLYPOLYLINE = 7,
     EMR_SETWINDOWEXTEX = 9,
     EMR_SETWINDOWORGEX = 10,
     EMR_SETVIEWPORTEXTEX = 11,
@@ -43,6 +44,7 @@ enum EmrType : std::uint32_t {
     EMR_EXTTEXTOUTW = 84,
     EMR_POLYGON16 = 86,
     EMR_POLYLINE16 = 87,
+    EMR_POLYPOLYLINE16 = 90,
 };
 
 constexpr std::uint32_t kEmfSignature = 0x464D4520; // " EMF"
@@ -59,8 +61,9 @@ constexpr int kDeviceHeight = 1080;
 // size, then its fields; Done pads it to a multiple of 4 and fills in the size.
 class Record {
 public:
-    Record(TRecordBytes& out, std::uint32_t type) : out_(out), start_(out.End())
+    Record(TRecordBytes& out, std::uint32_t type) : out_(out)
     {
+        out_.BeginRecord();
         out_.U32(type);
         out_.U32(0);
     }
@@ -118,20 +121,19 @@ public:
     }
     Record& Pad()
     {
-        const std::size_t odd = (out_.End() - start_) % 4;
+        const std::size_t odd = out_.RecordSize() % 4;
         if (odd) out_.Zeros(4 - odd);
         return *this;
     }
     void Done()
     {
         Pad();
-        out_.Patch32(start_ + 4, static_cast<std::uint32_t>(out_.End() - start_));
-        out_.EndRecord(start_);
+        out_.PatchRecord32(4, static_cast<std::uint32_t>(out_.RecordSize()));
+        out_.EndRecord();
     }
 
 private:
     TRecordBytes& out_;
-    std::size_t start_;
 };
 
 bool FitsInt16(const std::vector<TPoint>& points)
@@ -156,7 +158,7 @@ TRect PointBounds(const std::vector<TPoint>& points)
 
 } // namespace
 
-TEmfCanvas::TEmfCanvas(TMetafile& target) : TMetafileCanvas(target, 1), width_(target.Width()), height_(target.Height()), records_(kHeaderSize)
+TEmfCanvas::TEmfCanvas(TMetafile& target) : TMetafileCanvas(target, 1), width_(target.Width()), height_(target.Height())
 {
     // The picture's frame is its size in device units, one unit per pixel.
     Record(records_, EMR_SETMAPMODE).I32(MM_ANISOTROPIC).Done();
@@ -224,6 +226,36 @@ void TEmfCanvas::EmitPoints(std::uint32_t type16, std::uint32_t type32, const st
 
 void TEmfCanvas::EmitPolyline(const std::vector<TPoint>& points) { EmitPoints(EMR_POLYLINE16, EMR_POLYLINE, points); }
 void TEmfCanvas::EmitPolygon(const std::vector<TPoint>& points) { EmitPoints(EMR_POLYGON16, EMR_POLYGON, points); }
+bool TEmfCanvas::EmitPolyPolyline(const std::vector<std::pair<TPoint, TPoint>>& lines)
+{
+    // Lines that go on from where the one before ended join it in one polyline,
+    // which draws the same pixels as the run of LineTo it stands for.
+    polyCounts_.clear();
+    polyPoints_.clear();
+    for (const auto& [a, b] : lines) {
+        if (polyPoints_.empty() || polyPoints_.back() != a) {
+            polyCounts_.push_back(1);
+            polyPoints_.push_back(a);
+        }
+        ++polyCounts_.back();
+        polyPoints_.push_back(b);
+    }
+    const bool small = FitsInt16(polyPoints_);
+    Record r(records_, small ? EMR_POLYPOLYLINE16 : EMR_POLYPOLYLINE);
+    r.Rect(PointBounds(polyPoints_));
+    r.U32(static_cast<std::uint32_t>(polyCounts_.size())).U32(static_cast<std::uint32_t>(polyPoints_.size()));
+    for (std::uint32_t n : polyCounts_) r.U32(n);
+    for (const TPoint& p : polyPoints_) {
+        if (small) {
+            r.Point16(p);
+        } else {
+            r.Point(p);
+        }
+    }
+    r.Done();
+    return true;
+}
+
 void TEmfCanvas::EmitRectangle(const TRect& r) { Record(records_, EMR_RECTANGLE).Rect(r).Done(); }
 
 void TEmfCanvas::EmitRoundRect(const TRect& r, int cornerWidth, int cornerHeight)
@@ -256,7 +288,7 @@ std::string TEmfCanvas::Assemble(int objectTableSize)
 {
     Record(records_, EMR_EOF).U32(0).U32(16).U32(20).Done();
     const std::uint32_t total = static_cast<std::uint32_t>(kHeaderSize + records_.Size());
-    TRecordBytes head(0);
+    TRecordBytes head;
     Record h(head, EMR_HEADER);
     if (HasBounds()) {
         h.Rect(Bounds());
@@ -274,7 +306,9 @@ std::string TEmfCanvas::Assemble(int objectTableSize)
     h.U32(0).U32(0).U32(0); // pixel format, OpenGL
     h.I32(kDeviceWidth * 25400 / kPixelsPerInch).I32(kDeviceHeight * 25400 / kPixelsPerInch);
     h.Done();
-    return records_.Take(head.Take(std::string()));
+    std::string header;
+    head.AppendTo(header);
+    return header;
 }
 
 std::unique_ptr<TMetafileCanvas> CreateEmfCanvas(TMetafile& target) { return std::make_unique<TEmfCanvas>(target); }

@@ -44,8 +44,6 @@ enum MetaFunction : std::uint16_t {
 };
 
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
-// The placeable header (22 bytes) and the metafile header (9 words).
-constexpr std::size_t kHeaderBytes = 22 + 18;
 constexpr int kTransparent = 1;
 constexpr int kAlternate = 1;
 constexpr int kEtoClipped = 0x4;
@@ -59,8 +57,9 @@ int Clamp16(int v) { return std::clamp(v, -32768, 32767); }
 // and fills in the size.
 class Record {
 public:
-    Record(TRecordBytes& out, std::uint16_t function) : out_(out), start_(out.End())
+    Record(TRecordBytes& out, std::uint16_t function) : out_(out)
     {
+        out_.BeginRecord();
         out_.U32(0);
         out_.U16(function);
     }
@@ -90,14 +89,13 @@ public:
     Record& BoxReversed(const TRect& r) { return I16(r.Bottom).I16(r.Right).I16(r.Top).I16(r.Left); }
     void Done()
     {
-        if ((out_.End() - start_) % 2) out_.U8(0);
-        out_.Patch32(start_, static_cast<std::uint32_t>((out_.End() - start_) / 2));
-        out_.EndRecord(start_);
+        if (out_.RecordSize() % 2) out_.U8(0);
+        out_.PatchRecord32(0, static_cast<std::uint32_t>(out_.RecordSize() / 2));
+        out_.EndRecord();
     }
 
 private:
     TRecordBytes& out_;
-    std::size_t start_;
 };
 
 // The font's charset as written: the program's own code page stands behind the
@@ -156,7 +154,7 @@ std::string Encode(const UnicodeString& text, int charset)
 
 } // namespace
 
-TWmfCanvas::TWmfCanvas(TMetafile& target) : TMetafileCanvas(target, 0), width_(target.Width()), height_(target.Height()), records_(kHeaderBytes)
+TWmfCanvas::TWmfCanvas(TMetafile& target) : TMetafileCanvas(target, 0), width_(target.Width()), height_(target.Height())
 {
     Record(records_, META_SETMAPMODE).U16(MM_ANISOTROPIC).Done();
     Record(records_, META_SETWINDOWORG).I16(0).I16(0).Done();
@@ -291,7 +289,7 @@ std::string TWmfCanvas::Assemble(int objectTableSize)
     u16(static_cast<std::uint16_t>(objectTableSize));
     u32(static_cast<std::uint32_t>(std::max<std::size_t>(3, records_.LargestRecord() / 2)));
     u16(0);
-    return records_.Take(out);
+    return out;
 }
 
 std::unique_ptr<TMetafileCanvas> CreateWmfCanvas(TMetafile& target) { return std::make_unique<TWmfCanvas>(target); }

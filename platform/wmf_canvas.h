@@ -42,5 +42,4 @@ private:
 
     int width_;
     int height_;
-    TRecordBytes records_; // every record after the header
 };
