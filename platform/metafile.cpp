@@ -405,7 +405,11 @@ void TMetafileCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& li
         box.Bottom = std::max({box.Bottom, p.y, q.y});
     }
     AddBounds(box.Left, box.Top, box.Right, box.Bottom);
-    if (deviceLines_.size() > 1 && OverdrawsAlike(sel_.rop2) && EmitPolyPolyline(deviceLines_)) {
+    // Dashed and dotted pens stay with MoveTo and LineTo: readers differ in
+    // where a pen's pattern starts over, and some leave it out of polylines.
+    const bool plainPen = sel_.penValue.Style == psSolid || sel_.penValue.Style == psInsideFrame ||
+                          sel_.penValue.Style == kPsNull;
+    if (deviceLines_.size() > 1 && plainPen && OverdrawsAlike(sel_.rop2) && EmitPolyPolyline(deviceLines_)) {
         hasPenPos_ = false;
         return;
     }

@@ -240,6 +240,9 @@ std::vector<LineCase> LineCases()
          },
          Zigzag(10, 100, 12, 7, 5), kPolyPolyline16},
         {"exclusive-or pen", [](TCanvas& c) { c.Pen.Mode = pmXor; }, DottedColumn(20, 10, 100, 3), 0},
+        {"dotted pen", [](TCanvas& c) { c.Pen.Style = psDot; }, DottedColumn(20, 10, 100, 3), 0},
+        {"dashed pen", [](TCanvas& c) { c.Pen.Style = psDash; }, Zigzag(10, 100, 12, 7, 5), 0},
+        {"clear pen", [](TCanvas& c) { c.Pen.Style = psClear; }, DottedColumn(20, 10, 100, 3), kPolyPolyline16},
         {"mapped",
          [](TCanvas& c) {
              c.SetMapMode(MM_ANISOTROPIC);
@@ -314,18 +317,19 @@ TEST(WmfLines, ARowOfLinesIsTheRunOfMoveToAndLineToOfLinesOneByOne)
     }
 }
 
-// The strokes of libemf2svg's paths in order: each line of each path with its colour.
+// The strokes of libemf2svg's paths in order: each line of each path with the
+// path's stroke attributes (colour, width, dashes, caps).
 std::vector<std::string> SvgStrokes(const std::string& svg)
 {
     std::vector<std::string> out;
-    const std::regex path("<svg:path d=\"([^\"]*)\" stroke=\"(#[0-9A-F]{6})\"");
+    const std::regex path("<svg:path d=\"([^\"]*)\"([^/]*)/>");
     const std::regex step("([ML]) ([-0-9.]+),([-0-9.]+)");
     for (auto p = std::sregex_iterator(svg.begin(), svg.end(), path); p != std::sregex_iterator(); ++p) {
         const std::string d = (*p)[1];
         std::string from;
         for (auto s = std::sregex_iterator(d.begin(), d.end(), step); s != std::sregex_iterator(); ++s) {
             const std::string to = (*s)[2].str() + "," + (*s)[3].str();
-            if ((*s)[1] == "L") out.push_back(from + " " + to + " " + (*p)[2].str());
+            if ((*s)[1] == "L") out.push_back(from + " " + to + std::regex_replace((*p)[2].str(), std::regex(" +"), " "));
             from = to;
         }
     }
@@ -335,13 +339,14 @@ std::vector<std::string> SvgStrokes(const std::string& svg)
 TEST(EmfLines, LibEmf2SvgStrokesARowAsItStrokesTheLinesOneByOne)
 {
     for (const LineCase& c : LineCases()) {
-        if (c.record == 0) continue;
         SCOPED_TRACE(c.name);
         const std::string rowSvg = EmfToSvg(DrawRow(c, true, true)->Bytes(), 400, 300);
         const std::string oneSvg = EmfToSvg(DrawRow(c, true, false)->Bytes(), 400, 300);
         const std::vector<std::string> row = SvgStrokes(rowSvg);
-        // The lines, the one before and the one after the row.
-        EXPECT_EQ(row.size(), c.lines.size() + 2);
+        // The lines, the one before and the one after the row (a clear pen draws nothing).
+        if (c.setUp && std::string(c.name) != "clear pen") {
+            EXPECT_EQ(row.size(), c.lines.size() + 2);
+        }
         EXPECT_EQ(row, SvgStrokes(oneSvg));
     }
     LineCase dashes = LineCases()[2];
