@@ -1,5 +1,6 @@
 #include "platform/metafile.h"
 
+#include "platform/saturate.h"
 #include "platform/screen_canvas.h"
 
 #include <algorithm>
@@ -131,8 +132,20 @@ void TMetafileCanvas::Finish()
 
 // ---- mapping ----
 
+void TMetafileCanvas::MappingChanged()
+{
+    unitScale_ = MapScaleX() == 1.0 && MapScaleY() == 1.0;
+    originX_ = static_cast<int>(MapOffsetX());
+    originY_ = static_cast<int>(MapOffsetY());
+}
+
 TPoint TMetafileCanvas::MapPoint(int x, int y) const
 {
+    // The same as the mapping's rounding: a whole number plus a whole number.
+    if (unitScale_) {
+        return TPoint(SaturateToInt(static_cast<std::int64_t>(x) + originX_),
+                      SaturateToInt(static_cast<std::int64_t>(y) + originY_));
+    }
     TPoint p(x, y);
     LPtoDP(p);
     return p;

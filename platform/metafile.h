@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -71,14 +72,23 @@ public:
     // Every byte, in order, written to the file; false when writing failed.
     bool WriteTo(std::FILE* file) const;
 
+    // Little-endian stores, as both formats keep their numbers.
     static void Store16(char* at, std::uint16_t v)
     {
-        at[0] = static_cast<char>(v & 0xFF);
-        at[1] = static_cast<char>(v >> 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &v, 2);
+        } else {
+            at[0] = static_cast<char>(v & 0xFF);
+            at[1] = static_cast<char>(v >> 8);
+        }
     }
     static void Store32(char* at, std::uint32_t v)
     {
-        for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &v, 4);
+        } else {
+            for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
     }
 
 private:
@@ -187,6 +197,7 @@ protected:
     void TextRun(int x, int y, const UnicodeString& text, const TRect* clip) override;
     void DrawLine(TPoint a, TPoint b) override;
     void DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines) override;
+    void MappingChanged() override;
 
     // ---- the records of one format, in device units ----
     virtual void EmitCreatePen(int index, const TMetaPen& pen) = 0;
@@ -289,6 +300,9 @@ private:
     };
     std::vector<CharWidths> charWidths_;
     std::vector<std::pair<TPoint, TPoint>> deviceLines_; // the lines of one DrawLines call, mapped
+    // A mapping of scale 1 moves points by whole units: mapped without rounding.
+    bool unitScale_ = true;
+    int originX_ = 0, originY_ = 0;
 };
 
 // A canvas recording into an EMF (enhanced) or WMF picture of the size in device units.
