@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -122,6 +123,50 @@ TEST(MetafileContent, SavedFileSizeAndJoinedBytesAgree)
         EXPECT_EQ(enhanced ? WalkEmf(saved, drawn, texts) : WalkWmf(saved, records), "");
         if (enhanced) {
             EXPECT_EQ(texts.size(), 6000u);
+        }
+    }
+}
+
+// ---- mapping ----
+
+TEST(MetafileMapping, RecordedPointsAreTheCanvasMappingOfTheDrawnOnes)
+{
+    struct Mapping {
+        int mode, wx, wy, vx, vy, ox, oy;
+    };
+    const Mapping mappings[] = {
+        {MM_TEXT, 1, 1, 1, 1, 0, 0},          {MM_TEXT, 1, 1, 1, 1, 17, -40},
+        {MM_ANISOTROPIC, 3, 7, 3, 7, 5, 6},   {MM_ANISOTROPIC, 100, 100, 250, 150, 7, 3},
+        {MM_ANISOTROPIC, 3, 3, -3, 3, 0, 0},  {MM_TEXT, 1, 1, 1, 1, 2000000000, -2000000000},
+    };
+    const TPoint points[] = {{0, 0}, {1, -1}, {123, 4567}, {-31, 77}, {2000000000, -2000000000}, {INT_MAX, INT_MIN}};
+    for (const Mapping& m : mappings) {
+        for (const TPoint& point : points) {
+            TPoint expected;
+            std::string b = [&] {
+                testsupport::EnsureQtApp();
+                TMetafile picture(100, 100, true);
+                {
+                    auto canvas = CreateEmfCanvas(picture);
+                    canvas->SetMapMode(m.mode);
+                    canvas->SetWindowExt(m.wx, m.wy);
+                    canvas->SetViewportExt(m.vx, m.vy);
+                    canvas->SetViewportOrg(m.ox, m.oy);
+                    expected = point;
+                    canvas->LPtoDP(expected);
+                    canvas->MoveTo(0, 0);
+                    canvas->LineTo(point.x, point.y);
+                }
+                return picture.Bytes();
+            }();
+            bool seen = false;
+            for (const EmfRecord& r : EmfRecords(b)) {
+                if (r.Type != kLineTo) continue;
+                seen = true;
+                EXPECT_EQ(TPoint(I32(b, r.Offset + 8), I32(b, r.Offset + 12)), expected)
+                    << m.mode << " " << m.vx << "/" << m.wx << " +" << m.ox << " at " << point.x << "," << point.y;
+            }
+            EXPECT_TRUE(seen);
         }
     }
 }
