@@ -136,6 +136,18 @@ private:
     TRecordBytes& out_;
 };
 
+// A record of one point, the most frequent of a picture, written at one go.
+void PointRecord(TRecordBytes& out, std::uint32_t type, TPoint p)
+{
+    out.BeginRecord();
+    char* at = out.Extend(16);
+    TRecordBytes::Store32(at, type);
+    TRecordBytes::Store32(at + 4, 16);
+    TRecordBytes::Store32(at + 8, static_cast<std::uint32_t>(p.x));
+    TRecordBytes::Store32(at + 12, static_cast<std::uint32_t>(p.y));
+    out.EndRecord();
+}
+
 bool FitsInt16(const std::vector<TPoint>& points)
 {
     return std::all_of(points.begin(), points.end(), [](const TPoint& p) {
@@ -206,8 +218,8 @@ void TEmfCanvas::EmitRop2(int rop2) { Record(records_, EMR_SETROP2).U32(rop2).Do
 void TEmfCanvas::EmitSaveDC() { Record(records_, EMR_SAVEDC).Done(); }
 void TEmfCanvas::EmitRestoreDC() { Record(records_, EMR_RESTOREDC).I32(-1).Done(); }
 void TEmfCanvas::EmitIntersectClip(const TRect& r) { Record(records_, EMR_INTERSECTCLIPRECT).Rect(r).Done(); }
-void TEmfCanvas::EmitMoveTo(TPoint p) { Record(records_, EMR_MOVETOEX).Point(p).Done(); }
-void TEmfCanvas::EmitLineTo(TPoint p) { Record(records_, EMR_LINETO).Point(p).Done(); }
+void TEmfCanvas::EmitMoveTo(TPoint p) { PointRecord(records_, EMR_MOVETOEX, p); }
+void TEmfCanvas::EmitLineTo(TPoint p) { PointRecord(records_, EMR_LINETO, p); }
 
 void TEmfCanvas::EmitPoints(std::uint32_t type16, std::uint32_t type32, const std::vector<TPoint>& points)
 {

@@ -98,6 +98,19 @@ private:
     TRecordBytes& out_;
 };
 
+// A record of one point, the most frequent of a picture, written at one go:
+// five words, the function, then y and x.
+void PointRecord(TRecordBytes& out, std::uint16_t function, TPoint p)
+{
+    out.BeginRecord();
+    char* at = out.Extend(10);
+    TRecordBytes::Store32(at, 5);
+    TRecordBytes::Store16(at + 4, function);
+    TRecordBytes::Store16(at + 6, static_cast<std::uint16_t>(static_cast<std::int16_t>(Clamp16(p.y))));
+    TRecordBytes::Store16(at + 8, static_cast<std::uint16_t>(static_cast<std::int16_t>(Clamp16(p.x))));
+    out.EndRecord();
+}
+
 // The font's charset as written: the program's own code page stands behind the
 // default charset, so a reader on any system decodes the text as it was meant.
 int WrittenCharset(int charset) { return charset == kDefaultCharset ? kGb2312Charset : charset; }
@@ -199,8 +212,8 @@ void TWmfCanvas::EmitRop2(int rop2) { Record(records_, META_SETROP2).U16(static_
 void TWmfCanvas::EmitSaveDC() { Record(records_, META_SAVEDC).Done(); }
 void TWmfCanvas::EmitRestoreDC() { Record(records_, META_RESTOREDC).I16(-1).Done(); }
 void TWmfCanvas::EmitIntersectClip(const TRect& r) { Record(records_, META_INTERSECTCLIPRECT).BoxReversed(r).Done(); }
-void TWmfCanvas::EmitMoveTo(TPoint p) { Record(records_, META_MOVETO).I16(p.y).I16(p.x).Done(); }
-void TWmfCanvas::EmitLineTo(TPoint p) { Record(records_, META_LINETO).I16(p.y).I16(p.x).Done(); }
+void TWmfCanvas::EmitMoveTo(TPoint p) { PointRecord(records_, META_MOVETO, p); }
+void TWmfCanvas::EmitLineTo(TPoint p) { PointRecord(records_, META_LINETO, p); }
 
 void TWmfCanvas::EmitPoints(std::uint16_t function, const std::vector<TPoint>& points)
 {
