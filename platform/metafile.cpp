@@ -35,6 +35,21 @@ bool OverdrawsAlike(int rop2)
 
 } // namespace
 
+TRecordBytes& TRecordBytes::operator=(TRecordBytes&& other) noexcept
+{
+    if (this == &other) return *this;
+    blocks_ = std::move(other.blocks_);
+    other.blocks_.clear();
+    block_ = std::exchange(other.block_, nullptr);
+    capacity_ = std::exchange(other.capacity_, 0);
+    used_ = std::exchange(other.used_, 0);
+    start_ = std::exchange(other.start_, 0);
+    finished_ = std::exchange(other.finished_, 0);
+    records_ = std::exchange(other.records_, 0);
+    largest_ = std::exchange(other.largest_, 0);
+    return *this;
+}
+
 void TRecordBytes::NextBlock(std::size_t n)
 {
     // Blocks of a moderate size come from memory the allocator keeps for reuse;

@@ -33,8 +33,9 @@
 class TRecordBytes {
 public:
     TRecordBytes() = default;
-    TRecordBytes(TRecordBytes&&) noexcept = default;
-    TRecordBytes& operator=(TRecordBytes&&) noexcept = default;
+    // A moved-from buffer is empty, so that writing on into it cannot touch the blocks it gave away.
+    TRecordBytes(TRecordBytes&& other) noexcept { *this = std::move(other); }
+    TRecordBytes& operator=(TRecordBytes&& other) noexcept;
 
     // Bytes written so far.
     std::size_t Size() const { return finished_ + used_; }

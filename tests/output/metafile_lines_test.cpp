@@ -85,6 +85,26 @@ TEST(RecordBytes, RecordsAcrossBlocksReadBackAsWritten)
     }
 }
 
+TEST(RecordBytes, AMovedFromBufferStartsAfreshAndLeavesTheMovedBytesAlone)
+{
+    TRecordBytes first;
+    first.BeginRecord();
+    first.U32(0x11223344);
+    first.EndRecord();
+    TRecordBytes second = std::move(first);
+    EXPECT_EQ(first.Size(), 0u);
+    EXPECT_EQ(first.Records(), 0u);
+    first.BeginRecord();
+    first.U32(0x55667788); // written on after the move
+    first.EndRecord();
+    std::string a, b;
+    first.AppendTo(a);
+    second.AppendTo(b);
+    EXPECT_EQ(a, std::string("\x88\x77\x66\x55", 4));
+    EXPECT_EQ(b, std::string("\x44\x33\x22\x11", 4));
+    EXPECT_EQ(second.Records(), 1u);
+}
+
 // Many shapes, lines and texts: a picture of many blocks.
 void DrawMany(TCanvas& c)
 {
