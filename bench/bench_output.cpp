@@ -101,7 +101,7 @@ void BM_MetafileExport(benchmark::State& state)
         auto metafile = CreateMetafileCanvas(canvas, 4100, 20 + works / 50 * 60 + 40, enhanced);
         DrawWorks(*canvas, works);
         canvas.reset();
-        bytes = metafile->Bytes().size();
+        bytes = metafile->Size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
@@ -219,11 +219,35 @@ void BM_PlanMetafile(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::unique_ptr<TMetafile> picture = plan->ExportMetafile(width, height, state.range(0) != 0);
-        bytes = picture->Bytes().size();
+        bytes = picture->Size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_PlanMetafile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// ---- metafile export to a file ----
+// The same picture recorded and saved as the export command does it: its
+// records go to the file as they were written, never joined in memory.
+void BM_PlanMetafileSaved(benchmark::State& state)
+{
+    EnsureGuiApp();
+    auto plan = LocalPlan(10000);
+    const TPosition2D o = plan->GetOrigin();
+    const double m = plan->GetGridMargin();
+    const double width = 2 * o.x + plan->GetDrawingWidth() + 2 * m;
+    const double height = 2 * o.y + plan->GetTotalHeight(plan->GetContentHeight(kOutputPicture)) + 2 * m;
+    const bool enhanced = state.range(0) != 0;
+    const std::string path = enhanced ? "/tmp/bench_output_plan.emf" : "/tmp/bench_output_plan.wmf";
+    for (auto _ : state) {
+        std::unique_ptr<TMetafile> picture = plan->ExportMetafile(width, height, enhanced);
+        if (!picture->SaveToFile(path)) {
+            state.SkipWithError("not saved");
+            break;
+        }
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_PlanMetafileSaved)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TEmfCanvas : public TMetafileCanvas {
 public:
@@ -26,6 +27,7 @@ protected:
     void EmitLineTo(TPoint p) override;
     void EmitPolyline(const std::vector<TPoint>& points) override;
     void EmitPolygon(const std::vector<TPoint>& points) override;
+    bool EmitPolyPolyline(const std::vector<std::pair<TPoint, TPoint>>& lines) override;
     void EmitRectangle(const TRect& r) override;
     void EmitRoundRect(const TRect& r, int cornerWidth, int cornerHeight) override;
     void EmitEllipse(const TRect& r) override;
@@ -37,11 +39,11 @@ protected:
     std::string Assemble(int objectTableSize) override;
 
 private:
-    void Add(std::string record);
     void EmitPoints(std::uint32_t type16, std::uint32_t type32, const std::vector<TPoint>& points);
 
     int width_;
     int height_;
-    TRecordBytes records_; // every record after the header
-    int count_ = 0;
+    // The polylines of one EmitPolyPolyline call: their point counts and points.
+    std::vector<std::uint32_t> polyCounts_;
+    std::vector<TPoint> polyPoints_;
 };

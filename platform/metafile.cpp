@@ -1,10 +1,13 @@
 #include "platform/metafile.h"
 
+#include "platform/saturate.h"
 #include "platform/screen_canvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -18,34 +21,110 @@ constexpr int kBsHatched = 2;
 constexpr int kR2CopyPen = 13;
 constexpr int kR2XorPen = 7;
 
+// Raster operations under which drawing a pixel twice leaves what drawing it
+// once does (black, white, copy, not-copy, no-op and the masks and merges of
+// the pen with the pixel): only under these may lines that cross or touch be
+// joined into fewer records, which a reader may draw as one stroke.
+bool OverdrawsAlike(int rop2)
+{
+    switch (rop2) {
+    case 1: case 3: case 4: case 9: case 11: case 12: case 13: case 15: case 16: return true;
+    default: return false;
+    }
+}
+
 } // namespace
+
+TRecordBytes& TRecordBytes::operator=(TRecordBytes&& other) noexcept
+{
+    if (this == &other) return *this;
+    blocks_ = std::move(other.blocks_);
+    other.blocks_.clear();
+    block_ = std::exchange(other.block_, nullptr);
+    capacity_ = std::exchange(other.capacity_, 0);
+    used_ = std::exchange(other.used_, 0);
+    start_ = std::exchange(other.start_, 0);
+    finished_ = std::exchange(other.finished_, 0);
+    records_ = std::exchange(other.records_, 0);
+    largest_ = std::exchange(other.largest_, 0);
+    return *this;
+}
+
+void TRecordBytes::NextBlock(std::size_t n)
+{
+    // Blocks of a moderate size come from memory the allocator keeps for reuse;
+    // only a record larger than that gets a block of its own size.
+    constexpr std::size_t kBlock = 64 * 1024;
+    const std::size_t partial = used_ - start_;
+    const std::size_t capacity = std::max(kBlock, 2 * (partial + n));
+    std::unique_ptr<char[]> data(new char[capacity]);
+    if (partial > 0) std::memcpy(data.get(), block_ + start_, partial);
+    if (!blocks_.empty() && start_ == 0) {
+        // The block held nothing but the record that moves: it goes.
+        blocks_.back().Data = std::move(data);
+    } else {
+        if (!blocks_.empty()) {
+            blocks_.back().Used = start_;
+            finished_ += start_;
+        }
+        blocks_.push_back(Block{std::move(data), 0});
+    }
+    block_ = blocks_.back().Data.get();
+    capacity_ = capacity;
+    used_ = partial;
+    start_ = 0;
+}
+
+void TRecordBytes::Append(const char* bytes, std::size_t n)
+{
+    if (n > 0) std::memcpy(Extend(n), bytes, n);
+}
+
+void TRecordBytes::AppendTo(std::string& out) const
+{
+    out.reserve(out.size() + Size());
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        out.append(blocks_[i].Data.get(), i + 1 == blocks_.size() ? used_ : blocks_[i].Used);
+    }
+}
+
+bool TRecordBytes::WriteTo(std::FILE* file) const
+{
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        const std::size_t n = i + 1 == blocks_.size() ? used_ : blocks_[i].Used;
+        if (std::fwrite(blocks_[i].Data.get(), 1, n, file) != n) return false;
+    }
+    return true;
+}
+
+const std::string& TMetafile::Bytes() const
+{
+    if (!isJoined_) {
+        joined_.clear();
+        joined_.reserve(Size());
+        joined_ += header_;
+        records_.AppendTo(joined_);
+        isJoined_ = true;
+    }
+    return joined_;
+}
+
+void TMetafile::SetContent(std::string header, TRecordBytes records)
+{
+    header_ = std::move(header);
+    records_ = std::move(records);
+    joined_.clear();
+    isJoined_ = false;
+}
 
 bool TMetafile::SaveToFile(const std::string& path) const
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = std::fwrite(bytes_.data(), 1, bytes_.size(), f) == bytes_.size();
+    bool ok = std::fwrite(header_.data(), 1, header_.size(), f) == header_.size();
+    ok = ok && records_.WriteTo(f);
     ok = std::fclose(f) == 0 && ok;
     return ok;
-}
-
-void TRecordBytes::Append(const std::string& record)
-{
-    if (chunks_.empty() || chunks_.back().size() + record.size() > chunks_.back().capacity()) {
-        chunks_.emplace_back();
-        chunks_.back().reserve(std::max(kChunk, record.size()));
-    }
-    chunks_.back() += record;
-    size_ += record.size();
-}
-
-std::string TRecordBytes::Join(const std::string& header) const
-{
-    std::string out;
-    out.reserve(header.size() + size_);
-    out += header;
-    for (const std::string& chunk : chunks_) out += chunk;
-    return out;
 }
 
 TMetafileCanvas::TMetafileCanvas(TMetafile& target, int firstObjectIndex)
@@ -62,13 +141,26 @@ void TMetafileCanvas::Finish()
     if (finished_) return;
     if (saved_) Restore();
     finished_ = true;
-    target_.SetBytes(Assemble(tableSize_));
+    std::string header = Assemble(tableSize_);
+    target_.SetContent(std::move(header), std::move(records_));
 }
 
 // ---- mapping ----
 
+void TMetafileCanvas::MappingChanged()
+{
+    unitScale_ = MapScaleX() == 1.0 && MapScaleY() == 1.0;
+    originX_ = static_cast<int>(MapOffsetX());
+    originY_ = static_cast<int>(MapOffsetY());
+}
+
 TPoint TMetafileCanvas::MapPoint(int x, int y) const
 {
+    // The same as the mapping's rounding: a whole number plus a whole number.
+    if (unitScale_) {
+        return TPoint(SaturateToInt(static_cast<std::int64_t>(x) + originX_),
+                      SaturateToInt(static_cast<std::int64_t>(y) + originY_));
+    }
     TPoint p(x, y);
     LPtoDP(p);
     return p;
@@ -322,6 +414,42 @@ void TMetafileCanvas::DrawLine(TPoint a, TPoint b)
     hasPenPos_ = true;
     AddBounds(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
 }
+
+void TMetafileCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
+{
+    if (lines.empty()) return;
+    UsePen(DevicePen(Pen));
+    UseRop2(kRop2OfPenMode[Pen.Mode]);
+    deviceLines_.clear();
+    deviceLines_.reserve(lines.size());
+    TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (const auto& [a, b] : lines) {
+        const TPoint p = MapPoint(a.x, a.y);
+        const TPoint q = MapPoint(b.x, b.y);
+        deviceLines_.emplace_back(p, q);
+        box.Left = std::min({box.Left, p.x, q.x});
+        box.Top = std::min({box.Top, p.y, q.y});
+        box.Right = std::max({box.Right, p.x, q.x});
+        box.Bottom = std::max({box.Bottom, p.y, q.y});
+    }
+    AddBounds(box.Left, box.Top, box.Right, box.Bottom);
+    // Dashed and dotted pens stay with MoveTo and LineTo: readers differ in
+    // where a pen's pattern starts over, and some leave it out of polylines.
+    const bool plainPen = sel_.penValue.Style == psSolid || sel_.penValue.Style == psInsideFrame ||
+                          sel_.penValue.Style == kPsNull;
+    if (deviceLines_.size() > 1 && plainPen && OverdrawsAlike(sel_.rop2) && EmitPolyPolyline(deviceLines_)) {
+        hasPenPos_ = false;
+        return;
+    }
+    for (const auto& [p, q] : deviceLines_) {
+        if (!hasPenPos_ || devicePenPos_ != p) EmitMoveTo(p);
+        EmitLineTo(q);
+        devicePenPos_ = q;
+        hasPenPos_ = true;
+    }
+}
+
+bool TMetafileCanvas::EmitPolyPolyline(const std::vector<std::pair<TPoint, TPoint>>&) { return false; }
 
 void TMetafileCanvas::Polyline(const std::vector<TPoint>& points)
 {

@@ -15,12 +15,103 @@
 
 #include "platform/canvas.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
-// A recorded picture. Bytes are complete once the canvas recording into it is gone.
+// The records of a metafile as they are written: straight into large blocks,
+// each record whole within one block (a record that outgrows its block moves
+// to the next), so that writing a record builds nothing apart and growing
+// copies nothing already finished. The blocks go to the file as they are.
+class TRecordBytes {
+public:
+    TRecordBytes() = default;
+    // A moved-from buffer is empty, so that writing on into it cannot touch the blocks it gave away.
+    TRecordBytes(TRecordBytes&& other) noexcept { *this = std::move(other); }
+    TRecordBytes& operator=(TRecordBytes&& other) noexcept;
+
+    // Bytes written so far.
+    std::size_t Size() const { return finished_ + used_; }
+    std::size_t Records() const { return records_; }
+    std::size_t LargestRecord() const { return largest_; }
+
+    // A record begins at the end of what is written; it ends with EndRecord.
+    void BeginRecord() { start_ = used_; }
+    std::size_t RecordSize() const { return used_ - start_; }
+    // Overwrites four bytes of the record being written, at an offset within it.
+    void PatchRecord32(std::size_t offset, std::uint32_t v) { Store32(block_ + start_ + offset, v); }
+    void EndRecord()
+    {
+        ++records_;
+        largest_ = std::max(largest_, used_ - start_);
+        start_ = used_;
+    }
+
+    // n new bytes at the end; the pointer holds until the next call that writes.
+    char* Extend(std::size_t n)
+    {
+        if (n > capacity_ - used_) NextBlock(n);
+        char* at = block_ + used_;
+        used_ += n;
+        return at;
+    }
+    void U8(std::uint8_t v) { *Extend(1) = static_cast<char>(v); }
+    void U16(std::uint16_t v) { Store16(Extend(2), v); }
+    void U32(std::uint32_t v) { Store32(Extend(4), v); }
+    void Zeros(std::size_t n) { std::memset(Extend(n), 0, n); }
+    void Append(const char* bytes, std::size_t n);
+
+    // Every byte, in order, appended to out.
+    void AppendTo(std::string& out) const;
+    // Every byte, in order, written to the file; false when writing failed.
+    bool WriteTo(std::FILE* file) const;
+
+    // Little-endian stores, as both formats keep their numbers.
+    static void Store16(char* at, std::uint16_t v)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &v, 2);
+        } else {
+            at[0] = static_cast<char>(v & 0xFF);
+            at[1] = static_cast<char>(v >> 8);
+        }
+    }
+    static void Store32(char* at, std::uint32_t v)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &v, 4);
+        } else {
+            for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+    }
+
+private:
+    struct Block {
+        std::unique_ptr<char[]> Data;
+        std::size_t Used = 0; // of the blocks before the last; the last one's is used_
+    };
+    // Starts a block with room for n bytes more than the record being written, which moves into it.
+    void NextBlock(std::size_t n);
+
+    std::vector<Block> blocks_;
+    char* block_ = nullptr; // the last block
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;  // bytes of the last block written
+    std::size_t start_ = 0; // where the record being written begins in the last block
+    std::size_t finished_ = 0; // bytes of the blocks before the last
+    std::size_t records_ = 0;
+    std::size_t largest_ = 0;
+};
+
+// A recorded picture: its header and its records. Complete once the canvas
+// recording into it is gone.
 class TMetafile {
 public:
     TMetafile(int width, int height, bool enhanced) : width_(width), height_(height), enhanced_(enhanced) {}
@@ -28,8 +119,12 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Enhanced() const { return enhanced_; }
-    const std::string& Bytes() const { return bytes_; }
-    void SetBytes(std::string bytes) { bytes_ = std::move(bytes); }
+    // The size of the file in bytes.
+    std::size_t Size() const { return header_.size() + records_.Size(); }
+    // The whole file as one string, joined on the first call: saving the
+    // picture writes its parts without joining them.
+    const std::string& Bytes() const;
+    void SetContent(std::string header, TRecordBytes records);
     // Writes the bytes to the file; false when it cannot be written.
     bool SaveToFile(const std::string& path) const;
 
@@ -37,22 +132,10 @@ private:
     int width_;
     int height_;
     bool enhanced_;
-    std::string bytes_;
-};
-
-// The records of a metafile as they are written: in chunks of moderate size,
-// joined once at the end, so that a large picture's bytes are copied once.
-class TRecordBytes {
-public:
-    void Append(const std::string& record);
-    std::size_t Size() const { return size_; }
-    // The header followed by every record.
-    std::string Join(const std::string& header) const;
-
-private:
-    static constexpr std::size_t kChunk = 64 * 1024;
-    std::vector<std::string> chunks_;
-    std::size_t size_ = 0;
+    std::string header_;
+    TRecordBytes records_;
+    mutable std::string joined_;
+    mutable bool isJoined_ = false;
 };
 
 // The device-unit values of the drawing objects a metafile holds.
@@ -114,6 +197,8 @@ protected:
 
     void TextRun(int x, int y, const UnicodeString& text, const TRect* clip) override;
     void DrawLine(TPoint a, TPoint b) override;
+    void DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines) override;
+    void MappingChanged() override;
 
     // ---- the records of one format, in device units ----
     virtual void EmitCreatePen(int index, const TMetaPen& pen) = 0;
@@ -140,9 +225,17 @@ protected:
     // UTF-16 unit; clip, when given, clips the text; bounds (inclusive) is what it covers.
     virtual void EmitText(TPoint p, const UnicodeString& text, const std::vector<int>& advances, const TRect* clip,
                           const TMetaFont& font, const TRect& bounds) = 0;
-    // The whole file from the records emitted; objectTableSize is the size of the
-    // object table the records need.
+    // Lines in device units in the selected pen, each drawn as LineTo draws it
+    // from its first point, in as few records as the format allows; readers may
+    // leave the current position anywhere after them. False when the format has
+    // no such records: the lines then go as MoveTo and LineTo.
+    virtual bool EmitPolyPolyline(const std::vector<std::pair<TPoint, TPoint>>& lines);
+    // The file's header for the records emitted, after the end record is
+    // added; objectTableSize is the size of the object table the records need.
     virtual std::string Assemble(int objectTableSize) = 0;
+
+    // Every record after the header, as the formats write them.
+    TRecordBytes records_;
 
     // Device bounds of everything drawn (inclusive), for headers.
     bool HasBounds() const { return hasBounds_; }
@@ -207,6 +300,10 @@ private:
         std::unordered_map<char16_t, int> Widths;
     };
     std::vector<CharWidths> charWidths_;
+    std::vector<std::pair<TPoint, TPoint>> deviceLines_; // the lines of one DrawLines call, mapped
+    // A mapping of scale 1 moves points by whole units: mapped without rounding.
+    bool unitScale_ = true;
+    int originX_ = 0, originY_ = 0;
 };
 
 // A canvas recording into an EMF (enhanced) or WMF picture of the size in device units.

@@ -52,41 +52,64 @@ constexpr int kGb2312Charset = 134;
 
 int Clamp16(int v) { return std::clamp(v, -32768, 32767); }
 
+// One record written in place at the end of the buffer: room for its size in
+// 16-bit words, its function, then its parameters; Done pads it to whole words,
+// and fills in the size.
 class Record {
 public:
-    explicit Record(std::uint16_t function) { U32(0).U16(function); }
-    Record& U32(std::uint32_t v) { return U16(static_cast<std::uint16_t>(v & 0xFFFF)).U16(static_cast<std::uint16_t>(v >> 16)); }
+    Record(TRecordBytes& out, std::uint16_t function) : out_(out)
+    {
+        out_.BeginRecord();
+        out_.U32(0);
+        out_.U16(function);
+    }
+    Record& U32(std::uint32_t v)
+    {
+        out_.U32(v);
+        return *this;
+    }
     Record& U16(std::uint16_t v)
     {
-        bytes_.push_back(static_cast<char>(v & 0xFF));
-        bytes_.push_back(static_cast<char>(v >> 8));
+        out_.U16(v);
         return *this;
     }
     Record& I16(int v) { return U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(Clamp16(v)))); }
     Record& U8(std::uint8_t v)
     {
-        bytes_.push_back(static_cast<char>(v));
+        out_.U8(v);
         return *this;
     }
     Record& Bytes(const std::string& s)
     {
-        bytes_ += s;
-        if (bytes_.size() % 2) bytes_.push_back('\0');
+        out_.Append(s.data(), s.size());
+        if (s.size() % 2) out_.U8(0);
         return *this;
     }
     // A box in the order most drawing records take it: bottom, right, top, left.
     Record& BoxReversed(const TRect& r) { return I16(r.Bottom).I16(r.Right).I16(r.Top).I16(r.Left); }
-    std::string Done()
+    void Done()
     {
-        if (bytes_.size() % 2) bytes_.push_back('\0');
-        std::uint32_t words = static_cast<std::uint32_t>(bytes_.size() / 2);
-        for (int i = 0; i < 4; ++i) bytes_[i] = static_cast<char>((words >> (8 * i)) & 0xFF);
-        return std::move(bytes_);
+        if (out_.RecordSize() % 2) out_.U8(0);
+        out_.PatchRecord32(0, static_cast<std::uint32_t>(out_.RecordSize() / 2));
+        out_.EndRecord();
     }
 
 private:
-    std::string bytes_;
+    TRecordBytes& out_;
 };
+
+// A record of one point, the most frequent of a picture, written at one go:
+// five words, the function, then y and x.
+void PointRecord(TRecordBytes& out, std::uint16_t function, TPoint p)
+{
+    out.BeginRecord();
+    char* at = out.Extend(10);
+    TRecordBytes::Store32(at, 5);
+    TRecordBytes::Store16(at + 4, function);
+    TRecordBytes::Store16(at + 6, static_cast<std::uint16_t>(static_cast<std::int16_t>(Clamp16(p.y))));
+    TRecordBytes::Store16(at + 8, static_cast<std::uint16_t>(static_cast<std::int16_t>(Clamp16(p.x))));
+    out.EndRecord();
+}
 
 // The font's charset as written: the program's own code page stands behind the
 // default charset, so a reader on any system decodes the text as it was meant.
@@ -146,37 +169,31 @@ std::string Encode(const UnicodeString& text, int charset)
 
 TWmfCanvas::TWmfCanvas(TMetafile& target) : TMetafileCanvas(target, 0), width_(target.Width()), height_(target.Height())
 {
-    Add(Record(META_SETMAPMODE).U16(MM_ANISOTROPIC).Done());
-    Add(Record(META_SETWINDOWORG).I16(0).I16(0).Done());
-    Add(Record(META_SETWINDOWEXT).I16(std::max(1, height_)).I16(std::max(1, width_)).Done());
-    Add(Record(META_SETBKMODE).U16(kTransparent).U16(0).Done());
-    Add(Record(META_SETPOLYFILLMODE).U16(kAlternate).U16(0).Done());
-    Add(Record(META_SETTEXTALIGN).U16(0).U16(0).Done()); // TA_LEFT | TA_TOP | TA_NOUPDATECP
+    Record(records_, META_SETMAPMODE).U16(MM_ANISOTROPIC).Done();
+    Record(records_, META_SETWINDOWORG).I16(0).I16(0).Done();
+    Record(records_, META_SETWINDOWEXT).I16(std::max(1, height_)).I16(std::max(1, width_)).Done();
+    Record(records_, META_SETBKMODE).U16(kTransparent).U16(0).Done();
+    Record(records_, META_SETPOLYFILLMODE).U16(kAlternate).U16(0).Done();
+    Record(records_, META_SETTEXTALIGN).U16(0).U16(0).Done(); // TA_LEFT | TA_TOP | TA_NOUPDATECP
     StartDrawing();
 }
 
 TWmfCanvas::~TWmfCanvas() { Finish(); }
 
-void TWmfCanvas::Add(std::string record)
-{
-    maxRecordWords_ = std::max(maxRecordWords_, record.size() / 2);
-    records_.Append(record);
-}
-
 void TWmfCanvas::EmitCreatePen(int, const TMetaPen& pen)
 {
-    Add(Record(META_CREATEPENINDIRECT).U16(static_cast<std::uint16_t>(pen.Style)).I16(pen.Width).I16(0).U32(pen.Rgb).Done());
+    Record(records_, META_CREATEPENINDIRECT).U16(static_cast<std::uint16_t>(pen.Style)).I16(pen.Width).I16(0).U32(pen.Rgb).Done();
 }
 
 void TWmfCanvas::EmitCreateBrush(int, const TMetaBrush& brush)
 {
-    Add(Record(META_CREATEBRUSHINDIRECT).U16(static_cast<std::uint16_t>(brush.Style)).U32(brush.Rgb).U16(static_cast<std::uint16_t>(brush.Hatch)).Done());
+    Record(records_, META_CREATEBRUSHINDIRECT).U16(static_cast<std::uint16_t>(brush.Style)).U32(brush.Rgb).U16(static_cast<std::uint16_t>(brush.Hatch)).Done();
 }
 
 void TWmfCanvas::EmitCreateFont(int, const TMetaFont& font)
 {
     const int charset = WrittenCharset(font.Charset);
-    Record r(META_CREATEFONTINDIRECT);
+    Record r(records_, META_CREATEFONTINDIRECT);
     r.I16(font.Height).I16(0).I16(font.Escapement).I16(font.Escapement).I16(font.Weight);
     r.U8(font.Italic).U8(font.Underline).U8(font.StrikeOut).U8(static_cast<std::uint8_t>(charset));
     r.U8(0).U8(0).U8(0).U8(0);
@@ -185,18 +202,18 @@ void TWmfCanvas::EmitCreateFont(int, const TMetaFont& font)
     face.resize(31);
     face.resize(32, '\0');
     r.Bytes(face);
-    Add(r.Done());
+    r.Done();
 }
 
-void TWmfCanvas::EmitSelect(int index) { Add(Record(META_SELECTOBJECT).U16(static_cast<std::uint16_t>(index)).Done()); }
-void TWmfCanvas::EmitDelete(int index) { Add(Record(META_DELETEOBJECT).U16(static_cast<std::uint16_t>(index)).Done()); }
-void TWmfCanvas::EmitTextColor(TColor rgb) { Add(Record(META_SETTEXTCOLOR).U32(rgb).Done()); }
-void TWmfCanvas::EmitRop2(int rop2) { Add(Record(META_SETROP2).U16(static_cast<std::uint16_t>(rop2)).U16(0).Done()); }
-void TWmfCanvas::EmitSaveDC() { Add(Record(META_SAVEDC).Done()); }
-void TWmfCanvas::EmitRestoreDC() { Add(Record(META_RESTOREDC).I16(-1).Done()); }
-void TWmfCanvas::EmitIntersectClip(const TRect& r) { Add(Record(META_INTERSECTCLIPRECT).BoxReversed(r).Done()); }
-void TWmfCanvas::EmitMoveTo(TPoint p) { Add(Record(META_MOVETO).I16(p.y).I16(p.x).Done()); }
-void TWmfCanvas::EmitLineTo(TPoint p) { Add(Record(META_LINETO).I16(p.y).I16(p.x).Done()); }
+void TWmfCanvas::EmitSelect(int index) { Record(records_, META_SELECTOBJECT).U16(static_cast<std::uint16_t>(index)).Done(); }
+void TWmfCanvas::EmitDelete(int index) { Record(records_, META_DELETEOBJECT).U16(static_cast<std::uint16_t>(index)).Done(); }
+void TWmfCanvas::EmitTextColor(TColor rgb) { Record(records_, META_SETTEXTCOLOR).U32(rgb).Done(); }
+void TWmfCanvas::EmitRop2(int rop2) { Record(records_, META_SETROP2).U16(static_cast<std::uint16_t>(rop2)).U16(0).Done(); }
+void TWmfCanvas::EmitSaveDC() { Record(records_, META_SAVEDC).Done(); }
+void TWmfCanvas::EmitRestoreDC() { Record(records_, META_RESTOREDC).I16(-1).Done(); }
+void TWmfCanvas::EmitIntersectClip(const TRect& r) { Record(records_, META_INTERSECTCLIPRECT).BoxReversed(r).Done(); }
+void TWmfCanvas::EmitMoveTo(TPoint p) { PointRecord(records_, META_MOVETO, p); }
+void TWmfCanvas::EmitLineTo(TPoint p) { PointRecord(records_, META_LINETO, p); }
 
 void TWmfCanvas::EmitPoints(std::uint16_t function, const std::vector<TPoint>& points)
 {
@@ -204,10 +221,10 @@ void TWmfCanvas::EmitPoints(std::uint16_t function, const std::vector<TPoint>& p
     constexpr std::size_t kMax = 32767;
     for (std::size_t start = 0; start < points.size();) {
         std::size_t end = std::min(points.size(), start + kMax);
-        Record r(function);
+        Record r(records_, function);
         r.I16(static_cast<int>(end - start));
         for (std::size_t i = start; i < end; ++i) r.I16(points[i].x).I16(points[i].y);
-        Add(r.Done());
+        r.Done();
         if (end == points.size() || function == META_POLYGON) break;
         start = end - 1;
     }
@@ -215,42 +232,42 @@ void TWmfCanvas::EmitPoints(std::uint16_t function, const std::vector<TPoint>& p
 
 void TWmfCanvas::EmitPolyline(const std::vector<TPoint>& points) { EmitPoints(META_POLYLINE, points); }
 void TWmfCanvas::EmitPolygon(const std::vector<TPoint>& points) { EmitPoints(META_POLYGON, points); }
-void TWmfCanvas::EmitRectangle(const TRect& r) { Add(Record(META_RECTANGLE).BoxReversed(r).Done()); }
+void TWmfCanvas::EmitRectangle(const TRect& r) { Record(records_, META_RECTANGLE).BoxReversed(r).Done(); }
 
 void TWmfCanvas::EmitRoundRect(const TRect& r, int cornerWidth, int cornerHeight)
 {
-    Add(Record(META_ROUNDRECT).I16(cornerHeight).I16(cornerWidth).BoxReversed(r).Done());
+    Record(records_, META_ROUNDRECT).I16(cornerHeight).I16(cornerWidth).BoxReversed(r).Done();
 }
 
-void TWmfCanvas::EmitEllipse(const TRect& r) { Add(Record(META_ELLIPSE).BoxReversed(r).Done()); }
+void TWmfCanvas::EmitEllipse(const TRect& r) { Record(records_, META_ELLIPSE).BoxReversed(r).Done(); }
 
 void TWmfCanvas::EmitArc(const TRect& box, TPoint s, TPoint e)
 {
-    Add(Record(META_ARC).I16(e.y).I16(e.x).I16(s.y).I16(s.x).BoxReversed(box).Done());
+    Record(records_, META_ARC).I16(e.y).I16(e.x).I16(s.y).I16(s.x).BoxReversed(box).Done();
 }
 
 void TWmfCanvas::EmitPie(const TRect& box, TPoint s, TPoint e)
 {
-    Add(Record(META_PIE).I16(e.y).I16(e.x).I16(s.y).I16(s.x).BoxReversed(box).Done());
+    Record(records_, META_PIE).I16(e.y).I16(e.x).I16(s.y).I16(s.x).BoxReversed(box).Done();
 }
 
-void TWmfCanvas::EmitSetPixel(TPoint p, TColor rgb) { Add(Record(META_SETPIXEL).U32(rgb).I16(p.y).I16(p.x).Done()); }
+void TWmfCanvas::EmitSetPixel(TPoint p, TColor rgb) { Record(records_, META_SETPIXEL).U32(rgb).I16(p.y).I16(p.x).Done(); }
 
 void TWmfCanvas::EmitText(TPoint p, const UnicodeString& text, const std::vector<int>&, const TRect* clip,
                           const TMetaFont& font, const TRect&)
 {
     std::string bytes = Encode(text, WrittenCharset(font.Charset));
     if (bytes.size() > 32767) bytes.resize(32767);
-    Record r(META_EXTTEXTOUT);
+    Record r(records_, META_EXTTEXTOUT);
     r.I16(p.y).I16(p.x).I16(static_cast<int>(bytes.size())).U16(clip ? kEtoClipped : 0);
     if (clip) r.I16(clip->Left).I16(clip->Top).I16(clip->Right).I16(clip->Bottom);
     r.Bytes(bytes);
-    Add(r.Done());
+    r.Done();
 }
 
 std::string TWmfCanvas::Assemble(int objectTableSize)
 {
-    Add(Record(META_EOF).Done());
+    Record(records_, META_EOF).Done();
     constexpr std::uint32_t kHeaderWords = 9;
     const std::uint32_t totalWords = kHeaderWords + static_cast<std::uint32_t>(records_.Size() / 2);
 
@@ -283,9 +300,9 @@ std::string TWmfCanvas::Assemble(int objectTableSize)
     u16(0x0300);       // version
     u32(totalWords);
     u16(static_cast<std::uint16_t>(objectTableSize));
-    u32(static_cast<std::uint32_t>(maxRecordWords_));
+    u32(static_cast<std::uint32_t>(std::max<std::size_t>(3, records_.LargestRecord() / 2)));
     u16(0);
-    return records_.Join(out);
+    return out;
 }
 
 std::unique_ptr<TMetafileCanvas> CreateWmfCanvas(TMetafile& target) { return std::make_unique<TWmfCanvas>(target); }

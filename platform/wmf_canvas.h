@@ -38,11 +38,8 @@ protected:
     std::string Assemble(int objectTableSize) override;
 
 private:
-    void Add(std::string record);
     void EmitPoints(std::uint16_t function, const std::vector<TPoint>& points);
 
     int width_;
     int height_;
-    TRecordBytes records_; // every record after the header
-    std::size_t maxRecordWords_ = 3;
 };

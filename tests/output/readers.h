@@ -34,12 +34,13 @@ enum : std::uint32_t {
     kTextColor = 24, kMoveTo = 27, kIntersectClip = 30, kSaveDC = 33, kRestoreDC = 34, kSelect = 37,
     kCreatePen = 38, kCreateBrush = 39, kDelete = 40, kEllipse = 42, kRectangle = 43, kRoundRect = 44, kArc = 45,
     kPie = 47, kLineTo = 54, kCreateFont = 82, kTextW = 84, kPolygon16 = 86, kPolyline16 = 87,
+    kPolyPolyline = 7, kPolyPolyline16 = 90,
 };
 
 inline const std::set<std::uint32_t> kKnownEmf = {kHeader, kPolygon, kPolyline, kWindowExt, kWindowOrg, kViewportExt,
     kViewportOrg, kEof, kSetPixel, kMapMode, kBkMode, kPolyFill, kRop2, kTextAlign, kTextColor, kMoveTo,
     kIntersectClip, kSaveDC, kRestoreDC, kSelect, kCreatePen, kCreateBrush, kDelete, kEllipse, kRectangle,
-    kRoundRect, kArc, kPie, kLineTo, kCreateFont, kTextW, kPolygon16, kPolyline16};
+    kRoundRect, kArc, kPie, kLineTo, kCreateFont, kTextW, kPolygon16, kPolyline16, kPolyPolyline, kPolyPolyline16};
 
 inline std::vector<EmfRecord> EmfRecords(const std::string& b)
 {
@@ -130,6 +131,22 @@ inline std::string WalkEmf(const std::string& b, Box& drawn, std::vector<Unicode
             if (!selectedPen) return "polyline before a pen";
             drawn.Add(I32(b, a), I32(b, a + 4), I32(b, a + 8), I32(b, a + 12));
             break;
+        case kPolyPolyline16:
+        case kPolyPolyline: {
+            if (!selectedPen) return "polyline before a pen";
+            const std::uint32_t lines = U32(b, a + 16), points = U32(b, a + 20);
+            const std::size_t pointSize = r.Type == kPolyPolyline16 ? 4 : 8;
+            if (24 + 4 * std::size_t{lines} + pointSize * points + 8 > r.Size) return "polylines outside their record";
+            std::uint64_t sum = 0;
+            for (std::uint32_t i = 0; i < lines; ++i) {
+                const std::uint32_t n = U32(b, a + 24 + 4 * i);
+                if (n < 2) return "a polyline of fewer than two points";
+                sum += n;
+            }
+            if (sum != points) return "polyline point counts do not add up";
+            drawn.Add(I32(b, a), I32(b, a + 4), I32(b, a + 8), I32(b, a + 12));
+            break;
+        }
         case kTextW: {
             if (!selectedFont) return "text before a font";
             drawn.Add(I32(b, a), I32(b, a + 4), I32(b, a + 8), I32(b, a + 12));
