@@ -218,7 +218,9 @@ TEST(DocumentWindowChecks, CentringFollowsTheZoom)
             const int y = static_cast<int>(p.y * zoom / 100 - box->height() / 2);
             const QScrollBar* h = box->horizontalScrollBar();
             const QScrollBar* v = box->verticalScrollBar();
-            if (zoom > 100) ASSERT_GT(v->maximum(), y) << "the drawing is large enough to scroll there";
+            if (zoom > 100) {
+                ASSERT_GT(v->maximum(), y) << "the drawing is large enough to scroll there";
+            }
             EXPECT_EQ(t.w.GetHorzPosition(), std::clamp(x, h->minimum(), h->maximum())) << c.entry << zoom;
             EXPECT_EQ(t.w.GetVertPosition(), std::clamp(y, v->minimum(), v->maximum())) << c.entry << zoom;
         }

@@ -56,7 +56,9 @@ TEST(MoveWorkRows, AMoveByYNeedsHalfARow)
         const double line = r.bw->GetDrawnPoints()[1].y;
         ASSERT_DOUBLE_EQ(line, r.plan.GetChartTop() + 2 * 50) << "the line runs on its row";
         EXPECT_EQ(r.plan.MoveNodeToY(r.bw, 0, 0, line + c.offset), c.moved) << c.offset;
-        if (!c.moved) EXPECT_EQ(RowOf(r.bw) * 10 + RowOf(r.c), 24) << "nothing moved at " << c.offset;
+        if (!c.moved) {
+            EXPECT_EQ(RowOf(r.bw) * 10 + RowOf(r.c), 24) << "nothing moved at " << c.offset;
+        }
     }
 }
 
