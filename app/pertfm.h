@@ -8,7 +8,8 @@
 //
 // The screen image: the plan is drawn into `picture` (TCustombitmap), which
 // covers the visible area with a margin, by RedrawDocument (and anew when the
-// view scrolls past the margin). What the paint box shows is a copy of it (`screen`) into
+// view scrolls past the margin). A redraw paints only the visible area; the
+// margin is painted part by part as the view scrolls into it. What the paint box shows is a copy of it (`screen`) into
 // which the commands draw their exclusive-or feedback; RepaintPaintBox puts the
 // clean picture back (wiping the feedback) and counts the repaint in
 // PaintCounter, so commands know not to erase what is gone.
@@ -204,8 +205,19 @@ private:
     void FollowView();
     void ReleasePlan();
     void BuildPopupMenu();
-    // Draws the plan into the picture at its place (no repaint, no flag).
+    // Draws the plan into the picture at its place (no repaint, no flag):
+    // the part that shows; the rest as the view scrolls into it.
     void DrawPicture();
+    // ---- picture painted in parts ----
+    // The visible part of the paint box, in its pixels.
+    TRect VisibleArea() const;
+    // Clears the part of the picture (paint-box pixels) and paints the plan
+    // into it, clipped to it.
+    void PaintPicturePart(const TRect& part);
+    // Paints what shows of the picture and is not painted yet; true when it painted.
+    bool PaintUncoveredPicture();
+    // Sizes the paint box and scrolls to the point before a full redraw.
+    void MoveViewBeforeRedraw(int x, int y);
 
     TDocumentHost* host_;
     std::int32_t wheelDeltaSum_ = 0;
