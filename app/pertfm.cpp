@@ -297,6 +297,7 @@ void Tpertfm::DrawPicture()
     picture_.GetBitmap().ReleaseCanvas();
     // Only what shows is painted now; the margin when the view scrolls into it.
     picture_.MarkUnpainted();
+    pictureDrawn_ = true;
     for (const TRect& part : picture_.TakeUnpaintedParts(VisibleArea())) PaintPicturePart(part);
     drawing_ = false;
 }
@@ -336,6 +337,8 @@ void Tpertfm::PaintPicturePart(const TRect& part)
 
 bool Tpertfm::PaintUncoveredPicture()
 {
+    // Before the first drawing the plan may not be laid out yet: nothing to add to.
+    if (!pictureDrawn_) return false;
     const std::vector<TRect> parts = picture_.TakeUnpaintedParts(VisibleArea());
     if (parts.empty()) return false;
     drawing_ = true;

@@ -223,6 +223,8 @@ private:
     std::int32_t wheelDeltaSum_ = 0;
     bool busy_ = false;
     bool drawing_ = false;
+    // The plan was drawn into the picture: parts scrolled into may be added.
+    bool pictureDrawn_ = false;
     TIntPoint mouseDown_;
     TIntPoint mouseMove_;
     std::unique_ptr<Tpertgra> plan_;

@@ -4,6 +4,9 @@
 // by part as the view scrolls, against one painting of the whole picture; the
 // parts to paint against a pixel-by-pixel account of what is painted.
 #include "app/pertfm.h"
+#include "app/pertmainfm.h"
+#include "file/plan_file.h"
+#include "platform/programdir.h"
 #include "bench/plan_generator.h"
 #include "gantt/gantt.h"
 #include "platform/qt/qt_bitmap.h"
@@ -13,6 +16,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollArea>
 
 #include <random>
@@ -202,6 +207,40 @@ TEST_F(LazyWindow, AWiderWindowPaintsWhatItNowShows)
     EXPECT_TRUE(Covered(*w));
     EXPECT_NE(w->GetPicture().GetPainted(), before);
     EXPECT_EQ(DifferingPixels(*w, WholePicture(*w)), 0);
+}
+
+// A plan opened through the main window is painted where it shows, once the
+// window is maximized, and the painting is the whole one's there.
+TEST_F(LazyWindow, AnOpenedPlanShowsWhollyPainted)
+{
+    testsupport::TempDir dir;
+    platform::SetProgramDirForTests(dir.Path() + "/");
+    const std::string file = dir.File("layered.prt");
+    auto plan = GenerateLayeredPlan(600, 7);
+    plan->SetViewKind(1);
+    ASSERT_TRUE(TPertHeader(plan.get()).SaveToFile(file));
+    {
+        Tpertmainfm main;
+        main.resize(1000, 700);
+        main.show();
+        QApplication::processEvents();
+        main.Controller().OpenFile(main, file);
+        QMdiSubWindow* sub = main.MdiArea()->currentSubWindow();
+        ASSERT_NE(sub, nullptr);
+        auto* w = qobject_cast<Tpertfm*>(sub->widget());
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(sub->isMaximized());
+        EXPECT_FALSE(w->GetPlan()->IsModified());
+        EXPECT_TRUE(w->GetPlan()->AreGanttRowsStale()) << "a network view opens without Gantt rows";
+        const QSize view = w->ScrollBox()->viewport()->size();
+        EXPECT_GT(view.width(), 600);
+        EXPECT_TRUE(Covered(*w));
+        EXPECT_EQ(DifferingPixels(*w, WholePicture(*w)), 0);
+        QApplication::processEvents();
+        EXPECT_TRUE(Covered(*w));
+        EXPECT_TRUE(main.grab().toImage().save(QString::fromStdString(testsupport::TestOutputPath("lazy_opened.png"))));
+    }
+    platform::SetProgramDirForTests("");
 }
 
 // ---- Gantt rows ----
