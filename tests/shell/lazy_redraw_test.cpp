@@ -166,15 +166,19 @@ protected:
 
 TEST_F(LazyWindow, PaintedInPartsAsTheViewScrollsTheSameAsPaintedWhole)
 {
-    for (double zoom : {100.0, 130.0}) {
-        auto w = Open(NetworkPlan(600, 1), 520, 380);
+    const struct {
+        int kind;
+        double zoom;
+    } cases[] = {{1, 100.0}, {1, 130.0}, {0, 100.0}, {2, 100.0}, {3, 120.0}};
+    for (const auto& [kind, zoom] : cases) {
+        auto w = Open(NetworkPlan(600, kind), 520, 380);
         w->SetZoom(zoom);
         w->RedrawDocument();
         w->RepaintPaintBox();
         const QSize view = w->ScrollBox()->viewport()->size();
-        ASSERT_GT(w->PaintBox()->width(), view.width() + Tpertfm::kPictureMargin) << "a drawing wider than the picture";
+        ASSERT_GT(w->PaintBox()->width(), view.width() + Tpertfm::kPictureMargin) << kind << ": a drawing wider than the picture";
         // A redraw paints what shows and no more.
-        EXPECT_EQ(w->GetPicture().GetPainted(), TRect(0, 0, view.width(), view.height())) << zoom;
+        EXPECT_EQ(w->GetPicture().GetPainted(), TRect(0, 0, view.width(), view.height())) << kind;
         // Right, down, back left and up inside the margin; then past it, where
         // the picture moves and is painted anew.
         const std::pair<int, int> steps[] = {{40, 0},  {300, 0},  {300, 200}, {10, 200},
@@ -182,7 +186,7 @@ TEST_F(LazyWindow, PaintedInPartsAsTheViewScrollsTheSameAsPaintedWhole)
         for (const auto& [x, y] : steps) {
             w->SetHorzPosition(x);
             w->SetVertPosition(y);
-            const std::string where = std::to_string(zoom) + " at " + std::to_string(w->GetHorzPosition()) + "," +
+            const std::string where = std::to_string(kind) + " " + std::to_string(zoom) + " at " + std::to_string(w->GetHorzPosition()) + "," +
                                       std::to_string(w->GetVertPosition());
             EXPECT_TRUE(Covered(*w)) << where;
             EXPECT_EQ(DifferingPixels(*w, WholePicture(*w)), 0) << where;
@@ -194,7 +198,8 @@ TEST_F(LazyWindow, PaintedInPartsAsTheViewScrollsTheSameAsPaintedWhole)
             EXPECT_FALSE(p.IsEmpty());
         }
         EXPECT_TRUE(BitmapImage(w->GetScreen()).save(QString::fromStdString(
-            testsupport::TestOutputPath("lazy_picture_" + std::to_string(static_cast<int>(zoom)) + ".png"))));
+            testsupport::TestOutputPath("lazy_picture_" + std::to_string(kind) + "_" +
+                                        std::to_string(static_cast<int>(zoom)) + ".png"))));
     }
 }
 
