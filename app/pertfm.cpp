@@ -418,9 +418,10 @@ void Tpertfm::PushUndo(Tpertgra* plan)
     if (plan) undo_.Push(*plan);
 }
 
-void Tpertfm::RecalculateSnapshot()
+void Tpertfm::LayOutSnapshot()
 {
-    plan_->RenumberAndRecalculate();
+    // The snapshot came from Clone(), which numbered and calculated it; the
+    // view kind it was given takes no part in that.
     // The snapshot was laid out when it was taken: its rows are what the
     // planner had, node rows dragged by hand included, so the layout keeps
     // them instead of deriving them from the works again.
@@ -443,7 +444,7 @@ int Tpertfm::ShowSnapshot(std::unique_ptr<Tpertgra> snapshot)
 {
     if (!snapshot) return 0;
     ReinstallPlan(std::move(snapshot));
-    RecalculateSnapshot();
+    LayOutSnapshot();
     RedrawDocument();
     RepaintPaintBox();
     return 1;

@@ -199,7 +199,7 @@ private:
     void HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode);
     void PaintScreen(QWidget& target, const QRect& area);
     void ReinstallPlan(std::unique_ptr<Tpertgra> plan);
-    void RecalculateSnapshot();
+    void LayOutSnapshot();
     // Puts an undo or redo snapshot in place of the plan and shows it; 0 when there is none.
     int ShowSnapshot(std::unique_ptr<Tpertgra> snapshot);
     void FollowView();

@@ -337,4 +337,46 @@ TEST_F(LazyWindow, GanttViewAfterAChangeInTheNetworkViewAsWithRowsRebuiltAtTheRe
     EXPECT_TRUE(shown[0].save(QString::fromStdString(testsupport::TestOutputPath("lazy_gantt_after_network_edit.png"))));
 }
 
+// ---- undo ----
+
+struct Timing {
+    std::vector<std::int32_t> nodeNumbers;
+    std::vector<double> values; // node times, then each work's start, duration and floats
+    bool operator==(const Timing&) const = default;
+};
+
+Timing TimingOf(const Tpertgra& plan)
+{
+    Timing t;
+    for (const Tvertex* v : plan.GetNodes()) {
+        t.nodeNumbers.push_back(v->GetNumber());
+        t.values.push_back(v->GetTime());
+    }
+    std::vector<Tedge*> works;
+    const_cast<Tpertgra&>(plan).GetWorks(works);
+    for (const Tedge* w : works)
+        t.values.insert(t.values.end(), {w->GetStart(), w->GetDuration(), w->GetTotalFloat(), w->GetFreeFloat()});
+    return t;
+}
+
+// An undone or redone plan is shown as calculated: numbering and calculating
+// it once more changes nothing.
+TEST_F(LazyWindow, UndoAndRedoShowThePlanCalculated)
+{
+    auto w = Open(NetworkPlan(400, 1), 600, 400);
+    w->PushUndo(w->GetPlan());
+    Edit(*w->GetPlan());
+    w->GetPlan()->RefreshKeepingRows();
+    w->PushUndo(w->GetPlan());
+    const Timing edited = TimingOf(*w->GetPlan());
+    for (bool undo : {true, false, true}) {
+        ASSERT_EQ(undo ? w->Undo() : w->Redo(), 1);
+        Tpertgra& shown = *w->GetPlan();
+        const Timing before = TimingOf(shown);
+        EXPECT_EQ(before == edited, !undo) << (undo ? "undo" : "redo");
+        shown.RenumberAndRecalculate();
+        EXPECT_TRUE(TimingOf(shown) == before) << (undo ? "undo" : "redo");
+    }
+}
+
 } // namespace
