@@ -22,8 +22,12 @@ void TCustombitmap::SetSize(double width, double height)
     int w = 0, h = 0;
     FitSize(width, height, w, h);
     painted_ = TRect();
-    // The same size: the picture is painted over, so the one it has serves.
-    if (bitmap_.Width() == w && bitmap_.Height() == h) return;
+    // The same size: the picture is painted over, so the one it has serves,
+    // with a fresh canvas as a new picture would have.
+    if (bitmap_.Width() == w && bitmap_.Height() == h) {
+        bitmap_.ReleaseCanvas();
+        return;
+    }
     try {
         // Shrinking first frees the old picture before the new one is made.
         bitmap_.SetSize(100, 100);

@@ -9,7 +9,8 @@
 // The screen image: the plan is drawn into `picture` (TCustombitmap), which
 // covers the visible area with a margin, by RedrawDocument (and anew when the
 // view scrolls past the margin). A redraw paints only the visible area; the
-// margin is painted part by part as the view scrolls into it. What the paint box shows is a copy of it (`screen`) into
+// margin is painted part by part as the view scrolls into it. What the paint
+// box shows is a copy of it (`screen`) into
 // which the commands draw their exclusive-or feedback; RepaintPaintBox puts the
 // clean picture back (wiping the feedback) and counts the repaint in
 // PaintCounter, so commands know not to erase what is gone.

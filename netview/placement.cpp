@@ -161,7 +161,8 @@ void Tpertgra::EnsureGanttRows() const
     if (!ganttRowsStale_) return;
     // Cleared first: the rebuild reaches the chart through GetGantt() itself.
     ganttRowsStale_ = false;
-    // The rows are a cache; the plan itself was never made const.
+    // The rows are a cache. Only a refresh, which needs a plan that is not
+    // const, makes them stale, so the plan here is never a const object.
     const_cast<Tpertgra*>(this)->RebuildGanttRows();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/programdir.h"
 #include "bench/plan_generator.h"
 #include "gantt/gantt.h"
+#include "netview/logical_layout.h"
 #include "platform/qt/qt_bitmap.h"
 #include "tests/support/test_support.h"
 
@@ -281,6 +282,22 @@ void Edit(Tpertgra& plan)
     plan.RenumberAndRecalculate();
 }
 
+// The refresh as it was when it rebuilt the Gantt rows in every view, at the
+// same step: after the node rows, before the view's layout and time axis.
+void RefreshRebuildingRows(Tpertgra& plan, bool keepRows)
+{
+    if (!keepRows) plan.UpdateNodeRows();
+    const int kind = plan.GetViewKind();
+    plan.LinkParentWork(nullptr);
+    plan.RebuildGanttRows();
+    if (kind == 2) Tlogicpert(10).Arrange(plan, 1.0);
+    if (kind == 1) {
+        if (!keepRows) plan.ArrangeRows();
+        plan.PlaceWorks(1.0);
+    }
+    plan.UpdateTimeAxis();
+}
+
 TEST(LazyGanttRows, AfterEditsInAnotherViewTheSameAsRebuiltAtTheRefresh)
 {
     testsupport::EnsureQtApp(); // the rows measure their texts
@@ -289,13 +306,12 @@ TEST(LazyGanttRows, AfterEditsInAnotherViewTheSameAsRebuiltAtTheRefresh)
             const std::string where = std::to_string(kind) + (keepRows ? " keeping rows" : "");
             auto lazy = NetworkPlan(300, kind);
             auto eager = NetworkPlan(300, kind);
-            for (Tpertgra* plan : {lazy.get(), eager.get()}) {
-                Edit(*plan);
-                if (keepRows) plan->RefreshKeepingRows();
-                else plan->Refresh(TPertDrawMode());
-            }
-            // The eager way: the rows rebuilt as part of the refresh.
-            eager->RebuildGanttRows();
+            Edit(*lazy);
+            if (keepRows) lazy->RefreshKeepingRows();
+            else lazy->Refresh(TPertDrawMode());
+            Edit(*eager);
+            RefreshRebuildingRows(*eager, keepRows);
+            EXPECT_FALSE(eager->AreGanttRowsStale());
             EXPECT_TRUE(lazy->AreGanttRowsStale()) << where;
             // Painting the view the plan is in needs no Gantt rows.
             TBitmap bitmap(800, 600);
