@@ -53,7 +53,7 @@ bool TCustombitmap::FollowView(double scrollX, double scrollY, double viewWidth,
     return moved;
 }
 
-std::vector<TRect> TCustombitmap::TakeUnpaintedParts(const TRect& visible)
+std::vector<TRect> TCustombitmap::TakeUnpaintedParts(const TRect& visible, int ahead)
 {
     TRect v;
     const TRect image(originX_, originY_, originX_ + bitmap_.Width(), originY_ + bitmap_.Height());
@@ -64,8 +64,12 @@ std::vector<TRect> TCustombitmap::TakeUnpaintedParts(const TRect& visible)
         return {v};
     }
     if (v.Left >= p.Left && v.Right <= p.Right && v.Top >= p.Top && v.Bottom <= p.Bottom) return {};
-    const TRect t(std::min(p.Left, v.Left), std::min(p.Top, v.Top), std::max(p.Right, v.Right),
-                  std::max(p.Bottom, v.Bottom));
+    TRect t(std::min(p.Left, v.Left), std::min(p.Top, v.Top), std::max(p.Right, v.Right),
+            std::max(p.Bottom, v.Bottom));
+    if (t.Left < p.Left) t.Left = std::max(image.Left, std::min(t.Left, p.Left - ahead));
+    if (t.Top < p.Top) t.Top = std::max(image.Top, std::min(t.Top, p.Top - ahead));
+    if (t.Right > p.Right) t.Right = std::min(image.Right, std::max(t.Right, p.Right + ahead));
+    if (t.Bottom > p.Bottom) t.Bottom = std::min(image.Bottom, std::max(t.Bottom, p.Bottom + ahead));
     // The bands above and below the painted part run the whole width; those
     // beside it only its height.
     std::vector<TRect> parts;

@@ -47,7 +47,9 @@ public:
     // pixels) where the image holds it: at most four rectangles, overlapping
     // neither each other nor the painted part, which grows to the bounding box
     // of itself and the visible area. Nothing when that is painted already.
-    std::vector<TRect> TakeUnpaintedParts(const TRect& visible);
+    // Where the painted part grows, it grows by at least `ahead` pixels (as
+    // far as the image reaches), so that small scroll steps paint seldom.
+    std::vector<TRect> TakeUnpaintedParts(const TRect& visible, int ahead = 0);
 
 private:
     TBitmap bitmap_;

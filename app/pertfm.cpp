@@ -339,7 +339,7 @@ bool Tpertfm::PaintUncoveredPicture()
 {
     // Before the first drawing the plan may not be laid out yet: nothing to add to.
     if (!pictureDrawn_) return false;
-    const std::vector<TRect> parts = picture_.TakeUnpaintedParts(VisibleArea());
+    const std::vector<TRect> parts = picture_.TakeUnpaintedParts(VisibleArea(), kPaintAhead);
     if (parts.empty()) return false;
     drawing_ = true;
     for (const TRect& part : parts) PaintPicturePart(part);

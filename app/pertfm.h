@@ -83,6 +83,9 @@ public:
     static constexpr double kMaxZoom = 200.0;
     // How much larger than the visible area the picture is made, in pixels.
     static constexpr int kPictureMargin = 1024;
+    // How far past the visible area the margin is painted when the view
+    // scrolls into it, in pixels: every painting pass walks the whole plan.
+    static constexpr int kPaintAhead = 256;
 
     // Takes the plan over; the window is never without one until it closes.
     explicit Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host = nullptr, QWidget* parent = nullptr);

@@ -44,7 +44,8 @@ TEST(PicturePainting, PartsCoverWhatShowsAndNeverPaintAPixelTwice)
         int x, y, w, h;
     } views[] = {{100, 50, 20, 10}, {110, 50, 20, 10},  {130, 60, 20, 10}, {90, 40, 20, 10},  {150, 80, 30, 30},
                  {0, 0, 10, 10},    {100, 50, 60, 40}, {200, 200, 5, 5},  {95, 45, 100, 100}};
-    for (int start = 0; start < 3; ++start) {
+    for (int start = 0; start < 6; ++start) {
+        const int ahead = start % 2 ? 7 : 0;
         TCustombitmap picture;
         picture.SetSize(60, 40);
         // A view past the 60 by 40 image brings it to (100, 50), where it stays.
@@ -53,10 +54,11 @@ TEST(PicturePainting, PartsCoverWhatShowsAndNeverPaintAPixelTwice)
         ASSERT_EQ(picture.OriginY(), 50);
         const TRect image(100, 50, 160, 90);
         PixelSet painted;
-        for (std::size_t i = static_cast<std::size_t>(start); i < std::size(views); ++i) {
+        for (std::size_t i = static_cast<std::size_t>(start / 2); i < std::size(views); ++i) {
             const auto& v = views[i];
             const TRect visible(v.x, v.y, v.x + v.w, v.y + v.h);
-            const std::vector<TRect> parts = picture.TakeUnpaintedParts(visible);
+            const TRect before = picture.GetPainted();
+            const std::vector<TRect> parts = picture.TakeUnpaintedParts(visible, ahead);
             EXPECT_LE(parts.size(), 4u);
             for (const TRect& part : parts) {
                 for (int y = part.Top; y < part.Bottom; ++y)
@@ -75,6 +77,14 @@ TEST(PicturePainting, PartsCoverWhatShowsAndNeverPaintAPixelTwice)
             PixelSet reported;
             AddPixels(reported, picture.GetPainted());
             EXPECT_EQ(reported, painted) << i;
+            // Growing, the painted part grows by `ahead` at least, within the image.
+            const TRect after = picture.GetPainted();
+            if (!before.IsEmpty() && !parts.empty()) {
+                if (after.Left < before.Left) EXPECT_TRUE(after.Left <= before.Left - ahead || after.Left == 100) << i;
+                if (after.Top < before.Top) EXPECT_TRUE(after.Top <= before.Top - ahead || after.Top == 50) << i;
+                if (after.Right > before.Right) EXPECT_TRUE(after.Right >= before.Right + ahead || after.Right == 160) << i;
+                if (after.Bottom > before.Bottom) EXPECT_TRUE(after.Bottom >= before.Bottom + ahead || after.Bottom == 90) << i;
+            }
         }
     }
 }
