@@ -21,6 +21,13 @@ void TCustombitmap::SetSize(double width, double height)
 {
     int w = 0, h = 0;
     FitSize(width, height, w, h);
+    painted_ = TRect();
+    // The same size: the picture is painted over, so the one it has serves,
+    // with a fresh canvas as a new picture would have.
+    if (bitmap_.Width() == w && bitmap_.Height() == h) {
+        bitmap_.ReleaseCanvas();
+        return;
+    }
     try {
         // Shrinking first frees the old picture before the new one is made.
         bitmap_.SetSize(100, 100);
@@ -42,5 +49,33 @@ bool TCustombitmap::FollowView(double scrollX, double scrollY, double viewWidth,
     if (scrollY + viewHeight > originY_ + h) originY_ = TruncateToInt(scrollY), moved = true;
     if (scrollX < originX_) originX_ = TruncateToInt(std::max(0.0, scrollX + viewWidth - w)), moved = true;
     if (scrollY < originY_) originY_ = TruncateToInt(std::max(0.0, scrollY + viewHeight - h)), moved = true;
+    if (moved) painted_ = TRect();
     return moved;
+}
+
+std::vector<TRect> TCustombitmap::TakeUnpaintedParts(const TRect& visible, int ahead)
+{
+    TRect v;
+    const TRect image(originX_, originY_, originX_ + bitmap_.Width(), originY_ + bitmap_.Height());
+    if (!IntersectRect(v, visible, image)) return {};
+    const TRect p = painted_;
+    if (p.IsEmpty()) {
+        painted_ = v;
+        return {v};
+    }
+    if (v.Left >= p.Left && v.Right <= p.Right && v.Top >= p.Top && v.Bottom <= p.Bottom) return {};
+    TRect t(std::min(p.Left, v.Left), std::min(p.Top, v.Top), std::max(p.Right, v.Right),
+            std::max(p.Bottom, v.Bottom));
+    if (t.Left < p.Left) t.Left = std::max(image.Left, std::min(t.Left, p.Left - ahead));
+    if (t.Top < p.Top) t.Top = std::max(image.Top, std::min(t.Top, p.Top - ahead));
+    if (t.Right > p.Right) t.Right = std::min(image.Right, std::max(t.Right, p.Right + ahead));
+    if (t.Bottom > p.Bottom) t.Bottom = std::min(image.Bottom, std::max(t.Bottom, p.Bottom + ahead));
+    // The bands above and below the painted part run the whole width; those
+    // beside it only its height.
+    std::vector<TRect> parts;
+    for (const TRect& r : {TRect(t.Left, t.Top, t.Right, p.Top), TRect(t.Left, p.Bottom, t.Right, t.Bottom),
+                           TRect(t.Left, p.Top, p.Left, p.Bottom), TRect(p.Right, p.Top, t.Right, p.Bottom)})
+        if (!r.IsEmpty()) parts.push_back(r);
+    painted_ = t;
+    return parts;
 }

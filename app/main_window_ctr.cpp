@@ -133,10 +133,12 @@ TDocumentSide* TPertMainfmCtr::OpenDocumentWindow(TMainWindowSide& main, std::un
     window->SetCaption(caption);
     Tpertgra* shown = window->GetPlan();
     shown->RefreshKeepingRows();
+    // Maximized before the first drawing, which then paints the area the
+    // window shows at once rather than a smaller one and the rest after.
+    window->Maximize();
     window->RedrawDocument();
     // A freshly opened or created plan counts as unchanged, though drawing it marked it.
     shown->SetModified(false);
-    window->Maximize();
     window->FocusScrollArea();
     return window;
 }

@@ -294,6 +294,36 @@ void Tpertfm::DrawPicture()
     canvas.Brush.Color = background;
     canvas.Brush.Style = bsSolid;
     canvas.FillRect(TRect(0, 0, picture_.Width(), picture_.Height()));
+    picture_.GetBitmap().ReleaseCanvas();
+    // Only what shows is painted now; the margin when the view scrolls into it.
+    picture_.MarkUnpainted();
+    pictureDrawn_ = true;
+    for (const TRect& part : picture_.TakeUnpaintedParts(VisibleArea())) PaintPicturePart(part);
+    drawing_ = false;
+}
+
+TRect Tpertfm::VisibleArea() const
+{
+    const QSize view = scrollBox_->viewport()->size();
+    const int x = GetHorzPosition();
+    const int y = GetVertPosition();
+    return TRect(x, y, x + view.width(), y + view.height());
+}
+
+void Tpertfm::PaintPicturePart(const TRect& part)
+{
+    const int kind = plan_->ScreenUsesPrintColors() ? kOutputScreenPrintColors : kOutputScreen;
+    plan_->UseScreenColors();
+    // The part is cleared and clipped in picture pixels, before the zoom
+    // mapping, so that the clip is exactly the part: what is painted there is
+    // what a painting of the whole picture puts there.
+    const TRect local(part.Left - picture_.OriginX(), part.Top - picture_.OriginY(), part.Right - picture_.OriginX(),
+                      part.Bottom - picture_.OriginY());
+    TCanvas& canvas = picture_.GetCanvas();
+    canvas.Brush.Color = plan_->GetBackgroundColor(kind);
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect(local);
+    canvas.SetClipRect(local);
     TPertDrawMode mode;
     mode.Setup(&canvas, kind, zoom_, picture_.OriginX(), picture_.OriginY());
     mode.ApplyZoomToCanvas();
@@ -301,9 +331,20 @@ void Tpertfm::DrawPicture()
     platform::SetScreenCursor(crHourGlass);
     plan_->Draw(mode);
     platform::SetScreenCursor(cursor == crHourGlass ? crDefault : cursor);
-    // The picture is finished: its canvas (and the zoom set on it) goes.
+    // The part is finished: its canvas (and the clip and zoom set on it) goes.
     picture_.GetBitmap().ReleaseCanvas();
+}
+
+bool Tpertfm::PaintUncoveredPicture()
+{
+    // Before the first drawing the plan may not be laid out yet: nothing to add to.
+    if (!pictureDrawn_) return false;
+    const std::vector<TRect> parts = picture_.TakeUnpaintedParts(VisibleArea(), kPaintAhead);
+    if (parts.empty()) return false;
+    drawing_ = true;
+    for (const TRect& part : parts) PaintPicturePart(part);
     drawing_ = false;
+    return true;
 }
 
 void Tpertfm::RepaintPaintBox()
@@ -335,6 +376,8 @@ void Tpertfm::FollowView()
         // The picture moved with the view: the same plan drawn at its new
         // place, which changes nothing in the plan.
         DrawPicture();
+        RepaintPaintBox();
+    } else if (PaintUncoveredPicture()) {
         RepaintPaintBox();
     }
 }
@@ -375,9 +418,10 @@ void Tpertfm::PushUndo(Tpertgra* plan)
     if (plan) undo_.Push(*plan);
 }
 
-void Tpertfm::RecalculateSnapshot()
+void Tpertfm::LayOutSnapshot()
 {
-    plan_->RenumberAndRecalculate();
+    // The snapshot came from Clone(), which numbered and calculated it; the
+    // view kind it was given takes no part in that.
     // The snapshot was laid out when it was taken: its rows are what the
     // planner had, node rows dragged by hand included, so the layout keeps
     // them instead of deriving them from the works again.
@@ -400,7 +444,7 @@ int Tpertfm::ShowSnapshot(std::unique_ptr<Tpertgra> snapshot)
 {
     if (!snapshot) return 0;
     ReinstallPlan(std::move(snapshot));
-    RecalculateSnapshot();
+    LayOutSnapshot();
     RedrawDocument();
     RepaintPaintBox();
     return 1;
@@ -424,9 +468,7 @@ void Tpertfm::ZoomIn(const TPosition2D& point, double factor)
     SetZoom(zoom_ * factor);
     double nx = point.x, ny = point.y;
     ModelToPixel(nx, ny);
-    SizePaintBox();
-    SetHorzPosition(TruncateToInt(nx - a));
-    SetVertPosition(TruncateToInt(ny - b));
+    MoveViewBeforeRedraw(TruncateToInt(nx - a), TruncateToInt(ny - b));
     RedrawDocument();
     RepaintPaintBox();
     if (host_) host_->SetOneToOneDown(false);
@@ -444,12 +486,21 @@ void Tpertfm::ZoomOut(const TPosition2D& point, double factor)
     SetZoom(zoom_ / factor);
     double nx = point.x, ny = point.y;
     ModelToPixel(nx, ny);
-    SizePaintBox();
-    SetHorzPosition(TruncateToInt(nx - a));
-    SetVertPosition(TruncateToInt(ny - b));
+    MoveViewBeforeRedraw(TruncateToInt(nx - a), TruncateToInt(ny - b));
     RedrawDocument();
     RepaintPaintBox();
     if (host_) host_->SetOneToOneDown(false);
+}
+
+void Tpertfm::MoveViewBeforeRedraw(int x, int y)
+{
+    // The picture is drawn anew right after: following the view on the way
+    // would paint it twice.
+    drawing_ = true;
+    SizePaintBox();
+    SetHorzPosition(x);
+    SetVertPosition(y);
+    drawing_ = false;
 }
 
 int Tpertfm::GetHorzPosition() const { return scrollBox_->horizontalScrollBar()->value(); }
@@ -658,7 +709,8 @@ bool Tpertfm::eventFilter(QObject* watched, QEvent* event)
         ScrollBoxWheel(d.y() != 0 ? d.y() : d.x(), wheel->modifiers());
         return true;
     }
-    if (watched == scrollBox_ && event->type() == QEvent::Resize) FollowView();
+    // The viewport takes its new size after the scroll box's own: both are followed.
+    if ((watched == scrollBox_ || watched == scrollBox_->viewport()) && event->type() == QEvent::Resize) FollowView();
     return QWidget::eventFilter(watched, event);
 }
 

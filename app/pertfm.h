@@ -8,7 +8,9 @@
 //
 // The screen image: the plan is drawn into `picture` (TCustombitmap), which
 // covers the visible area with a margin, by RedrawDocument (and anew when the
-// view scrolls past the margin). What the paint box shows is a copy of it (`screen`) into
+// view scrolls past the margin). A redraw paints only the visible area; the
+// margin is painted part by part as the view scrolls into it. What the paint
+// box shows is a copy of it (`screen`) into
 // which the commands draw their exclusive-or feedback; RepaintPaintBox puts the
 // clean picture back (wiping the feedback) and counts the repaint in
 // PaintCounter, so commands know not to erase what is gone.
@@ -81,6 +83,9 @@ public:
     static constexpr double kMaxZoom = 200.0;
     // How much larger than the visible area the picture is made, in pixels.
     static constexpr int kPictureMargin = 1024;
+    // How far past the visible area the margin is painted when the view
+    // scrolls into it, in pixels: every painting pass walks the whole plan.
+    static constexpr int kPaintAhead = 256;
 
     // Takes the plan over; the window is never without one until it closes.
     explicit Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host = nullptr, QWidget* parent = nullptr);
@@ -205,19 +210,32 @@ private:
     void HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode);
     void PaintScreen(QWidget& target, const QRect& area);
     void ReinstallPlan(std::unique_ptr<Tpertgra> plan);
-    void RecalculateSnapshot();
+    void LayOutSnapshot();
     // Puts an undo or redo snapshot in place of the plan and shows it; 0 when there is none.
     int ShowSnapshot(std::unique_ptr<Tpertgra> snapshot);
     void FollowView();
     void ReleasePlan();
     void BuildPopupMenu();
-    // Draws the plan into the picture at its place (no repaint, no flag).
+    // Draws the plan into the picture at its place (no repaint, no flag):
+    // the part that shows; the rest as the view scrolls into it.
     void DrawPicture();
+    // ---- picture painted in parts ----
+    // The visible part of the paint box, in its pixels.
+    TRect VisibleArea() const;
+    // Clears the part of the picture (paint-box pixels) and paints the plan
+    // into it, clipped to it.
+    void PaintPicturePart(const TRect& part);
+    // Paints what shows of the picture and is not painted yet; true when it painted.
+    bool PaintUncoveredPicture();
+    // Sizes the paint box and scrolls to the point before a full redraw.
+    void MoveViewBeforeRedraw(int x, int y);
 
     TDocumentHost* host_;
     std::int32_t wheelDeltaSum_ = 0;
     bool busy_ = false;
     bool drawing_ = false;
+    // The plan was drawn into the picture: parts scrolled into may be added.
+    bool pictureDrawn_ = false;
     TIntPoint mouseDown_;
     TIntPoint mouseMove_;
     std::unique_ptr<Tpertgra> plan_;

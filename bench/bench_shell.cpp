@@ -1,7 +1,7 @@
 // The shell on a generated 10 000-work plan, offscreen, through the real main
 // window and document window: from opening the file to the first painted
-// window, one wheel-zoom step, and one undo (clone, swap, recalculation,
-// redraw and repaint). Wall-clock times, since painting is most of the work.
+// window, one wheel-zoom step, one scroll step, and one undo (clone, swap,
+// layout, redraw and repaint). Wall-clock times, since painting is most of the work.
 #include "app/pertfm.h"
 #include "app/pertmainfm.h"
 #include "bench/plan_generator.h"
@@ -124,6 +124,26 @@ static void BM_WheelZoomStep(benchmark::State& state)
     shell.CloseAll();
 }
 BENCHMARK(BM_WheelZoomStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Scrolling right by 16 pixels a step, as the scroll bar's arrow does: each
+// step paints the strip that comes into view, and past the picture's margin
+// the picture moves and its visible area is painted anew.
+static void BM_ScrollStep(benchmark::State& state)
+{
+    Shell shell(static_cast<int>(state.range(0)));
+    Tpertfm* window = shell.Open();
+    window->SetZoom(200.0);
+    window->RelayoutAndRedraw();
+    int x = 0;
+    for (auto _ : state) {
+        x += 16;
+        window->SetHorzPosition(x);
+        window->PaintBox()->repaint();
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " works, to x " + std::to_string(window->GetHorzPosition()));
+    shell.CloseAll();
+}
+BENCHMARK(BM_ScrollStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_UndoStep(benchmark::State& state)
 {

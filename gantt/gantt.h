@@ -106,8 +106,9 @@ public:
     std::vector<std::unique_ptr<TBiaoZhu>> annotations; // owned, in drawing order
 
     // ---- Gantt rows, table cells, selection, hit tests, title ----
-    // The rows and cells are a cache of the view, rebuilt by every refresh of
-    // the plan (TPertHeader::BuildGanttRows); they take no part in copies,
+    // The rows and cells are a cache of the view, rebuilt by a refresh in the
+    // Gantt view and, outside it, when first asked for through
+    // Tpertgra::GetGantt (TPertHeader::BuildGanttRows); they take no part in copies,
     // comparisons and files.
     TListGanttEdgeRow rows;
     std::vector<TGanttCell> headerCells; // one per shown column
@@ -279,7 +280,7 @@ public:
     // body, and the reach of each row's relation lines (the lowest and highest
     // row index a line from it ends in), found on the first painting that
     // needs it. The rebuild calls this after filling the rows and mergedCells;
-    // nothing else changes them (rows are a cache rebuilt by every refresh).
+    // nothing else changes them (rows are a cache; see above).
     // A test compares painting through both with painting every row.
     void IndexForPainting();
 

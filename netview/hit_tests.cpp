@@ -94,7 +94,7 @@ std::string Tpertgra::UpdateCursor(const TPosition2D& p) const
 
 Tedge* Tpertgra::WorkAtPoint(const TPosition2D& p) const
 {
-    if (GetViewKind() == 0) return ganttChart ? ganttChart->GetWorkAt(*this, p) : nullptr;
+    if (GetViewKind() == 0) return ganttChart ? GetGantt()->GetWorkAt(*this, p) : nullptr;
     // Most points between rows are turned away before any work is looked at.
     if (!IsNearRowLine(p.y, kWorkRowReach)) return nullptr;
     return GetHitIndex().FindWork(TruncateToInt(p.x), TruncateToInt(p.y));
@@ -122,7 +122,7 @@ Tedge* Tpertgra::WorkTimeDataAt(const TPosition2D& p, const TPertDrawMode& mode)
 
 Tpertgra* Tpertgra::PlanAtPoint(const TPosition2D& p)
 {
-    if (GetViewKind() == 0 && ganttChart) return ganttChart->GetRowPlanAt(this, p);
+    if (GetViewKind() == 0 && ganttChart) return GetGantt()->GetRowPlanAt(this, p);
     return this;
 }
 

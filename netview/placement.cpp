@@ -143,11 +143,27 @@ void Tpertgra::UpdateNodeRows()
 }
 
 // The Gantt rows follow every refresh, whatever the view, so that a switch to
-// the Gantt chart finds them current; its header cells only in that view.
+// the Gantt chart finds them current: in the Gantt chart at once, with its
+// header cells, elsewhere when they are next asked for.
 void Tpertgra::RebuildGanttRowsAndHeader(int kind)
 {
+    if (kind != 0) {
+        ganttRowsStale_ = true;
+        return;
+    }
+    ganttRowsStale_ = false;
     RebuildGanttRows();
-    if (kind == 0) TPertHeader(this).BuildGanttHeaderCells();
+    TPertHeader(this).BuildGanttHeaderCells();
+}
+
+void Tpertgra::EnsureGanttRows() const
+{
+    if (!ganttRowsStale_) return;
+    // Cleared first: the rebuild reaches the chart through GetGantt() itself.
+    ganttRowsStale_ = false;
+    // The rows are a cache. Only a refresh, which needs a plan that is not
+    // const, makes them stale, so the plan here is never a const object.
+    const_cast<Tpertgra*>(this)->RebuildGanttRows();
 }
 
 void Tpertgra::Refresh(const TPertDrawMode& mode)

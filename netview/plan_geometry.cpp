@@ -137,7 +137,7 @@ double Tpertgra::GetWorkLineY(double top, const Tedge* work) const
     }
     case 0:
         // The Gantt chart answers from its rows.
-        return ganttChart->GetWorkRowMidY(top, work);
+        return GetGantt()->GetWorkRowMidY(top, work);
     default: return 0.0;
     }
 }
@@ -275,8 +275,9 @@ double Tpertgra::GetContentHeight(int outputKind) const
     case 0: {
         // The Gantt chart's drawn rows give its content height.
         int first = 0, last = -1;
-        ganttChart->GetDrawnRowRange(outputKind, ganttChart->ganttSet, first, last);
-        return ganttChart->GetRowsHeight(first, last);
+        const Tgantt* gantt = GetGantt();
+        gantt->GetDrawnRowRange(outputKind, gantt->ganttSet, first, last);
+        return gantt->GetRowsHeight(first, last);
     }
     default: return 0.0;
     }

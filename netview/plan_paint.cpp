@@ -80,7 +80,7 @@ void Tpertgra::DrawGanttMode(TPertDrawMode& mode)
     if (nodes.empty()) return;
     ApplyColorSetFor(mode.OutputKind);
     ResizeCustomResourceDays(0, Trunc(GetCalendarLength()));
-    if (GetViewKind() == 0) ganttChart->Draw(mode, *this);
+    if (GetViewKind() == 0) GetGantt()->Draw(mode, *this);
 }
 
 void Tpertgra::DrawNetwork(TPertDrawMode& mode)
@@ -179,7 +179,7 @@ void Tpertgra::DrawSelection(TPertDrawMode& mode)
 {
     if (!mode.Canvas) return;
     if (GetViewKind() == 0) {
-        ganttChart->DrawSelection(*this, mode);
+        GetGantt()->DrawSelection(*this, mode);
         return;
     }
     for (const Tedge* w : selection) w->DrawDragRect(*this, 0.0, mode);

@@ -100,8 +100,8 @@ public:
     Tpertgrid* GetGanttGrid() const;
     // The Gantt chart's frame in the Gantt view, the network frame in every other view.
     Tpertgrid* GetActiveGrid() const;
-    // The Gantt chart state, owned by the plan.
-    Tgantt* GetGantt() const { return ganttChart.get(); }
+    // The Gantt chart state, owned by the plan, with its rows current (see EnsureGanttRows).
+    Tgantt* GetGantt() const { EnsureGanttRows(); return ganttChart.get(); }
 
     // ---- defaults, colour sets, zoom ----
     void InitDefaults();
@@ -486,7 +486,8 @@ private:
 public:
     // Rebuilds the Gantt chart's rows from the works in order within the display range.
     void RebuildGanttRows();
-    // The Gantt rows, and in the Gantt chart (kind 0) its header cells: part of every refresh.
+    // The Gantt rows (outside the Gantt chart only marked stale), and in the
+    // Gantt chart (kind 0) its header cells: part of every refresh.
     void RebuildGanttRowsAndHeader(int kind);
     // Appends the first Gantt state's columns, then the use and the daily-use
     // item of every resource of the plan's list not yet in the list.
@@ -838,4 +839,19 @@ public:
     // Moves the work, and those of its nodes that follow it, to the row: frees
     // the row first when needed, closes the row left empty, places all works.
     void MoveNodeToRow(Tedge* work, std::int32_t row);
+
+    // ---- Gantt rows rebuilt on demand ----
+public:
+    // The Gantt rows are a cache of the Gantt view. A refresh in a network or
+    // resource view only marks them stale, since most edits there never look
+    // at them; GetGantt(), through which every reader reaches them, rebuilds
+    // stale rows first, so they are what the refresh would have built. A
+    // refresh in the Gantt view rebuilds them at once. Copies start with rows
+    // not stale, as empty as copies' rows always are. Tests compare the rows
+    // reached after a refresh in another view with an eager rebuild.
+    void EnsureGanttRows() const;
+    bool AreGanttRowsStale() const { return ganttRowsStale_; }
+
+private:
+    mutable bool ganttRowsStale_ = false;
 };

@@ -14,9 +14,10 @@ std::vector<Tedge*> Tpertgra::GetSelectedWorks() const
 {
     if (GetViewKind() != 0) return selection;
     std::vector<Tedge*> works;
-    for (int index : ganttChart->GetSelectedRowIndices()) {
+    const Tgantt* gantt = GetGantt();
+    for (int index : gantt->GetSelectedRowIndices()) {
         // A split work is one row; commands act on all of its segments.
-        for (Tedge* w = ganttChart->GetRowWork(index); w; w = w->GetNextSegment()) works.push_back(w);
+        for (Tedge* w = gantt->GetRowWork(index); w; w = w->GetNextSegment()) works.push_back(w);
     }
     return works;
 }
