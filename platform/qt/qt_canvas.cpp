@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QPaintDevice>
 #include <QString>
 #include <cmath>
@@ -391,7 +393,6 @@ void TQtCanvas::SetFontResolution(int pixelsPerInch)
 {
     fontScale_ = pixelsPerInch > 0 ? static_cast<double>(pixelsPerInch) / kPixelsPerInch : 1.0;
     for (FontCache& cache : fontCache_) cache.valid = false;
-    metrics_.reset();
 }
 
 QFont TQtCanvas::MakeFont(bool mapped) const
@@ -432,22 +433,85 @@ QFont TQtCanvas::BuildFont(bool mapped) const
     return f;
 }
 
+const TQtCanvas::TLaidOutText& TQtCanvas::LaidOut(const QFont& font, const UnicodeString& text) const
+{
+    // The table of the font last drawn in answers most texts; labels switch
+    // between a few fonts only.
+    if (!laidOutFont_ || !(laidOutFont_->font == font)) {
+        laidOutFont_ = nullptr;
+        for (TLaidOutFont& f : laidOutFonts_)
+            if (f.font == font) laidOutFont_ = &f;
+        if (!laidOutFont_) {
+            if (laidOutFonts_.size() >= kLaidOutFonts) laidOutFonts_.pop_front();
+            laidOutFonts_.push_back(TLaidOutFont{font, QFontMetrics(font), {}});
+            laidOutFont_ = &laidOutFonts_.back();
+        }
+    }
+    auto& texts = laidOutFont_->texts;
+    if (const auto known = texts.find(text); known != texts.end()) return known->second;
+    if (texts.size() >= kLaidOutTexts) texts.clear();
+    TLaidOutText laid;
+    laid.width = laidOutFont_->metrics.horizontalAdvance(ToQString(text));
+    return texts.emplace(text, std::move(laid)).first->second;
+}
+
+const QList<QGlyphRun>& TQtCanvas::GlyphRuns(const QFont& font, const UnicodeString& text,
+                                              const TLaidOutText& laid) const
+{
+    if (laid.runsMade) return laid.runs;
+    // One line, never wrapped, left to right as the painter's own text is, so
+    // the glyphs and their places are those the painter shapes for the text.
+    QTextLayout layout(ToQString(text), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e7);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    auto& editable = const_cast<TLaidOutText&>(laid);
+    if (line.isValid()) {
+        // Glyph places are kept from the baseline, where the painter puts them.
+        const qreal baseline = line.ascent();
+        editable.runs = layout.glyphRuns();
+        for (QGlyphRun& run : editable.runs) {
+            QList<QPointF> places = run.positions();
+            for (QPointF& q : places) q.ry() -= baseline;
+            run.setPositions(places);
+        }
+    }
+    editable.runsMade = true;
+    return editable.runs;
+}
+
 void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* clip)
 {
     QFont font = MakeFont(true);
     const QFontMetrics& fm = DrawnFontMetrics();
-    QString s = ToQString(text);
-    QPoint p = Map(x, y);
+    const QPoint p = Map(x, y);
+    const int h = fm.height();
+    if (Font.Orientation == 0 && !shown_.isNull()) {
+        // Texts wholly above, below or right of what shows are left out before
+        // they are measured: a width never moves them into view.
+        const int margin = 2 + h / 2;
+        if (p.y() + h - 1 + margin < shown_.top() || p.y() - margin > shown_.bottom() || p.x() - margin > shown_.right())
+            return;
+    }
+    const TLaidOutText& laid = LaidOut(font, text);
+    const int w = laid.width;
     {
         // Turned text may go any way from its corner: a square about it bounds it.
-        const int w = fm.horizontalAdvance(s), h = fm.height();
         const QRect box = Font.Orientation == 0 ? QRect(p, QSize(w, h)) : QRect(p.x() - w - h, p.y() - w - h, 2 * (w + h), 2 * (w + h));
         if (Unseen(box, 2 + h / 2)) return;
     }
     if (!clip && Font.Orientation == 0) {
         // Most texts: drawn at their place, without saving the painter.
-        if (Brush.Style == bsSolid)
-            painter_.fillRect(QRect(p.x(), p.y(), fm.horizontalAdvance(s), fm.height()), ToQColor(Brush.Color));
+        if (Brush.Style == bsSolid) painter_.fillRect(QRect(p.x(), p.y(), w, h), ToQColor(Brush.Color));
         if (!painterFontSet_ || !(painterFont_ == font)) {
             painter_.setFont(font);
             painterFont_ = font;
@@ -455,9 +519,17 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
         }
         painter_.setPen(ToQColor(Font.Color));
         penCacheValid_ = false;
-        painter_.drawText(QPoint(p.x(), p.y() + fm.ascent()), s);
+        if (font.underline() || font.strikeOut()) {
+            // The painter draws the lines under and through a text from its
+            // own measure of the text: such texts go to it whole.
+            painter_.drawText(QPoint(p.x(), p.y() + fm.ascent()), ToQString(text));
+            return;
+        }
+        const QPointF baseline(p.x(), p.y() + fm.ascent());
+        for (const QGlyphRun& run : GlyphRuns(font, text, laid)) painter_.drawGlyphRun(baseline, run);
         return;
     }
+    const QString s = ToQString(text);
     painterFontSet_ = false;
     painter_.save();
     if (clip) {
@@ -465,7 +537,7 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
     }
     painter_.translate(p);
     if (Font.Orientation != 0) painter_.rotate(-Font.Orientation / 10.0);
-    if (Brush.Style == bsSolid) painter_.fillRect(QRect(0, 0, fm.horizontalAdvance(s), fm.height()), ToQColor(Brush.Color));
+    if (Brush.Style == bsSolid) painter_.fillRect(QRect(0, 0, w, h), ToQColor(Brush.Color));
     painter_.setFont(font);
     painter_.setPen(ToQColor(Font.Color));
     painter_.drawText(QPoint(0, fm.ascent()), s);
@@ -485,16 +557,10 @@ void TQtCanvas::TextRect(const TRect& r, int x, int y, const UnicodeString& text
 
 TSize TQtCanvas::TextExtent(const UnicodeString& text)
 {
-    if (!metrics_ || !(metricsFont_ == Font)) {
-        metrics_.emplace(MakeFont(false));
-        metricsFont_ = Font;
-        extents_.clear();
-    }
-    if (const auto known = extents_.find(text); known != extents_.end()) return known->second;
-    if (extents_.size() >= 4096) extents_.clear();
-    const TSize extent{metrics_->horizontalAdvance(ToQString(text)), metrics_->height()};
-    extents_.emplace(text, extent);
-    return extent;
+    // Measured in the unzoomed font, through the same tables as drawn texts:
+    // at a zoom of one the text measured for a label is the text drawn.
+    const TLaidOutText& laid = LaidOut(MakeFont(false), text);
+    return {laid.width, laidOutFont_->metrics.height()};
 }
 
 void TQtCanvas::SetClipRect(const TRect& r)

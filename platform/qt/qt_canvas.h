@@ -9,6 +9,10 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QList>
+
+#include <deque>
 
 #include <optional>
 #include <unordered_map>
@@ -71,17 +75,6 @@ private:
     QPainter painter_;
     bool hasClip_ = false;
     QRect deviceClip_; // in device pixels
-    // The metrics of the last font measured: a table cell or a label measures
-    // many texts in one font, and building the metrics costs more than measuring.
-    std::optional<QFontMetrics> metrics_;
-    TFont metricsFont_;
-    // ---- extents measured in the font of metrics_ ----
-    // Keep: the extent of each text measured since the measuring font last
-    // changed (rulers measure the same day numbers and names over and over);
-    // a change of font empties it, and it never holds more than a few
-    // thousand texts. A measurement is the same with or without it.
-    std::unordered_map<UnicodeString, TSize> extents_;
-
     // ---- caches of the last pen and fonts built ----
     // Keep: the Qt pen last set and the Qt fonts last built (drawn and measured),
     // with the canvas values and mapping scale they were built from. A change of
@@ -117,6 +110,36 @@ private:
     bool penCacheValid_ = false;
     TPen cachedPen_;
     double cachedPenScale_ = 0;
+
+    // ---- laid-out texts ----
+    // Keep: for each of the last few fonts texts were measured or drawn in
+    // (the unzoomed font of TextExtent, the zoomed font of drawing; one and the
+    // same at a zoom of one), the width of each text and, once it was drawn
+    // where it shows, its glyph runs (glyphs and their places from the
+    // baseline). The canvas lives for one picture, so a label, a day number or
+    // a duration measured or drawn again in the same picture is measured and
+    // shaped once; a text outside what shows is only measured. A table holds
+    // at most kLaidOutTexts texts and empties when full; the oldest font goes
+    // when a ninth comes. Nothing else invalidates them: a font's QFont says
+    // all that its glyphs depend on. Widths are the painter's own measure, and
+    // drawing through the runs gives the pixels of the painter's own text (the
+    // text tests compare both ways).
+    struct TLaidOutText {
+        int width = 0;
+        bool runsMade = false;
+        QList<QGlyphRun> runs;
+    };
+    struct TLaidOutFont {
+        QFont font;
+        QFontMetrics metrics;
+        std::unordered_map<UnicodeString, TLaidOutText> texts;
+    };
+    static constexpr std::size_t kLaidOutFonts = 8;
+    static constexpr std::size_t kLaidOutTexts = 20000;
+    const TLaidOutText& LaidOut(const QFont& font, const UnicodeString& text) const;
+    const QList<QGlyphRun>& GlyphRuns(const QFont& font, const UnicodeString& text, const TLaidOutText& laid) const;
+    mutable std::deque<TLaidOutFont> laidOutFonts_;
+    mutable TLaidOutFont* laidOutFont_ = nullptr;
 };
 
 // Qt's colour of a TColor (system colours resolved).
