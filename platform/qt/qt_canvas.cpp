@@ -79,6 +79,7 @@ TQtCanvas::TQtCanvas(QPaintDevice* device) : painter_(device)
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    MappingChanged();
     UpdateShown();
 }
 
@@ -104,6 +105,10 @@ TQtCanvas::~TQtCanvas()
 
 QPoint TQtCanvas::Map(int x, int y) const
 {
+    // At a scale of one the mapping only adds the origin, exactly as the
+    // rounding of the general way gives it.
+    if (unitScale_)
+        return {SaturateToInt(static_cast<std::int64_t>(x) + originX_), SaturateToInt(static_cast<std::int64_t>(y) + originY_)};
     TPoint p(x, y);
     LPtoDP(p);
     return {p.x, p.y};
@@ -117,7 +122,12 @@ QRect TQtCanvas::MapRect(int left, int top, int right, int bottom) const
                  QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
 }
 
-void TQtCanvas::MappingChanged() {}
+void TQtCanvas::MappingChanged()
+{
+    unitScale_ = MapScaleX() == 1.0 && MapScaleY() == 1.0;
+    originX_ = GetViewportOrg().x;
+    originY_ = GetViewportOrg().y;
+}
 
 void TQtCanvas::UsePenMode(TPenMode mode)
 {
@@ -196,6 +206,15 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
     QPoint q = Map(b.x, b.y);
     if (p == q) return;
     if (Unseen(QRect(p, q).normalized(), DevicePenWidth() + 2)) return;
+    if ((p.x() == q.x() || p.y() == q.y()) && Pen.Style == psSolid && Pen.Mode == pmCopy && DevicePenWidth() == 1) {
+        // A thin solid line along an axis is a run of pixels: one fill, where
+        // the line stroker steps pixel by pixel. The stroker leaves out the
+        // right or lower end whichever way the line goes; so does the run.
+        const QRect run = p.y() == q.y() ? QRect(QPoint(std::min(p.x(), q.x()), p.y()), QPoint(std::max(p.x(), q.x()) - 1, p.y()))
+                                         : QRect(QPoint(p.x(), std::min(p.y(), q.y())), QPoint(p.x(), std::max(p.y(), q.y()) - 1));
+        painter_.fillRect(run, ToQColor(Pen.Color));
+        return;
+    }
     UsePen();
     // A thin pen with flat caps leaves the end point undrawn.
     painter_.drawLine(p, q);

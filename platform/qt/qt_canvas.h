@@ -139,6 +139,12 @@ private:
     const TLaidOutText& LaidOut(const QFont& font, const UnicodeString& text) const;
     const QList<QGlyphRun>& GlyphRuns(const QFont& font, const UnicodeString& text, const TLaidOutText& laid) const;
     mutable std::deque<TLaidOutFont> laidOutFonts_;
+
+    // ---- the mapping at a scale of one ----
+    // Set on every change of the mapping: device = logical + origin then.
+    bool unitScale_ = true;
+    int originX_ = 0;
+    int originY_ = 0;
     mutable TLaidOutFont* laidOutFont_ = nullptr;
 };
 
