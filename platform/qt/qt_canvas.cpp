@@ -223,29 +223,92 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
 
 void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
 {
-    // Qt strokes each one-pixel line of a batch on its own, as it strokes a
-    // single line, so the pixels are those of DrawLine line by line. Wider pens
-    // and the raster modes keep the line-by-line way.
+    // The pixels are those of DrawLine line by line. Wider pens and the raster
+    // modes take the line-by-line way itself.
     if (Pen.Style == psClear || Pen.Mode != pmCopy || DevicePenWidth() != 1) {
         TCanvas::DrawLines(lines);
         return;
     }
-    // A line one pixel long sets only its first pixel: the dashes of dotted
-    // lines are such, and Qt sets a batch of single pixels faster than it
-    // strokes as many lines.
-    QVector<QLine> mapped;
-    QVector<QPoint> pixels;
+    // Short solid lines wholly inside what shows (the strokes of waves, the
+    // dashes of dotted lines) are set as the pixels Qt's stroker gives their
+    // shape, all in one go; the rest go to the stroker.
+    const bool stamps = Pen.Style == psSolid && !shown_.isNull();
+    // Qt's stroker clips a line that crosses the edge of the device or of the
+    // clip, which may move its pixels: such lines go to it.
+    std::vector<QLine> mapped;
+    std::vector<QPoint> pixels;
+    QRect box;
     for (const auto& [a, b] : lines) {
         const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
-        if (p == q || Unseen(QRect(p, q).normalized(), 3)) continue;
-        if ((q - p).manhattanLength() == 1) pixels.push_back(p);
-        else mapped.push_back(QLine(p, q));
+        if (p == q) continue;
+        // Both ends inside (a reversed QRect's normalized() drops them).
+        const QRect span(QPoint(std::min(p.x(), q.x()), std::min(p.y(), q.y())), QPoint(std::max(p.x(), q.x()), std::max(p.y(), q.y())));
+        if (Unseen(span, 3)) continue;
+        const QPoint d = q - p;
+        if (stamps && std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach && shown_.contains(span)) {
+            for (const QPoint& at : Stamp(d)) pixels.push_back(p + at);
+            box |= span;
+        } else {
+            mapped.push_back(QLine(p, q));
+        }
     }
-    if (mapped.isEmpty() && pixels.isEmpty()) return;
+    if (mapped.empty() && pixels.empty()) return;
     UsePen();
-    if (!mapped.isEmpty()) painter_.drawLines(mapped.constData(), static_cast<int>(mapped.size()));
-    if (!pixels.isEmpty()) painter_.drawPoints(pixels.constData(), static_cast<int>(pixels.size()));
+    // One call each: Qt's stroker carries the end of one line of a batch into
+    // the next, which changes the pixels of some pairs of lines.
+    for (const QLine& line : mapped) painter_.drawLine(line);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!pixels.empty()) SetPixels(pixels, box, ToQColor(Pen.Color));
+}
+
+const std::vector<QPoint>& TQtCanvas::Stamp(QPoint d) const
+{
+    const int key = (d.x() + kStampReach) * (2 * kStampReach + 1) + d.y() + kStampReach;
+    if (const auto known = stamps_.find(key); known != stamps_.end()) return known->second;
+    // Qt's stroker draws the shape once on a scratch image; with whole
+    // coordinates its pixels move with the line, so they serve every place.
+    // The scratch leaves room around the line: Qt's stroker clips lines that
+    // come near the device's edge.
+    const int side = 2 * kStampReach + 41;
+    const QPoint centre(kStampReach + 20, kStampReach + 20);
+    QImage scratch(side, side, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    {
+        QPainter painter(&scratch);
+        QPen pen(Qt::black);
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.drawLine(centre, centre + d);
+    }
+    std::vector<QPoint> stamp;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (scratch.pixel(x, y) != QColor(Qt::white).rgb()) stamp.emplace_back(x - centre.x(), y - centre.y());
+    return stamps_.emplace(key, std::move(stamp)).first->second;
+}
+
+void TQtCanvas::SetPixels(const std::vector<QPoint>& pixels, const QRect& box, const QColor& color)
+{
+    // Pixels spread over a box not much larger than their number go through
+    // one transparent image of the box, which Qt lays over the picture in one
+    // pass; a scattered few go as points.
+    if (static_cast<qint64>(box.width()) * box.height() > 32 * static_cast<qint64>(pixels.size()) + 4096) {
+        QPen pen(color);
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        painter_.setPen(pen);
+        penCacheValid_ = false;
+        painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+        return;
+    }
+    QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    const QRgb value = color.rgba();
+    for (const QPoint& p : pixels) reinterpret_cast<QRgb*>(layer.scanLine(p.y() - box.top()))[p.x() - box.left()] = value;
+    painter_.drawImage(box.topLeft(), layer);
 }
 
 void TQtCanvas::Polyline(const std::vector<TPoint>& points)

@@ -140,6 +140,18 @@ private:
     const QList<QGlyphRun>& GlyphRuns(const QFont& font, const UnicodeString& text, const TLaidOutText& laid) const;
     mutable std::deque<TLaidOutFont> laidOutFonts_;
 
+    // ---- pixels of short thin lines ----
+    // Keep: for each shape (the end point's offset from the start, at most
+    // kStampReach either way) the pixels Qt's stroker sets for a thin solid
+    // line of that shape, relative to its start, learned from Qt itself on
+    // first use. Shapes do not change, so nothing invalidates them. The lines
+    // test compares batches of lines set this way with Qt's stroker.
+    static constexpr int kStampReach = 16;
+    const std::vector<QPoint>& Stamp(QPoint d) const;
+    // The pixels in one colour, all within box, over the picture.
+    void SetPixels(const std::vector<QPoint>& pixels, const QRect& box, const QColor& color);
+    mutable std::unordered_map<int, std::vector<QPoint>> stamps_;
+
     // ---- the mapping at a scale of one ----
     // Set on every change of the mapping: device = logical + origin then.
     bool unitScale_ = true;
