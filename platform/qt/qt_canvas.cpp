@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QPaintDevice>
 #include <QString>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -103,12 +104,8 @@ TQtCanvas::~TQtCanvas()
     if (painter_.isActive()) painter_.end();
 }
 
-QPoint TQtCanvas::Map(int x, int y) const
+QPoint TQtCanvas::MapScaled(int x, int y) const
 {
-    // At a scale of one the mapping only adds the origin, exactly as the
-    // rounding of the general way gives it.
-    if (unitScale_)
-        return {SaturateToInt(static_cast<std::int64_t>(x) + originX_), SaturateToInt(static_cast<std::int64_t>(y) + originY_)};
     TPoint p(x, y);
     LPtoDP(p);
     return {p.x, p.y};
@@ -237,21 +234,28 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
     // clip, which may move its pixels: such lines go to it.
     std::vector<QLine> mapped;
     std::vector<QPoint> pixels;
-    QRect box;
+    pixels.reserve(4 * lines.size());
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (const auto& [a, b] : lines) {
         const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
         if (p == q) continue;
         // Both ends inside (a reversed QRect's normalized() drops them).
-        const QRect span(QPoint(std::min(p.x(), q.x()), std::min(p.y(), q.y())), QPoint(std::max(p.x(), q.x()), std::max(p.y(), q.y())));
-        if (Unseen(span, 3)) continue;
+        const int x0 = std::min(p.x(), q.x()), x1 = std::max(p.x(), q.x());
+        const int y0 = std::min(p.y(), q.y()), y1 = std::max(p.y(), q.y());
         const QPoint d = q - p;
-        if (stamps && std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach && shown_.contains(span)) {
+        if (stamps && std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach && x0 >= shown_.left() &&
+            x1 <= shown_.right() && y0 >= shown_.top() && y1 <= shown_.bottom()) {
             for (const QPoint& at : Stamp(d)) pixels.push_back(p + at);
-            box |= span;
-        } else {
-            mapped.push_back(QLine(p, q));
+            left = std::min(left, x0);
+            right = std::max(right, x1);
+            top = std::min(top, y0);
+            bottom = std::max(bottom, y1);
+            continue;
         }
+        if (Unseen(QRect(QPoint(x0, y0), QPoint(x1, y1)), 3)) continue;
+        mapped.push_back(QLine(p, q));
     }
+    const QRect box(QPoint(left, top), QPoint(right, bottom));
     if (mapped.empty() && pixels.empty()) return;
     UsePen();
     // One call each: Qt's stroker carries the end of one line of a batch into
@@ -263,8 +267,9 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
 
 const std::vector<QPoint>& TQtCanvas::Stamp(QPoint d) const
 {
-    const int key = (d.x() + kStampReach) * (2 * kStampReach + 1) + d.y() + kStampReach;
-    if (const auto known = stamps_.find(key); known != stamps_.end()) return known->second;
+    const std::size_t key = static_cast<std::size_t>((d.x() + kStampReach) * (2 * kStampReach + 1) + d.y() + kStampReach);
+    if (stamps_.empty()) stamps_.resize((2 * kStampReach + 1) * (2 * kStampReach + 1));
+    if (stamps_[key]) return *stamps_[key];
     // Qt's stroker draws the shape once on a scratch image; with whole
     // coordinates its pixels move with the line, so they serve every place.
     // The scratch leaves room around the line: Qt's stroker clips lines that
@@ -287,7 +292,8 @@ const std::vector<QPoint>& TQtCanvas::Stamp(QPoint d) const
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
             if (scratch.pixel(x, y) != QColor(Qt::white).rgb()) stamp.emplace_back(x - centre.x(), y - centre.y());
-    return stamps_.emplace(key, std::move(stamp)).first->second;
+    stamps_[key] = std::move(stamp);
+    return *stamps_[key];
 }
 
 void TQtCanvas::SetPixels(const std::vector<QPoint>& pixels, const QRect& box, const QColor& color)
@@ -307,7 +313,10 @@ void TQtCanvas::SetPixels(const std::vector<QPoint>& pixels, const QRect& box, c
     QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     const QRgb value = color.rgba();
-    for (const QPoint& p : pixels) reinterpret_cast<QRgb*>(layer.scanLine(p.y() - box.top()))[p.x() - box.left()] = value;
+    uchar* const bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
+    for (const QPoint& p : pixels)
+        reinterpret_cast<QRgb*>(bits + (p.y() - box.top()) * stride)[p.x() - box.left()] = value;
     painter_.drawImage(box.topLeft(), layer);
 }
 

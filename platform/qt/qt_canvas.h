@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -59,7 +60,15 @@ protected:
     void MappingChanged() override;
 
 private:
-    QPoint Map(int x, int y) const;
+    QPoint Map(int x, int y) const
+    {
+        // At a scale of one the mapping only adds the origin, exactly as the
+        // rounding of the general way gives it.
+        if (unitScale_)
+            return {SaturateToInt(static_cast<std::int64_t>(x) + originX_), SaturateToInt(static_cast<std::int64_t>(y) + originY_)};
+        return MapScaled(x, y);
+    }
+    QPoint MapScaled(int x, int y) const;
     QRect MapRect(int left, int top, int right, int bottom) const; // right and bottom exclusive
     QFont MakeFont(bool mapped) const;
     void UsePen();
@@ -150,7 +159,7 @@ private:
     const std::vector<QPoint>& Stamp(QPoint d) const;
     // The pixels in one colour, all within box, over the picture.
     void SetPixels(const std::vector<QPoint>& pixels, const QRect& box, const QColor& color);
-    mutable std::unordered_map<int, std::vector<QPoint>> stamps_;
+    mutable std::vector<std::optional<std::vector<QPoint>>> stamps_; // by shape, made on first use
 
     // ---- the mapping at a scale of one ----
     // Set on every change of the mapping: device = logical + origin then.
