@@ -233,8 +233,9 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
     // Qt's stroker clips a line that crosses the edge of the device or of the
     // clip, which may move its pixels: such lines go to it.
     std::vector<QLine> mapped;
-    std::vector<QPoint> pixels;
-    pixels.reserve(4 * lines.size());
+    std::vector<TPlacedStamp> placed;
+    placed.reserve(lines.size());
+    std::size_t pixelCount = 0;
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (const auto& [a, b] : lines) {
         const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
@@ -245,7 +246,9 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
         const QPoint d = q - p;
         if (stamps && std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach && x0 >= shown_.left() &&
             x1 <= shown_.right() && y0 >= shown_.top() && y1 <= shown_.bottom()) {
-            for (const QPoint& at : Stamp(d)) pixels.push_back(p + at);
+            const std::vector<QPoint>& stamp = Stamp(d);
+            placed.push_back({p, &stamp});
+            pixelCount += stamp.size();
             left = std::min(left, x0);
             right = std::max(right, x1);
             top = std::min(top, y0);
@@ -255,14 +258,13 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
         if (Unseen(QRect(QPoint(x0, y0), QPoint(x1, y1)), 3)) continue;
         mapped.push_back(QLine(p, q));
     }
-    const QRect box(QPoint(left, top), QPoint(right, bottom));
-    if (mapped.empty() && pixels.empty()) return;
+    if (mapped.empty() && placed.empty()) return;
     UsePen();
     // One call each: Qt's stroker carries the end of one line of a batch into
     // the next, which changes the pixels of some pairs of lines.
     for (const QLine& line : mapped) painter_.drawLine(line);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (!pixels.empty()) SetPixels(pixels, box, ToQColor(Pen.Color));
+    if (!placed.empty()) SetPixels(placed, pixelCount, QRect(QPoint(left, top), QPoint(right, bottom)), ToQColor(Pen.Color));
 }
 
 const std::vector<QPoint>& TQtCanvas::Stamp(QPoint d) const
@@ -296,12 +298,17 @@ const std::vector<QPoint>& TQtCanvas::Stamp(QPoint d) const
     return *stamps_[key];
 }
 
-void TQtCanvas::SetPixels(const std::vector<QPoint>& pixels, const QRect& box, const QColor& color)
+void TQtCanvas::SetPixels(const std::vector<TPlacedStamp>& placed, std::size_t pixelCount, const QRect& box,
+                          const QColor& color)
 {
     // Pixels spread over a box not much larger than their number go through
     // one transparent image of the box, which Qt lays over the picture in one
     // pass; a scattered few go as points.
-    if (static_cast<qint64>(box.width()) * box.height() > 32 * static_cast<qint64>(pixels.size()) + 4096) {
+    if (static_cast<qint64>(box.width()) * box.height() > 32 * static_cast<qint64>(pixelCount) + 4096) {
+        std::vector<QPoint> pixels;
+        pixels.reserve(pixelCount);
+        for (const TPlacedStamp& s : placed)
+            for (const QPoint& at : *s.stamp) pixels.push_back(s.at + at);
         QPen pen(color);
         pen.setWidth(1);
         pen.setCosmetic(true);
@@ -315,8 +322,10 @@ void TQtCanvas::SetPixels(const std::vector<QPoint>& pixels, const QRect& box, c
     const QRgb value = color.rgba();
     uchar* const bits = layer.bits();
     const qsizetype stride = layer.bytesPerLine();
-    for (const QPoint& p : pixels)
-        reinterpret_cast<QRgb*>(bits + (p.y() - box.top()) * stride)[p.x() - box.left()] = value;
+    for (const TPlacedStamp& s : placed) {
+        uchar* const origin = bits + (s.at.y() - box.top()) * stride + (s.at.x() - box.left()) * qsizetype{4};
+        for (const QPoint& at : *s.stamp) reinterpret_cast<QRgb*>(origin + at.y() * stride)[at.x()] = value;
+    }
     painter_.drawImage(box.topLeft(), layer);
 }
 

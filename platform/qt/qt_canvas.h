@@ -157,8 +157,13 @@ private:
     // test compares batches of lines set this way with Qt's stroker.
     static constexpr int kStampReach = 16;
     const std::vector<QPoint>& Stamp(QPoint d) const;
-    // The pixels in one colour, all within box, over the picture.
-    void SetPixels(const std::vector<QPoint>& pixels, const QRect& box, const QColor& color);
+    // A shape's pixels placed at a line's start.
+    struct TPlacedStamp {
+        QPoint at;
+        const std::vector<QPoint>* stamp;
+    };
+    // The placed pixels (pixelCount in all) in one colour, all within box, over the picture.
+    void SetPixels(const std::vector<TPlacedStamp>& placed, std::size_t pixelCount, const QRect& box, const QColor& color);
     mutable std::vector<std::optional<std::vector<QPoint>>> stamps_; // by shape, made on first use
 
     // ---- the mapping at a scale of one ----
