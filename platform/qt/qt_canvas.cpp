@@ -533,7 +533,7 @@ QFont TQtCanvas::BuildFont(bool mapped) const
     return f;
 }
 
-const TQtCanvas::TLaidOutText& TQtCanvas::LaidOut(const QFont& font, const UnicodeString& text) const
+TQtCanvas::TLaidOutText& TQtCanvas::LaidOut(const QFont& font, const UnicodeString& text) const
 {
     // The table of the font last drawn in answers most texts; labels switch
     // between a few fonts only.
@@ -555,8 +555,7 @@ const TQtCanvas::TLaidOutText& TQtCanvas::LaidOut(const QFont& font, const Unico
     return texts.emplace(text, std::move(laid)).first->second;
 }
 
-const QList<QGlyphRun>& TQtCanvas::GlyphRuns(const QFont& font, const UnicodeString& text,
-                                              const TLaidOutText& laid) const
+const QList<QGlyphRun>& TQtCanvas::GlyphRuns(const QFont& font, const UnicodeString& text, TLaidOutText& laid) const
 {
     if (laid.runsMade) return laid.runs;
     // One line, never wrapped, left to right as the painter's own text is, so
@@ -574,19 +573,18 @@ const QList<QGlyphRun>& TQtCanvas::GlyphRuns(const QFont& font, const UnicodeStr
         line.setPosition(QPointF(0, 0));
     }
     layout.endLayout();
-    auto& editable = const_cast<TLaidOutText&>(laid);
     if (line.isValid()) {
         // Glyph places are kept from the baseline, where the painter puts them.
         const qreal baseline = line.ascent();
-        editable.runs = layout.glyphRuns();
-        for (QGlyphRun& run : editable.runs) {
+        laid.runs = layout.glyphRuns();
+        for (QGlyphRun& run : laid.runs) {
             QList<QPointF> places = run.positions();
             for (QPointF& q : places) q.ry() -= baseline;
             run.setPositions(places);
         }
     }
-    editable.runsMade = true;
-    return editable.runs;
+    laid.runsMade = true;
+    return laid.runs;
 }
 
 void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* clip)
@@ -602,7 +600,7 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
         if (p.y() + h - 1 + margin < shown_.top() || p.y() - margin > shown_.bottom() || p.x() - margin > shown_.right())
             return;
     }
-    const TLaidOutText& laid = LaidOut(font, text);
+    TLaidOutText& laid = LaidOut(font, text);
     const int w = laid.width;
     {
         // Turned text may go any way from its corner: a square about it bounds it.

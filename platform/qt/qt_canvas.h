@@ -145,8 +145,8 @@ private:
     };
     static constexpr std::size_t kLaidOutFonts = 8;
     static constexpr std::size_t kLaidOutTexts = 20000;
-    const TLaidOutText& LaidOut(const QFont& font, const UnicodeString& text) const;
-    const QList<QGlyphRun>& GlyphRuns(const QFont& font, const UnicodeString& text, const TLaidOutText& laid) const;
+    TLaidOutText& LaidOut(const QFont& font, const UnicodeString& text) const;
+    const QList<QGlyphRun>& GlyphRuns(const QFont& font, const UnicodeString& text, TLaidOutText& laid) const;
     mutable std::deque<TLaidOutFont> laidOutFonts_;
 
     // ---- pixels of short thin lines ----
