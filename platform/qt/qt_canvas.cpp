@@ -267,9 +267,9 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
     if (!placed.empty()) SetPixels(placed, pixelCount, QRect(QPoint(left, top), QPoint(right, bottom)), ToQColor(Pen.Color));
 }
 
-const std::vector<QPoint>& TQtCanvas::Stamp(QPoint d) const
+const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d) const
 {
-    const std::size_t key = static_cast<std::size_t>((d.x() + kStampReach) * (2 * kStampReach + 1) + d.y() + kStampReach);
+    const std::size_t key = StampKey(d);
     if (stamps_.empty()) stamps_.resize((2 * kStampReach + 1) * (2 * kStampReach + 1));
     if (stamps_[key]) return *stamps_[key];
     // Qt's stroker draws the shape once on a scratch image; with whole

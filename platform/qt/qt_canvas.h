@@ -156,7 +156,17 @@ private:
     // first use. Shapes do not change, so nothing invalidates them. The lines
     // test compares batches of lines set this way with Qt's stroker.
     static constexpr int kStampReach = 16;
-    const std::vector<QPoint>& Stamp(QPoint d) const;
+    static std::size_t StampKey(QPoint d)
+    {
+        return static_cast<std::size_t>((d.x() + kStampReach) * (2 * kStampReach + 1) + d.y() + kStampReach);
+    }
+    const std::vector<QPoint>& Stamp(QPoint d) const
+    {
+        if (!stamps_.empty())
+            if (const auto& known = stamps_[StampKey(d)]) return *known;
+        return LearnStamp(d);
+    }
+    const std::vector<QPoint>& LearnStamp(QPoint d) const;
     // A shape's pixels placed at a line's start.
     struct TPlacedStamp {
         QPoint at;
