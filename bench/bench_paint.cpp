@@ -143,21 +143,30 @@ TPoint BottomLeftOf(const Tpertgra& plan)
     return {0, std::max(0, static_cast<int>(plan.GetImageHeight(size)) - kHeight)};
 }
 
+// One repaint, on a canvas of its own as the document window's picture has:
+// nothing the canvas keeps carries over from one repaint to the next. Kept
+// out of line, so that a profiler can count this and only this.
+[[gnu::noinline]] void RepaintOnce(Tpertgra& plan, QImage& image, TPoint at)
+{
+    TQtCanvas canvas(&image);
+    canvas.SetViewportOrg(-at.x, -at.y);
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    image.fill(Qt::black);
+    plan.Draw(mode);
+}
+
 void RepaintQt(benchmark::State& state, int viewKind, bool chained, bool bottomLeft = false)
 {
     EnsureApp();
     auto plan = PaintedPlan(10000, viewKind, chained);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    TQtCanvas canvas(&image);
     const TPoint at = bottomLeft ? BottomLeftOf(*plan) : MiddleOf(*plan);
-    canvas.SetViewportOrg(-at.x, -at.y);
     TPertDrawMode mode;
-    mode.Canvas = &canvas;
     state.counters["image_w"] = plan->GetImageWidth(mode);
     state.counters["image_h"] = plan->GetImageHeight(mode);
     for (auto _ : state) {
-        image.fill(Qt::black);
-        plan->Draw(mode);
+        RepaintOnce(*plan, image, at);
         benchmark::ClobberMemory();
     }
 }

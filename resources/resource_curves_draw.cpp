@@ -14,6 +14,7 @@
 #include "core/record_io.h"
 #include "gantt/cell_text.h"
 #include "gantt/gantt.h"
+#include "netview/time_axis.h"
 #include "platform/canvas.h"
 #include "platform/saturate.h"
 #include "resources/dated_piece.h"
@@ -105,11 +106,12 @@ void Tpertgra::GetPiecePoints(const TRecSource_dt& piece, const TPosition2D& ban
 void Tpertgra::GetCurvePoints(const TPosition2D& band, double /*yscale*/, const TUsageProfile& profile,
                               std::vector<TPosition2D>& points) const
 {
+    // The points of GetPiecePoints, on one time axis fetched for all pieces.
+    const auto axis = GetTimeAxis();
     for (const auto& piece : profile) {
-        TPosition2D a, b;
-        GetPiecePoints(*piece, band, a, b);
-        points.push_back(a);
-        points.push_back(b);
+        const double v = piece->GetPerDayAmount();
+        points.push_back(TPosition2D(axis->TimeToXInDisplace(band.x, SecondsToDayOffset(piece->GetStartSeconds())), v));
+        points.push_back(TPosition2D(axis->TimeToXInDisplace(band.x, SecondsToDayOffset(piece->GetEndSeconds())), v));
     }
 }
 

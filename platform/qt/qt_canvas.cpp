@@ -6,9 +6,12 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QPaintDevice>
 #include <QString>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -77,6 +80,7 @@ TQtCanvas::TQtCanvas(QPaintDevice* device) : painter_(device)
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    MappingChanged();
     UpdateShown();
 }
 
@@ -100,7 +104,7 @@ TQtCanvas::~TQtCanvas()
     if (painter_.isActive()) painter_.end();
 }
 
-QPoint TQtCanvas::Map(int x, int y) const
+QPoint TQtCanvas::MapScaled(int x, int y) const
 {
     TPoint p(x, y);
     LPtoDP(p);
@@ -115,7 +119,12 @@ QRect TQtCanvas::MapRect(int left, int top, int right, int bottom) const
                  QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
 }
 
-void TQtCanvas::MappingChanged() {}
+void TQtCanvas::MappingChanged()
+{
+    unitScale_ = MapScaleX() == 1.0 && MapScaleY() == 1.0;
+    originX_ = GetViewportOrg().x;
+    originY_ = GetViewportOrg().y;
+}
 
 void TQtCanvas::UsePenMode(TPenMode mode)
 {
@@ -194,6 +203,15 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
     QPoint q = Map(b.x, b.y);
     if (p == q) return;
     if (Unseen(QRect(p, q).normalized(), DevicePenWidth() + 2)) return;
+    if ((p.x() == q.x() || p.y() == q.y()) && Pen.Style == psSolid && Pen.Mode == pmCopy && DevicePenWidth() == 1) {
+        // A thin solid line along an axis is a run of pixels: one fill, where
+        // the line stroker steps pixel by pixel. The stroker leaves out the
+        // right or lower end whichever way the line goes; so does the run.
+        const QRect run = p.y() == q.y() ? QRect(QPoint(std::min(p.x(), q.x()), p.y()), QPoint(std::max(p.x(), q.x()) - 1, p.y()))
+                                         : QRect(QPoint(p.x(), std::min(p.y(), q.y())), QPoint(p.x(), std::max(p.y(), q.y()) - 1));
+        painter_.fillRect(run, ToQColor(Pen.Color));
+        return;
+    }
     UsePen();
     // A thin pen with flat caps leaves the end point undrawn.
     painter_.drawLine(p, q);
@@ -202,29 +220,113 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
 
 void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
 {
-    // Qt strokes each one-pixel line of a batch on its own, as it strokes a
-    // single line, so the pixels are those of DrawLine line by line. Wider pens
-    // and the raster modes keep the line-by-line way.
+    // The pixels are those of DrawLine line by line. Wider pens and the raster
+    // modes take the line-by-line way itself.
     if (Pen.Style == psClear || Pen.Mode != pmCopy || DevicePenWidth() != 1) {
         TCanvas::DrawLines(lines);
         return;
     }
-    // A line one pixel long sets only its first pixel: the dashes of dotted
-    // lines are such, and Qt sets a batch of single pixels faster than it
-    // strokes as many lines.
-    QVector<QLine> mapped;
-    QVector<QPoint> pixels;
+    // Short solid lines wholly inside what shows (the strokes of waves, the
+    // dashes of dotted lines) are set as the pixels Qt's stroker gives their
+    // shape, all in one go; the rest go to the stroker.
+    const bool stamps = Pen.Style == psSolid && !shown_.isNull();
+    // Qt's stroker clips a line that crosses the edge of the device or of the
+    // clip, which may move its pixels: such lines go to it.
+    std::vector<QLine> mapped;
+    std::vector<TPlacedStamp> placed;
+    placed.reserve(lines.size());
+    std::size_t pixelCount = 0;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (const auto& [a, b] : lines) {
         const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
-        if (p == q || Unseen(QRect(p, q).normalized(), 3)) continue;
-        if ((q - p).manhattanLength() == 1) pixels.push_back(p);
-        else mapped.push_back(QLine(p, q));
+        if (p == q) continue;
+        // Both ends inside (a reversed QRect's normalized() drops them).
+        const int x0 = std::min(p.x(), q.x()), x1 = std::max(p.x(), q.x());
+        const int y0 = std::min(p.y(), q.y()), y1 = std::max(p.y(), q.y());
+        const QPoint d = q - p;
+        if (stamps && std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach && x0 >= shown_.left() &&
+            x1 <= shown_.right() && y0 >= shown_.top() && y1 <= shown_.bottom()) {
+            const std::vector<QPoint>& stamp = Stamp(d);
+            placed.push_back({p, &stamp});
+            pixelCount += stamp.size();
+            left = std::min(left, x0);
+            right = std::max(right, x1);
+            top = std::min(top, y0);
+            bottom = std::max(bottom, y1);
+            continue;
+        }
+        if (Unseen(QRect(QPoint(x0, y0), QPoint(x1, y1)), 3)) continue;
+        mapped.push_back(QLine(p, q));
     }
-    if (mapped.isEmpty() && pixels.isEmpty()) return;
+    if (mapped.empty() && placed.empty()) return;
     UsePen();
-    if (!mapped.isEmpty()) painter_.drawLines(mapped.constData(), static_cast<int>(mapped.size()));
-    if (!pixels.isEmpty()) painter_.drawPoints(pixels.constData(), static_cast<int>(pixels.size()));
+    // One call each: Qt's stroker carries the end of one line of a batch into
+    // the next, which changes the pixels of some pairs of lines.
+    for (const QLine& line : mapped) painter_.drawLine(line);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!placed.empty()) SetPixels(placed, pixelCount, QRect(QPoint(left, top), QPoint(right, bottom)), ToQColor(Pen.Color));
+}
+
+const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d) const
+{
+    const std::size_t key = StampKey(d);
+    if (stamps_.empty()) stamps_.resize((2 * kStampReach + 1) * (2 * kStampReach + 1));
+    if (stamps_[key]) return *stamps_[key];
+    // Qt's stroker draws the shape once on a scratch image; with whole
+    // coordinates its pixels move with the line, so they serve every place.
+    // The scratch leaves room around the line: Qt's stroker clips lines that
+    // come near the device's edge.
+    const int side = 2 * kStampReach + 41;
+    const QPoint centre(kStampReach + 20, kStampReach + 20);
+    QImage scratch(side, side, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    {
+        QPainter painter(&scratch);
+        QPen pen(Qt::black);
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.drawLine(centre, centre + d);
+    }
+    std::vector<QPoint> stamp;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (scratch.pixel(x, y) != QColor(Qt::white).rgb()) stamp.emplace_back(x - centre.x(), y - centre.y());
+    stamps_[key] = std::move(stamp);
+    return *stamps_[key];
+}
+
+void TQtCanvas::SetPixels(const std::vector<TPlacedStamp>& placed, std::size_t pixelCount, const QRect& box,
+                          const QColor& color)
+{
+    // Pixels spread over a box not much larger than their number go through
+    // one transparent image of the box, which Qt lays over the picture in one
+    // pass; a scattered few go as points.
+    if (static_cast<qint64>(box.width()) * box.height() > 32 * static_cast<qint64>(pixelCount) + 4096) {
+        std::vector<QPoint> pixels;
+        pixels.reserve(pixelCount);
+        for (const TPlacedStamp& s : placed)
+            for (const QPoint& at : *s.stamp) pixels.push_back(s.at + at);
+        QPen pen(color);
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        painter_.setPen(pen);
+        penCacheValid_ = false;
+        painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+        return;
+    }
+    QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    const QRgb value = color.rgba();
+    uchar* const bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
+    for (const TPlacedStamp& s : placed) {
+        uchar* const origin = bits + (s.at.y() - box.top()) * stride + (s.at.x() - box.left()) * qsizetype{4};
+        for (const QPoint& at : *s.stamp) reinterpret_cast<QRgb*>(origin + at.y() * stride)[at.x()] = value;
+    }
+    painter_.drawImage(box.topLeft(), layer);
 }
 
 void TQtCanvas::Polyline(const std::vector<TPoint>& points)
@@ -391,7 +493,6 @@ void TQtCanvas::SetFontResolution(int pixelsPerInch)
 {
     fontScale_ = pixelsPerInch > 0 ? static_cast<double>(pixelsPerInch) / kPixelsPerInch : 1.0;
     for (FontCache& cache : fontCache_) cache.valid = false;
-    metrics_.reset();
 }
 
 QFont TQtCanvas::MakeFont(bool mapped) const
@@ -432,22 +533,83 @@ QFont TQtCanvas::BuildFont(bool mapped) const
     return f;
 }
 
+TQtCanvas::TLaidOutText& TQtCanvas::LaidOut(const QFont& font, const UnicodeString& text) const
+{
+    // The table of the font last drawn in answers most texts; labels switch
+    // between a few fonts only.
+    if (!laidOutFont_ || !(laidOutFont_->font == font)) {
+        laidOutFont_ = nullptr;
+        for (TLaidOutFont& f : laidOutFonts_)
+            if (f.font == font) laidOutFont_ = &f;
+        if (!laidOutFont_) {
+            if (laidOutFonts_.size() >= kLaidOutFonts) laidOutFonts_.pop_front();
+            laidOutFonts_.push_back(TLaidOutFont{font, QFontMetrics(font), {}});
+            laidOutFont_ = &laidOutFonts_.back();
+        }
+    }
+    auto& texts = laidOutFont_->texts;
+    if (const auto known = texts.find(text); known != texts.end()) return known->second;
+    if (texts.size() >= kLaidOutTexts) texts.clear();
+    TLaidOutText laid;
+    laid.width = laidOutFont_->metrics.horizontalAdvance(ToQString(text));
+    return texts.emplace(text, std::move(laid)).first->second;
+}
+
+const QList<QGlyphRun>& TQtCanvas::GlyphRuns(const QFont& font, const UnicodeString& text, TLaidOutText& laid) const
+{
+    if (laid.runsMade) return laid.runs;
+    // One line, never wrapped, left to right as the painter's own text is, so
+    // the glyphs and their places are those the painter shapes for the text.
+    QTextLayout layout(ToQString(text), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e7);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    if (line.isValid()) {
+        // Glyph places are kept from the baseline, where the painter puts them.
+        const qreal baseline = line.ascent();
+        laid.runs = layout.glyphRuns();
+        for (QGlyphRun& run : laid.runs) {
+            QList<QPointF> places = run.positions();
+            for (QPointF& q : places) q.ry() -= baseline;
+            run.setPositions(places);
+        }
+    }
+    laid.runsMade = true;
+    return laid.runs;
+}
+
 void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* clip)
 {
     QFont font = MakeFont(true);
     const QFontMetrics& fm = DrawnFontMetrics();
-    QString s = ToQString(text);
-    QPoint p = Map(x, y);
+    const QPoint p = Map(x, y);
+    const int h = fm.height();
+    if (Font.Orientation == 0 && !shown_.isNull()) {
+        // Texts wholly above, below or right of what shows are left out before
+        // they are measured: a width never moves them into view.
+        const int margin = 2 + h / 2;
+        if (p.y() + h - 1 + margin < shown_.top() || p.y() - margin > shown_.bottom() || p.x() - margin > shown_.right())
+            return;
+    }
+    TLaidOutText& laid = LaidOut(font, text);
+    const int w = laid.width;
     {
         // Turned text may go any way from its corner: a square about it bounds it.
-        const int w = fm.horizontalAdvance(s), h = fm.height();
         const QRect box = Font.Orientation == 0 ? QRect(p, QSize(w, h)) : QRect(p.x() - w - h, p.y() - w - h, 2 * (w + h), 2 * (w + h));
         if (Unseen(box, 2 + h / 2)) return;
     }
     if (!clip && Font.Orientation == 0) {
         // Most texts: drawn at their place, without saving the painter.
-        if (Brush.Style == bsSolid)
-            painter_.fillRect(QRect(p.x(), p.y(), fm.horizontalAdvance(s), fm.height()), ToQColor(Brush.Color));
+        if (Brush.Style == bsSolid) painter_.fillRect(QRect(p.x(), p.y(), w, h), ToQColor(Brush.Color));
         if (!painterFontSet_ || !(painterFont_ == font)) {
             painter_.setFont(font);
             painterFont_ = font;
@@ -455,9 +617,17 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
         }
         painter_.setPen(ToQColor(Font.Color));
         penCacheValid_ = false;
-        painter_.drawText(QPoint(p.x(), p.y() + fm.ascent()), s);
+        if (font.underline() || font.strikeOut()) {
+            // The painter draws the lines under and through a text from its
+            // own measure of the text: such texts go to it whole.
+            painter_.drawText(QPoint(p.x(), p.y() + fm.ascent()), ToQString(text));
+            return;
+        }
+        const QPointF baseline(p.x(), p.y() + fm.ascent());
+        for (const QGlyphRun& run : GlyphRuns(font, text, laid)) painter_.drawGlyphRun(baseline, run);
         return;
     }
+    const QString s = ToQString(text);
     painterFontSet_ = false;
     painter_.save();
     if (clip) {
@@ -465,7 +635,7 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
     }
     painter_.translate(p);
     if (Font.Orientation != 0) painter_.rotate(-Font.Orientation / 10.0);
-    if (Brush.Style == bsSolid) painter_.fillRect(QRect(0, 0, fm.horizontalAdvance(s), fm.height()), ToQColor(Brush.Color));
+    if (Brush.Style == bsSolid) painter_.fillRect(QRect(0, 0, w, h), ToQColor(Brush.Color));
     painter_.setFont(font);
     painter_.setPen(ToQColor(Font.Color));
     painter_.drawText(QPoint(0, fm.ascent()), s);
@@ -485,16 +655,10 @@ void TQtCanvas::TextRect(const TRect& r, int x, int y, const UnicodeString& text
 
 TSize TQtCanvas::TextExtent(const UnicodeString& text)
 {
-    if (!metrics_ || !(metricsFont_ == Font)) {
-        metrics_.emplace(MakeFont(false));
-        metricsFont_ = Font;
-        extents_.clear();
-    }
-    if (const auto known = extents_.find(text); known != extents_.end()) return known->second;
-    if (extents_.size() >= 4096) extents_.clear();
-    const TSize extent{metrics_->horizontalAdvance(ToQString(text)), metrics_->height()};
-    extents_.emplace(text, extent);
-    return extent;
+    // Measured in the unzoomed font, through the same tables as drawn texts:
+    // at a zoom of one the text measured for a label is the text drawn.
+    const TLaidOutText& laid = LaidOut(MakeFont(false), text);
+    return {laid.width, laidOutFont_->metrics.height()};
 }
 
 void TQtCanvas::SetClipRect(const TRect& r)

@@ -6,9 +6,14 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QList>
+
+#include <deque>
 
 #include <optional>
 #include <unordered_map>
@@ -55,7 +60,15 @@ protected:
     void MappingChanged() override;
 
 private:
-    QPoint Map(int x, int y) const;
+    QPoint Map(int x, int y) const
+    {
+        // At a scale of one the mapping only adds the origin, exactly as the
+        // rounding of the general way gives it.
+        if (unitScale_)
+            return {SaturateToInt(static_cast<std::int64_t>(x) + originX_), SaturateToInt(static_cast<std::int64_t>(y) + originY_)};
+        return MapScaled(x, y);
+    }
+    QPoint MapScaled(int x, int y) const;
     QRect MapRect(int left, int top, int right, int bottom) const; // right and bottom exclusive
     QFont MakeFont(bool mapped) const;
     void UsePen();
@@ -71,17 +84,6 @@ private:
     QPainter painter_;
     bool hasClip_ = false;
     QRect deviceClip_; // in device pixels
-    // The metrics of the last font measured: a table cell or a label measures
-    // many texts in one font, and building the metrics costs more than measuring.
-    std::optional<QFontMetrics> metrics_;
-    TFont metricsFont_;
-    // ---- extents measured in the font of metrics_ ----
-    // Keep: the extent of each text measured since the measuring font last
-    // changed (rulers measure the same day numbers and names over and over);
-    // a change of font empties it, and it never holds more than a few
-    // thousand texts. A measurement is the same with or without it.
-    std::unordered_map<UnicodeString, TSize> extents_;
-
     // ---- caches of the last pen and fonts built ----
     // Keep: the Qt pen last set and the Qt fonts last built (drawn and measured),
     // with the canvas values and mapping scale they were built from. A change of
@@ -117,6 +119,69 @@ private:
     bool penCacheValid_ = false;
     TPen cachedPen_;
     double cachedPenScale_ = 0;
+
+    // ---- laid-out texts ----
+    // Keep: for each of the last few fonts texts were measured or drawn in
+    // (the unzoomed font of TextExtent, the zoomed font of drawing; one and the
+    // same at a zoom of one), the width of each text and, once it was drawn
+    // where it shows, its glyph runs (glyphs and their places from the
+    // baseline). The canvas lives for one picture, so a label, a day number or
+    // a duration measured or drawn again in the same picture is measured and
+    // shaped once; a text outside what shows is only measured. A table holds
+    // at most kLaidOutTexts texts and empties when full; the oldest font goes
+    // when a ninth comes. Nothing else invalidates them: a font's QFont says
+    // all that its glyphs depend on. Widths are the painter's own measure, and
+    // drawing through the runs gives the pixels of the painter's own text (the
+    // text tests compare both ways).
+    struct TLaidOutText {
+        int width = 0;
+        bool runsMade = false;
+        QList<QGlyphRun> runs;
+    };
+    struct TLaidOutFont {
+        QFont font;
+        QFontMetrics metrics;
+        std::unordered_map<UnicodeString, TLaidOutText> texts;
+    };
+    static constexpr std::size_t kLaidOutFonts = 8;
+    static constexpr std::size_t kLaidOutTexts = 20000;
+    TLaidOutText& LaidOut(const QFont& font, const UnicodeString& text) const;
+    const QList<QGlyphRun>& GlyphRuns(const QFont& font, const UnicodeString& text, TLaidOutText& laid) const;
+    mutable std::deque<TLaidOutFont> laidOutFonts_;
+
+    // ---- pixels of short thin lines ----
+    // Keep: for each shape (the end point's offset from the start, at most
+    // kStampReach either way) the pixels Qt's stroker sets for a thin solid
+    // line of that shape, relative to its start, learned from Qt itself on
+    // first use. Shapes do not change, so nothing invalidates them. The lines
+    // test compares batches of lines set this way with Qt's stroker.
+    static constexpr int kStampReach = 16;
+    static std::size_t StampKey(QPoint d)
+    {
+        return static_cast<std::size_t>((d.x() + kStampReach) * (2 * kStampReach + 1) + d.y() + kStampReach);
+    }
+    const std::vector<QPoint>& Stamp(QPoint d) const
+    {
+        if (!stamps_.empty())
+            if (const auto& known = stamps_[StampKey(d)]) return *known;
+        return LearnStamp(d);
+    }
+    const std::vector<QPoint>& LearnStamp(QPoint d) const;
+    // A shape's pixels placed at a line's start.
+    struct TPlacedStamp {
+        QPoint at;
+        const std::vector<QPoint>* stamp;
+    };
+    // The placed pixels (pixelCount in all) in one colour, all within box, over the picture.
+    void SetPixels(const std::vector<TPlacedStamp>& placed, std::size_t pixelCount, const QRect& box, const QColor& color);
+    mutable std::vector<std::optional<std::vector<QPoint>>> stamps_; // by shape, made on first use
+
+    // ---- the mapping at a scale of one ----
+    // Set on every change of the mapping: device = logical + origin then.
+    bool unitScale_ = true;
+    int originX_ = 0;
+    int originY_ = 0;
+    mutable TLaidOutFont* laidOutFont_ = nullptr;
 };
 
 // Qt's colour of a TColor (system colours resolved).

@@ -41,6 +41,9 @@ void DrawTexts(TQtCanvas& c, int zoom)
         {"黑体", -13, fsItalic, bsSolid, "旬 半月 月 ratio 2.5"},
         {"Times New Roman", -20, fsUnderline, bsClear, "underlined"},
         {"隶书", -16, 0, bsClear, "示例建设单位"},
+        {"Tahoma", -11, 0, bsClear, "  lead and trail  "},
+        {"宋体", -13, fsBold, bsSolid, "混合Mixed 12.5% （全角）【注】"},
+        {"Courier New", -12, fsStrikeOut, bsClear, "struck 0123"},
     };
     c.SetMapMode(MM_ANISOTROPIC);
     c.SetWindowExt(1, 1);
@@ -72,13 +75,13 @@ TEST(QtCanvasText, UnsavedTextsGiveTheSavedPixels)
     for (int zoom : {1, 2}) {
         QImage images[2];
         for (int clipped = 0; clipped < 2; ++clipped) {
-            images[clipped] = QImage(700, 600, QImage::Format_RGB32);
+            images[clipped] = QImage(700, 800, QImage::Format_RGB32);
             images[clipped].fill(Qt::white);
             std::unique_ptr<TQtCanvas> c = clipped ? std::make_unique<TClippedTextCanvas>(&images[clipped])
                                                    : std::make_unique<TQtCanvas>(&images[clipped]);
             DrawTexts(*c, zoom);
         }
-        EXPECT_FALSE(images[0] == QImage(700, 600, QImage::Format_RGB32)) << zoom;
+        EXPECT_FALSE(images[0] == QImage(700, 800, QImage::Format_RGB32)) << zoom;
         EXPECT_TRUE(images[0] == images[1]) << zoom;
     }
 }
@@ -158,6 +161,47 @@ TEST(QtCanvasFill, TallBoxesFilledInBandsGiveTheWholeFill)
             }
         }
         EXPECT_TRUE(got == whole) << f.style << " " << f.background << " " << f.fillRect;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Texts all round the edges of the image and of a clip, in and out of view,
+// drawn by the canvas, which leaves out what cannot show: the same pixels as
+// the part of a larger image, where every text lies well inside and nothing
+// is left out.
+TEST(QtCanvasText, TextsLeftOutAtTheEdgesCouldNotShow)
+{
+    testsupport::EnsureQtApp();
+    const char* texts[] = {"工作12", "2025.3", "Wg", "资源 resource 1(t)"};
+    std::vector<QPoint> places;
+    for (int x : {-90, -60, -31, -12, -3, 0, 5, 37, 140, 230, 262, 287, 296, 299, 301, 320})
+        for (int y : {-40, -19, -14, -8, -2, 0, 26, 33, 90, 144, 150, 186, 193, 199, 205, 230}) places.emplace_back(x, y);
+    auto draw = [&](QImage& image, int margin, bool clip) {
+        image.fill(Qt::white);
+        TQtCanvas canvas(&image);
+        canvas.SetViewportOrg(margin, margin);
+        if (clip) canvas.SetClipRect(TRect(40, 30, 241, 151));
+        canvas.Brush.Style = bsClear;
+        int k = 0;
+        for (const QPoint& at : places) {
+            canvas.Font.Name = k % 2 ? u"宋体" : u"Tahoma";
+            canvas.Font.SetHeight(k % 3 ? -12 : -16);
+            canvas.Font.Color = RGBColor(10 * (k % 20), 60, 120);
+            canvas.Brush.Style = k % 5 ? bsClear : bsSolid;
+            canvas.Brush.Color = RGBColor(250, 240, 200);
+            canvas.TextOut(at.x(), at.y(), platform::Utf8ToUtf16(texts[k % 4]));
+            ++k;
+        }
+    };
+    for (const bool clip : {false, true}) {
+        QImage got(300, 200, QImage::Format_RGB32), whole(700, 600, QImage::Format_RGB32);
+        draw(got, 0, clip);
+        draw(whole, 200, clip);
+        EXPECT_FALSE(got == QImage(300, 200, QImage::Format_RGB32)) << clip;
+        EXPECT_TRUE(got == whole.copy(200, 200, 300, 200)) << clip;
     }
 }
 

@@ -261,3 +261,52 @@ TEST(ProfileBuild, CustomProfilesAtOnceMatchOneNumberAtATime)
 }
 
 } // namespace
+
+namespace {
+
+// The points of a band's curve are each piece's two points as GetPiecePoints
+// gives them, in order, whatever the band's origin and with rest days shifting
+// the axis.
+TEST(ProfileBuild, CurvePointsArePiecePointsInOrder)
+{
+    auto plan = GenerateLayeredPlan(300, 6);
+    TPertTime_out rest;
+    for (int k = 0; k < 20; ++k) {
+        const int start = plan->GetProjectStart() + (3 + 7 * k) * 86400;
+        rest.Intervals.push_back(Ttimeintval(start, start + 86400 - 1));
+    }
+    plan->SetRestDays(rest);
+    plan->SetViewKind(1);
+    std::mt19937 rng(8);
+    std::vector<Tedge*> works;
+    plan->GetWorks(works);
+    for (Tedge* w : works) {
+        Trecsource u;
+        u.Number = std::to_string(rng() % 2);
+        u.NameSpec = "r";
+        u.DayAmount = 1.0f + static_cast<float>(rng() % 5);
+        w->GetWorkdata()->resourceUses.push_back(u);
+    }
+    std::vector<TUsageProfile> profiles;
+    plan->BuildWorkResourceProfiles({"0", "1"}, profiles);
+    for (const TPosition2D band : {TPosition2D(0, 0), TPosition2D(137.5, 900)}) {
+        for (const TUsageProfile& profile : profiles) {
+            ASSERT_GT(profile.size(), 3u);
+            std::vector<TPosition2D> points;
+            plan->GetCurvePoints(band, 1.0, profile, points);
+            ASSERT_EQ(points.size(), 2 * profile.size());
+            std::size_t i = 0;
+            for (const auto& piece : profile) {
+                TPosition2D a, b;
+                plan->GetPiecePoints(*piece, band, a, b);
+                EXPECT_EQ(points[i].x, a.x);
+                EXPECT_EQ(points[i].y, a.y);
+                EXPECT_EQ(points[i + 1].x, b.x);
+                EXPECT_EQ(points[i + 1].y, b.y);
+                i += 2;
+            }
+        }
+    }
+}
+
+} // namespace
