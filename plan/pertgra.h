@@ -46,6 +46,7 @@ class TBitmap;
 class TJPEGImage;
 class TMetafile;
 class TZkPrinter;
+class TScheduleMemo;
 
 // Links a node to the node that leads back to it in the logical layout.
 struct TNodebacknode {
@@ -797,4 +798,12 @@ public:
     // For each number, the seeded profile of its custom uses on the days of the project.
     void BuildCustomResourceProfiles(const std::vector<std::string>& numbers,
                                      std::vector<std::list<std::unique_ptr<TRecSource_dt>>>& profiles) const;
+    // ---- incremental recalculation ----
+public:
+    // The memory of the last whole-network pass (plan/schedule_memo.h); made
+    // empty with the plan, never copied.
+    TScheduleMemo& GetScheduleMemo() const;
+
+private:
+    mutable std::shared_ptr<TScheduleMemo> scheduleMemo_;
 };
