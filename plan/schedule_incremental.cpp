@@ -21,8 +21,6 @@
 #include "plan/pertgra.h"
 
 #include <algorithm>
-#include <functional>
-#include <queue>
 
 TScheduleMemo& Tpertgra::GetScheduleMemo() const
 {
@@ -176,26 +174,23 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
     works_[edited].duration = works_[edited].data->GetDuration();
     const std::size_t n = order_.size();
 
-    // Forward, in the order of the pass, from the work's end node.
-    std::priority_queue<int, std::vector<int>, std::greater<int>> ahead;
-    auto queue = [&](int place, auto& heap) {
-        if (nodeMark_[static_cast<std::size_t>(place)] & kQueued) return;
-        nodeMark_[static_cast<std::size_t>(place)] |= kQueued;
-        heap.push(place);
-    };
+    // Forward, in the order of the pass, from the work's end node: the nodes
+    // waiting are marked, and a work always leads to a later place, so one
+    // sweep up the order meets each after every node that can raise it.
+    auto wait = [&](int place) { nodeMark_[static_cast<std::size_t>(place)] |= kQueued; };
     // The end of the network is the largest earliest time of a node with an
     // entering work (or the start): it follows the nodes that pass it, and
     // only when one that held it falls back are all nodes looked at.
     double end = end_;
     bool endLost = false;
-    queue(works_[edited].endPlace, ahead);
-    while (!ahead.empty()) {
-        const int i = ahead.top();
-        ahead.pop();
-        nodeMark_[static_cast<std::size_t>(i)] &= static_cast<std::uint8_t>(~kQueued);
-        Tvertex* v = order_[static_cast<std::size_t>(i)];
+    std::size_t last = static_cast<std::size_t>(works_[edited].endPlace);
+    wait(works_[edited].endPlace);
+    for (std::size_t i = last; i <= last; ++i) {
+        if (!(nodeMark_[i] & kQueued)) continue;
+        nodeMark_[i] &= static_cast<std::uint8_t>(~kQueued);
+        Tvertex* v = order_[i];
         float value = static_cast<float>(v->GetInDegree() != 0 ? start_ : v->GetTime());
-        for (std::uint32_t k = firstIncoming_[static_cast<std::size_t>(i)]; k < firstIncoming_[static_cast<std::size_t>(i) + 1]; ++k) {
+        for (std::uint32_t k = firstIncoming_[i]; k < firstIncoming_[i + 1]; ++k) {
             const std::uint32_t a = incoming_[k];
             const double candidate =
                 works_[a].duration + order_[static_cast<std::size_t>(startPlace_[a])]->GetEarliestTime();
@@ -204,11 +199,13 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
         const double old = v->GetEarliestTime();
         if (static_cast<float>(old) == value) continue;
         v->SetEarliestTime(value);
-        earlier_.push_back(i);
+        earlier_.push_back(static_cast<std::int32_t>(i));
         if (value > end) end = value;
         if (old == end_ && value < old) endLost = true;
-        for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1]; ++a)
-            queue(works_[a].endPlace, ahead);
+        for (std::uint32_t a = firstWork_[i]; a < firstWork_[i + 1]; ++a) {
+            wait(works_[a].endPlace);
+            last = std::max(last, static_cast<std::size_t>(works_[a].endPlace));
+        }
     }
     if (endLost && end == end_) {
         end = start_;
@@ -239,20 +236,22 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
             if (static_cast<float>(v->GetLatestTime()) != value) v->SetLatestTime(value);
         }
     } else {
-        std::priority_queue<int> behind;
-        queue(sp, behind);
-        while (!behind.empty()) {
-            const int i = behind.top();
-            behind.pop();
-            nodeMark_[static_cast<std::size_t>(i)] &= static_cast<std::uint8_t>(~kQueued);
-            Tvertex* v = order_[static_cast<std::size_t>(i)];
-            const float value = latestOf(static_cast<std::size_t>(i));
+        // Against the order, the same way: a work always comes from an
+        // earlier place.
+        std::size_t first = static_cast<std::size_t>(sp);
+        wait(sp);
+        for (std::size_t i = first + 1; i-- > first;) {
+            if (!(nodeMark_[i] & kQueued)) continue;
+            nodeMark_[i] &= static_cast<std::uint8_t>(~kQueued);
+            Tvertex* v = order_[i];
+            const float value = latestOf(i);
             if (static_cast<float>(v->GetLatestTime()) == value) continue;
             v->SetLatestTime(value);
-            later_.push_back(i);
-            for (std::uint32_t k = firstIncoming_[static_cast<std::size_t>(i)];
-                 k < firstIncoming_[static_cast<std::size_t>(i) + 1]; ++k)
-                queue(startPlace_[incoming_[k]], behind);
+            later_.push_back(static_cast<std::int32_t>(i));
+            for (std::uint32_t k = firstIncoming_[i]; k < firstIncoming_[i + 1]; ++k) {
+                wait(startPlace_[incoming_[k]]);
+                first = std::min(first, static_cast<std::size_t>(startPlace_[incoming_[k]]));
+            }
         }
     }
 
