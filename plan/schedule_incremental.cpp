@@ -117,10 +117,17 @@ void TScheduleMemo::NoteEntered(Tvertex* node)
 int TScheduleMemo::PlaceOf(const Tvertex* node) const
 {
     if (!node) return -1;
-    const std::int32_t i = node->GetListIndex();
-    if (i >= 0 && static_cast<std::size_t>(i) < order_.size() && order_[static_cast<std::size_t>(i)] == node) return i;
-    const auto it = std::find(order_.begin(), order_.end(), node);
-    return it == order_.end() ? -1 : static_cast<int>(it - order_.begin());
+    auto marked = [&] {
+        const std::int32_t i = node->GetListIndex();
+        return i >= 0 && static_cast<std::size_t>(i) < order_.size() && order_[static_cast<std::size_t>(i)] == node ? i
+                                                                                                                 : -1;
+    };
+    int place = marked();
+    if (place >= 0) return place;
+    // Another pass marked another list since: the order is marked again
+    // once, so that every node of it answers at once from now on.
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->SetListIndex(static_cast<std::int32_t>(i));
+    return marked();
 }
 
 void TScheduleMemo::BuildIncoming()

@@ -158,6 +158,11 @@ void Apply(const Walk& walk, const Edit& e)
     }
     case 2: PlanOfNode(walk, walk.nodes[e.index])->MoveNodeTime(walk.nodes[e.index], static_cast<float>(e.value)); break;
     case 3: walk.nodes[e.index]->SetTime(e.value, PlanOfNode(walk, walk.nodes[e.index])); break;
+    case 4:
+        // The structure checked: the order is made again, the same, and the
+        // nodes are marked with their places in another list.
+        ASSERT_TRUE(PlanOfNode(walk, walk.nodes[e.index])->SortTopologically());
+        break;
     default: {
         // A duration changed behind the memory's back, then the schedule as
         // the editing commands make it.
@@ -197,8 +202,10 @@ void ReplayRandomEdits(const Case& c, int count, std::uint64_t& incremental)
             e = {2, v, a.nodes[v]->GetTime() + shift(), "node move " + std::to_string(v)};
         } else if (kind == 8) {
             e = {3, v, a.nodes[v]->GetTime() + shift(), "node time " + std::to_string(v)};
+        } else if (rng() % 2) {
+            e = {4, v, 0.0, "order made again"};
         } else {
-            e = {4, w, (rng() % 20) / 4.0, "plain duration and schedule of work " + std::to_string(w)};
+            e = {5, w, (rng() % 20) / 4.0, "plain duration and schedule of work " + std::to_string(w)};
         }
         Apply(a, e);
         edits.push_back(e);
