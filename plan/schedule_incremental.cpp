@@ -270,17 +270,37 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
         touchedWorks_.push_back(a);
     };
     if (allChanged_) {
-        for (std::uint32_t a = 0; a < works_.size(); ++a) touch(a);
-    } else {
-        touch(edited);
-        for (int i : earlier_)
-            for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1]; ++a)
-                touch(a);
-        for (int i : later_)
-            for (std::uint32_t k = firstIncoming_[static_cast<std::size_t>(i)];
-                 k < firstIncoming_[static_cast<std::size_t>(i) + 1]; ++k)
-                touch(incoming_[k]);
+        // Every latest time moved: every work and node, in the pass's order.
+        for (std::size_t i = 0; i < n; ++i) {
+            const double es = order_[i]->GetEarliestTime();
+            for (std::uint32_t a = firstWork_[i]; a < firstWork_[i + 1]; ++a) {
+                const Work& w = works_[a];
+                const double ls = w.end->GetLatestTime() - w.duration;
+                const bool critical = IsSameValue(ls, es, 4);
+                w.data->earliestStart = es;
+                w.data->latestStart = ls;
+                w.data->critical = critical;
+                if (!critical) continue;
+                nodeMark_[i] |= kMarked;
+                nodeMark_[static_cast<std::size_t>(w.endPlace)] |= kMarked;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            order_[i]->SetCritical((nodeMark_[i] & kMarked) != 0);
+            nodeMark_[i] &= static_cast<std::uint8_t>(~kMarked);
+        }
+        sp_ = sp;
+        ++incrementalCount_;
+        return true;
     }
+    touch(edited);
+    for (int i : earlier_)
+        for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1]; ++a)
+            touch(a);
+    for (int i : later_)
+        for (std::uint32_t k = firstIncoming_[static_cast<std::size_t>(i)]; k < firstIncoming_[static_cast<std::size_t>(i) + 1];
+             ++k)
+            touch(incoming_[k]);
     std::vector<std::int32_t>& markNodes = markNodes_;
     markNodes.clear();
     for (std::uint32_t a : touchedWorks_) {
@@ -290,7 +310,7 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
         const bool critical = IsSameValue(ls, es, 4);
         w.data->earliestStart = es;
         w.data->latestStart = ls;
-        if (w.data->critical == critical && !allChanged_) continue;
+        if (w.data->critical == critical) continue;
         w.data->critical = critical;
         markNodes.push_back(startPlace_[a]);
         markNodes.push_back(w.endPlace);
@@ -316,6 +336,26 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
 void TScheduleMemo::UpdateNodeTimes(Tpertgra& plan)
 {
     (void)plan;
+    if (allChanged_) {
+        // Every float moved: every work and node, as the whole update does.
+        for (const Work& w : works_) {
+            Tworkdata* d = w.data;
+            double s = d->GetStart();
+            if (d->latestStart < s) s = d->latestStart;
+            if (s < d->earliestStart) s = d->earliestStart;
+            d->SetStart(s);
+        }
+        for (std::size_t place = 0; place < order_.size(); ++place) {
+            Tvertex* v = order_[place];
+            float value = static_cast<float>(v->GetEarliestTime());
+            for (std::uint32_t k = firstIncoming_[place]; k < firstIncoming_[place + 1]; ++k) {
+                const double finish = works_[incoming_[k]].data->GetFinish();
+                if (finish > value) value = static_cast<float>(finish);
+            }
+            v->SetTimeValue(value);
+        }
+        return;
+    }
     // Works whose start the push moved, or whose float moved, are put back
     // inside their float; the nodes they end at, the nodes whose earliest
     // time moved and the nodes the push entered take the pass's time raised
