@@ -79,6 +79,7 @@ std::unique_ptr<Tedge> Tedge::SetNextWork(std::unique_ptr<Tedge> next)
     std::unique_ptr<Tedge> old = std::move(nextWork_);
     nextWork_ = std::move(next);
     layoutstamp::Bump();
+    schedulestamp::Bump();
     return old;
 }
 
@@ -188,6 +189,7 @@ void Tedge::SetWorkdata(const Tworkdata& data)
 {
     if (!workdata_) workdata_ = std::make_unique<Tworkdata>();
     workdata_->Assign(data);
+    schedulestamp::Bump();
 }
 
 std::int32_t Tedge::GetNamePosition() const { return workdata_->namePosition; }

@@ -11,6 +11,7 @@
 
 #include "core/draw_mode.h"
 #include "core/layout_stamp.h"
+#include "model/schedule_stamp.h"
 #include "model/child_plan.h"
 #include "model/work_time_data.h"
 #include "platform/datetime.h"
@@ -103,6 +104,7 @@ public:
     [[nodiscard]] std::unique_ptr<Tedge> ReleaseNextWork()
     {
         layoutstamp::Bump();
+        schedulestamp::Bump();
         return std::move(nextWork_);
     }
 

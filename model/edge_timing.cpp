@@ -12,6 +12,7 @@
 #include "model/vertex.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
+#include "plan/schedule_memo.h"
 #include "platform/messagebox.h"
 
 #include <array>
@@ -97,6 +98,9 @@ bool StartWorkAt(Tedge* w, const TZkTime& date, Tpertgra* plan, WalkCalendar& wa
 {
     Tvertex* startNode = w->GetStartNode();
     if (IsLoneSource(startNode)) {
+        // A moved source moves the start of the network: nothing of the last
+        // pass can be used again.
+        plan->GetScheduleMemo().Forget();
         walkCalendar.Forget();
         const TPrjCalendar calendar = plan->GetCalendar();
         const double s = calendar.DateToOffset(date.ToDateTime(), false);
@@ -164,8 +168,10 @@ bool Tvertex::SetTime(double t, Tpertgra* plan)
     };
     std::vector<Visit> visits;
     WalkCalendar calendar(plan);
+    TScheduleMemo& memo = plan->GetScheduleMemo();
     auto enter = [&](Tvertex* node, double time) {
         if (IsSameValue(time, node->GetTime(), 8)) return false;
+        memo.NoteEntered(node);
         const double old = node->GetTime();
         node->SetTimeValue(time);
         const TZkTime date = calendar.StartDate(time);
@@ -207,15 +213,32 @@ bool Tedge::ChangeDuration(double d, Tpertgra* plan, bool useChildEnd)
     const bool wasCritical = IsCritical();
     const double oldFinish = GetFinish();
     const double endTime = endNode_->GetTime();
+    // The memory of the last pass answers for the whole network when nothing
+    // else changed since: then only what the new duration reaches is
+    // recalculated, with the same results as the full passes.
+    TScheduleMemo& memo = plan->GetScheduleMemo();
+    const bool remembered = memo.Holds(*plan);
+    const bool timesFollowed = remembered && memo.TimesFollowPass();
     SetDuration(d);
-    plan->CalculateTimesAllParts();
+    const bool incremental = remembered && memo.RecalculateAfterDuration(*plan, this);
+    if (!remembered) plan->CalculateTimesAllParts();
     ClampStartToFloat();
     const double newFinish = GetFinish();
+    bool timesFollow = false;
     if (!IsSameValue(newFinish, endTime, 8)) {
+        memo.StartJournal();
         if (endTime <= oldFinish || endTime <= newFinish) UpdateEndNodeTime(plan);
-        plan->UpdateNodeTimes();
+        memo.StopJournal();
+        if (incremental && timesFollowed && memo.IsTaken())
+            memo.UpdateNodeTimes(*plan);
+        else
+            plan->UpdateNodeTimes();
+        timesFollow = true;
     }
-    if (IsCritical() || wasCritical) plan->PropagateDurationToParent(plan->GetProjectEnd(false));
+    memo.Keep(timesFollow);
+    // Only a child plan hands its length to the work that holds it.
+    if ((IsCritical() || wasCritical) && plan->GetParentWork())
+        plan->PropagateDurationToParent(plan->GetProjectEnd(false));
     return true;
 }
 

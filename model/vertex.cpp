@@ -112,6 +112,7 @@ std::unique_ptr<Tedge> Tvertex::SetFirstWork(std::unique_ptr<Tedge> chain)
     std::unique_ptr<Tedge> old = std::move(firstWork_);
     firstWork_ = std::move(chain);
     layoutstamp::Bump();
+    schedulestamp::Bump();
     return old;
 }
 
@@ -120,6 +121,7 @@ Tedge* Tvertex::AppendWork(std::unique_ptr<Tedge> work)
     Tedge* added = work.get();
     if (!added) return nullptr;
     layoutstamp::Bump();
+    schedulestamp::Bump();
     added->SetStartNode(this);
     if (!firstWork_) {
         firstWork_ = std::move(work);
@@ -135,6 +137,7 @@ std::unique_ptr<Tedge> Tvertex::DetachWork(Tedge* work)
 {
     if (!work || !firstWork_) return nullptr;
     layoutstamp::Bump();
+    schedulestamp::Bump();
     std::unique_ptr<Tedge> taken;
     if (firstWork_.get() == work) {
         taken = std::move(firstWork_);

@@ -7,6 +7,7 @@
 
 #include "core/draw_mode.h"
 #include "core/layout_stamp.h"
+#include "model/schedule_stamp.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,7 +43,11 @@ public:
 
     // Times are kept in single precision; every read widens them.
     double GetTime() const { return time_; }
-    void SetTimeValue(double t) { time_ = static_cast<float>(t); }
+    void SetTimeValue(double t)
+    {
+        time_ = static_cast<float>(t);
+        schedulestamp::Bump();
+    }
     double GetEarliestTime() const { return earliest_; }
     void SetEarliestTime(double t) { earliest_ = static_cast<float>(t); }
     double GetLatestTime() const { return latest_; }
@@ -68,7 +73,11 @@ public:
     void SetSegmentJoint(std::uint8_t flag) { segmentJoint_ = flag; }
 
     std::int32_t GetInDegree() const { return inDegree_; }
-    void SetInDegree(std::int32_t n) { inDegree_ = n; }
+    void SetInDegree(std::int32_t n)
+    {
+        inDegree_ = n;
+        schedulestamp::Bump();
+    }
     std::int32_t GetOutDegree() const { return outDegree_; }
     void SetOutDegree(std::int32_t n) { outDegree_ = n; }
 
@@ -79,6 +88,7 @@ public:
     [[nodiscard]] std::unique_ptr<Tedge> ReleaseChain()
     {
         layoutstamp::Bump();
+        schedulestamp::Bump();
         return std::move(firstWork_);
     }
     // Appends a work (with whatever chain follows it) at the end of the chain and

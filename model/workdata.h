@@ -9,6 +9,7 @@
 
 #include "core/font_brush.h"
 #include "model/default_holder.h"
+#include "model/schedule_stamp.h"
 #include "platform/datetime.h"
 #include "resources/resource_use.h"
 #include "resources/work_resources.h"
@@ -68,9 +69,17 @@ public:
     std::unique_ptr<Tworkdata> Clone() const;
 
     double GetDuration() const { return duration; }
-    void SetDuration(double d) { duration = d; }
+    void SetDuration(double d)
+    {
+        duration = d;
+        schedulestamp::Bump();
+    }
     double GetStart() const { return start; }
-    void SetStart(double s) { start = s; }
+    void SetStart(double s)
+    {
+        start = s;
+        schedulestamp::Bump();
+    }
     double GetFinish() const { return start + duration; }
     double GetProgressPoint() const { return start + duration * completionRatio; }
     TDateTime GetStartDate(const TPrjCalendar* calendar, std::int32_t mode) const;

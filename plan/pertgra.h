@@ -46,6 +46,7 @@ class TBitmap;
 class TJPEGImage;
 class TMetafile;
 class TZkPrinter;
+class TScheduleMemo;
 
 // Links a node to the node that leads back to it in the logical layout.
 struct TNodebacknode {
@@ -854,4 +855,13 @@ public:
 
 private:
     mutable bool ganttRowsStale_ = false;
+
+    // ---- incremental recalculation ----
+public:
+    // The memory of the last whole-network pass (plan/schedule_memo.h); made
+    // empty with the plan, never copied.
+    TScheduleMemo& GetScheduleMemo() const;
+
+private:
+    mutable std::shared_ptr<TScheduleMemo> scheduleMemo_;
 };

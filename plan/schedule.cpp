@@ -13,7 +13,9 @@
 #include "core/number_format.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "model/schedule_stamp.h"
 #include "model/workdata.h"
+#include "plan/schedule_memo.h"
 #include "platform/messagebox.h"
 
 #include <algorithm>
@@ -41,13 +43,9 @@ int PlaceIn(const std::vector<Tvertex*>& list, const Tvertex* node)
 }
 
 // One work of a pass: where it ends (and that node's place in the list, -1
-// when the list does not hold it), its data and its duration, read once.
-struct Arc {
-    Tvertex* end;
-    Tworkdata* data;
-    double duration;
-    int endPlace;
-};
+// when the list does not hold it), its data and its duration, read once. The
+// memory of the last pass keeps the same records.
+using Arc = TScheduleMemo::Work;
 
 // Working lists of the passes, kept from call to call so that a recalculation
 // of a big plan allocates nothing; one set per thread. Each list serves one
@@ -263,6 +261,7 @@ double ForwardPass(const std::vector<Tvertex*>& list, double t0, bool rebuildInc
 {
     std::vector<Arc>& arcs = Lists().arcs;
     std::vector<std::uint32_t>& firstArc = Lists().firstArc;
+    schedulestamp::Bump();
     arcs.clear();
     firstArc.resize(list.size() + 1);
     // Backwards, so that a node listed twice keeps its first place as its mark.
@@ -408,14 +407,24 @@ void Tpertgra::CalculateTimes()
 
 void Tpertgra::CalculateTimesAllParts()
 {
+    TScheduleMemo& memo = GetScheduleMemo();
+    memo.Forget();
     if (nodes.empty()) return;
-    CalculateListTimes(orderedNodes, true);
+    const double start = GetListStart(orderedNodes);
+    const double end = ForwardPass(orderedNodes, start, true);
+    BackwardPassAndWorks(orderedNodes, end);
+    // Kept before the parts' passes reuse the working lists; a part with a
+    // start and end of its own makes it useless.
+    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end);
     const std::vector<Tvertex*> sources = GetSourceNodes(orderedNodes);
     if (sources.size() == 1 || sources.empty()) return;
     for (Tvertex* source : SourcesAlone(orderedNodes, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
-        if (part.size() > 1 && SortPartTopologically(part)) CalculateListTimes(part, false);
+        if (part.size() > 1 && SortPartTopologically(part)) {
+            CalculateListTimes(part, false);
+            memo.Forget();
+        }
     }
 }
 

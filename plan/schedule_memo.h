@@ -1,0 +1,114 @@
+// Memory of a plan's last whole-network pass, so that a change of one work's
+// duration recalculates only what the change can reach.
+//
+// Keeps: the topological order the pass ran over, the plan's node list, every
+// work the pass walked (its data, end node and duration, grouped by start
+// node), the works entering each node, the sources with their times, the
+// pass's start and end, and whether node times and work starts are what
+// UpdateNodeTimes makes of the pass.
+//
+// Valid only while nothing it read has changed: the duration edit leaves it
+// with the schedule stamp of the moment (model/schedule_stamp.h), and the next
+// edit uses it only when the stamp has not moved, the plan's node list and
+// order are the ones kept, and every source is at its kept time. A pass that
+// gave a closed sub-network its own start and end, an order with a work
+// pointing back, a work without data or a node outside the order leave
+// nothing to use. Whatever the memory cannot answer for sure (a changed end of
+// the network, a moved source) takes the full passes.
+//
+// tests/plan/incremental_schedule_test.cpp compares every node and work after
+// long random sequences of edits with a copy of the plan recalculated by the
+// full passes after each edit.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Tedge;
+class Tpertgra;
+class Tvertex;
+class Tworkdata;
+
+class TScheduleMemo {
+public:
+    // One work of the pass, as the pass read it.
+    struct Work {
+        Tvertex* end;
+        Tworkdata* data;
+        double duration;
+        int endPlace;
+    };
+
+    // Taken by the whole-network pass that gave every node the same start and
+    // end; works[firstWork[i], firstWork[i + 1]) leave order[i].
+    void TakePass(const Tpertgra& plan, const std::vector<Work>& works, const std::vector<std::uint32_t>& firstWork,
+                  double start, double end);
+    // Forgets the pass: the next edit recalculates the whole network.
+    void Forget();
+
+    // True while a pass is kept (valid or not).
+    bool IsTaken() const { return taken_; }
+    // True when the pass kept is that of the plan as it is now.
+    bool Holds(const Tpertgra& plan) const;
+    // After the work's duration changed: the pass's results for the whole
+    // network, recalculated only where they change. Falls back to the full
+    // pass (and keeps that) where the memory cannot be sure.
+    // False when it took the full pass.
+    bool RecalculateAfterDuration(Tpertgra& plan, Tedge* work);
+    // Node times and work starts as UpdateNodeTimes would leave them, after an
+    // incremental pass and a push through the nodes entered since it.
+    void UpdateNodeTimes(Tpertgra& plan);
+    // Whether the node times follow the pass; only then may UpdateNodeTimes
+    // above stand for the whole one.
+    bool TimesFollowPass() const { return timesFollow_; }
+
+    // The edit is over: the memory stays valid at this moment, with node times
+    // following the pass or not.
+    void Keep(bool timesFollow);
+
+    // How many edits were recalculated from the memory so far.
+    std::uint64_t GetIncrementalCount() const { return incrementalCount_; }
+
+    // The push that follows an edit notes the nodes it enters.
+    void NoteEntered(Tvertex* node);
+    void StartJournal();
+    void StopJournal() { journalOn_ = false; }
+
+private:
+    bool FullPass(Tpertgra& plan);
+    void ClearTouched();
+    void ClearChanges();
+    int PlaceOf(const Tvertex* node) const;
+    void BuildIncoming();
+
+    bool taken_ = false;
+    std::uint64_t stamp_ = 0; // 0: not kept after an edit
+    bool timesFollow_ = false;
+    std::vector<Tvertex*> order_;
+    std::vector<const Tvertex*> nodes_;
+    std::vector<Work> works_;
+    std::vector<std::uint32_t> firstWork_;
+    std::vector<std::pair<Tvertex*, float>> sources_;
+    double start_ = 0.0;
+    double end_ = 0.0;
+    // Built at the first incremental use: works entering order[i] are
+    // incoming_[firstIncoming_[i], firstIncoming_[i + 1]) (indexes into
+    // works_), and the place of each work's start node.
+    std::vector<std::uint32_t> firstIncoming_;
+    std::vector<std::uint32_t> incoming_;
+    std::vector<std::int32_t> startPlace_;
+
+    // What one edit changed: places whose earliest or latest time moved,
+    // nodes the push entered, works whose timing may have moved.
+    std::vector<std::int32_t> earlier_;
+    std::vector<std::int32_t> later_;
+    std::vector<Tvertex*> entered_;
+    std::vector<std::uint32_t> touchedWorks_;
+    bool journalOn_ = false;
+    std::uint64_t incrementalCount_ = 0;
+    bool allChanged_ = false; // the end moved: every latest time was recalculated
+    int sp_ = -1;             // place of the edited work's start node
+    std::vector<std::int32_t> markNodes_;
+    std::vector<std::uint8_t> nodeMark_;
+    std::vector<std::uint8_t> workMark_;
+};
