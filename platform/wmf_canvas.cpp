@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <iconv.h>
 
 namespace {
@@ -196,7 +197,22 @@ TWmfScale WmfScaleFor(int width, int height)
     return {k, std::max(1, DivideRounded(kPixelsPerInch, k))};
 }
 
-int TWmfCanvas::ToFile(int v) const { return unitsPerFileUnit_ == 1 ? v : DivideRounded(v, unitsPerFileUnit_); }
+int TWmfCanvas::ToFile(int v) const
+{
+    if (unitsPerFileUnit_ == 1) return v;
+    // DivideRounded by a multiplication: a large picture has millions of
+    // coordinates, and a division each costs more than all else done for them.
+    const std::int64_t n = 2 * static_cast<std::int64_t>(v) + unitsPerFileUnit_;
+    const std::int64_t d = 2 * static_cast<std::int64_t>(unitsPerFileUnit_);
+    std::int64_t q = static_cast<std::int64_t>(std::floor(static_cast<double>(n) * halfInverse_));
+    // The product may fall a hair to either side of a whole quotient.
+    if (q * d > n) {
+        --q;
+    } else if ((q + 1) * d <= n) {
+        ++q;
+    }
+    return static_cast<int>(q);
+}
 TPoint TWmfCanvas::ToFile(TPoint p) const { return TPoint(ToFile(p.x), ToFile(p.y)); }
 TRect TWmfCanvas::ToFile(const TRect& r) const { return TRect(ToFile(r.Left), ToFile(r.Top), ToFile(r.Right), ToFile(r.Bottom)); }
 
@@ -212,6 +228,7 @@ TWmfCanvas::TWmfCanvas(TMetafile& target) : TMetafileCanvas(target, 0), width_(t
     const TWmfScale scale = WmfScaleFor(width_, height_);
     unitsPerFileUnit_ = scale.Factor;
     unitsPerInch_ = scale.UnitsPerInch;
+    halfInverse_ = 1.0 / (2.0 * unitsPerFileUnit_);
     Record(records_, META_SETMAPMODE).U16(MM_ANISOTROPIC).Done();
     Record(records_, META_SETWINDOWORG).I16(0).I16(0).Done();
     Record(records_, META_SETWINDOWEXT).I16(std::max(1, DivideUp(height_, unitsPerFileUnit_))).I16(std::max(1, DivideUp(width_, unitsPerFileUnit_))).Done();

@@ -54,6 +54,7 @@ private:
     int height_;
     int unitsPerFileUnit_ = 1; // device units in one unit of the file
     int unitsPerInch_ = 96;    // of the file's units, as the placeable header holds it
+    double halfInverse_ = 0.5; // 1 / (2 × units per file unit)
 };
 
 // The whole factor by which a picture of the device size (units at 96 per inch)

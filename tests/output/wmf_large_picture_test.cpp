@@ -97,9 +97,12 @@ TEST(WmfScale, RecordsHoldEveryPointDividedByTheFactorAndRounded)
         int Width, Height, Factor;
     };
     const Case cases[] = {{400, 300, 1}, {32767, 200, 1}, {40000, 200, 2}, {100000, 200, 4}, {200000, 90000, 8}};
-    const std::vector<TPoint> drawn = {{0, 0},     {1, 1},         {2, 3},        {5, 6},          {6, 7},
+    std::vector<TPoint> drawn = {{0, 0},     {1, 1},         {2, 3},        {5, 6},          {6, 7},
                                        {-6, -5},   {-7, -2},       {399, 299},    {32767, 150},    {39999, 199},
                                        {65535, 2}, {99998, 10},    {99999, 199},  {150001, 45000}, {199999, 89999}};
+    // Every remainder of every factor, on both sides of zero and of the 16-bit range.
+    for (int v = -20; v <= 20; ++v) drawn.emplace_back(v, 3 * v);
+    for (int v = 65530; v <= 65540; ++v) drawn.emplace_back(v, v % 97);
     for (const Case& c : cases) {
         std::vector<TPoint> inside;
         for (const TPoint& p : drawn)
