@@ -1,6 +1,8 @@
 // WMF pictures wider or taller than the format's 16-bit coordinates: recorded
 // in coarser units with the units per inch lowered to match, checked by the
 // record walk here and by libwmf's wmf2gd and wmf2svg as independent readers.
+#include "bench/plan_generator.h"
+#include "core/draw_mode.h"
 #include "core/metafile_canvas.h"
 #include "platform/wmf_canvas.h"
 #include "tests/output/output_files.h"
@@ -23,6 +25,10 @@ constexpr std::uint16_t kWmfCreatePen = 0x02FA;
 constexpr std::uint16_t kWmfCreateFont = 0x02FB;
 constexpr std::uint16_t kWmfTextOut = 0x0A32;
 constexpr std::uint16_t kWmfWindowExt = 0x020C;
+constexpr std::uint16_t kWmfPolyline = 0x0325;
+constexpr std::uint16_t kWmfPolygon = 0x0324;
+constexpr std::uint16_t kWmfRectangle = 0x041B;
+constexpr std::uint16_t kWmfEllipse = 0x0418;
 
 // The nearest whole number of file units, halves upwards: the reference the records are compared with.
 int Nearest(int v, int factor) { return static_cast<int>(std::floor(static_cast<double>(v) / factor + 0.5)); }
@@ -59,6 +65,36 @@ const WmfRecord* First(const std::vector<WmfRecord>& records, std::uint16_t func
     for (const WmfRecord& r : records)
         if (r.Function == function) return &r;
     return nullptr;
+}
+
+// What the lines and shapes of the records cover, in the file's units; each
+// coordinate at the 16-bit limit counted in clamped.
+Box WmfShapeBox(const std::string& b, const std::vector<WmfRecord>& records, int& clamped)
+{
+    Box box;
+    clamped = 0;
+    auto add = [&](int x, int y) {
+        box.Add(x, y, x, y);
+        if (x == 32767 || y == 32767) ++clamped;
+    };
+    for (const WmfRecord& r : records) {
+        const std::size_t p = r.Offset + 6;
+        switch (r.Function) {
+        case kWmfMoveTo:
+        case kWmfLineTo: add(I16(b, p + 2), I16(b, p)); break;
+        case kWmfPolyline:
+        case kWmfPolygon:
+            for (int i = 0; i < I16(b, p); ++i) add(I16(b, p + 2 + 4 * i), I16(b, p + 4 + 4 * i));
+            break;
+        case kWmfRectangle:
+        case kWmfEllipse:
+            add(I16(b, p + 6), I16(b, p + 4));
+            add(I16(b, p + 2), I16(b, p));
+            break;
+        default: break;
+        }
+    }
+    return box;
 }
 
 } // namespace
@@ -264,4 +300,40 @@ TEST(WmfScale, IndependentReadersFindEveryPartOfAWidePictureInItsPlace)
     EXPECT_EQ(i, std::size(bars));
     ASSERT_TRUE(std::regex_search(svg, m, std::regex(R"re(matrix\([^ ]+ [^ ]+ [^ ]+ [^ ]+ ([\d.]+) ([\d.]+)\)"\s*>Far end)re")));
     EXPECT_NEAR((std::stod(m[1]) - frameX) / frameWidth, 0.9, 0.002);
+}
+
+// A generated plan whose picture is far wider than 16-bit coordinates: its WMF
+// reaches as far right as its EMF, which has no such limit, at the WMF's scale.
+TEST(WmfScale, AWidePlanPictureReachesItsRightEdgeAsItsEmfDoes)
+{
+    testsupport::EnsureQtApp();
+    auto plan = GenerateLayeredPlan(2500, 5);
+    plan->SetViewKind(1);
+    plan->Refresh(TPertDrawMode());
+    const TPosition2D o = plan->GetOrigin();
+    const double m = plan->GetGridMargin();
+    const double w = 2 * o.x + plan->GetDrawingWidth() + 2 * m;
+    const double h = 2 * o.y + plan->GetTotalHeight(plan->GetContentHeight(kOutputPicture)) + 2 * m;
+    ASSERT_GT(w, 32767) << "the plan is not wide enough to need a factor: " << w << " x " << h;
+    const TWmfScale scale = WmfScaleFor(static_cast<int>(w), static_cast<int>(h));
+
+    std::unique_ptr<TMetafile> emf = plan->ExportMetafile(w, h, true);
+    Box emfDrawn;
+    std::vector<UnicodeString> texts;
+    ASSERT_EQ(WalkEmf(emf->Bytes(), emfDrawn, texts), "");
+    std::unique_ptr<TMetafile> wmf = plan->ExportMetafile(w, h, false);
+    ASSERT_TRUE(wmf->SaveToFile(OutputFile("wide_plan.wmf")));
+    const std::string& b = wmf->Bytes();
+    std::vector<WmfRecord> records;
+    ASSERT_EQ(WalkWmf(b, records), "");
+    EXPECT_EQ(U16(b, 14), 96 / scale.Factor);
+    EXPECT_EQ(I16(b, 10), (static_cast<int>(w) + scale.Factor - 1) / scale.Factor);
+    int clamped = 0;
+    const Box wmfDrawn = WmfShapeBox(b, records, clamped);
+    ASSERT_TRUE(wmfDrawn.Any && emfDrawn.Any);
+    EXPECT_EQ(clamped, 0);
+    // The EMF's box also holds its texts, which may reach a little further than the lines.
+    EXPECT_NEAR(wmfDrawn.R.Right, Nearest(emfDrawn.R.Right, scale.Factor), 40 / scale.Factor + 1);
+    EXPECT_NEAR(wmfDrawn.R.Left, Nearest(emfDrawn.R.Left, scale.Factor), 1);
+    EXPECT_GT(wmfDrawn.R.Right * scale.Factor, 0.9 * w);
 }
