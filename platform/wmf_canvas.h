@@ -59,7 +59,9 @@ private:
 
 // The whole factor by which a picture of the device size (units at 96 per inch)
 // is divided so that its extent fits 16-bit coordinates, and the units per inch
-// the placeable header then holds: 1 and 96 for a picture that fits.
+// the placeable header then holds: 1 and 96 for a picture that fits; else the
+// smallest factor that fits among those that divide 96, so that the picture
+// keeps its physical size exactly.
 struct TWmfScale {
     int Factor = 1;
     int UnitsPerInch = 96;
