@@ -1,13 +1,15 @@
 // The WMF writer: the placeable header (bounding box, units per inch, checksum),
 // the metafile header, then records of a size in 16-bit words and a function
 // number, with their parameters in the format's order; the end record last.
-// Coordinates are 16-bit: larger ones are clamped.
+// Coordinates are 16-bit: a larger picture is recorded in coarser units (see
+// WmfScaleFor); what still falls outside is clamped.
 #include "platform/wmf_canvas.h"
 
 #include "platform/text.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <iconv.h>
 
 namespace {
@@ -51,6 +53,21 @@ constexpr int kDefaultCharset = 1;
 constexpr int kGb2312Charset = 134;
 
 int Clamp16(int v) { return std::clamp(v, -32768, 32767); }
+
+constexpr int kMax16 = 32767;
+
+// v / k rounded to the nearest whole number, halves upwards, for either sign.
+int DivideRounded(int v, int k)
+{
+    const std::int64_t n = 2 * static_cast<std::int64_t>(v) + k;
+    const std::int64_t d = 2 * static_cast<std::int64_t>(k);
+    std::int64_t q = n / d;
+    if (n % d != 0 && n < 0) --q;
+    return static_cast<int>(q);
+}
+
+// v / k rounded up, for the picture's extent (v >= 0).
+int DivideUp(int v, int k) { return static_cast<int>((static_cast<std::int64_t>(v) + k - 1) / k); }
 
 // One record written in place at the end of the buffer: room for its size in
 // 16-bit words, its function, then its parameters; Done pads it to whole words,
@@ -167,11 +184,54 @@ std::string Encode(const UnicodeString& text, int charset)
 
 } // namespace
 
+TWmfScale WmfScaleFor(int width, int height)
+{
+    const int extent = std::max({1, width, height});
+    if (extent <= kMax16) return {};
+    // Factors that divide the 96 units per inch keep the physical size exact.
+    for (int k : {2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 96}) {
+        if (DivideUp(extent, k) <= kMax16) return {k, kPixelsPerInch / k};
+    }
+    // Beyond 96 times the 16-bit range no whole units per inch are left to divide.
+    const int k = DivideUp(extent, kMax16);
+    return {k, std::max(1, DivideRounded(kPixelsPerInch, k))};
+}
+
+int TWmfCanvas::ToFile(int v) const
+{
+    if (unitsPerFileUnit_ == 1) return v;
+    // DivideRounded by a multiplication: a large picture has millions of
+    // coordinates, and a division each costs more than all else done for them.
+    const std::int64_t n = 2 * static_cast<std::int64_t>(v) + unitsPerFileUnit_;
+    const std::int64_t d = 2 * static_cast<std::int64_t>(unitsPerFileUnit_);
+    std::int64_t q = static_cast<std::int64_t>(std::floor(static_cast<double>(n) * halfInverse_));
+    // The product may fall a hair to either side of a whole quotient.
+    if (q * d > n) {
+        --q;
+    } else if ((q + 1) * d <= n) {
+        ++q;
+    }
+    return static_cast<int>(q);
+}
+TPoint TWmfCanvas::ToFile(TPoint p) const { return TPoint(ToFile(p.x), ToFile(p.y)); }
+TRect TWmfCanvas::ToFile(const TRect& r) const { return TRect(ToFile(r.Left), ToFile(r.Top), ToFile(r.Right), ToFile(r.Bottom)); }
+
+int TWmfCanvas::SizeToFile(int v) const
+{
+    if (unitsPerFileUnit_ == 1 || v == 0) return v;
+    const int scaled = DivideRounded(std::abs(v), unitsPerFileUnit_);
+    return (v < 0 ? -1 : 1) * std::max(1, scaled);
+}
+
 TWmfCanvas::TWmfCanvas(TMetafile& target) : TMetafileCanvas(target, 0), width_(target.Width()), height_(target.Height())
 {
+    const TWmfScale scale = WmfScaleFor(width_, height_);
+    unitsPerFileUnit_ = scale.Factor;
+    unitsPerInch_ = scale.UnitsPerInch;
+    halfInverse_ = 1.0 / (2.0 * unitsPerFileUnit_);
     Record(records_, META_SETMAPMODE).U16(MM_ANISOTROPIC).Done();
     Record(records_, META_SETWINDOWORG).I16(0).I16(0).Done();
-    Record(records_, META_SETWINDOWEXT).I16(std::max(1, height_)).I16(std::max(1, width_)).Done();
+    Record(records_, META_SETWINDOWEXT).I16(std::max(1, DivideUp(height_, unitsPerFileUnit_))).I16(std::max(1, DivideUp(width_, unitsPerFileUnit_))).Done();
     Record(records_, META_SETBKMODE).U16(kTransparent).U16(0).Done();
     Record(records_, META_SETPOLYFILLMODE).U16(kAlternate).U16(0).Done();
     Record(records_, META_SETTEXTALIGN).U16(0).U16(0).Done(); // TA_LEFT | TA_TOP | TA_NOUPDATECP
@@ -182,7 +242,7 @@ TWmfCanvas::~TWmfCanvas() { Finish(); }
 
 void TWmfCanvas::EmitCreatePen(int, const TMetaPen& pen)
 {
-    Record(records_, META_CREATEPENINDIRECT).U16(static_cast<std::uint16_t>(pen.Style)).I16(pen.Width).I16(0).U32(pen.Rgb).Done();
+    Record(records_, META_CREATEPENINDIRECT).U16(static_cast<std::uint16_t>(pen.Style)).I16(SizeToFile(pen.Width)).I16(0).U32(pen.Rgb).Done();
 }
 
 void TWmfCanvas::EmitCreateBrush(int, const TMetaBrush& brush)
@@ -194,7 +254,7 @@ void TWmfCanvas::EmitCreateFont(int, const TMetaFont& font)
 {
     const int charset = WrittenCharset(font.Charset);
     Record r(records_, META_CREATEFONTINDIRECT);
-    r.I16(font.Height).I16(0).I16(font.Escapement).I16(font.Escapement).I16(font.Weight);
+    r.I16(SizeToFile(font.Height)).I16(0).I16(font.Escapement).I16(font.Escapement).I16(font.Weight);
     r.U8(font.Italic).U8(font.Underline).U8(font.StrikeOut).U8(static_cast<std::uint8_t>(charset));
     r.U8(0).U8(0).U8(0).U8(0);
     // Face names are in the program's code page, whatever the charset of the text.
@@ -211,9 +271,9 @@ void TWmfCanvas::EmitTextColor(TColor rgb) { Record(records_, META_SETTEXTCOLOR)
 void TWmfCanvas::EmitRop2(int rop2) { Record(records_, META_SETROP2).U16(static_cast<std::uint16_t>(rop2)).U16(0).Done(); }
 void TWmfCanvas::EmitSaveDC() { Record(records_, META_SAVEDC).Done(); }
 void TWmfCanvas::EmitRestoreDC() { Record(records_, META_RESTOREDC).I16(-1).Done(); }
-void TWmfCanvas::EmitIntersectClip(const TRect& r) { Record(records_, META_INTERSECTCLIPRECT).BoxReversed(r).Done(); }
-void TWmfCanvas::EmitMoveTo(TPoint p) { PointRecord(records_, META_MOVETO, p); }
-void TWmfCanvas::EmitLineTo(TPoint p) { PointRecord(records_, META_LINETO, p); }
+void TWmfCanvas::EmitIntersectClip(const TRect& r) { Record(records_, META_INTERSECTCLIPRECT).BoxReversed(ToFile(r)).Done(); }
+void TWmfCanvas::EmitMoveTo(TPoint p) { PointRecord(records_, META_MOVETO, ToFile(p)); }
+void TWmfCanvas::EmitLineTo(TPoint p) { PointRecord(records_, META_LINETO, ToFile(p)); }
 
 void TWmfCanvas::EmitPoints(std::uint16_t function, const std::vector<TPoint>& points)
 {
@@ -223,7 +283,7 @@ void TWmfCanvas::EmitPoints(std::uint16_t function, const std::vector<TPoint>& p
         std::size_t end = std::min(points.size(), start + kMax);
         Record r(records_, function);
         r.I16(static_cast<int>(end - start));
-        for (std::size_t i = start; i < end; ++i) r.I16(points[i].x).I16(points[i].y);
+        for (std::size_t i = start; i < end; ++i) r.I16(ToFile(points[i].x)).I16(ToFile(points[i].y));
         r.Done();
         if (end == points.size() || function == META_POLYGON) break;
         start = end - 1;
@@ -232,30 +292,40 @@ void TWmfCanvas::EmitPoints(std::uint16_t function, const std::vector<TPoint>& p
 
 void TWmfCanvas::EmitPolyline(const std::vector<TPoint>& points) { EmitPoints(META_POLYLINE, points); }
 void TWmfCanvas::EmitPolygon(const std::vector<TPoint>& points) { EmitPoints(META_POLYGON, points); }
-void TWmfCanvas::EmitRectangle(const TRect& r) { Record(records_, META_RECTANGLE).BoxReversed(r).Done(); }
+void TWmfCanvas::EmitRectangle(const TRect& r) { Record(records_, META_RECTANGLE).BoxReversed(ToFile(r)).Done(); }
 
 void TWmfCanvas::EmitRoundRect(const TRect& r, int cornerWidth, int cornerHeight)
 {
-    Record(records_, META_ROUNDRECT).I16(cornerHeight).I16(cornerWidth).BoxReversed(r).Done();
+    Record(records_, META_ROUNDRECT).I16(SizeToFile(cornerHeight)).I16(SizeToFile(cornerWidth)).BoxReversed(ToFile(r)).Done();
 }
 
-void TWmfCanvas::EmitEllipse(const TRect& r) { Record(records_, META_ELLIPSE).BoxReversed(r).Done(); }
+void TWmfCanvas::EmitEllipse(const TRect& r) { Record(records_, META_ELLIPSE).BoxReversed(ToFile(r)).Done(); }
 
-void TWmfCanvas::EmitArc(const TRect& box, TPoint s, TPoint e)
+void TWmfCanvas::EmitArc(const TRect& box, TPoint start, TPoint end)
 {
-    Record(records_, META_ARC).I16(e.y).I16(e.x).I16(s.y).I16(s.x).BoxReversed(box).Done();
+    const TPoint s = ToFile(start), e = ToFile(end);
+    Record(records_, META_ARC).I16(e.y).I16(e.x).I16(s.y).I16(s.x).BoxReversed(ToFile(box)).Done();
 }
 
-void TWmfCanvas::EmitPie(const TRect& box, TPoint s, TPoint e)
+void TWmfCanvas::EmitPie(const TRect& box, TPoint start, TPoint end)
 {
-    Record(records_, META_PIE).I16(e.y).I16(e.x).I16(s.y).I16(s.x).BoxReversed(box).Done();
+    const TPoint s = ToFile(start), e = ToFile(end);
+    Record(records_, META_PIE).I16(e.y).I16(e.x).I16(s.y).I16(s.x).BoxReversed(ToFile(box)).Done();
 }
 
-void TWmfCanvas::EmitSetPixel(TPoint p, TColor rgb) { Record(records_, META_SETPIXEL).U32(rgb).I16(p.y).I16(p.x).Done(); }
+void TWmfCanvas::EmitSetPixel(TPoint p, TColor rgb)
+{
+    const TPoint q = ToFile(p);
+    Record(records_, META_SETPIXEL).U32(rgb).I16(q.y).I16(q.x).Done();
+}
 
-void TWmfCanvas::EmitText(TPoint p, const UnicodeString& text, const std::vector<int>&, const TRect* clip,
+void TWmfCanvas::EmitText(TPoint at, const UnicodeString& text, const std::vector<int>&, const TRect* deviceClip,
                           const TMetaFont& font, const TRect&)
 {
+    const TPoint p = ToFile(at);
+    TRect fileClip;
+    if (deviceClip) fileClip = ToFile(*deviceClip);
+    const TRect* clip = deviceClip ? &fileClip : nullptr;
     std::string bytes = Encode(text, WrittenCharset(font.Charset));
     if (bytes.size() > 32767) bytes.resize(32767);
     Record r(records_, META_EXTTEXTOUT);
@@ -280,14 +350,15 @@ std::string TWmfCanvas::Assemble(int objectTableSize)
         u16(static_cast<std::uint16_t>(v & 0xFFFF));
         u16(static_cast<std::uint16_t>(v >> 16));
     };
-    // Placeable header: the picture's box in its own units, 96 units per inch.
+    // Placeable header: the picture's box in the file's units, and their units per
+    // inch (96 unless the picture was too large for 16-bit coordinates).
     u32(kPlaceableKey);
     u16(0);
     u16(0);
     u16(0);
-    u16(static_cast<std::uint16_t>(Clamp16(std::max(1, width_))));
-    u16(static_cast<std::uint16_t>(Clamp16(std::max(1, height_))));
-    u16(static_cast<std::uint16_t>(kPixelsPerInch));
+    u16(static_cast<std::uint16_t>(Clamp16(std::max(1, DivideUp(width_, unitsPerFileUnit_)))));
+    u16(static_cast<std::uint16_t>(Clamp16(std::max(1, DivideUp(height_, unitsPerFileUnit_)))));
+    u16(static_cast<std::uint16_t>(unitsPerInch_));
     u32(0);
     std::uint16_t checksum = 0;
     for (std::size_t i = 0; i < 20; i += 2) {
