@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPaintDevice>
 #include <QString>
@@ -130,7 +131,7 @@ void TQtCanvas::UsePenMode(TPenMode mode)
     }
 }
 
-void TQtCanvas::UsePen()
+void TQtCanvas::UsePen(Qt::PenJoinStyle join)
 {
     if (Pen.Style == psClear || Pen.Mode == pmNop) {
         painter_.setPen(Qt::NoPen);
@@ -139,7 +140,7 @@ void TQtCanvas::UsePen()
     }
     // Lines drawn one after another mostly share their pen: build it once.
     const double scale = MapScaleX();
-    if (penCacheValid_ && Pen == cachedPen_ && scale == cachedPenScale_) {
+    if (penCacheValid_ && Pen == cachedPen_ && scale == cachedPenScale_ && join == cachedPenJoin_) {
         UsePenMode(Pen.Mode);
         return;
     }
@@ -149,7 +150,7 @@ void TQtCanvas::UsePen()
     pen.setWidth(width);
     pen.setCosmetic(width == 1);
     pen.setCapStyle(width == 1 ? Qt::FlatCap : Qt::RoundCap);
-    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setJoinStyle(join);
     // Dashes only show on thin pens, as on the original platform.
     if (width == 1) {
         switch (Pen.Style) {
@@ -163,6 +164,7 @@ void TQtCanvas::UsePen()
     painter_.setPen(pen);
     cachedPen_ = Pen;
     cachedPenScale_ = scale;
+    cachedPenJoin_ = join;
     penCacheValid_ = true;
     UsePenMode(Pen.Mode);
 }
@@ -204,9 +206,11 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
 {
     // Qt strokes each one-pixel line of a batch on its own, as it strokes a
     // single line, so the pixels are those of DrawLine line by line. Wider pens
-    // and the raster modes keep the line-by-line way.
+    // and the raster modes keep the line-by-line way, but for a device that
+    // records commands, where wide lines that join become one path.
     if (Pen.Style == psClear || Pen.Mode != pmCopy || DevicePenWidth() != 1) {
-        TCanvas::DrawLines(lines);
+        if (Pen.Style != psClear && Pen.Mode == pmCopy && WritesCommands()) StrokeJoined(lines);
+        else TCanvas::DrawLines(lines);
         return;
     }
     // A line one pixel long sets only its first pixel: the dashes of dotted
@@ -225,6 +229,58 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
     if (!mapped.isEmpty()) painter_.drawLines(mapped.constData(), static_cast<int>(mapped.size()));
     if (!pixels.isEmpty()) painter_.drawPoints(pixels.constData(), static_cast<int>(pixels.size()));
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+bool TQtCanvas::WritesCommands() const
+{
+    const QPaintEngine* engine = painter_.paintEngine();
+    return engine && engine->type() != QPaintEngine::Raster;
+}
+
+void TQtCanvas::StrokeJoined(const std::vector<std::pair<TPoint, TPoint>>& lines)
+{
+    const int margin = DevicePenWidth() + 2;
+    QPainterPath path;
+    bool joined = false; // the path's current point is where the last kept line ended
+    QPoint end;
+    for (const auto& [a, b] : lines) {
+        const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
+        if (p == q) continue; // draws nothing, and the next line starts where this one did
+        if (Unseen(QRect(p, q).normalized(), margin)) {
+            joined = false;
+            continue;
+        }
+        if (!joined || p != end) path.moveTo(p);
+        path.lineTo(q);
+        end = q;
+        joined = true;
+    }
+    if (path.isEmpty()) return;
+    // A wide pen's round caps at every line end cover its corners; round joins
+    // cover the same where lines meet in one path.
+    UsePen(Qt::RoundJoin);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPath(path);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TQtCanvas::FillRects(const std::vector<TRect>& rects)
+{
+    if (Brush.Style == bsClear || rects.empty()) return;
+    if (!WritesCommands() || HatchOnBackground()) {
+        TCanvas::FillRects(rects);
+        return;
+    }
+    QVector<QRect> mapped;
+    mapped.reserve(static_cast<qsizetype>(rects.size()));
+    for (const TRect& rect : rects) {
+        const QRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+        if (!r.isEmpty() && !Unseen(r, 1)) mapped.push_back(r);
+    }
+    if (mapped.isEmpty()) return;
+    UseNoPen();
+    UseBrush();
+    painter_.drawRects(mapped.constData(), static_cast<int>(mapped.size()));
 }
 
 void TQtCanvas::Polyline(const std::vector<TPoint>& points)

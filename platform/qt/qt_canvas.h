@@ -46,6 +46,9 @@ public:
     void SetClipRect(const TRect& r) override;
     void ClearClip() override;
     bool GetVisibleBounds(TRect& bounds) const override;
+    // On a device that records commands (printer, PDF), rectangles in one
+    // brush go out as one fill; on an image, each as FillRect fills it.
+    void FillRects(const std::vector<TRect>& rects) override;
 
 protected:
     void TextRun(int x, int y, const UnicodeString& text, const TRect* clip) override;
@@ -58,7 +61,7 @@ private:
     QPoint Map(int x, int y) const;
     QRect MapRect(int left, int top, int right, int bottom) const; // right and bottom exclusive
     QFont MakeFont(bool mapped) const;
-    void UsePen();
+    void UsePen(Qt::PenJoinStyle join = Qt::MiterJoin);
     void UseBrush();
     void UseNoPen();
     void UsePenMode(TPenMode mode);
@@ -117,6 +120,15 @@ private:
     bool penCacheValid_ = false;
     TPen cachedPen_;
     double cachedPenScale_ = 0;
+    Qt::PenJoinStyle cachedPenJoin_ = Qt::MiterJoin;
+
+    // ---- output as commands ----
+    // A printer's or PDF engine writes every call into the page: the wide
+    // lines of a batch that join end to start go out as one stroked path
+    // (round caps and round joins cover exactly what the lines would one by
+    // one), so a wavy line is one path, not hundreds of strokes.
+    bool WritesCommands() const;
+    void StrokeJoined(const std::vector<std::pair<TPoint, TPoint>>& lines);
 };
 
 // Qt's colour of a TColor (system colours resolved).
