@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPaintDevice>
 #include <QString>
@@ -224,63 +223,12 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
         if ((q - p).manhattanLength() == 1) pixels.push_back(p);
         else mapped.push_back(QLine(p, q));
     }
+    if (WritesCommands()) StrokeDashRuns(mapped);
     if (mapped.isEmpty() && pixels.isEmpty()) return;
     UsePen();
     if (!mapped.isEmpty()) painter_.drawLines(mapped.constData(), static_cast<int>(mapped.size()));
     if (!pixels.isEmpty()) painter_.drawPoints(pixels.constData(), static_cast<int>(pixels.size()));
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-}
-
-bool TQtCanvas::WritesCommands() const
-{
-    const QPaintEngine* engine = painter_.paintEngine();
-    return engine && engine->type() != QPaintEngine::Raster;
-}
-
-void TQtCanvas::StrokeJoined(const std::vector<std::pair<TPoint, TPoint>>& lines)
-{
-    const int margin = DevicePenWidth() + 2;
-    QPainterPath path;
-    bool joined = false; // the path's current point is where the last kept line ended
-    QPoint end;
-    for (const auto& [a, b] : lines) {
-        const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
-        if (p == q) continue; // draws nothing, and the next line starts where this one did
-        if (Unseen(QRect(p, q).normalized(), margin)) {
-            joined = false;
-            continue;
-        }
-        if (!joined || p != end) path.moveTo(p);
-        path.lineTo(q);
-        end = q;
-        joined = true;
-    }
-    if (path.isEmpty()) return;
-    // A wide pen's round caps at every line end cover its corners; round joins
-    // cover the same where lines meet in one path.
-    UsePen(Qt::RoundJoin);
-    painter_.setBrush(Qt::NoBrush);
-    painter_.drawPath(path);
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-}
-
-void TQtCanvas::FillRects(const std::vector<TRect>& rects)
-{
-    if (Brush.Style == bsClear || rects.empty()) return;
-    if (!WritesCommands() || HatchOnBackground()) {
-        TCanvas::FillRects(rects);
-        return;
-    }
-    QVector<QRect> mapped;
-    mapped.reserve(static_cast<qsizetype>(rects.size()));
-    for (const TRect& rect : rects) {
-        const QRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
-        if (!r.isEmpty() && !Unseen(r, 1)) mapped.push_back(r);
-    }
-    if (mapped.isEmpty()) return;
-    UseNoPen();
-    UseBrush();
-    painter_.drawRects(mapped.constData(), static_cast<int>(mapped.size()));
 }
 
 void TQtCanvas::Polyline(const std::vector<TPoint>& points)

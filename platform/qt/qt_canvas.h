@@ -122,13 +122,17 @@ private:
     double cachedPenScale_ = 0;
     Qt::PenJoinStyle cachedPenJoin_ = Qt::MiterJoin;
 
-    // ---- output as commands ----
+    // ---- output as commands (qt_canvas_commands.cpp) ----
     // A printer's or PDF engine writes every call into the page: the wide
     // lines of a batch that join end to start go out as one stroked path
     // (round caps and round joins cover exactly what the lines would one by
-    // one), so a wavy line is one path, not hundreds of strokes.
+    // one), so a wavy line is one path, not hundreds of strokes; runs of
+    // equal dashes or squares go out as one dashed line.
     bool WritesCommands() const;
     void StrokeJoined(const std::vector<std::pair<TPoint, TPoint>>& lines);
+    // Runs of equal dashes at an equal step (one-pixel lines of dotted lines)
+    // each drawn as one dashed line, and taken out of the lines.
+    void StrokeDashRuns(QVector<QLine>& lines);
 };
 
 // Qt's colour of a TColor (system colours resolved).

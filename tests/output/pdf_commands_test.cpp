@@ -153,6 +153,20 @@ const ShapeCase kShapes[] = {
          for (int i = 0; i < 60; ++i) lines.push_back({{300 + 200 * i, 400}, {300 + 200 * i + 150, 400 + 60 * (i % 7)}});
          c.LineSegments(lines);
      }},
+    {"dotted_pens",
+     [](TCanvas& c) {
+         int row = 0;
+         for (TPenStyle style : {psDot, psDash, psDashDot, psDashDotDot}) {
+             for (int width : {1, 3, 12}) {
+                 c.Pen.Style = style;
+                 c.Pen.Width = width;
+                 c.Pen.Color = RGBColor(0, 0, static_cast<std::uint8_t>(18 * width));
+                 DrawDottedHLine(c, 40, 13800, 300 + 400 * row, 37.0);
+                 DrawDottedVLine(c, 20, 9900, 200 + 600 * row, 25 + row);
+                 ++row;
+             }
+         }
+     }},
     {"dotted_and_fills",
      [](TCanvas& c) {
          int row = 0;
