@@ -77,6 +77,7 @@ TQtCanvas::TQtCanvas(QPaintDevice* device) : painter_(device)
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    MappingChanged();
     UpdateShown();
 }
 
@@ -102,9 +103,11 @@ TQtCanvas::~TQtCanvas()
 
 QPoint TQtCanvas::Map(int x, int y) const
 {
-    TPoint p(x, y);
-    LPtoDP(p);
-    return {p.x, p.y};
+    // As LPtoDP maps, with the scale worked out once per mapping.
+    if (unitScale_) {
+        return {SaturateToInt(static_cast<std::int64_t>(x) + mapOrgX_), SaturateToInt(static_cast<std::int64_t>(y) + mapOrgY_)};
+    }
+    return {SaturateToInt(x * mapScaleX_ + mapOrgX_), SaturateToInt(y * mapScaleY_ + mapOrgY_)};
 }
 
 QRect TQtCanvas::MapRect(int left, int top, int right, int bottom) const
@@ -115,7 +118,14 @@ QRect TQtCanvas::MapRect(int left, int top, int right, int bottom) const
                  QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
 }
 
-void TQtCanvas::MappingChanged() {}
+void TQtCanvas::MappingChanged()
+{
+    mapScaleX_ = MapScaleX();
+    mapScaleY_ = MapScaleY();
+    mapOrgX_ = static_cast<int>(MapOffsetX());
+    mapOrgY_ = static_cast<int>(MapOffsetY());
+    unitScale_ = mapScaleX_ == 1.0 && mapScaleY_ == 1.0;
+}
 
 void TQtCanvas::UsePenMode(TPenMode mode)
 {
@@ -195,7 +205,9 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
     QPoint q = Map(b.x, b.y);
     if (p == q) return;
     if (Unseen(QRect(p, q).normalized(), DevicePenWidth() + 2)) return;
-    UsePen();
+    // One line has no joins: the pen keeps the join it has, and a printed
+    // page is not told a new pen between a wave and the line beside it.
+    UsePen(penCacheValid_ ? cachedPenJoin_ : Qt::MiterJoin);
     // A thin pen with flat caps leaves the end point undrawn.
     painter_.drawLine(p, q);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -133,6 +133,15 @@ private:
     // Runs of equal dashes at an equal step (one-pixel lines of dotted lines)
     // each drawn as one dashed line, and taken out of the lines.
     void StrokeDashRuns(QVector<QLine>& lines);
+
+    // ---- the mapping as Map uses it ----
+    // Keep: the mapping's scale and offset, worked out again by every change
+    // of the mapping (MappingChanged); Map gives what LPtoDP gives.
+    double mapScaleX_ = 1.0;
+    double mapScaleY_ = 1.0;
+    int mapOrgX_ = 0;
+    int mapOrgY_ = 0;
+    bool unitScale_ = true;
 };
 
 // Qt's colour of a TColor (system colours resolved).
