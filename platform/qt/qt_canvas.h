@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPolygon>
 
 #include <optional>
 #include <unordered_map>
@@ -130,6 +131,17 @@ private:
     // equal dashes or squares go out as one dashed line.
     bool WritesCommands() const;
     void StrokeJoined(const std::vector<std::pair<TPoint, TPoint>>& lines);
+    // A long run of joined lines whose corners, but for its first and last
+    // point, lie on a lattice of whole units (the pen's width a whole number
+    // of them), as a wave's do: written in lattice units from its second
+    // corner, each wave's corners are the same few numbers, which the page's
+    // compression packs tightly. The shapes are those of device units.
+    struct TLatticeRun {
+        QPoint Origin;
+        int Unit = 1;
+        QPolygon Corners;
+    };
+    static bool LatticeRun(const QPolygon& run, int width, TLatticeRun& out);
     // Runs of equal dashes at an equal step (one-pixel lines of dotted lines)
     // each drawn as one dashed line, and taken out of the lines.
     void StrokeDashRuns(QVector<QLine>& lines);

@@ -10,6 +10,9 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <numeric>
 
 namespace {
 
@@ -131,10 +134,10 @@ void TQtCanvas::StrokeDashRuns(QVector<QLine>& lines)
 
 void TQtCanvas::StrokeJoined(const std::vector<std::pair<TPoint, TPoint>>& lines)
 {
-    const int margin = DevicePenWidth() + 2;
-    QPainterPath path;
-    bool joined = false; // the path's current point is where the last kept line ended
-    QPoint start, end;   // of the last piece of the path
+    const int width = DevicePenWidth();
+    const int margin = width + 2;
+    std::vector<QPolygon> runs; // the lines that join, each run its corners
+    bool joined = false;        // the last run ends where the last kept line ended
     // Lines that join share their points: each is mapped once.
     TPoint lastLogical;
     QPoint lastMapped;
@@ -150,31 +153,75 @@ void TQtCanvas::StrokeJoined(const std::vector<std::pair<TPoint, TPoint>>& lines
             joined = false;
             continue;
         }
-        if (joined && p == end) {
+        if (joined && p == runs.back().back()) {
+            QPolygon& run = runs.back();
             // A line that goes on straight ahead lengthens the last piece: the
             // flanks of a wave run on through its middle line, half its corners.
+            const QPoint start = run[run.size() - 2], end = run.back();
             const qint64 ux = end.x() - start.x(), uy = end.y() - start.y();
             const qint64 vx = q.x() - end.x(), vy = q.y() - end.y();
-            if (ux * vy == uy * vx && ux * vx + uy * vy > 0) {
-                path.setElementPositionAt(path.elementCount() - 1, q.x(), q.y());
-                end = q;
-                continue;
-            }
-        } else {
-            path.moveTo(p);
+            if (ux * vy == uy * vx && ux * vx + uy * vy > 0) run.back() = q;
+            else run << q;
+            continue;
         }
-        path.lineTo(q);
-        start = p;
-        end = q;
+        runs.push_back(QPolygon() << p << q);
         joined = true;
     }
-    if (path.isEmpty()) return;
+    if (runs.empty()) return;
     // A wide pen's round caps at every line end cover its corners; round joins
     // cover the same where lines meet in one path.
     UsePen(Qt::RoundJoin);
     painter_.setBrush(Qt::NoBrush);
-    painter_.drawPath(path);
+    QPainterPath path;
+    std::vector<TLatticeRun> lattice;
+    for (const QPolygon& run : runs) {
+        TLatticeRun inner;
+        if (!LatticeRun(run, width, inner)) {
+            path.addPolygon(QPolygonF(run));
+            continue;
+        }
+        // The first and last lines stay in device units, the corners between
+        // them go out in the lattice's units.
+        path.moveTo(run[0]);
+        path.lineTo(run[1]);
+        path.moveTo(run[run.size() - 2]);
+        path.lineTo(run.back());
+        lattice.push_back(std::move(inner));
+    }
+    if (!path.isEmpty()) painter_.drawPath(path);
+    for (const TLatticeRun& run : lattice) {
+        const QPen pen = painter_.pen();
+        painter_.save();
+        painter_.translate(run.Origin);
+        painter_.scale(run.Unit, run.Unit);
+        QPen scaled = pen;
+        scaled.setWidth(width / run.Unit);
+        painter_.setPen(scaled);
+        painter_.drawPolyline(run.Corners);
+        painter_.restore();
+    }
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+bool TQtCanvas::LatticeRun(const QPolygon& run, int width, TLatticeRun& out)
+{
+    // Only long runs repay the change of mapping they need.
+    constexpr qsizetype kShortest = 16;
+    if (run.size() < kShortest) return false;
+    const QPoint origin = run[1];
+    std::int64_t unit = width;
+    for (qsizetype i = 2; i + 1 < run.size() && unit > 1; ++i) {
+        unit = std::gcd(unit, std::abs(static_cast<std::int64_t>(run[i].x()) - origin.x()));
+        unit = std::gcd(unit, std::abs(static_cast<std::int64_t>(run[i].y()) - origin.y()));
+    }
+    if (unit < 2) return false;
+    out.Origin = origin;
+    out.Unit = static_cast<int>(unit);
+    out.Corners.clear();
+    out.Corners.reserve(run.size() - 2);
+    for (qsizetype i = 1; i + 1 < run.size(); ++i)
+        out.Corners << QPoint(static_cast<int>((run[i].x() - origin.x()) / unit), static_cast<int>((run[i].y() - origin.y()) / unit));
+    return true;
 }
 
 void TQtCanvas::FillRects(const std::vector<TRect>& rects)
