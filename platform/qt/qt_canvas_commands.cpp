@@ -18,7 +18,7 @@ namespace {
 
 // A dash of a dotted line, or a square of a wide one, lying along an axis:
 // from start, length long, on the row (or column) at, across thick.
-struct TPiece {
+struct TDash {
     bool along = false;
     bool vertical = false;
     int at = 0;
@@ -30,26 +30,26 @@ struct TPiece {
 // A run shorter than this gains nothing from a pen of its own.
 constexpr std::size_t kShortestRun = 3;
 
-// Calls run(first, count, step) for each run of pieces on one line, of one
-// length and thickness, each starting one step (longer than a piece) after
+// Calls run(first, count, step) for each run of dashes on one line, of one
+// length and thickness, each starting one step (longer than a dash) after
 // the one before, and marks them taken.
 template <typename Run>
-void ForEachRun(const std::vector<TPiece>& pieces, std::vector<char>& taken, Run run)
+void ForEachRun(const std::vector<TDash>& dashes, std::vector<char>& taken, Run run)
 {
     std::size_t i = 0;
-    while (i < pieces.size()) {
-        const TPiece& a = pieces[i];
+    while (i < dashes.size()) {
+        const TDash& a = dashes[i];
         std::size_t j = i + 1;
         qint64 step = 0;
-        if (a.along && !taken[i] && j < pieces.size()) {
-            step = static_cast<qint64>(pieces[j].start) - a.start;
+        if (a.along && !taken[i] && j < dashes.size()) {
+            step = static_cast<qint64>(dashes[j].start) - a.start;
             auto continues = [&](std::size_t k) {
-                const TPiece& b = pieces[k];
+                const TDash& b = dashes[k];
                 return !taken[k] && b.along && b.vertical == a.vertical && b.at == a.at && b.across == a.across &&
-                       b.length == a.length && static_cast<qint64>(b.start) - pieces[k - 1].start == step;
+                       b.length == a.length && static_cast<qint64>(b.start) - dashes[k - 1].start == step;
             };
             if (step > a.length) {
-                while (j < pieces.size() && continues(j)) ++j;
+                while (j < dashes.size() && continues(j)) ++j;
             }
         }
         if (j - i < kShortestRun) {
@@ -74,9 +74,9 @@ QList<qreal> RunPattern(const QList<qreal>& inner, int length, qint64 step)
     }
     qreal t = 0;
     for (qsizetype k = 0; t < length; ++k) {
-        const qreal piece = std::min<qreal>(inner[k % inner.size()], length - t);
-        out << piece;
-        t += piece;
+        const qreal part = std::min<qreal>(inner[k % inner.size()], length - t);
+        out << part;
+        t += part;
     }
     if (out.size() % 2 == 1) out << static_cast<qreal>(step - length);
     else out.back() += static_cast<qreal>(step - length);
@@ -102,24 +102,24 @@ bool TQtCanvas::WritesCommands() const
 
 void TQtCanvas::StrokeDashRuns(QVector<QLine>& lines)
 {
-    std::vector<TPiece> pieces(static_cast<std::size_t>(lines.size()));
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
+    std::vector<TDash> dashes(static_cast<std::size_t>(lines.size()));
+    for (std::size_t i = 0; i < dashes.size(); ++i) {
         const QLine& l = lines[static_cast<qsizetype>(i)];
-        if (l.y1() == l.y2() && l.x2() > l.x1()) pieces[i] = {true, false, l.y1(), 0, l.x1(), l.x2() - l.x1()};
-        else if (l.x1() == l.x2() && l.y2() > l.y1()) pieces[i] = {true, true, l.x1(), 0, l.y1(), l.y2() - l.y1()};
+        if (l.y1() == l.y2() && l.x2() > l.x1()) dashes[i] = {true, false, l.y1(), 0, l.x1(), l.x2() - l.x1()};
+        else if (l.x1() == l.x2() && l.y2() > l.y1()) dashes[i] = {true, true, l.x1(), 0, l.y1(), l.y2() - l.y1()};
     }
-    std::vector<char> taken(pieces.size(), 0);
+    std::vector<char> taken(dashes.size(), 0);
     bool any = false;
     QPen plain;
     QList<qreal> inner;
-    ForEachRun(pieces, taken, [&](std::size_t first, std::size_t count, qint64 step) {
+    ForEachRun(dashes, taken, [&](std::size_t first, std::size_t count, qint64 step) {
         if (!any) {
             UsePen();
             plain = painter_.pen();
             if (plain.style() != Qt::SolidLine) inner = plain.dashPattern();
             any = true;
         }
-        const TPiece& a = pieces[first];
+        const TDash& a = dashes[first];
         // A one-pixel pen measures its pattern in pixels.
         QPen pen = plain;
         pen.setDashPattern(RunPattern(inner, a.length, step));
@@ -155,7 +155,7 @@ void TQtCanvas::StrokeJoined(const std::vector<std::pair<TPoint, TPoint>>& lines
         }
         if (joined && p == runs.back().back()) {
             QPolygon& run = runs.back();
-            // A line that goes on straight ahead lengthens the last piece: the
+            // A line that goes on straight ahead lengthens the last line: the
             // flanks of a wave run on through its middle line, half its corners.
             const QPoint start = run[run.size() - 2], end = run.back();
             const qint64 ux = end.x() - start.x(), uy = end.y() - start.y();
@@ -242,16 +242,16 @@ void TQtCanvas::FillRects(const std::vector<TRect>& rects)
     // of a pen as thick as a box, with flat ends, dashed a box long.
     const QColor color = ToQColor(Brush.Color);
     for (bool vertical : {false, true}) {
-        std::vector<TPiece> pieces(static_cast<std::size_t>(mapped.size()));
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::vector<TDash> dashes(static_cast<std::size_t>(mapped.size()));
+        for (std::size_t i = 0; i < dashes.size(); ++i) {
             const QRect& r = mapped[static_cast<qsizetype>(i)];
-            pieces[i] = vertical ? TPiece{true, true, r.x(), r.width(), r.y(), r.height()}
-                                 : TPiece{true, false, r.y(), r.height(), r.x(), r.width()};
+            dashes[i] = vertical ? TDash{true, true, r.x(), r.width(), r.y(), r.height()}
+                                 : TDash{true, false, r.y(), r.height(), r.x(), r.width()};
         }
-        std::vector<char> taken(pieces.size(), 0);
+        std::vector<char> taken(dashes.size(), 0);
         bool any = false;
-        ForEachRun(pieces, taken, [&](std::size_t first, std::size_t count, qint64 step) {
-            const TPiece& a = pieces[first];
+        ForEachRun(dashes, taken, [&](std::size_t first, std::size_t count, qint64 step) {
+            const TDash& a = dashes[first];
             QPen pen(color);
             pen.setWidth(a.across);
             pen.setCapStyle(Qt::FlatCap);
