@@ -202,7 +202,8 @@ void BM_PrintedPage(benchmark::State& state)
         printer->EndDoc();
     }
     state.counters["pages"] = static_cast<double>(tiles.Across) * tiles.Down;
-    std::remove(path.c_str());
+    // PERTPLAN_KEEP_PAGE keeps the page for a look (pdftoppm) after the run.
+    if (!std::getenv("PERTPLAN_KEEP_PAGE")) std::remove(path.c_str());
 }
 BENCHMARK(BM_PrintedPage)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 

@@ -148,14 +148,16 @@ bool SquareDashesFill(const TCanvas& canvas)
 void FillSquares(TCanvas& canvas, const TLines& lines, int p)
 {
     if (lines.empty()) return;
+    std::vector<TRect> squares;
+    squares.reserve(lines.size());
+    for (const auto& [a, b] : lines) {
+        squares.emplace_back(a.x, a.y, a.x == b.x ? ClampInt(static_cast<long long>(a.x) + p) : b.x,
+                             a.y == b.y ? ClampInt(static_cast<long long>(a.y) + p) : b.y);
+    }
     const TBrush saved = canvas.Brush;
     canvas.Brush.Color = canvas.Pen.Color;
     canvas.Brush.Style = bsSolid;
-    for (const auto& [a, b] : lines) {
-        const TRect r(a.x, a.y, a.x == b.x ? ClampInt(static_cast<long long>(a.x) + p) : b.x,
-                      a.y == b.y ? ClampInt(static_cast<long long>(a.y) + p) : b.y);
-        canvas.FillRect(r);
-    }
+    canvas.FillRects(squares);
     canvas.Brush = saved;
 }
 

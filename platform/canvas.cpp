@@ -73,6 +73,11 @@ void TCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
     for (const auto& [a, b] : lines) DrawLine(a, b);
 }
 
+void TCanvas::FillRects(const std::vector<TRect>& rects)
+{
+    for (const TRect& r : rects) FillRect(r);
+}
+
 int TCanvas::SaveDC()
 {
     saved_.push_back(map_);

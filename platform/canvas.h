@@ -184,6 +184,13 @@ public:
     // a row, which a backend may hand on in one call.
     void LineSegments(const std::vector<std::pair<TPoint, TPoint>>& lines);
 
+    // ---- many fills at once ----
+    // Each rectangle filled as FillRect fills it, in the current brush, one
+    // after another. The wide dashes of printed dotted lines are thousands of
+    // small squares, which a backend may hand on in one call; by default one
+    // FillRect each.
+    virtual void FillRects(const std::vector<TRect>& rects);
+
 protected:
     // The lines of LineSegments; by default one DrawLine each.
     virtual void DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines);

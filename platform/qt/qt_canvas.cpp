@@ -106,9 +106,8 @@ TQtCanvas::~TQtCanvas()
 
 QPoint TQtCanvas::MapScaled(int x, int y) const
 {
-    TPoint p(x, y);
-    LPtoDP(p);
-    return {p.x, p.y};
+    // As LPtoDP maps, with the scale worked out once per mapping.
+    return {SaturateToInt(x * mapScaleX_ + mapOrgX_), SaturateToInt(y * mapScaleY_ + mapOrgY_)};
 }
 
 QRect TQtCanvas::MapRect(int left, int top, int right, int bottom) const
@@ -121,9 +120,11 @@ QRect TQtCanvas::MapRect(int left, int top, int right, int bottom) const
 
 void TQtCanvas::MappingChanged()
 {
-    unitScale_ = MapScaleX() == 1.0 && MapScaleY() == 1.0;
-    originX_ = GetViewportOrg().x;
-    originY_ = GetViewportOrg().y;
+    mapScaleX_ = MapScaleX();
+    mapScaleY_ = MapScaleY();
+    mapOrgX_ = static_cast<int>(MapOffsetX());
+    mapOrgY_ = static_cast<int>(MapOffsetY());
+    unitScale_ = mapScaleX_ == 1.0 && mapScaleY_ == 1.0;
 }
 
 void TQtCanvas::UsePenMode(TPenMode mode)
@@ -139,7 +140,7 @@ void TQtCanvas::UsePenMode(TPenMode mode)
     }
 }
 
-void TQtCanvas::UsePen()
+void TQtCanvas::UsePen(Qt::PenJoinStyle join)
 {
     if (Pen.Style == psClear || Pen.Mode == pmNop) {
         painter_.setPen(Qt::NoPen);
@@ -148,7 +149,7 @@ void TQtCanvas::UsePen()
     }
     // Lines drawn one after another mostly share their pen: build it once.
     const double scale = MapScaleX();
-    if (penCacheValid_ && Pen == cachedPen_ && scale == cachedPenScale_) {
+    if (penCacheValid_ && Pen == cachedPen_ && scale == cachedPenScale_ && join == cachedPenJoin_) {
         UsePenMode(Pen.Mode);
         return;
     }
@@ -158,7 +159,7 @@ void TQtCanvas::UsePen()
     pen.setWidth(width);
     pen.setCosmetic(width == 1);
     pen.setCapStyle(width == 1 ? Qt::FlatCap : Qt::RoundCap);
-    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setJoinStyle(join);
     // Dashes only show on thin pens, as on the original platform.
     if (width == 1) {
         switch (Pen.Style) {
@@ -172,6 +173,7 @@ void TQtCanvas::UsePen()
     painter_.setPen(pen);
     cachedPen_ = Pen;
     cachedPenScale_ = scale;
+    cachedPenJoin_ = join;
     penCacheValid_ = true;
     UsePenMode(Pen.Mode);
 }
@@ -203,7 +205,8 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
     QPoint q = Map(b.x, b.y);
     if (p == q) return;
     if (Unseen(QRect(p, q).normalized(), DevicePenWidth() + 2)) return;
-    if ((p.x() == q.x() || p.y() == q.y()) && Pen.Style == psSolid && Pen.Mode == pmCopy && DevicePenWidth() == 1) {
+    if (!WritesCommands() && (p.x() == q.x() || p.y() == q.y()) && Pen.Style == psSolid && Pen.Mode == pmCopy &&
+        DevicePenWidth() == 1) {
         // A thin solid line along an axis is a run of pixels: one fill, where
         // the line stroker steps pixel by pixel. The stroker leaves out the
         // right or lower end whichever way the line goes; so does the run.
@@ -212,7 +215,9 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
         painter_.fillRect(run, ToQColor(Pen.Color));
         return;
     }
-    UsePen();
+    // One line has no joins: the pen keeps the join it has, and a printed
+    // page is not told a new pen between a wave and the line beside it.
+    UsePen(penCacheValid_ ? cachedPenJoin_ : Qt::MiterJoin);
     // A thin pen with flat caps leaves the end point undrawn.
     painter_.drawLine(p, q);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -221,18 +226,23 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
 void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
 {
     // The pixels are those of DrawLine line by line. Wider pens and the raster
-    // modes take the line-by-line way itself.
+    // modes take the line-by-line way itself, but for a device that records
+    // commands, where wide lines that join become one path.
     if (Pen.Style == psClear || Pen.Mode != pmCopy || DevicePenWidth() != 1) {
-        TCanvas::DrawLines(lines);
+        if (Pen.Style != psClear && Pen.Mode == pmCopy && WritesCommands()) StrokeJoined(lines);
+        else TCanvas::DrawLines(lines);
         return;
     }
     // Short solid lines wholly inside what shows (the strokes of waves, the
     // dashes of dotted lines) are set as the pixels Qt's stroker gives their
     // shape, all in one go; the rest go to the stroker.
-    const bool stamps = Pen.Style == psSolid && !shown_.isNull();
+    // A device that records commands gets lines, never pixels set one by one.
+    const bool commands = WritesCommands();
+    const bool stamps = !commands && Pen.Style == psSolid && !shown_.isNull();
     // Qt's stroker clips a line that crosses the edge of the device or of the
     // clip, which may move its pixels: such lines go to it.
-    std::vector<QLine> mapped;
+    QVector<QLine> mapped;
+    QVector<QPoint> pixels; // lines one pixel long, on a device that records commands
     std::vector<TPlacedStamp> placed;
     placed.reserve(lines.size());
     std::size_t pixelCount = 0;
@@ -256,13 +266,18 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
             continue;
         }
         if (Unseen(QRect(QPoint(x0, y0), QPoint(x1, y1)), 3)) continue;
-        mapped.push_back(QLine(p, q));
+        // A line one pixel long sets only its first pixel: the dashes of
+        // dotted lines are such.
+        if (commands && d.manhattanLength() == 1) pixels.push_back(p);
+        else mapped.push_back(QLine(p, q));
     }
-    if (mapped.empty() && placed.empty()) return;
+    if (commands) StrokeDashRuns(mapped);
+    if (mapped.isEmpty() && pixels.isEmpty() && placed.empty()) return;
     UsePen();
     // One call each: Qt's stroker carries the end of one line of a batch into
     // the next, which changes the pixels of some pairs of lines.
     for (const QLine& line : mapped) painter_.drawLine(line);
+    if (!pixels.isEmpty()) painter_.drawPoints(pixels.constData(), static_cast<int>(pixels.size()));
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!placed.empty()) SetPixels(placed, pixelCount, QRect(QPoint(left, top), QPoint(right, bottom)), ToQColor(Pen.Color));
 }

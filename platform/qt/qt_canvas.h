@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QList>
+#include <QPolygon>
 
 #include <deque>
 
@@ -51,6 +52,9 @@ public:
     void SetClipRect(const TRect& r) override;
     void ClearClip() override;
     bool GetVisibleBounds(TRect& bounds) const override;
+    // On a device that records commands (printer, PDF), rectangles in one
+    // brush go out as one fill; on an image, each as FillRect fills it.
+    void FillRects(const std::vector<TRect>& rects) override;
 
 protected:
     void TextRun(int x, int y, const UnicodeString& text, const TRect* clip) override;
@@ -65,13 +69,13 @@ private:
         // At a scale of one the mapping only adds the origin, exactly as the
         // rounding of the general way gives it.
         if (unitScale_)
-            return {SaturateToInt(static_cast<std::int64_t>(x) + originX_), SaturateToInt(static_cast<std::int64_t>(y) + originY_)};
+            return {SaturateToInt(static_cast<std::int64_t>(x) + mapOrgX_), SaturateToInt(static_cast<std::int64_t>(y) + mapOrgY_)};
         return MapScaled(x, y);
     }
     QPoint MapScaled(int x, int y) const;
     QRect MapRect(int left, int top, int right, int bottom) const; // right and bottom exclusive
     QFont MakeFont(bool mapped) const;
-    void UsePen();
+    void UsePen(Qt::PenJoinStyle join = Qt::MiterJoin);
     void UseBrush();
     void UseNoPen();
     void UsePenMode(TPenMode mode);
@@ -176,12 +180,41 @@ private:
     void SetPixels(const std::vector<TPlacedStamp>& placed, std::size_t pixelCount, const QRect& box, const QColor& color);
     mutable std::vector<std::optional<std::vector<QPoint>>> stamps_; // by shape, made on first use
 
-    // ---- the mapping at a scale of one ----
-    // Set on every change of the mapping: device = logical + origin then.
-    bool unitScale_ = true;
-    int originX_ = 0;
-    int originY_ = 0;
     mutable TLaidOutFont* laidOutFont_ = nullptr;
+
+    Qt::PenJoinStyle cachedPenJoin_ = Qt::MiterJoin;
+
+    // ---- output as commands (qt_canvas_commands.cpp) ----
+    // A printer's or PDF engine writes every call into the page: the wide
+    // lines of a batch that join end to start go out as one stroked path
+    // (round caps and round joins cover exactly what the lines would one by
+    // one), so a wavy line is one path, not hundreds of strokes; runs of
+    // equal dashes or squares go out as one dashed line.
+    bool WritesCommands() const;
+    void StrokeJoined(const std::vector<std::pair<TPoint, TPoint>>& lines);
+    // A long run of joined lines whose corners, but for its first and last
+    // point, lie on a lattice of whole units (the pen's width a whole number
+    // of them), as a wave's do: written in lattice units from its second
+    // corner, each wave's corners are the same few numbers, which the page's
+    // compression packs tightly. The shapes are those of device units.
+    struct TLatticeRun {
+        QPoint Origin;
+        int Unit = 1;
+        QPolygon Corners;
+    };
+    static bool LatticeRun(const QPolygon& run, int width, TLatticeRun& out);
+    // Runs of equal dashes at an equal step (one-pixel lines of dotted lines)
+    // each drawn as one dashed line, and taken out of the lines.
+    void StrokeDashRuns(QVector<QLine>& lines);
+
+    // ---- the mapping as Map uses it ----
+    // Keep: the mapping's scale and offset, worked out again by every change
+    // of the mapping (MappingChanged); Map gives what LPtoDP gives.
+    double mapScaleX_ = 1.0;
+    double mapScaleY_ = 1.0;
+    int mapOrgX_ = 0;
+    int mapOrgY_ = 0;
+    bool unitScale_ = true;
 };
 
 // Qt's colour of a TColor (system colours resolved).
