@@ -71,6 +71,7 @@ std::int32_t Tpertgra::GetBlankRowAtY(std::int32_t y) const
 std::int32_t Tpertgra::InsertBlankRow(std::int32_t y)
 {
     ShiftRows(GetBlankRowAtY(y), 1);
+    // Rows change no times: the refresh lays the works out on their new rows.
     Refresh(TPertDrawMode());
     return 1;
 }
