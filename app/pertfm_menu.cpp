@@ -53,7 +53,12 @@ void Tpertfm::BuildPopupMenu()
     QAction* paste = entry(m, "inpopmenu", QStringLiteral("粘贴"), false);
     paste->setCheckable(true);
     tools->addAction(paste);
-    entry(m, "khpopmenu", QStringLiteral("空行"), false);
+    // A blank row opens under the pressed point; the recompute records it.
+    connect(entry(m, "khpopmenu", QStringLiteral("空行"), true), &QAction::triggered, this, [this] {
+        if (!plan_) return;
+        plan_->InsertBlankRow(static_cast<std::int32_t>(GetMouseDownPoint().y));
+        RecomputeAndRedraw();
+    });
     separator(m, "N3");
     QMenu* checks = submenu(m, "checkpopmenu", QStringLiteral("检查"), true);
     connect(entry(checks, "chkStartpopm", QStringLiteral("多起点检查"), true), &QAction::triggered, this,

@@ -1,11 +1,14 @@
 // Moving a work to another row of the time-scaled network, by a target y or
 // by a row: the row is freed first when something stands in the way, the
 // nodes that belong with the work go along, and the row left empty closes.
+// Blank rows open and close under a y, and a divider line of the notes column
+// moves onto a row line.
 #include "plan/pertgra.h"
 
 #include "model/edge.h"
 #include "model/vertex.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::int32_t Tpertgra::MoveNodeToY(Tedge* work, std::int32_t /*referenceX*/, std::int32_t referenceY, double y)
@@ -53,4 +56,55 @@ void Tpertgra::MoveNodeToRow(Tedge* work, std::int32_t row)
     work->GetStartNode()->SpreadCloseNodes(this);
     work->GetEndNode()->SpreadCloseNodes(this);
     PlaceWorks(1.0);
+}
+
+std::int32_t Tpertgra::GetBlankRowAtY(std::int32_t y) const
+{
+    const double top = GetChartTop();
+    if (y <= top) return metrics.firstRow;
+    // Whole plan units and whole row heights: a y inside a row's band opens the
+    // row below the band's upper line. A row height below 1 counts as 1.
+    const auto h = std::max<std::int32_t>(1, metrics.rowHeight);
+    return static_cast<std::int32_t>(y - top) / h + 1;
+}
+
+std::int32_t Tpertgra::InsertBlankRow(std::int32_t y)
+{
+    ShiftRows(GetBlankRowAtY(y), 1);
+    // Rows change no times: the refresh lays the works out on their new rows.
+    Refresh(TPertDrawMode());
+    return 1;
+}
+
+std::int32_t Tpertgra::RemoveBlankRow(std::int32_t y)
+{
+    std::int32_t row = GetBlankRowAtY(y);
+    if (IsRowOccupied(row, nullptr)) {
+        if (row - 1 < metrics.firstRow || IsRowOccupied(row - 1, nullptr)) return 0;
+        --row;
+    }
+    ShiftRowsUp(row, 1, nullptr);
+    Refresh(TPertDrawMode());
+    return 1;
+}
+
+std::int32_t Tpertgra::MoveGroupLine(const TPosition2D& from, const TPosition2D& to)
+{
+    const int i = GroupLineAt(from);
+    if (i < 0) return 0;
+    if (GetImageHeight(TPertDrawMode()) < to.y) return 0;
+    std::int32_t target = GetRowBelowY(to);
+    const std::int32_t line = GetNearestRowAtY(from);
+    // An empty row on the old line closes; the target above it stays where it
+    // is, the one below it moves up with the rows.
+    if (!IsRowOccupied(line, nullptr)) {
+        ShiftAllRowsUp(line, 1);
+        if (line < target && target > 0) --target;
+    }
+    // The line lies between two rows: the row below it is opened when taken.
+    if (IsRowOccupied(target, nullptr)) ShiftRows(target, 1);
+    Tfenzu cell = groups.GetItem(i);
+    cell.height = GetChartTop() + GetRowHeight() * target - cell.position.y;
+    groups.SetItem(i, cell);
+    return 1;
 }

@@ -841,6 +841,20 @@ public:
     // the row first when needed, closes the row left empty, places all works.
     void MoveNodeToRow(Tedge* work, std::int32_t row);
 
+    // ---- blank rows and divider lines of the notes table ----
+    // The row a blank row goes into or comes out of at y (plan units): the row
+    // below the line above y; at or above the chart top the first row.
+    std::int32_t GetBlankRowAtY(std::int32_t y) const;
+    // Moves everything from the row at y on down by one row and refreshes; 1.
+    std::int32_t InsertBlankRow(std::int32_t y);
+    // Closes the empty row at y, or the one above it when the row at y is not
+    // empty, and refreshes: 1; 0 with nothing changed when neither is empty.
+    std::int32_t RemoveBlankRow(std::int32_t y);
+    // Moves the divider line of the notes table under `from` onto the row line
+    // at or below `to`: 1 when moved, 0 when no line lies under `from` or
+    // `to` lies below the drawing.
+    std::int32_t MoveGroupLine(const TPosition2D& from, const TPosition2D& to);
+
     // ---- Gantt rows rebuilt on demand ----
 public:
     // The Gantt rows are a cache of the Gantt view. A refresh in a network or

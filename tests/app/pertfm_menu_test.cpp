@@ -47,7 +47,7 @@ const struct Entry {
     {"delpopmenu", u"删除", true, true, false},
     {"CopyPopmenu", u"复制", true, true, false},
     {"inpopmenu", u"粘贴", true, true, false},
-    {"khpopmenu", u"空行", true, false, false},
+    {"khpopmenu", u"空行", true, false, true},
     {"checkpopmenu", u"检查", true, false, true},
     {"chkStartpopm", u"多起点检查", true, true, true},
     {"chkEndpopm", u"多终点检查", true, true, true},

@@ -1,6 +1,6 @@
-// Moving a work to another row of the time-scaled network: the half-row
-// threshold of a move by y, the row a y picks, freeing a taken row and
-// closing the row left empty.
+// Moving works between rows of the time-scaled network: the half-row
+// threshold of a move by y, the row a y picks, freeing a taken row, closing the
+// row left empty, blank rows and the divider lines of the notes column.
 #include "plan_builder.h"
 
 #include "core/draw_mode.h"
@@ -123,6 +123,172 @@ TEST(MoveWorkRows, TheRowLeftEmptyCloses)
     EXPECT_EQ(RowOf(a), 0);
     EXPECT_EQ(RowOf(c), 1);
     EXPECT_EQ(b.n[4]->GetRow(), 1);
+}
+
+// The rows of the works A, B and C.
+struct RowsOfPlan {
+    int a, b, c;
+    bool operator==(const RowsOfPlan&) const = default;
+};
+
+RowsOfPlan RowsNow(const Rows& r) { return {RowOf(r.a), RowOf(r.bw), RowOf(r.c)}; }
+
+std::ostream& operator<<(std::ostream& os, const RowsOfPlan& p)
+{
+    return os << "A " << p.a << ", B " << p.b << ", C " << p.c;
+}
+
+// Every node lies in the row of the work that leaves or reaches it.
+void ExpectNodesWithTheirWorks(const Rows& r, const char* name)
+{
+    for (const Tedge* w : {r.a, r.bw, r.c}) {
+        EXPECT_EQ(w->GetStartNode()->GetRow(), RowOf(w)) << name;
+        EXPECT_EQ(w->GetEndNode()->GetRow(), RowOf(w)) << name;
+    }
+}
+
+TEST(BlankRows, InsertingMovesEverythingFromTheRowDown)
+{
+    // Works in rows 0, 2 and 4; rows 50 high. The row at y is the one below the
+    // row line above y; at or above the chart top the first row of the metrics.
+    const struct {
+        const char* name;
+        double rowsBelowTop; // y as rows below the chart top
+        int firstRow;
+        RowsOfPlan after;
+    } cases[] = {
+        {"inside row 0: row 1 opens", 0.6, 0, {0, 3, 5}},
+        {"on the line of row 1: row 2 opens", 1.0, 0, {0, 3, 5}},
+        {"inside row 2: row 3 opens", 2.98, 0, {0, 2, 5}},
+        {"on the chart top: the first row opens", 0.0, 0, {1, 3, 5}},
+        {"above the chart top: the first row opens", -3.0, 0, {1, 3, 5}},
+        {"above the chart top, first row 2", -1.0, 2, {0, 3, 5}},
+        {"below every work: nothing moves", 7.5, 0, {0, 2, 4}},
+    };
+    for (const auto& c : cases) {
+        Rows r(0, 2, 4);
+        r.UpdatePositions();
+        r.plan.metrics.firstRow = c.firstRow;
+        const auto y = static_cast<std::int32_t>(r.plan.GetChartTop() + c.rowsBelowTop * 50);
+        EXPECT_EQ(r.plan.InsertBlankRow(y), 1) << c.name;
+        EXPECT_EQ(RowsNow(r), c.after) << c.name;
+        ExpectNodesWithTheirWorks(r, c.name);
+        // The refresh placed the works on their new rows.
+        EXPECT_DOUBLE_EQ(r.c->GetDrawnPoints()[1].y, r.plan.GetChartTop() + c.after.c * 50.0) << c.name;
+    }
+}
+
+TEST(BlankRows, TheRowAtYComesFromWholeUnits)
+{
+    Rows r(0, 2, 4);
+    r.plan.metrics.firstRow = 3;
+    const auto top = static_cast<std::int32_t>(r.plan.GetChartTop());
+    const struct {
+        std::int32_t y;
+        std::int32_t row;
+    } cases[] = {{top - 1, 3}, {top, 3}, {top + 1, 1}, {top + 49, 1}, {top + 50, 2}, {top + 130, 3}};
+    for (const auto& c : cases) EXPECT_EQ(r.plan.GetBlankRowAtY(c.y), c.row) << c.y - top;
+    r.plan.metrics.rowHeight = 0; // a damaged height divides as 1
+    EXPECT_EQ(r.plan.GetBlankRowAtY(top + 7), 8);
+}
+
+TEST(BlankRows, RemovingClosesAnEmptyRowOrTheOneAbove)
+{
+    const struct {
+        const char* name;
+        RowsOfPlan before;
+        double rowsBelowTop;
+        int firstRow;
+        int result;
+        RowsOfPlan after;
+    } cases[] = {
+        {"an empty row closes", {0, 2, 4}, 0.6, 0, 1, {0, 1, 3}},
+        {"a taken row: the empty row above closes", {0, 2, 4}, 1.6, 0, 1, {0, 1, 3}},
+        {"the lower empty row", {0, 2, 4}, 2.6, 0, 1, {0, 2, 3}},
+        {"a taken row under a taken row: refused", {0, 1, 2}, 0.6, 0, 0, {0, 1, 2}},
+        {"the first row taken: refused", {0, 1, 2}, -1.0, 0, 0, {0, 1, 2}},
+        {"a taken first row with an empty row above it: refused", {1, 2, 4}, -1.0, 1, 0, {1, 2, 4}},
+        {"the empty row above the chart's first row closes", {1, 2, 4}, -1.0, 0, 1, {0, 1, 3}},
+        {"a row below every work", {0, 2, 4}, 6.2, 0, 1, {0, 2, 4}},
+    };
+    for (const auto& c : cases) {
+        Rows r(c.before.a, c.before.b, c.before.c);
+        r.UpdatePositions();
+        r.plan.metrics.firstRow = c.firstRow;
+        const auto y = static_cast<std::int32_t>(r.plan.GetChartTop() + c.rowsBelowTop * 50);
+        EXPECT_EQ(r.plan.RemoveBlankRow(y), c.result) << c.name;
+        EXPECT_EQ(RowsNow(r), c.after) << c.name;
+        ExpectNodesWithTheirWorks(r, c.name);
+    }
+}
+
+TEST(BlankRows, InsertingThenRemovingGivesThePlanBack)
+{
+    for (double at : {0.5, 1.5, 2.5, 3.5}) {
+        Rows r(0, 2, 4);
+        r.UpdatePositions();
+        const auto y = static_cast<std::int32_t>(r.plan.GetChartTop() + at * 50);
+        r.plan.InsertBlankRow(y);
+        EXPECT_EQ(r.plan.RemoveBlankRow(y), 1) << at;
+        EXPECT_EQ(RowsNow(r), (RowsOfPlan{0, 2, 4})) << at;
+    }
+}
+
+// Notes cells of the column beside the chart; the first ends on row line 2.
+struct Notes : Rows {
+    Notes(int rowA, int rowB, int rowC) : Rows(rowA, rowB, rowC)
+    {
+        UpdatePositions();
+        plan.groups.columnWidth = 80;
+        Tfenzu first;
+        first.height = plan.GetChartTop() + 2 * 50 - plan.groups.position.y;
+        plan.groups.AddCell(first);
+        plan.groups.AddCell(Tfenzu());
+        plan.groups.LayoutCells();
+    }
+    double LineY(int i) const { return plan.groups.GetItem(i).position.y + plan.groups.GetItem(i).height; }
+    TPosition2D InColumn(double y) const { return TPosition2D(plan.groups.position.x + 10, y); }
+};
+
+TEST(BlankRows, ADividerLineMovesOntoARowLine)
+{
+    const struct {
+        const char* name;
+        RowsOfPlan before;
+        double fromOffset;   // from the first cell's line
+        double toRows;       // target y as rows below the chart top
+        int result;
+        RowsOfPlan after;
+        int lineRow;         // row line the first cell ends on
+    } cases[] = {
+        {"down onto a taken row: it opens", {0, 2, 4}, 1, 3.2, 1, {0, 2, 5}, 4},
+        {"down onto a free row", {0, 2, 5}, -2, 3.2, 1, {0, 2, 5}, 4},
+        {"the empty row left closes", {0, 3, 4}, 2, 3.2, 1, {0, 2, 4}, 3},
+        {"up: the empty row left closes below the target", {0, 3, 4}, 0, 0.7, 1, {0, 2, 3}, 1},
+        {"up onto a taken row: it opens", {0, 2, 4}, 0, 0.0, 1, {1, 3, 5}, 0},
+        {"no line under the point", {0, 2, 4}, 20, 3.2, 0, {0, 2, 4}, 2},
+    };
+    for (const auto& c : cases) {
+        Notes r(c.before.a, c.before.b, c.before.c);
+        const double top = r.plan.GetChartTop();
+        ASSERT_DOUBLE_EQ(r.LineY(0), top + 100);
+        const double secondHeight = r.plan.groups.GetItem(1).height;
+        EXPECT_EQ(r.plan.MoveGroupLine(r.InColumn(r.LineY(0) + c.fromOffset), r.InColumn(top + c.toRows * 50)), c.result)
+            << c.name;
+        EXPECT_EQ(RowsNow(r), c.after) << c.name;
+        EXPECT_DOUBLE_EQ(r.LineY(0), top + c.lineRow * 50.0) << c.name;
+        EXPECT_DOUBLE_EQ(r.plan.groups.GetItem(1).height, secondHeight) << c.name << ": the other cell stays";
+    }
+}
+
+TEST(BlankRows, ADividerLineDoesNotLeaveTheDrawing)
+{
+    Notes r(0, 2, 4);
+    const double bottom = r.plan.GetImageHeight(TPertDrawMode());
+    EXPECT_EQ(r.plan.MoveGroupLine(r.InColumn(r.LineY(0)), r.InColumn(bottom + 1)), 0);
+    EXPECT_EQ(RowsNow(r), (RowsOfPlan{0, 2, 4}));
+    EXPECT_DOUBLE_EQ(r.LineY(0), r.plan.GetChartTop() + 100);
+    EXPECT_EQ(r.plan.MoveGroupLine(r.InColumn(r.LineY(0)), r.InColumn(bottom)), 1) << "the bottom itself is inside";
 }
 
 } // namespace
