@@ -38,6 +38,8 @@ struct TGanttRowBuild {
     const TGanttRowItems* items = nullptr;
     // The look of the cells of each outline level for works without a bar style of their own.
     std::vector<const TGanttCell*> levelLooks;
+    // The Gantt settings as the row list keeps them, for the bar texts (null: kept by the first row added).
+    const TGanttSet* barSettings = nullptr;
 };
 
 class Tgantt {

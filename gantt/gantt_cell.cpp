@@ -163,11 +163,20 @@ void TGanttCell::Set(const TCellPrefix& prefix, const std::string& text, const T
 
 void TGanttCell::TakeLook(const TGanttCell& look)
 {
-    std::vector<std::string> lines = std::move(Lines);
-    const WrapState wrapped = wrapped_;
-    *this = look;
-    Lines = std::move(lines);
-    wrapped_ = wrapped;
+    // Member by member: copying the whole cell would copy the prefix's text
+    // and font only to have them replaced.
+    if (!(Font == look.Font)) Font = look.Font;
+    DisplayColor = look.DisplayColor;
+    PrintColor = look.PrintColor;
+    Position = look.Position;
+    Width = look.Width;
+    Height = look.Height;
+    Alignment = look.Alignment;
+    LineWidth = look.LineWidth;
+    LineColor = look.LineColor;
+    LineStyle = look.LineStyle;
+    BackColor = look.BackColor;
+    deferred_ = look.deferred_;
 }
 
 void TGanttCell::Place(const TPosition2D& position, double width, double height, int alignment)

@@ -108,7 +108,8 @@ public:
     void Set(const TCellPrefix& prefix, const std::string& text, const TPosition2D& position, double width,
              double height, int alignment, TGanttTextLayout* layout = nullptr, bool wrap = true);
     // Takes every member of the look but the lines, whose room stays for the
-    // text laid out next (a rebuild reuses the cells of the rows before).
+    // text laid out next (a rebuild reuses the cells of the rows before), and
+    // the prefix, which filling the cell gives anew in every field.
     void TakeLook(const TGanttCell& look);
     // What Set does before the text: rectangle and alignment, and the prefix
     // (already in the cell) placed inside the borders in the cell font.

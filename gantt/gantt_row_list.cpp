@@ -23,6 +23,7 @@ void TListGanttEdgeRow::Clear()
     calendars_.clear();
     itemLists_.clear();
     looks_.clear();
+    barSettings_.clear();
     indexed_ = false;
     lengthPlan_ = nullptr;
 }
@@ -46,6 +47,12 @@ const TGanttRowItems& TListGanttEdgeRow::KeepItems(std::vector<TGanttShowData> i
 }
 
 const TGanttCell& TListGanttEdgeRow::KeepLook(const TGanttCell& look) { return looks_.emplace_back(look); }
+
+const TGanttSet& TListGanttEdgeRow::KeepBarSettings(const TGanttSet& settings)
+{
+    barSettings_.push_back(std::make_unique<TGanttSet>(settings));
+    return *barSettings_.back();
+}
 
 void TListGanttEdgeRow::Add(std::unique_ptr<TGanttEdgeRow> row)
 {

@@ -23,6 +23,7 @@
 
 #include "calendar/project_calendar.h"
 #include "gantt/gantt_row.h"
+#include "styles/gantt_settings.h"
 
 #include <deque>
 #include <memory>
@@ -75,6 +76,8 @@ public:
     // cleared (the rows make the cells of their hidden items from them).
     const TGanttRowItems& KeepItems(std::vector<TGanttShowData> items);
     const TGanttCell& KeepLook(const TGanttCell& look);
+    // The Gantt settings the rows make their bar texts from when first read.
+    const TGanttSet& KeepBarSettings(const TGanttSet& settings);
 
     // The first row whose own work is the work (a later segment has none); -1.
     int IndexOfWork(const Tedge* work) const;
@@ -128,6 +131,7 @@ private:
     std::vector<std::unique_ptr<TPrjCalendar>> calendars_;
     std::vector<std::unique_ptr<TGanttRowItems>> itemLists_;
     std::deque<TGanttCell> looks_; // stays in place as it grows
+    std::vector<std::unique_ptr<TGanttSet>> barSettings_;
     // The rows cleared last: a rebuild fills them and their cells again
     // instead of making new ones, taken in row order, so that a row that shows
     // what it showed before finds its texts already laid out.

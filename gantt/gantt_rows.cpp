@@ -129,12 +129,14 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     const TPrjCalendar* rowCalendar = &calendar;
     if (!build) {
         ownLayout = std::make_unique<TGanttTextLayout>();
-        ownBuild = std::make_unique<TGanttRowBuild>(TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan), nullptr, {}});
+        ownBuild = std::make_unique<TGanttRowBuild>(
+            TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan), nullptr, {}, nullptr});
         build = ownBuild.get();
         // The row's hidden cells make their texts in the calendar later.
         rowCalendar = &rowList.KeepCalendar(calendar);
     }
     if (!build->items) build->items = &rowList.KeepItems(items);
+    if (!build->barSettings) build->barSettings = &rowList.KeepBarSettings(build->settings.GanttSet);
     const TGanttRowItems& rowItems = *build->items;
     TGanttTextLayout* layout = build->layout;
     const double h = static_cast<double>(rowHeight);
@@ -164,7 +166,7 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     row->SetLevel(level);
     row->SetPosition(position);
     row->SetWork(work);
-    row->UpdateBarTexts(items, level, build->settings);
+    row->DeferBarTexts(*build->barSettings);
     row->SetParentWork(parentRow ? parentRow->GetWork() : nullptr);
     row->SetHeight(h);
     TGanttEdgeRow* added = row.get();
