@@ -13,6 +13,7 @@
 #include "calendar/chart_frame.h"
 #include "calendar/ruler_scale.h"
 #include "core/copy_on_write.h"
+#include "gantt/gantt_merged_cells.h"
 #include "gantt/gantt_row_list.h"
 #include "netview/biaozhu.h"
 #include "styles/gantt_settings.h"
@@ -113,7 +114,7 @@ public:
     // comparisons and files.
     TListGanttEdgeRow rows;
     std::vector<TGanttCell> headerCells; // one per shown column
-    std::vector<TGanttCell> mergedCells; // the table body as drawn
+    TGanttMergedCells mergedCells{rows}; // the table body as drawn
     TGanttTextMemo textMemo;             // measured cell texts, kept across rebuilds
 
     // Appends the work's row at the position and, below it, the rows of its
@@ -270,9 +271,9 @@ public:
     // The drawn rows (first to last) that reach into the chart band top..bottom
     // (chart units), found by bisection over the rows' tops; last < first when none.
     void GetRowsInBand(int first, int last, double top, double bottom, int& visibleFirst, int& visibleLast) const;
-    // The cells of the table body (mergedCells) that reach into the band, in
-    // their order. Through the index of the body's column blocks (below).
-    std::vector<TGanttCell*> GetBodyCellsInBand(double top, double bottom);
+    // The indices of the cells of the table body (mergedCells) that reach into
+    // the band, in their order. Through the index of the body's column blocks (below).
+    std::vector<std::size_t> GetBodyCellsInBand(double top, double bottom);
     // Indexes the table body: the cells lie in blocks (one column of one run
     // of a group) whose tops increase, and the blocks' bands never go back up.
     // Painting re-indexes when the count of cells no longer matches.

@@ -85,6 +85,8 @@ TGanttTextMemo::FontAnswers& TGanttTextLayout::AnswersFor(const TFont& font)
 
 std::uint64_t TGanttTextLayout::FontId() { return AnswersFor(canvas_->Font).id; }
 
+std::uint64_t TGanttTextLayout::FontIdOf(const TFont& font) { return AnswersFor(font).id; }
+
 bool TGanttTextLayout::MakeRoom()
 {
     if (memo_->entries < TGanttTextMemo::kMaxEntries) return false;
@@ -229,9 +231,36 @@ void TGanttCell::PlacePrefix()
     Prefix.Height = std::fabs(Height - 2 * LineWidth - 1.0);
 }
 
+bool TGanttCell::SameTextArea() const
+{
+    const WrapState::Area& a = wrapped_.area;
+    if (a.x != Position.x || a.cellWidth != Width || a.lineWidth != LineWidth || a.prefixX != Prefix.Position.x)
+        return false;
+    if (a.prefixShown != Prefix.Shown) return false;
+    // A hidden prefix takes no room, whatever its text.
+    return !Prefix.Shown || (a.buttonSize == Prefix.ButtonSize && a.prefixText == Prefix.Text);
+}
+
+void TGanttCell::KeepTextArea()
+{
+    WrapState::Area& a = wrapped_.area;
+    a.x = Position.x;
+    a.cellWidth = Width;
+    a.lineWidth = LineWidth;
+    a.prefixX = Prefix.Position.x;
+    a.prefixShown = Prefix.Shown;
+    a.buttonSize = Prefix.ButtonSize;
+    a.prefixText = Prefix.Text;
+}
+
 double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
 {
     deferred_ = {};
+    // A rebuild fills the cells of the rows before again: most keep their text
+    // in the same font and place, and need neither measuring nor wrapping.
+    if (layout && !Lines.empty() && wrapped_.fontId != 0 && SameTextArea() &&
+        wrapped_.fontId == layout->FontIdOf(Font.GetFont()) && LinesSpell(text))
+        return wrapped_.height;
     std::unique_ptr<TGanttTextLayout> own;
     if (!layout) {
         own = std::make_unique<TGanttTextLayout>();
@@ -246,11 +275,16 @@ double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
     GetTextArea(0.0, drawMode, topLeft, width, height);
     // A rebuild fills the cells of the rows before again: most keep their text.
     const std::uint64_t fontId = layout->FontId();
-    if (!Lines.empty() && wrapped_.fontId == fontId && wrapped_.width == width && LinesSpell(text))
+    if (!Lines.empty() && wrapped_.fontId == fontId && wrapped_.width == width && LinesSpell(text)) {
+        KeepTextArea();
         return wrapped_.height;
+    }
     const double h = layout->Wrap(text, width, Lines);
     if (h == 0.0) Lines.assign(1, text);
-    wrapped_ = WrapState{fontId, width, h};
+    wrapped_.fontId = fontId;
+    wrapped_.width = width;
+    wrapped_.height = h;
+    KeepTextArea();
     return h;
 }
 

@@ -75,6 +75,8 @@ public:
     // Names the answers for the canvas's current font: the same number means
     // the same font measured the same way.
     std::uint64_t FontId();
+    // The same for the font, as the canvas would measure in it.
+    std::uint64_t FontIdOf(const TFont& font);
 
 private:
     class MemoCanvas;
@@ -171,12 +173,24 @@ private:
         int kind = 0;
     };
     DeferredText deferred_;
-    // What the lines were wrapped from, besides their text (font 0: nothing).
+    // What the lines were wrapped from, besides their text (font 0: nothing):
+    // the font, the text area's width and the height wrapping gave, and what
+    // the width was worked out from (so that an unchanged cell need not
+    // measure its prefix again).
     struct WrapState {
         std::uint64_t fontId = 0;
         double width = 0.0;
         double height = 0.0;
+        struct Area {
+            double x = 0.0, cellWidth = 0.0, lineWidth = 0.0, prefixX = 0.0, buttonSize = 0.0;
+            bool prefixShown = false;
+            std::string prefixText;
+        } area;
     };
     WrapState wrapped_;
     bool LinesSpell(const std::string& text) const;
+    // The text area's width is the one the lines were wrapped at: every value
+    // it is worked out from is the same.
+    bool SameTextArea() const;
+    void KeepTextArea();
 };

@@ -24,6 +24,7 @@ void TListGanttEdgeRow::Clear()
     itemLists_.clear();
     looks_.clear();
     barSettings_.clear();
+    ++changes_;
     indexed_ = false;
     lengthPlan_ = nullptr;
 }
@@ -59,6 +60,7 @@ void TListGanttEdgeRow::Add(std::unique_ptr<TGanttEdgeRow> row)
     if (!row) return;
     row->list_ = this;
     rows_.push_back(std::move(row));
+    ++changes_;
     indexed_ = false;
 }
 

@@ -25,6 +25,7 @@
 #include "gantt/gantt_row.h"
 #include "styles/gantt_settings.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -113,6 +114,10 @@ public:
     // The summed heights of the rows above the row, added top down.
     double GetHeightAbove(int index) const;
 
+    // Goes up whenever the list is cleared or a row is added: what was
+    // collected from the rows before (the table body) no longer holds.
+    std::uint64_t GetChangeCount() const { return changes_; }
+
     // ---- the time axis's length, kept with the rows ----
     // The plan's calendar length (where the Gantt time axis ends), worked out
     // on first use after the list was cleared and kept until it is cleared
@@ -137,6 +142,7 @@ private:
     // what it showed before finds its texts already laid out.
     std::vector<std::unique_ptr<TGanttEdgeRow>> spareRows_;
     std::size_t nextSpare_ = 0;
+    std::uint64_t changes_ = 0;
 
     mutable bool indexed_ = false;
     mutable bool stacked_ = false; // rows lie top to bottom without overlap

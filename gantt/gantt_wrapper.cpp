@@ -47,13 +47,7 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
         total += h;
     }
     gantt.rows.DropSpareRows();
-    // The table body is written over the one before, whose strings keep their room.
-    std::size_t shown = 0;
-    for (const TGanttShowData& column : gantt.columns.Get()) shown += column.Shown ? 1 : 0;
-    gantt.mergedCells.reserve(shown * static_cast<std::size_t>(gantt.rows.GetCount()));
-    TGanttCellSink sink(gantt.mergedCells, 0);
-    MergeGanttGroupCells(gantt.rows, gantt.columns.Get(), 0, gantt.rows.GetCount(), sink);
-    sink.Finish();
+    gantt.mergedCells.Collect(gantt.columns.Get(), 0, gantt.rows.GetCount());
     gantt.IndexForPainting();
     return total;
 }

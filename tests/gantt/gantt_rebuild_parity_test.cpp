@@ -141,7 +141,7 @@ void ExpectRowsEqualThePlainRebuild(const Tpertgra& plan, const std::string& whe
         }
     }
     const std::vector<TGanttCell> table = PlainTable(plain, columns);
-    const std::vector<TGanttCell>& merged = plan.GetGantt()->mergedCells;
+    const TGanttMergedCells& merged = plan.GetGantt()->mergedCells;
     ASSERT_EQ(merged.size(), table.size()) << where;
     for (std::size_t i = 0; i < table.size(); ++i)
         ExpectSameCell(merged[i], table[i], true, where + " table cell " + std::to_string(i));
@@ -237,7 +237,7 @@ TEST(GanttRebuildParity, FastRebuildEqualsThePlainOne)
             }
             EXPECT_TRUE(wrapped) << "the plans wrap some names";
             const std::vector<TGanttCell> table = PlainTable(plain, columns);
-            const std::vector<TGanttCell>& merged = plan->GetGantt()->mergedCells;
+            const TGanttMergedCells& merged = plan->GetGantt()->mergedCells;
             ASSERT_EQ(merged.size(), table.size());
             for (std::size_t i = 0; i < table.size(); ++i)
                 ExpectSameCell(merged[i], table[i], true, "table cell " + std::to_string(i));
