@@ -231,34 +231,26 @@ void TGanttCell::PlacePrefix()
     Prefix.Height = std::fabs(Height - 2 * LineWidth - 1.0);
 }
 
-bool TGanttCell::SameTextArea() const
+namespace {
+
+// The width of a cell's text area (device units) between the prefix's right
+// edge and the right border, less the margins.
+double TextAreaWidth(double prefixRight, double cellRight, double margin, double scale)
 {
-    const WrapState::Area& a = wrapped_.area;
-    if (a.x != Position.x || a.cellWidth != Width || a.lineWidth != LineWidth || a.prefixX != Prefix.Position.x)
-        return false;
-    if (a.prefixShown != Prefix.Shown) return false;
-    // A hidden prefix takes no room, whatever its text.
-    return !Prefix.Shown || (a.buttonSize == Prefix.ButtonSize && a.prefixText == Prefix.Text);
+    const double left = prefixRight + 1.0 * scale;
+    return cellRight - left - margin * scale - margin * scale;
 }
 
-void TGanttCell::KeepTextArea()
-{
-    WrapState::Area& a = wrapped_.area;
-    a.x = Position.x;
-    a.cellWidth = Width;
-    a.lineWidth = LineWidth;
-    a.prefixX = Prefix.Position.x;
-    a.prefixShown = Prefix.Shown;
-    a.buttonSize = Prefix.ButtonSize;
-    a.prefixText = Prefix.Text;
-}
+} // namespace
 
 double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
 {
     deferred_ = {};
     // A rebuild fills the cells of the rows before again: most keep their text
-    // in the same font and place, and need neither measuring nor wrapping.
-    if (layout && !Lines.empty() && wrapped_.fontId != 0 && SameTextArea() &&
+    // in the same font and place. Without a prefix, the text area's width at
+    // scale 1 needs no canvas (GetTextArea works it out the same way).
+    if (layout && !Prefix.Shown && !Lines.empty() && wrapped_.fontId != 0 &&
+        wrapped_.width == TextAreaWidth(Prefix.Position.x, Position.x + Width - LineWidth, 0.0, 1.0) &&
         wrapped_.fontId == layout->FontIdOf(Font.GetFont()) && LinesSpell(text))
         return wrapped_.height;
     std::unique_ptr<TGanttTextLayout> own;
@@ -275,16 +267,11 @@ double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
     GetTextArea(0.0, drawMode, topLeft, width, height);
     // A rebuild fills the cells of the rows before again: most keep their text.
     const std::uint64_t fontId = layout->FontId();
-    if (!Lines.empty() && wrapped_.fontId == fontId && wrapped_.width == width && LinesSpell(text)) {
-        KeepTextArea();
+    if (!Lines.empty() && wrapped_.fontId == fontId && wrapped_.width == width && LinesSpell(text))
         return wrapped_.height;
-    }
     const double h = layout->Wrap(text, width, Lines);
     if (h == 0.0) Lines.assign(1, text);
-    wrapped_.fontId = fontId;
-    wrapped_.width = width;
-    wrapped_.height = h;
-    KeepTextArea();
+    wrapped_ = WrapState{fontId, width, h};
     return h;
 }
 
@@ -295,9 +282,10 @@ void TGanttCell::GetTextArea(double margin, const TPertDrawMode& drawMode, TPosi
     // resolutions differ the text stays in its row.
     const double s = drawMode.GetScaleX();
     const double sy = drawMode.GetScaleY();
-    const double left = Prefix.GetRightX(drawMode) + 1.0 * s;
+    const double prefixRight = Prefix.GetRightX(drawMode);
+    const double left = prefixRight + 1.0 * s;
     const double right = (Position.x + Width - LineWidth) * s;
-    width = right - left - margin * s - margin * s;
+    width = TextAreaWidth(prefixRight, right, margin, s);
     height = (Height - 2.0 * LineWidth) * sy;
     topLeft = TPosition2D(left, (Position.y + LineWidth) * sy);
 }

@@ -173,24 +173,12 @@ private:
         int kind = 0;
     };
     DeferredText deferred_;
-    // What the lines were wrapped from, besides their text (font 0: nothing):
-    // the font, the text area's width and the height wrapping gave, and what
-    // the width was worked out from (so that an unchanged cell need not
-    // measure its prefix again).
+    // What the lines were wrapped from, besides their text (font 0: nothing).
     struct WrapState {
         std::uint64_t fontId = 0;
         double width = 0.0;
         double height = 0.0;
-        struct Area {
-            double x = 0.0, cellWidth = 0.0, lineWidth = 0.0, prefixX = 0.0, buttonSize = 0.0;
-            bool prefixShown = false;
-            std::string prefixText;
-        } area;
     };
     WrapState wrapped_;
     bool LinesSpell(const std::string& text) const;
-    // The text area's width is the one the lines were wrapped at: every value
-    // it is worked out from is the same.
-    bool SameTextArea() const;
-    void KeepTextArea();
 };
