@@ -315,6 +315,19 @@ private:
     bool LinksReachInto(int i, int v1, int v2);
 
 public:
+    // ---- the works of the rows in order ----
+    // The plan's works in work order (Tpertgra::GetWorksInOrder). The order by
+    // number of the last rebuild is kept and reused while the plan lists the
+    // same works under the same numbers: sorting is the one step of a rebuild
+    // that grows faster than the plan.
+    std::vector<Tedge*> GetWorksInOrder(const Tpertgra& plan);
+
+private:
+    std::vector<Tedge*> orderInput_;          // the works as the plan listed them
+    std::vector<std::int32_t> orderNumbers_; // and their numbers then
+    std::vector<Tedge*> orderSorted_;         // sorted by number
+
+public:
 
 private:
     void Init();

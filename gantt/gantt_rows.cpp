@@ -354,7 +354,7 @@ void MergeGanttRunCells(const TListGanttEdgeRow& rowList, const std::vector<TGan
 
 void Tpertgra::RebuildGanttRows()
 {
-    const std::vector<Tedge*> works = ganttChart->FilterWorksInDisplayRange(*this, GetWorksInOrder());
+    const std::vector<Tedge*> works = ganttChart->FilterWorksInDisplayRange(*this, ganttChart->GetWorksInOrder(*this));
     TPertHeader wrapper(this);
     wrapper.BuildGanttRows(works);
 }
