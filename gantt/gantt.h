@@ -41,6 +41,9 @@ struct TGanttRowBuild {
     std::vector<const TGanttCell*> levelLooks;
     // The Gantt settings as the row list keeps them, for the bar texts (null: kept by the first row added).
     const TGanttSet* barSettings = nullptr;
+    // The item lists of the rows before found equal and unequal to this rebuild's (compared once each).
+    const TGanttRowItems* equalItems = nullptr;
+    const TGanttRowItems* otherItems = nullptr;
 };
 
 class Tgantt {

@@ -275,6 +275,22 @@ double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
     return h;
 }
 
+bool TGanttCell::KeepsLines(const std::string& text, std::uint64_t fontId) const
+{
+    // Without a prefix the prefix stands where PlacePrefix put it, and the
+    // text area's width at scale 1 is worked out as GetTextArea does.
+    return !Lines.empty() && fontId != 0 && wrapped_.fontId == fontId && !deferred_.work &&
+           wrapped_.width == TextAreaWidth(Position.x + LineWidth + 1.0, Position.x + Width - LineWidth, 0.0, 1.0) &&
+           LinesSpell(text);
+}
+
+bool TGanttCell::HasLookOf(const TGanttCell& look) const
+{
+    return Font == look.Font && DisplayColor == look.DisplayColor && PrintColor == look.PrintColor &&
+           LineWidth == look.LineWidth && LineColor == look.LineColor && LineStyle == look.LineStyle &&
+           BackColor == look.BackColor;
+}
+
 void TGanttCell::GetTextArea(double margin, const TPertDrawMode& drawMode, TPosition2D& topLeft, double& width,
                              double& height) const
 {

@@ -134,6 +134,14 @@ public:
     // same way (TGanttTextLayout::FontId) and at the same width stay as they
     // are; any other change, or lines set from outside, wraps afresh.
     double LayoutText(const std::string& text, TGanttTextLayout* layout = nullptr);
+    // For a cell filled before from the same look and item at the same place,
+    // without a prefix: true when its lines already spell the text, wrapped
+    // in the font of the layout's id fontId at this width, so that filling it
+    // again would change nothing. Reads only the cell's first members.
+    bool KeepsLines(const std::string& text, std::uint64_t fontId) const;
+    // The members a look gives every cell of a row (font, colours, rule line,
+    // background) are those of the other look.
+    bool HasLookOf(const TGanttCell& look) const;
     // The text rectangle in device units.
     void GetTextArea(double margin, const TPertDrawMode& drawMode, TPosition2D& topLeft, double& width,
                      double& height) const;
@@ -149,20 +157,13 @@ public:
     // Edges included, chart units.
     bool ContainsPoint(const TPosition2D& point) const;
 
-    TCellPrefix Prefix;
-    std::vector<std::string> Lines; // GBK
-    TZkFont Font;
-    TColor DisplayColor = 0; // text on the screen
-    TColor PrintColor = 0;   // text in every other output
-    TPosition2D Position;    // top-left, chart units
+    // The members a rebuild reads of a cell that keeps its text come first,
+    // so that they share the cell's first cache lines (see KeepsLines).
+    TPosition2D Position; // top-left, chart units
     double Width = 0.0;
     double Height = 0.0;
-    int Alignment = -1; // -1 only the top border; 0 left, 1 centre, 2 right
     double LineWidth = 1.0;
-    TColor LineColor = 0x00FF00;
-    int LineStyle = psSolid;
-    // Work cells take their row style's background, header cells row style 0's.
-    TColor BackColor = clWhite;
+    std::vector<std::string> Lines; // GBK
 
 private:
     struct DeferredText {
@@ -172,7 +173,6 @@ private:
         int index = 0;
         int kind = 0;
     };
-    DeferredText deferred_;
     // What the lines were wrapped from, besides their text (font 0: nothing).
     struct WrapState {
         std::uint64_t fontId = 0;
@@ -180,5 +180,19 @@ private:
         double height = 0.0;
     };
     WrapState wrapped_;
+    DeferredText deferred_;
+
+public:
+    int Alignment = -1; // -1 only the top border; 0 left, 1 centre, 2 right
+    TCellPrefix Prefix;
+    TZkFont Font;
+    TColor DisplayColor = 0; // text on the screen
+    TColor PrintColor = 0;   // text in every other output
+    TColor LineColor = 0x00FF00;
+    int LineStyle = psSolid;
+    // Work cells take their row style's background, header cells row style 0's.
+    TColor BackColor = clWhite;
+
+private:
     bool LinesSpell(const std::string& text) const;
 };

@@ -55,6 +55,10 @@ public:
                   const TPrjCalendar& calendar, const TGanttEdgeRow* parentRow);
     // Hands over the row's cells, to be filled again for a new row.
     std::vector<TGanttCell> TakeCells() { return std::move(cells_); }
+    // For a row of the rebuild, the items and the look its cells were made
+    // from; null otherwise.
+    const TGanttRowItems* GetItems() const { return items_; }
+    const TGanttCell* GetLook() const { return look_; }
 
     // Height 0, no work, no parent work, level -1.
     void SetDefaults();

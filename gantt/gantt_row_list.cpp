@@ -21,8 +21,11 @@ void TListGanttEdgeRow::Clear()
     }
     rows_.clear();
     calendars_.clear();
+    // Moved, not copied: the spare rows point at them.
+    for (std::unique_ptr<TGanttRowItems>& items : itemLists_) spareItemLists_.push_back(std::move(items));
     itemLists_.clear();
-    looks_.clear();
+    spareLooks_.push_back(std::move(looks_));
+    looks_ = std::make_unique<std::deque<TGanttCell>>();
     barSettings_.clear();
     ++changes_;
     indexed_ = false;
@@ -47,7 +50,7 @@ const TGanttRowItems& TListGanttEdgeRow::KeepItems(std::vector<TGanttShowData> i
     return *itemLists_.back();
 }
 
-const TGanttCell& TListGanttEdgeRow::KeepLook(const TGanttCell& look) { return looks_.emplace_back(look); }
+const TGanttCell& TListGanttEdgeRow::KeepLook(const TGanttCell& look) { return looks_->emplace_back(look); }
 
 const TGanttSet& TListGanttEdgeRow::KeepBarSettings(const TGanttSet& settings)
 {

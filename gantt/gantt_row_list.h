@@ -107,6 +107,8 @@ public:
     {
         spareRows_.clear();
         nextSpare_ = 0;
+        spareItemLists_.clear();
+        spareLooks_.clear();
     }
 
     // The first row, from the top, whose band holds the y (edges included); -1.
@@ -135,13 +137,17 @@ private:
     std::vector<std::unique_ptr<TGanttEdgeRow>> rows_;
     std::vector<std::unique_ptr<TPrjCalendar>> calendars_;
     std::vector<std::unique_ptr<TGanttRowItems>> itemLists_;
-    std::deque<TGanttCell> looks_; // stays in place as it grows
+    std::unique_ptr<std::deque<TGanttCell>> looks_ = std::make_unique<std::deque<TGanttCell>>(); // stays in place as it grows
     std::vector<std::unique_ptr<TGanttSet>> barSettings_;
     // The rows cleared last: a rebuild fills them and their cells again
     // instead of making new ones, taken in row order, so that a row that shows
     // what it showed before finds its texts already laid out.
     std::vector<std::unique_ptr<TGanttEdgeRow>> spareRows_;
     std::size_t nextSpare_ = 0;
+    // The items and looks the spare rows were made from, kept as long as the
+    // spares (a rebuild compares them with its own).
+    std::vector<std::unique_ptr<TGanttRowItems>> spareItemLists_;
+    std::vector<std::unique_ptr<std::deque<TGanttCell>>> spareLooks_;
     std::uint64_t changes_ = 0;
 
     mutable bool indexed_ = false;

@@ -43,6 +43,19 @@ bool IsPictureOrPaper(int outputKind)
     return outputKind == kOutputPicture || outputKind == kOutputPrintPreview || outputKind == kOutputPrinter;
 }
 
+constexpr int kNameKind = 3;
+
+// A row made by the rebuild before from items equal to this rebuild's.
+bool HasItemsOfBuild(TGanttRowBuild& build, const TGanttRowItems* old)
+{
+    if (!old || !build.items) return false;
+    if (old == build.items || old == build.equalItems) return true;
+    if (old == build.otherItems) return false;
+    const bool same = old->items == build.items->items;
+    (same ? build.equalItems : build.otherItems) = old;
+    return same;
+}
+
 } // namespace
 
 // ---- the work's cells and child rows ----
@@ -130,7 +143,7 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     if (!build) {
         ownLayout = std::make_unique<TGanttTextLayout>();
         ownBuild = std::make_unique<TGanttRowBuild>(
-            TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan), nullptr, {}, nullptr});
+            TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan), nullptr, {}, nullptr, nullptr, nullptr});
         build = ownBuild.get();
         // The row's hidden cells make their texts in the calendar later.
         rowCalendar = &rowList.KeepCalendar(calendar);
@@ -148,6 +161,14 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     // the row makes the others when asked.
     // A row cleared before and its cells are filled again where there are some.
     std::unique_ptr<TGanttEdgeRow> row = rowList.TakeSpareRow();
+    // A spare row made from equal items in an equal look: each of its cells
+    // that stays in its place and has no prefix differs from a cell filled
+    // anew in its text at most, and one whose lines spell the text is left
+    // alone, its other members unread (a rebuild of a large plan mostly
+    // waits for memory).
+    const bool sameMaking = row && layout && HasItemsOfBuild(*build, row->GetItems()) && row->GetLook() &&
+                            row->GetLook()->HasLookOf(look);
+    const std::uint64_t fontId = sameMaking ? layout->FontIdOf(look.Font.GetFont()) : 0;
     std::vector<TGanttCell> cells = row ? row->TakeCells() : std::vector<TGanttCell>();
     cells.resize(static_cast<std::size_t>(rowItems.shownCount));
     TPosition2D p = position;
@@ -157,8 +178,13 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
         if (!item.Shown) continue;
         const TGanttCell* parentCell = parentRow ? parentRow->GetCell(static_cast<int>(i)) : nullptr;
         TGanttCell& cell = cells[k++];
-        cell.TakeLook(look);
-        FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
+        const bool kept = sameMaking && item.GetKind() != kNameKind && cell.Position == p && cell.Height == h &&
+                          cell.KeepsLines(work->GetCellText(item.Index, item.GetKind(), parentCell, *rowCalendar),
+                                          fontId);
+        if (!kept) {
+            cell.TakeLook(look);
+            FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
+        }
         p.x += cell.GetWidth();
     }
     if (row) *row = TGanttEdgeRow(std::move(cells), rowItems, look, *rowCalendar, parentRow);

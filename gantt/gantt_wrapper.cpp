@@ -39,7 +39,7 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     // One measuring canvas and the state's memory of measured texts serve the
     // whole rebuild.
     TGanttTextLayout layout(nullptr, &gantt.textMemo);
-    TGanttRowBuild build{&layout, Tgantt::GetDisplaySettings(*plan_), nullptr, {}, nullptr};
+    TGanttRowBuild build{&layout, Tgantt::GetDisplaySettings(*plan_), nullptr, {}, nullptr, nullptr, nullptr};
     double total = 0.0;
     for (Tedge* work : works) {
         const double h = gantt.AddWorkRows(*this, items, calendar, nullptr, 0, work, position, gantt.rows, &build);
