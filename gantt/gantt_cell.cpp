@@ -284,6 +284,16 @@ bool TGanttCell::KeepsLines(const std::string& text, std::uint64_t fontId) const
            LinesSpell(text);
 }
 
+bool TGanttCell::KeepsLines(const std::string& text, std::uint64_t fontId, const TCellPrefix& prefix) const
+{
+    // The cell stands where it stood, in the same font (the caller's test),
+    // and its last wrap was worked out from this very prefix.
+    if (!prefix.Shown) return !Prefix.Shown && KeepsLines(text, fontId);
+    return !Lines.empty() && fontId != 0 && wrapped_.fontId == fontId && !deferred_.work && Prefix.Shown &&
+           Prefix.Text == prefix.Text && Prefix.Kind == prefix.Kind && Prefix.ButtonSize == prefix.ButtonSize &&
+           Prefix.Position.x == Position.x + LineWidth + 1.0 && LinesSpell(text);
+}
+
 bool TGanttCell::HasLookOf(const TGanttCell& look) const
 {
     return Font == look.Font && DisplayColor == look.DisplayColor && PrintColor == look.PrintColor &&

@@ -139,6 +139,10 @@ public:
     // in the font of the layout's id fontId at this width, so that filling it
     // again would change nothing. Reads only the cell's first members.
     bool KeepsLines(const std::string& text, std::uint64_t fontId) const;
+    // The same for a cell with a prefix, given the prefix filling would give
+    // it: when its text, button and shown flag are the cell's, the text area
+    // is the one the lines were wrapped for.
+    bool KeepsLines(const std::string& text, std::uint64_t fontId, const TCellPrefix& prefix) const;
     // The members a look gives every cell of a row (font, colours, rule line,
     // background) are those of the other look.
     bool HasLookOf(const TGanttCell& look) const;

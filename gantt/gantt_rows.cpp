@@ -178,9 +178,18 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
         if (!item.Shown) continue;
         const TGanttCell* parentCell = parentRow ? parentRow->GetCell(static_cast<int>(i)) : nullptr;
         TGanttCell& cell = cells[k++];
-        const bool kept = sameMaking && item.GetKind() != kNameKind && cell.Position == p && cell.Height == h &&
-                          cell.KeepsLines(work->GetCellText(item.Index, item.GetKind(), parentCell, *rowCalendar),
-                                          fontId);
+        bool kept = false;
+        if (sameMaking && cell.Position == p && cell.Height == h) {
+            const std::string text = work->GetCellText(item.Index, item.GetKind(), parentCell, *rowCalendar);
+            if (item.GetKind() != kNameKind) {
+                kept = cell.KeepsLines(text, fontId);
+            } else {
+                // The prefix a fill would give, as Tedge::FillGanttCell makes it.
+                TCellPrefix prefix;
+                work->BuildNameCellPrefix(item.GetKind(), prefix, parentCell);
+                kept = cell.KeepsLines(text, fontId, prefix);
+            }
+        }
         if (!kept) {
             cell.TakeLook(look);
             FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
