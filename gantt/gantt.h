@@ -279,7 +279,8 @@ public:
     std::vector<std::size_t> GetBodyCellsInBand(double top, double bottom);
     // Indexes the table body: the cells lie in blocks (one column of one run
     // of a group) whose tops increase, and the blocks' bands never go back up.
-    // Painting re-indexes when the count of cells no longer matches.
+    // Painting re-indexes when the count of cells no longer matches or rows
+    // have moved since (the body's cells are the rows' own).
     void IndexBodyCells();
     // What painting keeps of a rebuild of the rows: the index of the table
     // body, and the reach of each row's relation lines (the lowest and highest
@@ -309,6 +310,9 @@ private:
     void DrawLinkLineParts(const TPosition2D& p, const TPosition2D& t, bool whole, const TPertDrawMode& mode) const;
     std::vector<TBodyBlock> bodyBlocks_;
     std::size_t bodyIndexedCount_ = static_cast<std::size_t>(-1);
+    std::uint64_t bodyIndexedRowChanges_ = 0; // the rows' change count the index was made at
+    // The index no longer matches the body: other cells, or rows moved since.
+    bool BodyIndexStale() const;
     bool bodyBlocksOrdered_ = false; // false: the band test walks every cell
     // Per row: the lowest and highest index of a row one of its relation lines
     // ends in (high < low: none); empty until a painting with lines needs it.

@@ -152,7 +152,7 @@ void Tgantt::DrawRows(int first, int last, double contentHeight, double endX, Tp
     // cells of its rows merged afresh.
     GetDrawnRowRange(mode.OutputKind, ganttSet, first, last);
     if (first < 1 && last >= rows.GetCount() - 1) {
-        if (bodyIndexedCount_ != mergedCells.size()) IndexBodyCells();
+        if (BodyIndexStale()) IndexBodyCells();
         const TColor lineColor = chartFrame.GetLineColor(mode);
         for (std::size_t k : GetBodyCellsInBand(bandTop, bandBottom)) {
             TGanttCell cell = mergedCells[k];
@@ -244,11 +244,17 @@ void Tgantt::GetRowsInBand(int first, int last, double top, double bottom, int& 
     visibleLast = lo - 1;
 }
 
+bool Tgantt::BodyIndexStale() const
+{
+    return bodyIndexedCount_ != mergedCells.size() || bodyIndexedRowChanges_ != rows.GetRowChangeCount();
+}
+
 void Tgantt::IndexBodyCells()
 {
     bodyBlocks_.clear();
     bodyBlocksOrdered_ = true;
     bodyIndexedCount_ = mergedCells.size();
+    bodyIndexedRowChanges_ = rows.GetRowChangeCount();
     constexpr double eps = 1e-8;
     for (std::size_t k = 0; k < mergedCells.size(); ++k) {
         const TGanttCell& c = mergedCells.RowCell(k);
@@ -273,7 +279,7 @@ void Tgantt::IndexBodyCells()
 
 std::vector<std::size_t> Tgantt::GetBodyCellsInBand(double top, double bottom)
 {
-    if (bodyIndexedCount_ != mergedCells.size()) IndexBodyCells();
+    if (BodyIndexStale()) IndexBodyCells();
     std::vector<std::size_t> out;
     auto topOf = [&](std::size_t k) { return mergedCells.RowCell(k).Position.y; };
     auto bottomOf = [&](std::size_t k) { return topOf(k) + mergedCells.Height(k); };

@@ -119,6 +119,9 @@ public:
     // Goes up whenever the list is cleared or a row is added: what was
     // collected from the rows before (the table body) no longer holds.
     std::uint64_t GetChangeCount() const { return changes_; }
+    // Goes up whenever a row of the list changes its place, size, work or
+    // outline place (a print placement moves rows, and their cells with them).
+    std::uint64_t GetRowChangeCount() const { return rowChanges_; }
 
     // ---- the time axis's length, kept with the rows ----
     // The plan's calendar length (where the Gantt time axis ends), worked out
@@ -129,7 +132,11 @@ public:
 
 private:
     friend class TGanttEdgeRow;
-    void RowChanged() { indexed_ = false; }
+    void RowChanged()
+    {
+        indexed_ = false;
+        ++rowChanges_;
+    }
     void BuildIndex() const;
     // First index past the sub-tree of row a.
     int SubtreeEnd(int a) const;
@@ -149,6 +156,7 @@ private:
     std::vector<std::unique_ptr<TGanttRowItems>> spareItemLists_;
     std::vector<std::unique_ptr<std::deque<TGanttCell>>> spareLooks_;
     std::uint64_t changes_ = 0;
+    std::uint64_t rowChanges_ = 0;
 
     mutable bool indexed_ = false;
     mutable bool stacked_ = false; // rows lie top to bottom without overlap

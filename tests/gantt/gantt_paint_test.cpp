@@ -835,15 +835,23 @@ TEST(GanttPaintVisible, BodyCellsInABandAreThoseAPlainWalkFinds)
         return found;
     };
     EXPECT_EQ(g.GetBodyCellsInBand(mid, mid + 40), plainWalk(mid, mid + 40));
-    // Cells placed out of order (a print range restacks rows): the walk still decides.
+    // Cells placed out of order (a print range restacks rows): the walk still
+    // decides, without being asked for a new index (the body's cells are the
+    // rows' own, so they move with them).
     TGanttEdgeRow& firstRow = *g.rows.GetItem(0);
     TGanttEdgeRow& lastRow = *g.rows.GetItem(g.rows.GetCount() - 1);
     const double firstY = firstRow.GetPosition().y, lastY = lastRow.GetPosition().y;
     firstRow.SetY(lastY);
     lastRow.SetY(firstY);
-    g.IndexBodyCells();
     EXPECT_EQ(g.GetBodyCellsInBand(mid, mid + 40), plainWalk(mid, mid + 40));
     EXPECT_EQ(g.GetBodyCellsInBand(lastY, lastY + 1), plainWalk(lastY, lastY + 1));
+    // Rows moved back: the index is ordered again.
+    firstRow.SetY(firstY);
+    lastRow.SetY(lastY);
+    for (double a : {0.0, 0.5, 0.999})
+        EXPECT_EQ(g.GetBodyCellsInBand(top + a * height, top + a * height + 40),
+                  plainWalk(top + a * height, top + a * height + 40))
+            << a;
 }
 
 TEST(GanttPaintCells, TableTextTakesTheVerticalScale)
