@@ -17,7 +17,10 @@
 // them again (each in the place it had, so that a cell showing the text it
 // showed before keeps its wrapped lines); what no rebuild takes is let go at
 // its end. Every field of a spare row is given anew when it is filled, so a
-// spare carries nothing into the new rows but room. A test compares rows
+// spare carries nothing into the new rows but room, and the cells it keeps: a
+// cell made from items and a look equal to the new ones, standing in the same
+// place with the same text, is left as it is (the items and looks of the
+// spares are kept with them for that comparison). A test compares rows
 // rebuilt after each kind of change with a plain rebuild.
 #pragma once
 
