@@ -33,7 +33,7 @@ void BM_RebuildGanttRows(benchmark::State& state)
     plan->RebuildGanttRows();
     for (auto _ : state) {
         plan->RebuildGanttRows();
-        benchmark::DoNotOptimize(plan->GetGantt()->mergedCells.data());
+        benchmark::DoNotOptimize(plan->GetGantt()->mergedCells.size());
     }
     state.counters["rows"] = plan->GetGantt()->rows.GetCount();
 }

@@ -15,6 +15,10 @@
 #include "platform/canvas.h"
 #include "styles/show_data.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr int kNameKind = 3;
@@ -29,6 +33,34 @@ std::string QuantityText(double quantity, const std::string& unit)
     if (text == "0") return {};
     if (!unit.empty()) text += "(" + unit + ")";
     return text;
+}
+
+// The text of a date in a format. A plan's works start and finish on far fewer
+// days than it has works, and formatting is the dearest part of a cell text, so
+// the last text of each slot of a small table is kept; formatting depends on
+// nothing but the day and the format.
+const std::string& DateTextOf(double day, int kind)
+{
+    struct Entry {
+        std::uint64_t bits = 0;
+        int kind = 0;
+        bool used = false;
+        std::string text;
+    };
+    constexpr std::size_t kSlots = 1024;
+    thread_local std::array<Entry, kSlots> table;
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof day);
+    std::memcpy(&bits, &day, sizeof bits);
+    const std::uint64_t mixed = bits * 0x9E3779B97F4A7C15ull; // one slot per day, whatever the format
+    Entry& e = table[static_cast<std::size_t>(mixed >> 54) % kSlots];
+    if (!e.used || e.bits != bits || e.kind != kind) {
+        e.text = FormatDateTimeAsDate(day, kind);
+        e.bits = bits;
+        e.kind = kind;
+        e.used = true;
+    }
+    return e.text;
 }
 
 } // namespace
@@ -50,13 +82,13 @@ std::string Tedge::GetCellText(int index, int kind, const TGanttCell* parentCell
     case kNameKind: return data ? data->GetName() : std::string();
     case 4: return data ? QuantityText(data->GetQuantity(), data->quantityUnit) : std::string();
     case kDurationKind: return FormatNumber(GetDurationInRange(calendar), 8, 2, false);
-    case 6: return FormatSecondsAsDate(GetStartSeconds(calendar, TPrjCalendar::ModeStart), dateKind);
+    case 6: return DateTextOf(TimeValueToDateTime(GetStartSeconds(calendar, TPrjCalendar::ModeStart)), dateKind);
     case 7:
-        return FormatSecondsAsDate(GetFinishSeconds(calendar, true, TPrjCalendar::ModeFinish), dateKind);
-    case 8: return FormatDateTimeAsDate(GetEarliestStartDate(calendar), dateKind);
-    case 9: return FormatDateTimeAsDate(GetLatestStartDate(calendar), dateKind);
-    case 10: return FormatDateTimeAsDate(GetEarliestFinishDate(calendar), dateKind);
-    case 11: return FormatDateTimeAsDate(GetLatestFinishDate(calendar), dateKind);
+        return DateTextOf(TimeValueToDateTime(GetFinishSeconds(calendar, true, TPrjCalendar::ModeFinish)), dateKind);
+    case 8: return DateTextOf(GetEarliestStartDate(calendar), dateKind);
+    case 9: return DateTextOf(GetLatestStartDate(calendar), dateKind);
+    case 10: return DateTextOf(GetEarliestFinishDate(calendar), dateKind);
+    case 11: return DateTextOf(GetLatestFinishDate(calendar), dateKind);
     case 12: return FormatNumber(GetTotalFloat(), 4, 2, false);
     case 13: return FormatNumber(GetFreeFloat(), 4, 2, false);
     case -1: {

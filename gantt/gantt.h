@@ -13,6 +13,7 @@
 #include "calendar/chart_frame.h"
 #include "calendar/ruler_scale.h"
 #include "core/copy_on_write.h"
+#include "gantt/gantt_merged_cells.h"
 #include "gantt/gantt_row_list.h"
 #include "netview/biaozhu.h"
 #include "styles/gantt_settings.h"
@@ -38,6 +39,11 @@ struct TGanttRowBuild {
     const TGanttRowItems* items = nullptr;
     // The look of the cells of each outline level for works without a bar style of their own.
     std::vector<const TGanttCell*> levelLooks;
+    // The Gantt settings as the row list keeps them, for the bar texts (null: kept by the first row added).
+    const TGanttSet* barSettings = nullptr;
+    // The item lists of the rows before found equal and unequal to this rebuild's (compared once each).
+    const TGanttRowItems* equalItems = nullptr;
+    const TGanttRowItems* otherItems = nullptr;
 };
 
 class Tgantt {
@@ -112,7 +118,7 @@ public:
     // comparisons and files.
     TListGanttEdgeRow rows;
     std::vector<TGanttCell> headerCells; // one per shown column
-    std::vector<TGanttCell> mergedCells; // the table body as drawn
+    TGanttMergedCells mergedCells{rows}; // the table body as drawn
     TGanttTextMemo textMemo;             // measured cell texts, kept across rebuilds
 
     // Appends the work's row at the position and, below it, the rows of its
@@ -269,12 +275,13 @@ public:
     // The drawn rows (first to last) that reach into the chart band top..bottom
     // (chart units), found by bisection over the rows' tops; last < first when none.
     void GetRowsInBand(int first, int last, double top, double bottom, int& visibleFirst, int& visibleLast) const;
-    // The cells of the table body (mergedCells) that reach into the band, in
-    // their order. Through the index of the body's column blocks (below).
-    std::vector<TGanttCell*> GetBodyCellsInBand(double top, double bottom);
+    // The indices of the cells of the table body (mergedCells) that reach into
+    // the band, in their order. Through the index of the body's column blocks (below).
+    std::vector<std::size_t> GetBodyCellsInBand(double top, double bottom);
     // Indexes the table body: the cells lie in blocks (one column of one run
     // of a group) whose tops increase, and the blocks' bands never go back up.
-    // Painting re-indexes when the count of cells no longer matches.
+    // Painting re-indexes when the count of cells no longer matches or rows
+    // have moved since (the body's cells are the rows' own).
     void IndexBodyCells();
     // What painting keeps of a rebuild of the rows: the index of the table
     // body, and the reach of each row's relation lines (the lowest and highest
@@ -304,6 +311,9 @@ private:
     void DrawLinkLineParts(const TPosition2D& p, const TPosition2D& t, bool whole, const TPertDrawMode& mode) const;
     std::vector<TBodyBlock> bodyBlocks_;
     std::size_t bodyIndexedCount_ = static_cast<std::size_t>(-1);
+    std::uint64_t bodyIndexedRowChanges_ = 0; // the rows' change count the index was made at
+    // The index no longer matches the body: other cells, or rows moved since.
+    bool BodyIndexStale() const;
     bool bodyBlocksOrdered_ = false; // false: the band test walks every cell
     // Per row: the lowest and highest index of a row one of its relation lines
     // ends in (high < low: none); empty until a painting with lines needs it.
@@ -311,6 +321,19 @@ private:
     void BuildLinkReach();
     // A relation line of row i ends in rows v1..v2 or passes them.
     bool LinksReachInto(int i, int v1, int v2);
+
+public:
+    // ---- the works of the rows in order ----
+    // The plan's works in work order (Tpertgra::GetWorksInOrder). The order by
+    // number of the last rebuild is kept and reused while the plan lists the
+    // same works under the same numbers: sorting is the one step of a rebuild
+    // that grows faster than the plan.
+    std::vector<Tedge*> GetWorksInOrder(const Tpertgra& plan);
+
+private:
+    std::vector<Tedge*> orderInput_;          // the works as the plan listed them
+    std::vector<std::int32_t> orderNumbers_; // and their numbers then
+    std::vector<Tedge*> orderSorted_;         // sorted by number
 
 public:
 

@@ -85,6 +85,8 @@ TGanttTextMemo::FontAnswers& TGanttTextLayout::AnswersFor(const TFont& font)
 
 std::uint64_t TGanttTextLayout::FontId() { return AnswersFor(canvas_->Font).id; }
 
+std::uint64_t TGanttTextLayout::FontIdOf(const TFont& font) { return AnswersFor(font).id; }
+
 bool TGanttTextLayout::MakeRoom()
 {
     if (memo_->entries < TGanttTextMemo::kMaxEntries) return false;
@@ -163,11 +165,20 @@ void TGanttCell::Set(const TCellPrefix& prefix, const std::string& text, const T
 
 void TGanttCell::TakeLook(const TGanttCell& look)
 {
-    std::vector<std::string> lines = std::move(Lines);
-    const WrapState wrapped = wrapped_;
-    *this = look;
-    Lines = std::move(lines);
-    wrapped_ = wrapped;
+    // Member by member: copying the whole cell would copy the prefix's text
+    // and font only to have them replaced.
+    if (!(Font == look.Font)) Font = look.Font;
+    DisplayColor = look.DisplayColor;
+    PrintColor = look.PrintColor;
+    Position = look.Position;
+    Width = look.Width;
+    Height = look.Height;
+    Alignment = look.Alignment;
+    LineWidth = look.LineWidth;
+    LineColor = look.LineColor;
+    LineStyle = look.LineStyle;
+    BackColor = look.BackColor;
+    deferred_ = look.deferred_;
 }
 
 void TGanttCell::Place(const TPosition2D& position, double width, double height, int alignment)
@@ -220,9 +231,28 @@ void TGanttCell::PlacePrefix()
     Prefix.Height = std::fabs(Height - 2 * LineWidth - 1.0);
 }
 
+namespace {
+
+// The width of a cell's text area (device units) between the prefix's right
+// edge and the right border, less the margins.
+double TextAreaWidth(double prefixRight, double cellRight, double margin, double scale)
+{
+    const double left = prefixRight + 1.0 * scale;
+    return cellRight - left - margin * scale - margin * scale;
+}
+
+} // namespace
+
 double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
 {
     deferred_ = {};
+    // A rebuild fills the cells of the rows before again: most keep their text
+    // in the same font and place. Without a prefix, the text area's width at
+    // scale 1 needs no canvas (GetTextArea works it out the same way).
+    if (layout && !Prefix.Shown && !Lines.empty() && wrapped_.fontId != 0 &&
+        wrapped_.width == TextAreaWidth(Prefix.Position.x, Position.x + Width - LineWidth, 0.0, 1.0) &&
+        wrapped_.fontId == layout->FontIdOf(Font.GetFont()) && LinesSpell(text))
+        return wrapped_.height;
     std::unique_ptr<TGanttTextLayout> own;
     if (!layout) {
         own = std::make_unique<TGanttTextLayout>();
@@ -245,6 +275,32 @@ double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
     return h;
 }
 
+bool TGanttCell::KeepsLines(const std::string& text, std::uint64_t fontId) const
+{
+    // Without a prefix the prefix stands where PlacePrefix put it, and the
+    // text area's width at scale 1 is worked out as GetTextArea does.
+    return !Lines.empty() && fontId != 0 && wrapped_.fontId == fontId && !deferred_.work &&
+           wrapped_.width == TextAreaWidth(Position.x + LineWidth + 1.0, Position.x + Width - LineWidth, 0.0, 1.0) &&
+           LinesSpell(text);
+}
+
+bool TGanttCell::KeepsLines(const std::string& text, std::uint64_t fontId, const TCellPrefix& prefix) const
+{
+    // The cell stands where it stood, in the same font (the caller's test),
+    // and its last wrap was worked out from this very prefix.
+    if (!prefix.Shown) return !Prefix.Shown && KeepsLines(text, fontId);
+    return !Lines.empty() && fontId != 0 && wrapped_.fontId == fontId && !deferred_.work && Prefix.Shown &&
+           Prefix.Text == prefix.Text && Prefix.Kind == prefix.Kind && Prefix.ButtonSize == prefix.ButtonSize &&
+           Prefix.Position.x == Position.x + LineWidth + 1.0 && LinesSpell(text);
+}
+
+bool TGanttCell::HasLookOf(const TGanttCell& look) const
+{
+    return Font == look.Font && DisplayColor == look.DisplayColor && PrintColor == look.PrintColor &&
+           LineWidth == look.LineWidth && LineColor == look.LineColor && LineStyle == look.LineStyle &&
+           BackColor == look.BackColor;
+}
+
 void TGanttCell::GetTextArea(double margin, const TPertDrawMode& drawMode, TPosition2D& topLeft, double& width,
                              double& height) const
 {
@@ -252,9 +308,10 @@ void TGanttCell::GetTextArea(double margin, const TPertDrawMode& drawMode, TPosi
     // resolutions differ the text stays in its row.
     const double s = drawMode.GetScaleX();
     const double sy = drawMode.GetScaleY();
-    const double left = Prefix.GetRightX(drawMode) + 1.0 * s;
+    const double prefixRight = Prefix.GetRightX(drawMode);
+    const double left = prefixRight + 1.0 * s;
     const double right = (Position.x + Width - LineWidth) * s;
-    width = right - left - margin * s - margin * s;
+    width = TextAreaWidth(prefixRight, right, margin, s);
     height = (Height - 2.0 * LineWidth) * sy;
     topLeft = TPosition2D(left, (Position.y + LineWidth) * sy);
 }

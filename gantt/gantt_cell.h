@@ -75,6 +75,8 @@ public:
     // Names the answers for the canvas's current font: the same number means
     // the same font measured the same way.
     std::uint64_t FontId();
+    // The same for the font, as the canvas would measure in it.
+    std::uint64_t FontIdOf(const TFont& font);
 
 private:
     class MemoCanvas;
@@ -108,7 +110,8 @@ public:
     void Set(const TCellPrefix& prefix, const std::string& text, const TPosition2D& position, double width,
              double height, int alignment, TGanttTextLayout* layout = nullptr, bool wrap = true);
     // Takes every member of the look but the lines, whose room stays for the
-    // text laid out next (a rebuild reuses the cells of the rows before).
+    // text laid out next (a rebuild reuses the cells of the rows before), and
+    // the prefix, which filling the cell gives anew in every field.
     void TakeLook(const TGanttCell& look);
     // What Set does before the text: rectangle and alignment, and the prefix
     // (already in the cell) placed inside the borders in the cell font.
@@ -131,6 +134,18 @@ public:
     // same way (TGanttTextLayout::FontId) and at the same width stay as they
     // are; any other change, or lines set from outside, wraps afresh.
     double LayoutText(const std::string& text, TGanttTextLayout* layout = nullptr);
+    // For a cell filled before from the same look and item at the same place,
+    // without a prefix: true when its lines already spell the text, wrapped
+    // in the font of the layout's id fontId at this width, so that filling it
+    // again would change nothing. Reads only the cell's first members.
+    bool KeepsLines(const std::string& text, std::uint64_t fontId) const;
+    // The same for a cell with a prefix, given the prefix filling would give
+    // it: when its text, button and shown flag are the cell's, the text area
+    // is the one the lines were wrapped for.
+    bool KeepsLines(const std::string& text, std::uint64_t fontId, const TCellPrefix& prefix) const;
+    // The members a look gives every cell of a row (font, colours, rule line,
+    // background) are those of the other look.
+    bool HasLookOf(const TGanttCell& look) const;
     // The text rectangle in device units.
     void GetTextArea(double margin, const TPertDrawMode& drawMode, TPosition2D& topLeft, double& width,
                      double& height) const;
@@ -146,20 +161,13 @@ public:
     // Edges included, chart units.
     bool ContainsPoint(const TPosition2D& point) const;
 
-    TCellPrefix Prefix;
-    std::vector<std::string> Lines; // GBK
-    TZkFont Font;
-    TColor DisplayColor = 0; // text on the screen
-    TColor PrintColor = 0;   // text in every other output
-    TPosition2D Position;    // top-left, chart units
+    // The members a rebuild reads of a cell that keeps its text come first,
+    // so that they share the cell's first cache lines (see KeepsLines).
+    TPosition2D Position; // top-left, chart units
     double Width = 0.0;
     double Height = 0.0;
-    int Alignment = -1; // -1 only the top border; 0 left, 1 centre, 2 right
     double LineWidth = 1.0;
-    TColor LineColor = 0x00FF00;
-    int LineStyle = psSolid;
-    // Work cells take their row style's background, header cells row style 0's.
-    TColor BackColor = clWhite;
+    std::vector<std::string> Lines; // GBK
 
 private:
     struct DeferredText {
@@ -169,7 +177,6 @@ private:
         int index = 0;
         int kind = 0;
     };
-    DeferredText deferred_;
     // What the lines were wrapped from, besides their text (font 0: nothing).
     struct WrapState {
         std::uint64_t fontId = 0;
@@ -177,5 +184,19 @@ private:
         double height = 0.0;
     };
     WrapState wrapped_;
+    DeferredText deferred_;
+
+public:
+    int Alignment = -1; // -1 only the top border; 0 left, 1 centre, 2 right
+    TCellPrefix Prefix;
+    TZkFont Font;
+    TColor DisplayColor = 0; // text on the screen
+    TColor PrintColor = 0;   // text in every other output
+    TColor LineColor = 0x00FF00;
+    int LineStyle = psSolid;
+    // Work cells take their row style's background, header cells row style 0's.
+    TColor BackColor = clWhite;
+
+private:
     bool LinesSpell(const std::string& text) const;
 };

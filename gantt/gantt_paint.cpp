@@ -152,13 +152,14 @@ void Tgantt::DrawRows(int first, int last, double contentHeight, double endX, Tp
     // cells of its rows merged afresh.
     GetDrawnRowRange(mode.OutputKind, ganttSet, first, last);
     if (first < 1 && last >= rows.GetCount() - 1) {
-        if (bodyIndexedCount_ != mergedCells.size()) IndexBodyCells();
+        if (BodyIndexStale()) IndexBodyCells();
         const TColor lineColor = chartFrame.GetLineColor(mode);
-        for (TGanttCell* cell : GetBodyCellsInBand(bandTop, bandBottom)) {
-            cell->LineColor = lineColor;
-            cell->DrawText(mode);
-            cell->DrawRightBorder(mode);
-            cell->DrawTopBorder(mode);
+        for (std::size_t k : GetBodyCellsInBand(bandTop, bandBottom)) {
+            TGanttCell cell = mergedCells[k];
+            cell.LineColor = lineColor;
+            cell.DrawText(mode);
+            cell.DrawRightBorder(mode);
+            cell.DrawTopBorder(mode);
         }
         return;
     }
@@ -243,19 +244,25 @@ void Tgantt::GetRowsInBand(int first, int last, double top, double bottom, int& 
     visibleLast = lo - 1;
 }
 
+bool Tgantt::BodyIndexStale() const
+{
+    return bodyIndexedCount_ != mergedCells.size() || bodyIndexedRowChanges_ != rows.GetRowChangeCount();
+}
+
 void Tgantt::IndexBodyCells()
 {
     bodyBlocks_.clear();
     bodyBlocksOrdered_ = true;
     bodyIndexedCount_ = mergedCells.size();
+    bodyIndexedRowChanges_ = rows.GetRowChangeCount();
     constexpr double eps = 1e-8;
     for (std::size_t k = 0; k < mergedCells.size(); ++k) {
-        const TGanttCell& c = mergedCells[k];
-        const double top = c.Position.y, bottom = c.Position.y + c.Height;
+        const TGanttCell& c = mergedCells.RowCell(k);
+        const double top = c.Position.y, bottom = c.Position.y + mergedCells.Height(k);
         if (bottom < top) bodyBlocksOrdered_ = false;
         if (!bodyBlocks_.empty()) {
             TBodyBlock& b = bodyBlocks_.back();
-            const TGanttCell& prev = mergedCells[k - 1];
+            const TGanttCell& prev = mergedCells.RowCell(k - 1);
             // A block goes on down one column while the cells follow each other.
             if (std::fabs(prev.Position.x - c.Position.x) < eps && top >= b.bottom - eps) {
                 b.end = k + 1;
@@ -270,25 +277,30 @@ void Tgantt::IndexBodyCells()
             bodyBlocksOrdered_ = false;
 }
 
-std::vector<TGanttCell*> Tgantt::GetBodyCellsInBand(double top, double bottom)
+std::vector<std::size_t> Tgantt::GetBodyCellsInBand(double top, double bottom)
 {
-    if (bodyIndexedCount_ != mergedCells.size()) IndexBodyCells();
-    std::vector<TGanttCell*> out;
-    auto reaches = [&](const TGanttCell& c) { return c.Position.y + c.Height > top && c.Position.y < bottom; };
+    if (BodyIndexStale()) IndexBodyCells();
+    std::vector<std::size_t> out;
+    auto topOf = [&](std::size_t k) { return mergedCells.RowCell(k).Position.y; };
+    auto bottomOf = [&](std::size_t k) { return topOf(k) + mergedCells.Height(k); };
+    auto reaches = [&](std::size_t k) { return bottomOf(k) > top && topOf(k) < bottom; };
     if (!bodyBlocksOrdered_) {
-        for (TGanttCell& c : mergedCells)
-            if (reaches(c)) out.push_back(&c);
+        for (std::size_t k = 0; k < mergedCells.size(); ++k)
+            if (reaches(k)) out.push_back(k);
         return out;
     }
     auto block = std::partition_point(bodyBlocks_.begin(), bodyBlocks_.end(),
                                       [&](const TBodyBlock& b) { return b.bottom <= top; });
     for (; block != bodyBlocks_.end() && block->top < bottom; ++block) {
-        const auto begin = mergedCells.begin() + static_cast<std::ptrdiff_t>(block->begin);
-        const auto end = mergedCells.begin() + static_cast<std::ptrdiff_t>(block->end);
-        auto cell = std::partition_point(begin, end,
-                                         [&](const TGanttCell& c) { return c.Position.y + c.Height <= top; });
-        for (; cell != end && cell->Position.y < bottom; ++cell)
-            if (reaches(*cell)) out.push_back(&*cell);
+        // The first cell of the block whose bottom lies below the band's top.
+        std::size_t lo = block->begin, hi = block->end;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (bottomOf(mid) <= top) lo = mid + 1;
+            else hi = mid;
+        }
+        for (std::size_t k = lo; k != block->end && topOf(k) < bottom; ++k)
+            if (reaches(k)) out.push_back(k);
     }
     return out;
 }

@@ -209,15 +209,30 @@ UnicodeString TGanttEdgeRow::BuildBarText(const std::vector<TGanttShowData>& ite
 
 void TGanttEdgeRow::UpdateBarTexts(const std::vector<TGanttShowData>& columns, int level, const TPertgraSet& settings)
 {
+    UpdateBarTexts(columns, level, settings.GanttSet);
+}
+
+void TGanttEdgeRow::UpdateBarTexts(const std::vector<TGanttShowData>& columns, int level, const TGanttSet& settings)
+{
+    MakeBarTexts(columns, level, settings);
+}
+
+void TGanttEdgeRow::MakeBarTexts(const std::vector<TGanttShowData>& columns, int level, const TGanttSet& settings) const
+{
+    barSettings_ = nullptr;
     const TGanttgraStyle& style = work_->GetBarStyle(settings, level);
     const TShowDataList* lists[5] = {&style.LeftTexts, &style.AboveTexts, &style.RightTexts, &style.BelowTexts,
                                      &style.InsideTexts};
     for (std::size_t i = 0; i < barTexts_.size(); ++i) barTexts_[i] = BuildBarText(*lists[i], columns);
 }
 
+void TGanttEdgeRow::DeferBarTexts(const TGanttSet& settings) { barSettings_ = &settings; }
+
 UnicodeString TGanttEdgeRow::GetBarText(int index) const
 {
     if (index < 0 || index >= static_cast<int>(barTexts_.size())) return {};
+    if (barSettings_ && items_ && work_)
+        MakeBarTexts(items_->items, level_, *barSettings_);
     return barTexts_[static_cast<std::size_t>(index)];
 }
 

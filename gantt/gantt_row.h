@@ -27,6 +27,7 @@
 
 class Tedge;
 class TListGanttEdgeRow;
+class TGanttSet;
 class TPertgraSet;
 class TPrjCalendar;
 class TZkFont;
@@ -54,6 +55,10 @@ public:
                   const TPrjCalendar& calendar, const TGanttEdgeRow* parentRow);
     // Hands over the row's cells, to be filled again for a new row.
     std::vector<TGanttCell> TakeCells() { return std::move(cells_); }
+    // For a row of the rebuild, the items and the look its cells were made
+    // from; null otherwise.
+    const TGanttRowItems* GetItems() const { return items_; }
+    const TGanttCell* GetLook() const { return look_; }
 
     // Height 0, no work, no parent work, level -1.
     void SetDefaults();
@@ -96,6 +101,11 @@ public:
     UnicodeString BuildBarText(const std::vector<TGanttShowData>& items, const std::vector<TGanttShowData>& columns) const;
     // The five bar texts from the lists of the work's bar style for the level.
     void UpdateBarTexts(const std::vector<TGanttShowData>& columns, int level, const TPertgraSet& settings);
+    void UpdateBarTexts(const std::vector<TGanttShowData>& columns, int level, const TGanttSet& settings);
+    // The bar texts are made from the row's items, level and these settings
+    // (which must outlive the row) when first read: only the painted rows
+    // show them, and a rebuild fills every row.
+    void DeferBarTexts(const TGanttSet& settings);
     // Bar text 0 to 4; empty for any other index.
     UnicodeString GetBarText(int index) const;
     // The font and text colour of the row's first column, for the bar texts.
@@ -113,6 +123,7 @@ private:
     void DrawMarker(const TPertDrawMode& drawMode, double targetX, double centreOffset) const;
     // Makes the cells of the hidden items, once.
     void MakeHiddenCells() const;
+    void MakeBarTexts(const std::vector<TGanttShowData>& columns, int level, const TGanttSet& settings) const;
 
     std::vector<TGanttCell> cells_; // every cell, or for a row of the rebuild those of the shown items
     // ---- a row of the rebuild: what makes the cells of its hidden items ----
@@ -127,6 +138,7 @@ private:
     Tedge* work_ = nullptr;       // not owned
     Tedge* parentWork_ = nullptr; // not owned
     int level_ = -1;
-    std::array<UnicodeString, 5> barTexts_;
+    mutable std::array<UnicodeString, 5> barTexts_;
+    mutable const TGanttSet* barSettings_ = nullptr; // set: the bar texts are still to be made
     TListGanttEdgeRow* list_ = nullptr; // the list that owns the row
 };

@@ -21,8 +21,13 @@ void TListGanttEdgeRow::Clear()
     }
     rows_.clear();
     calendars_.clear();
+    // Moved, not copied: the spare rows point at them.
+    for (std::unique_ptr<TGanttRowItems>& items : itemLists_) spareItemLists_.push_back(std::move(items));
     itemLists_.clear();
-    looks_.clear();
+    spareLooks_.push_back(std::move(looks_));
+    looks_ = std::make_unique<std::deque<TGanttCell>>();
+    barSettings_.clear();
+    ++changes_;
     indexed_ = false;
     lengthPlan_ = nullptr;
 }
@@ -45,13 +50,20 @@ const TGanttRowItems& TListGanttEdgeRow::KeepItems(std::vector<TGanttShowData> i
     return *itemLists_.back();
 }
 
-const TGanttCell& TListGanttEdgeRow::KeepLook(const TGanttCell& look) { return looks_.emplace_back(look); }
+const TGanttCell& TListGanttEdgeRow::KeepLook(const TGanttCell& look) { return looks_->emplace_back(look); }
+
+const TGanttSet& TListGanttEdgeRow::KeepBarSettings(const TGanttSet& settings)
+{
+    barSettings_.push_back(std::make_unique<TGanttSet>(settings));
+    return *barSettings_.back();
+}
 
 void TListGanttEdgeRow::Add(std::unique_ptr<TGanttEdgeRow> row)
 {
     if (!row) return;
     row->list_ = this;
     rows_.push_back(std::move(row));
+    ++changes_;
     indexed_ = false;
 }
 

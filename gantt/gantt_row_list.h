@@ -17,13 +17,18 @@
 // them again (each in the place it had, so that a cell showing the text it
 // showed before keeps its wrapped lines); what no rebuild takes is let go at
 // its end. Every field of a spare row is given anew when it is filled, so a
-// spare carries nothing into the new rows but room. A test compares rows
+// spare carries nothing into the new rows but room, and the cells it keeps: a
+// cell made from items and a look equal to the new ones, standing in the same
+// place with the same text, is left as it is (the items and looks of the
+// spares are kept with them for that comparison). A test compares rows
 // rebuilt after each kind of change with a plain rebuild.
 #pragma once
 
 #include "calendar/project_calendar.h"
 #include "gantt/gantt_row.h"
+#include "styles/gantt_settings.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -75,6 +80,8 @@ public:
     // cleared (the rows make the cells of their hidden items from them).
     const TGanttRowItems& KeepItems(std::vector<TGanttShowData> items);
     const TGanttCell& KeepLook(const TGanttCell& look);
+    // The Gantt settings the rows make their bar texts from when first read.
+    const TGanttSet& KeepBarSettings(const TGanttSet& settings);
 
     // The first row whose own work is the work (a later segment has none); -1.
     int IndexOfWork(const Tedge* work) const;
@@ -103,12 +110,21 @@ public:
     {
         spareRows_.clear();
         nextSpare_ = 0;
+        spareItemLists_.clear();
+        spareLooks_.clear();
     }
 
     // The first row, from the top, whose band holds the y (edges included); -1.
     int FindRowAtY(double y) const;
     // The summed heights of the rows above the row, added top down.
     double GetHeightAbove(int index) const;
+
+    // Goes up whenever the list is cleared or a row is added: what was
+    // collected from the rows before (the table body) no longer holds.
+    std::uint64_t GetChangeCount() const { return changes_; }
+    // Goes up whenever a row of the list changes its place, size, work or
+    // outline place (a print placement moves rows, and their cells with them).
+    std::uint64_t GetRowChangeCount() const { return rowChanges_; }
 
     // ---- the time axis's length, kept with the rows ----
     // The plan's calendar length (where the Gantt time axis ends), worked out
@@ -119,7 +135,11 @@ public:
 
 private:
     friend class TGanttEdgeRow;
-    void RowChanged() { indexed_ = false; }
+    void RowChanged()
+    {
+        indexed_ = false;
+        ++rowChanges_;
+    }
     void BuildIndex() const;
     // First index past the sub-tree of row a.
     int SubtreeEnd(int a) const;
@@ -127,12 +147,19 @@ private:
     std::vector<std::unique_ptr<TGanttEdgeRow>> rows_;
     std::vector<std::unique_ptr<TPrjCalendar>> calendars_;
     std::vector<std::unique_ptr<TGanttRowItems>> itemLists_;
-    std::deque<TGanttCell> looks_; // stays in place as it grows
+    std::unique_ptr<std::deque<TGanttCell>> looks_ = std::make_unique<std::deque<TGanttCell>>(); // stays in place as it grows
+    std::vector<std::unique_ptr<TGanttSet>> barSettings_;
     // The rows cleared last: a rebuild fills them and their cells again
     // instead of making new ones, taken in row order, so that a row that shows
     // what it showed before finds its texts already laid out.
     std::vector<std::unique_ptr<TGanttEdgeRow>> spareRows_;
     std::size_t nextSpare_ = 0;
+    // The items and looks the spare rows were made from, kept as long as the
+    // spares (a rebuild compares them with its own).
+    std::vector<std::unique_ptr<TGanttRowItems>> spareItemLists_;
+    std::vector<std::unique_ptr<std::deque<TGanttCell>>> spareLooks_;
+    std::uint64_t changes_ = 0;
+    std::uint64_t rowChanges_ = 0;
 
     mutable bool indexed_ = false;
     mutable bool stacked_ = false; // rows lie top to bottom without overlap

@@ -43,6 +43,19 @@ bool IsPictureOrPaper(int outputKind)
     return outputKind == kOutputPicture || outputKind == kOutputPrintPreview || outputKind == kOutputPrinter;
 }
 
+constexpr int kNameKind = 3;
+
+// A row made by the rebuild before from items equal to this rebuild's.
+bool HasItemsOfBuild(TGanttRowBuild& build, const TGanttRowItems* old)
+{
+    if (!old || !build.items) return false;
+    if (old == build.items || old == build.equalItems) return true;
+    if (old == build.otherItems) return false;
+    const bool same = old->items == build.items->items;
+    (same ? build.equalItems : build.otherItems) = old;
+    return same;
+}
+
 } // namespace
 
 // ---- the work's cells and child rows ----
@@ -129,12 +142,14 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     const TPrjCalendar* rowCalendar = &calendar;
     if (!build) {
         ownLayout = std::make_unique<TGanttTextLayout>();
-        ownBuild = std::make_unique<TGanttRowBuild>(TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan), nullptr, {}});
+        ownBuild = std::make_unique<TGanttRowBuild>(
+            TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan), nullptr, {}, nullptr, nullptr, nullptr});
         build = ownBuild.get();
         // The row's hidden cells make their texts in the calendar later.
         rowCalendar = &rowList.KeepCalendar(calendar);
     }
     if (!build->items) build->items = &rowList.KeepItems(items);
+    if (!build->barSettings) build->barSettings = &rowList.KeepBarSettings(build->settings.GanttSet);
     const TGanttRowItems& rowItems = *build->items;
     TGanttTextLayout* layout = build->layout;
     const double h = static_cast<double>(rowHeight);
@@ -146,6 +161,14 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     // the row makes the others when asked.
     // A row cleared before and its cells are filled again where there are some.
     std::unique_ptr<TGanttEdgeRow> row = rowList.TakeSpareRow();
+    // A spare row made from equal items in an equal look: each of its cells
+    // that stays in its place and has no prefix differs from a cell filled
+    // anew in its text at most, and one whose lines spell the text is left
+    // alone, its other members unread (a rebuild of a large plan mostly
+    // waits for memory).
+    const bool sameMaking = row && layout && HasItemsOfBuild(*build, row->GetItems()) && row->GetLook() &&
+                            row->GetLook()->HasLookOf(look);
+    const std::uint64_t fontId = sameMaking ? layout->FontIdOf(look.Font.GetFont()) : 0;
     std::vector<TGanttCell> cells = row ? row->TakeCells() : std::vector<TGanttCell>();
     cells.resize(static_cast<std::size_t>(rowItems.shownCount));
     TPosition2D p = position;
@@ -155,8 +178,22 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
         if (!item.Shown) continue;
         const TGanttCell* parentCell = parentRow ? parentRow->GetCell(static_cast<int>(i)) : nullptr;
         TGanttCell& cell = cells[k++];
-        cell.TakeLook(look);
-        FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
+        bool kept = false;
+        if (sameMaking && cell.Position == p && cell.Height == h) {
+            const std::string text = work->GetCellText(item.Index, item.GetKind(), parentCell, *rowCalendar);
+            if (item.GetKind() != kNameKind) {
+                kept = cell.KeepsLines(text, fontId);
+            } else {
+                // The prefix a fill would give, as Tedge::FillGanttCell makes it.
+                TCellPrefix prefix;
+                work->BuildNameCellPrefix(item.GetKind(), prefix, parentCell);
+                kept = cell.KeepsLines(text, fontId, prefix);
+            }
+        }
+        if (!kept) {
+            cell.TakeLook(look);
+            FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
+        }
         p.x += cell.GetWidth();
     }
     if (row) *row = TGanttEdgeRow(std::move(cells), rowItems, look, *rowCalendar, parentRow);
@@ -164,7 +201,7 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     row->SetLevel(level);
     row->SetPosition(position);
     row->SetWork(work);
-    row->UpdateBarTexts(items, level, build->settings);
+    row->DeferBarTexts(*build->barSettings);
     row->SetParentWork(parentRow ? parentRow->GetWork() : nullptr);
     row->SetHeight(h);
     TGanttEdgeRow* added = row.get();
@@ -352,7 +389,7 @@ void MergeGanttRunCells(const TListGanttEdgeRow& rowList, const std::vector<TGan
 
 void Tpertgra::RebuildGanttRows()
 {
-    const std::vector<Tedge*> works = ganttChart->FilterWorksInDisplayRange(*this, GetWorksInOrder());
+    const std::vector<Tedge*> works = ganttChart->FilterWorksInDisplayRange(*this, ganttChart->GetWorksInOrder(*this));
     TPertHeader wrapper(this);
     wrapper.BuildGanttRows(works);
 }

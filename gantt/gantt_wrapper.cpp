@@ -39,7 +39,7 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     // One measuring canvas and the state's memory of measured texts serve the
     // whole rebuild.
     TGanttTextLayout layout(nullptr, &gantt.textMemo);
-    TGanttRowBuild build{&layout, Tgantt::GetDisplaySettings(*plan_), nullptr, {}};
+    TGanttRowBuild build{&layout, Tgantt::GetDisplaySettings(*plan_), nullptr, {}, nullptr, nullptr, nullptr};
     double total = 0.0;
     for (Tedge* work : works) {
         const double h = gantt.AddWorkRows(*this, items, calendar, nullptr, 0, work, position, gantt.rows, &build);
@@ -47,13 +47,7 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
         total += h;
     }
     gantt.rows.DropSpareRows();
-    // The table body is written over the one before, whose strings keep their room.
-    std::size_t shown = 0;
-    for (const TGanttShowData& column : gantt.columns.Get()) shown += column.Shown ? 1 : 0;
-    gantt.mergedCells.reserve(shown * static_cast<std::size_t>(gantt.rows.GetCount()));
-    TGanttCellSink sink(gantt.mergedCells, 0);
-    MergeGanttGroupCells(gantt.rows, gantt.columns.Get(), 0, gantt.rows.GetCount(), sink);
-    sink.Finish();
+    gantt.mergedCells.Collect(gantt.columns.Get(), 0, gantt.rows.GetCount());
     gantt.IndexForPainting();
     return total;
 }

@@ -255,3 +255,40 @@ TEST(EdgeCellText, BarTextHeightIsOneLineInChartUnits)
     // A context built without a canvas (the refresh of a command) measures nothing.
     EXPECT_DOUBLE_EQ(work.GetBarTextHeight(items, TPertDrawMode()), 0.0);
 }
+
+// Date texts are kept per day and format: over more days and formats than are
+// kept at once, read in two orders, every text is the one formatting gives anew.
+TEST(EdgeCellText, DateTextsOfManyDaysAgreeWithFormattingAnew)
+{
+    Tedge work;
+    SetUpWork(work);
+    std::vector<std::pair<int, int>> reads; // start day, date kind
+    for (int day = 0; day < 1500; ++day)
+        for (int dateKind = 0; dateKind < 8; ++dateKind) reads.emplace_back(day * 7 % 1500, dateKind);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) std::reverse(reads.begin(), reads.end());
+        int failures = 0;
+        for (auto [day, dateKind] : reads) {
+            work.SetStart(day + 0.5 * (day % 2));
+            work.GetWorkdata()->earliestStart = day;
+            work.GetWorkdata()->latestStart = day + 3;
+            const TPrjCalendar calendar(kStart, RestDays(), 0, 0, dateKind);
+            const struct {
+                int kind;
+                std::string expected;
+            } cells[] = {
+                {6, FormatSecondsAsDate(work.GetStartSeconds(calendar, TPrjCalendar::ModeStart), dateKind)},
+                {7, FormatSecondsAsDate(work.GetFinishSeconds(calendar, true, TPrjCalendar::ModeFinish), dateKind)},
+                {8, FormatDateTimeAsDate(work.GetEarliestStartDate(calendar), dateKind)},
+                {11, FormatDateTimeAsDate(work.GetLatestFinishDate(calendar), dateKind)},
+            };
+            for (const auto& c : cells) {
+                const std::string text = work.GetCellText(0, c.kind, nullptr, calendar);
+                if (text != c.expected && ++failures <= 5)
+                    ADD_FAILURE() << "day " << day << " format " << dateKind << " kind " << c.kind << ": " << text
+                                  << " instead of " << c.expected;
+            }
+        }
+        EXPECT_EQ(failures, 0) << "pass " << pass;
+    }
+}

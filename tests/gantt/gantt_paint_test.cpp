@@ -814,9 +814,11 @@ TEST(GanttPaintVisible, BodyCellsInABandAreThoseAPlainWalkFinds)
     for (double a : {-50.0, 0.0, 0.2, 0.5, 0.999, 1.5})
         for (double span : {1.0, 30.0, 700.0}) {
             const double bandTop = top + a * height, bandBottom = bandTop + span;
-            std::vector<TGanttCell*> plain;
-            for (TGanttCell& c : g.mergedCells)
-                if (c.Position.y + c.Height > bandTop && c.Position.y < bandBottom) plain.push_back(&c);
+            std::vector<std::size_t> plain;
+            for (std::size_t k = 0; k < g.mergedCells.size(); ++k) {
+                const TGanttCell c = g.mergedCells[k];
+                if (c.Position.y + c.Height > bandTop && c.Position.y < bandBottom) plain.push_back(k);
+            }
             EXPECT_EQ(g.GetBodyCellsInBand(bandTop, bandBottom), plain) << a << " " << span;
         }
     // One group over every row: the group cells span the whole table.
@@ -824,17 +826,32 @@ TEST(GanttPaintVisible, BodyCellsInABandAreThoseAPlainWalkFinds)
     for (Tedge* w : works) w->GetWorkdata()->groupNumber = 3;
     plan->RebuildGanttRowsAndHeader(0);
     const double mid = top + height / 2;
-    std::vector<TGanttCell*> plain;
-    for (TGanttCell& c : g.mergedCells)
-        if (c.Position.y + c.Height > mid && c.Position.y < mid + 40) plain.push_back(&c);
-    EXPECT_EQ(g.GetBodyCellsInBand(mid, mid + 40), plain);
-    // Cells placed out of order (a print range restacks rows): the walk still decides.
-    std::swap(g.mergedCells.front().Position.y, g.mergedCells.back().Position.y);
-    g.IndexBodyCells();
-    plain.clear();
-    for (TGanttCell& c : g.mergedCells)
-        if (c.Position.y + c.Height > mid && c.Position.y < mid + 40) plain.push_back(&c);
-    EXPECT_EQ(g.GetBodyCellsInBand(mid, mid + 40), plain);
+    auto plainWalk = [&](double bandTop, double bandBottom) {
+        std::vector<std::size_t> found;
+        for (std::size_t k = 0; k < g.mergedCells.size(); ++k) {
+            const TGanttCell c = g.mergedCells[k];
+            if (c.Position.y + c.Height > bandTop && c.Position.y < bandBottom) found.push_back(k);
+        }
+        return found;
+    };
+    EXPECT_EQ(g.GetBodyCellsInBand(mid, mid + 40), plainWalk(mid, mid + 40));
+    // Cells placed out of order (a print range restacks rows): the walk still
+    // decides, without being asked for a new index (the body's cells are the
+    // rows' own, so they move with them).
+    TGanttEdgeRow& firstRow = *g.rows.GetItem(0);
+    TGanttEdgeRow& lastRow = *g.rows.GetItem(g.rows.GetCount() - 1);
+    const double firstY = firstRow.GetPosition().y, lastY = lastRow.GetPosition().y;
+    firstRow.SetY(lastY);
+    lastRow.SetY(firstY);
+    EXPECT_EQ(g.GetBodyCellsInBand(mid, mid + 40), plainWalk(mid, mid + 40));
+    EXPECT_EQ(g.GetBodyCellsInBand(lastY, lastY + 1), plainWalk(lastY, lastY + 1));
+    // Rows moved back: the index is ordered again.
+    firstRow.SetY(firstY);
+    lastRow.SetY(lastY);
+    for (double a : {0.0, 0.5, 0.999})
+        EXPECT_EQ(g.GetBodyCellsInBand(top + a * height, top + a * height + 40),
+                  plainWalk(top + a * height, top + a * height + 40))
+            << a;
 }
 
 TEST(GanttPaintCells, TableTextTakesTheVerticalScale)

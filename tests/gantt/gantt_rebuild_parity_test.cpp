@@ -3,6 +3,7 @@
 // written here: every cell wrapped on a fresh canvas, every row walked.
 #include "bench/gantt_plan_generator.h"
 #include "calendar/project_calendar.h"
+#include "core/record_io.h"
 #include "gantt/gantt.h"
 #include "model/cell_prefix.h"
 #include "tests/support/test_support.h"
@@ -140,8 +141,34 @@ void ExpectRowsEqualThePlainRebuild(const Tpertgra& plan, const std::string& whe
                            where + " row " + std::to_string(i) + " cell " + std::to_string(c));
         }
     }
+    // The bar texts: each list of the row's bar style joined from the plain cells.
+    const TPertgraSet settings = Tgantt::GetDisplaySettings(plan);
+    std::vector<TGanttShowData> items;
+    plan.GetShowDataChoices(items);
+    bool anyBarText = false;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const PlainRow& p = plain[static_cast<std::size_t>(i)];
+        const TGanttgraStyle& style = p.work->GetBarStyle(settings, p.level);
+        const TShowDataList* lists[5] = {&style.LeftTexts, &style.AboveTexts, &style.RightTexts, &style.BelowTexts,
+                                         &style.InsideTexts};
+        for (int t = 0; t < 5; ++t) {
+            // Pieces joined by commas; while nothing is joined yet a piece, even an empty one, starts afresh.
+            std::string text;
+            for (const TGanttShowData& item : *lists[t]) {
+                const int c = IndexOfShowData(item, items);
+                if (c < 0) continue;
+                std::string piece = p.cells[static_cast<std::size_t>(c)].GetText();
+                if (item.GetKind() == 5) piece += ConvertToStdString(u"天");
+                text = text.empty() ? piece : text + "," + piece;
+            }
+            EXPECT_EQ(rows.GetItem(i)->GetBarText(t), ConvertToUnicodeString(text))
+                << where << " row " << i << " bar text " << t;
+            anyBarText |= !text.empty();
+        }
+    }
+    EXPECT_TRUE(anyBarText) << where;
     const std::vector<TGanttCell> table = PlainTable(plain, columns);
-    const std::vector<TGanttCell>& merged = plan.GetGantt()->mergedCells;
+    const TGanttMergedCells& merged = plan.GetGantt()->mergedCells;
     ASSERT_EQ(merged.size(), table.size()) << where;
     for (std::size_t i = 0; i < table.size(); ++i)
         ExpectSameCell(merged[i], table[i], true, where + " table cell " + std::to_string(i));
@@ -188,11 +215,40 @@ TEST(GanttRebuildParity, RebuildAfterAChangeEqualsThePlainOne)
              columns[1].Shown = true;
              plan.GetGantt()->SetColumnList(columns);
          }},
+        {"durations changed and the plan scheduled again",
+         [](Tpertgra& plan) {
+             int k = 0;
+             for (Tedge* w : plan.GetWorksInOrder())
+                 if (k++ % 4 == 0 && !w->GetNextSegment()) w->SetDuration(w->GetDuration() + 3);
+             plan.RenumberAndRecalculate();
+         }},
+        {"taller rows", [](Tpertgra& plan) { plan.GetGantt()->rowHeight = 41; }},
+        {"works numbered in the reverse order",
+         [](Tpertgra& plan) {
+             const std::vector<Tedge*> works = plan.GetWorksInOrder();
+             for (std::size_t k = 0; k < works.size(); ++k)
+                 works[k]->SetWorkNumber(static_cast<std::int32_t>(works.size() - k));
+         }},
+        {"child plans expanded again after a collapse",
+         [](Tpertgra& plan) {
+             for (Tedge* w : plan.GetWorksInOrder())
+                 if (w->GetSubNetwork()) w->SetExpanded(0);
+             plan.RebuildGanttRows();
+             for (Tedge* w : plan.GetWorksInOrder())
+                 if (w->GetSubNetwork()) w->SetExpanded(1);
+         }},
+        {"group numbers changed, so that the merged runs change",
+         [](Tpertgra& plan) {
+             int k = 0;
+             for (Tedge* w : plan.GetWorksInOrder()) w->GetWorkdata()->groupNumber = k++ / 7;
+         }},
     };
     for (const auto& c : cases) {
         std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(120, 3);
         TShowDataList columns = plan->GetGantt()->columns.Get();
         columns[3].Width = 70;
+        columns[0].Shown = true;
+        columns[0].Merge = true;
         plan->GetGantt()->SetColumnList(columns);
         plan->RebuildGanttRows();
         c.apply(*plan);
@@ -237,7 +293,7 @@ TEST(GanttRebuildParity, FastRebuildEqualsThePlainOne)
             }
             EXPECT_TRUE(wrapped) << "the plans wrap some names";
             const std::vector<TGanttCell> table = PlainTable(plain, columns);
-            const std::vector<TGanttCell>& merged = plan->GetGantt()->mergedCells;
+            const TGanttMergedCells& merged = plan->GetGantt()->mergedCells;
             ASSERT_EQ(merged.size(), table.size());
             for (std::size_t i = 0; i < table.size(); ++i)
                 ExpectSameCell(merged[i], table[i], true, "table cell " + std::to_string(i));

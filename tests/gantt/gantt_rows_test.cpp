@@ -137,14 +137,12 @@ TEST_F(GanttRows, MergedCellsStayWithinGroupRuns)
     g.Gantt().SetColumnList(columns);
     for (Tedge* w : {g.a, g.b, g.c, g.d}) w->GetWorkdata()->groupName = "T";
     g.plan->RebuildGanttRows();
-    std::vector<const TGanttCell*> groupCells;
     const double x = g.Rows().GetItem(0)->GetCell(groupName)->Position.x;
-    for (const TGanttCell& cell : g.Gantt().mergedCells)
-        if (cell.Position.x == x && cell.Width > 0) groupCells.push_back(&cell);
     // Runs: rows 0-1 (group 1), row 2 (group 2), rows 3-4 (the child works'
     // group 0, both with an empty group name), row 5 (group 2 again).
     std::vector<double> heights;
-    for (const TGanttCell* cell : groupCells) heights.push_back(cell->Height / g.Gantt().rowHeight);
+    for (const TGanttCell& cell : g.Gantt().mergedCells)
+        if (cell.Position.x == x && cell.Width > 0) heights.push_back(cell.Height / g.Gantt().rowHeight);
     const int childGroup = g.c1->GetWorkdata()->groupNumber;
     ASSERT_EQ(childGroup, 0);
     EXPECT_EQ(heights, (std::vector<double>{2, 1, 2, 1}));

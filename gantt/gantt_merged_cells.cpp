@@ -1,0 +1,84 @@
+#include "gantt/gantt_merged_cells.h"
+
+#include "core/number_format.h"
+#include "gantt/gantt_row_list.h"
+
+#include <algorithm>
+
+namespace {
+
+// The texts of the cells, their lines joined, are equal byte for byte; made
+// without joining them where both cells hold their lines.
+bool SameText(const TGanttCell& a, const TGanttCell& b)
+{
+    if (a.Lines.empty() || b.Lines.empty()) return a.GetText() == b.GetText();
+    if (a.Lines == b.Lines) return true;
+    std::size_t sizeA = 0, sizeB = 0;
+    for (const std::string& line : a.Lines) sizeA += line.size();
+    for (const std::string& line : b.Lines) sizeB += line.size();
+    if (sizeA != sizeB) return false;
+    // The same length broken into other lines: byte by byte along both.
+    std::size_t la = 0, lb = 0, ia = 0, ib = 0;
+    for (std::size_t n = 0; n < sizeA; ++n) {
+        while (ia == a.Lines[la].size()) ++la, ia = 0;
+        while (ib == b.Lines[lb].size()) ++lb, ib = 0;
+        if (a.Lines[la][ia++] != b.Lines[lb][ib++]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TGanttMergedCells::IsCurrent() const { return collectedFrom_ == rows_->GetChangeCount(); }
+
+void TGanttMergedCells::Collect(const std::vector<TGanttShowData>& columns, int first, int last)
+{
+    cells_.clear();
+    collectedFrom_ = rows_->GetChangeCount();
+    const TListGanttEdgeRow& rows = *rows_;
+    const int count = rows.GetCount();
+    if (count == 0) return;
+    cells_.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(std::max(rows.GetColumnCount(), 1)));
+    // Each column of a run, as TListGanttEdgeRow::CollectColumnCells collects it.
+    auto collectColumn = [&](int a, int e, int column, bool merge) {
+        a = std::max(a, 0);
+        e = std::min(e, count - 1);
+        const TGanttEdgeRow* firstRow = rows.GetItem(a);
+        if (!firstRow || !firstRow->GetCell(column)) return;
+        bool open = false;
+        for (int i = a; i <= e; ++i) {
+            const TGanttCell* cell = rows.GetItem(i)->GetCell(column);
+            if (!cell) continue;
+            if (merge && open) {
+                Entry& last = cells_.back();
+                const TGanttCell& kept = *last.cell;
+                // TryMergeGanttCell's test: the same x to 8 decimals and the same text.
+                if (IsDoubleEqual(kept.Position.x, cell->Position.x, 8) && SameText(kept, *cell)) {
+                    last.height += cell->Height;
+                    continue;
+                }
+            }
+            cells_.push_back({cell, i, column, cell->Height});
+            open = true;
+        }
+    };
+    int a = first;
+    while (a <= last) {
+        int e = rows.FindGroupEnd(a);
+        if (e == -1) break;
+        e = std::min(e, last);
+        const int n = rows.GetColumnCount();
+        for (int i = 0; i < n && i < static_cast<int>(columns.size()); ++i) {
+            const TGanttShowData& column = columns[static_cast<std::size_t>(i)];
+            if (column.Shown) collectColumn(a, e, i, column.Merge);
+        }
+        a = e + 1;
+    }
+}
+
+TGanttCell TGanttMergedCells::operator[](std::size_t k) const
+{
+    TGanttCell cell = RowCell(k);
+    cell.Height = cells_[k].height;
+    return cell;
+}

@@ -1,0 +1,86 @@
+// The body of the Gantt table as drawn: the cells of all rows after merging,
+// run by run of one group and within a run column by column.
+//
+// A body cell is one row's own cell standing for the rows merged into it: it
+// keeps that cell's position, width, prefix, text, font, colours and borders,
+// and only its height grows to the summed heights of the rows it covers. So
+// the body keeps no cell of its own, only where each one is (row, column) and
+// how tall it is drawn; a body cell is made as a value when read. Copying every
+// cell of a hundred thousand rows into a list of their own after each rebuild
+// cost more than filling the rows.
+//
+// The body belongs to the rows it was collected from: once the row list is
+// cleared or grows, it holds no cells until it is collected again.
+#pragma once
+
+#include "gantt/gantt_cell.h"
+#include "styles/show_data.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+class TListGanttEdgeRow;
+
+class TGanttMergedCells {
+public:
+    explicit TGanttMergedCells(const TListGanttEdgeRow& rows) : rows_(&rows) {}
+    TGanttMergedCells(const TGanttMergedCells&) = delete;
+    TGanttMergedCells& operator=(const TGanttMergedCells&) = delete;
+
+    // The body of rows first to last (see MergeGanttGroupCells) in place of
+    // the one held.
+    void Collect(const std::vector<TGanttShowData>& columns, int first, int last);
+    void clear() { cells_.clear(); }
+
+    std::size_t size() const { return IsCurrent() ? cells_.size() : 0; }
+    bool empty() const { return size() == 0; }
+    // Cell k as drawn: the row's cell, as tall as the rows it covers.
+    TGanttCell operator[](std::size_t k) const;
+    TGanttCell front() const { return (*this)[0]; }
+    TGanttCell back() const { return (*this)[size() - 1]; }
+    // The row's own cell that body cell k stands for, and the height it is drawn.
+    const TGanttCell& RowCell(std::size_t k) const { return *cells_[k].cell; }
+    double Height(std::size_t k) const { return cells_[k].height; }
+    // The row and the column (item index) of body cell k.
+    int RowOf(std::size_t k) const { return cells_[k].row; }
+    int ColumnOf(std::size_t k) const { return cells_[k].column; }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TGanttCell;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = TGanttCell;
+        const_iterator(const TGanttMergedCells* body, std::size_t k) : body_(body), k_(k) {}
+        TGanttCell operator*() const { return (*body_)[k_]; }
+        const_iterator& operator++()
+        {
+            ++k_;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return k_ == other.k_; }
+
+    private:
+        const TGanttMergedCells* body_;
+        std::size_t k_;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+private:
+    struct Entry {
+        // The row's cell: rows keep their cells in place until the list changes.
+        const TGanttCell* cell = nullptr;
+        int row = 0;
+        int column = 0;
+        double height = 0.0;
+    };
+    bool IsCurrent() const;
+
+    const TListGanttEdgeRow* rows_;
+    std::vector<Entry> cells_;
+    std::uint64_t collectedFrom_ = 0; // the row list's change count when collected
+};
