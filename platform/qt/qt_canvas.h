@@ -7,6 +7,7 @@
 
 #include "platform/canvas.h"
 #include "platform/saturate.h"
+#include "platform/text_widths.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -142,10 +143,14 @@ private:
         QFont font;
         QFontMetrics metrics;
         std::unordered_map<UnicodeString, TLaidOutText> texts;
+        // The program-wide widths of this font at this canvas's resolution:
+        // asked before a text is measured, told what was measured.
+        std::shared_ptr<TTextWidthTable::Font> sharedWidths;
     };
     static constexpr std::size_t kLaidOutFonts = 8;
     static constexpr std::size_t kLaidOutTexts = 20000;
     TLaidOutText& LaidOut(const QFont& font, const UnicodeString& text) const;
+    std::shared_ptr<TTextWidthTable::Font> SharedWidths(const QFont& font) const;
     const QList<QGlyphRun>& GlyphRuns(const QFont& font, const UnicodeString& text, TLaidOutText& laid) const;
     mutable std::deque<TLaidOutFont> laidOutFonts_;
 
