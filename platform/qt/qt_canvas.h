@@ -128,7 +128,9 @@ private:
     // where it shows, its glyph runs (glyphs and their places from the
     // baseline). The canvas lives for one picture, so a label, a day number or
     // a duration measured or drawn again in the same picture is measured and
-    // shaped once; a text outside what shows is only measured. A table holds
+    // shaped once; a text outside what shows is only measured. A text new to
+    // the canvas takes its width from the program-wide table when another
+    // canvas has measured it in the same font at the same resolution. A table holds
     // at most kLaidOutTexts texts and empties when full; the oldest font goes
     // when a ninth comes. Nothing else invalidates them: a font's QFont says
     // all that its glyphs depend on. Widths are the painter's own measure, and
