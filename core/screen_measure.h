@@ -1,9 +1,11 @@
 // One screen measuring canvas for a whole paint or layout pass.
 //
 // A pass measures thousands of work labels in the same few fonts. A measuring
-// canvas made anew for each label measures every text from scratch; one canvas
-// kept for the pass answers a text it has measured before in the same font from
-// the extents it remembers, and measures exactly as a fresh one does.
+// canvas made anew for each label looks every text up anew; one canvas kept for
+// the pass answers a text it has met before in the same font from the extents
+// it remembers, and measures exactly as a fresh one does. Widths themselves
+// come from the program-wide table (platform/text_widths.h) the drawing
+// canvases share, so a label is measured once for layout and drawing alike.
 //
 // While a TScreenMeasurePass lives on this thread, every TScreenMeasure made on
 // the thread hands out the pass's one canvas; outside any pass a TScreenMeasure

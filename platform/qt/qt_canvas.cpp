@@ -548,6 +548,23 @@ QFont TQtCanvas::BuildFont(bool mapped) const
     return f;
 }
 
+std::shared_ptr<TTextWidthTable::Font> TQtCanvas::SharedWidths(const QFont& font) const
+{
+    // Widths are measured by the font's own metrics, not the device's: the
+    // font as built and the resolution its size was taken at say all they
+    // depend on.
+    const QString family = font.family();
+    TTextWidthFont key;
+    key.family.assign(reinterpret_cast<const char16_t*>(family.utf16()), static_cast<std::size_t>(family.size()));
+    key.pixelSize = font.pixelSize();
+    key.weight = static_cast<int>(font.weight());
+    key.italic = font.italic();
+    key.underline = font.underline();
+    key.strikeOut = font.strikeOut();
+    key.resolution = static_cast<int>(std::lround(fontScale_ * kPixelsPerInch));
+    return TTextWidthTable::ForFont(key);
+}
+
 TQtCanvas::TLaidOutText& TQtCanvas::LaidOut(const QFont& font, const UnicodeString& text) const
 {
     // The table of the font last drawn in answers most texts; labels switch
@@ -558,7 +575,7 @@ TQtCanvas::TLaidOutText& TQtCanvas::LaidOut(const QFont& font, const UnicodeStri
             if (f.font == font) laidOutFont_ = &f;
         if (!laidOutFont_) {
             if (laidOutFonts_.size() >= kLaidOutFonts) laidOutFonts_.pop_front();
-            laidOutFonts_.push_back(TLaidOutFont{font, QFontMetrics(font), {}});
+            laidOutFonts_.push_back(TLaidOutFont{font, QFontMetrics(font), {}, SharedWidths(font)});
             laidOutFont_ = &laidOutFonts_.back();
         }
     }
@@ -566,7 +583,12 @@ TQtCanvas::TLaidOutText& TQtCanvas::LaidOut(const QFont& font, const UnicodeStri
     if (const auto known = texts.find(text); known != texts.end()) return known->second;
     if (texts.size() >= kLaidOutTexts) texts.clear();
     TLaidOutText laid;
-    laid.width = laidOutFont_->metrics.horizontalAdvance(ToQString(text));
+    TTextWidthTable::Font& shared = *laidOutFont_->sharedWidths;
+    laid.width = TTextWidthTable::Find(shared, text);
+    if (laid.width < 0) {
+        laid.width = laidOutFont_->metrics.horizontalAdvance(ToQString(text));
+        TTextWidthTable::Store(shared, text, laid.width);
+    }
     return texts.emplace(text, std::move(laid)).first->second;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/canvas.h"
 #include "platform/saturate.h"
+#include "platform/text_widths.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -131,7 +132,9 @@ private:
     // where it shows, its glyph runs (glyphs and their places from the
     // baseline). The canvas lives for one picture, so a label, a day number or
     // a duration measured or drawn again in the same picture is measured and
-    // shaped once; a text outside what shows is only measured. A table holds
+    // shaped once; a text outside what shows is only measured. A text new to
+    // the canvas takes its width from the program-wide table when another
+    // canvas has measured it in the same font at the same resolution. A table holds
     // at most kLaidOutTexts texts and empties when full; the oldest font goes
     // when a ninth comes. Nothing else invalidates them: a font's QFont says
     // all that its glyphs depend on. Widths are the painter's own measure, and
@@ -146,10 +149,14 @@ private:
         QFont font;
         QFontMetrics metrics;
         std::unordered_map<UnicodeString, TLaidOutText> texts;
+        // The program-wide widths of this font at this canvas's resolution:
+        // asked before a text is measured, told what was measured.
+        std::shared_ptr<TTextWidthTable::Font> sharedWidths;
     };
     static constexpr std::size_t kLaidOutFonts = 8;
     static constexpr std::size_t kLaidOutTexts = 20000;
     TLaidOutText& LaidOut(const QFont& font, const UnicodeString& text) const;
+    std::shared_ptr<TTextWidthTable::Font> SharedWidths(const QFont& font) const;
     const QList<QGlyphRun>& GlyphRuns(const QFont& font, const UnicodeString& text, TLaidOutText& laid) const;
     mutable std::deque<TLaidOutFont> laidOutFonts_;
 
