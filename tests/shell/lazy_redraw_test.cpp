@@ -80,10 +80,18 @@ TEST(PicturePainting, PartsCoverWhatShowsAndNeverPaintAPixelTwice)
             // Growing, the painted part grows by `ahead` at least, within the image.
             const TRect after = picture.GetPainted();
             if (!before.IsEmpty() && !parts.empty()) {
-                if (after.Left < before.Left) EXPECT_TRUE(after.Left <= before.Left - ahead || after.Left == 100) << i;
-                if (after.Top < before.Top) EXPECT_TRUE(after.Top <= before.Top - ahead || after.Top == 50) << i;
-                if (after.Right > before.Right) EXPECT_TRUE(after.Right >= before.Right + ahead || after.Right == 160) << i;
-                if (after.Bottom > before.Bottom) EXPECT_TRUE(after.Bottom >= before.Bottom + ahead || after.Bottom == 90) << i;
+                if (after.Left < before.Left) {
+                    EXPECT_TRUE(after.Left <= before.Left - ahead || after.Left == 100) << i;
+                }
+                if (after.Top < before.Top) {
+                    EXPECT_TRUE(after.Top <= before.Top - ahead || after.Top == 50) << i;
+                }
+                if (after.Right > before.Right) {
+                    EXPECT_TRUE(after.Right >= before.Right + ahead || after.Right == 160) << i;
+                }
+                if (after.Bottom > before.Bottom) {
+                    EXPECT_TRUE(after.Bottom >= before.Bottom + ahead || after.Bottom == 90) << i;
+                }
             }
         }
     }
