@@ -5,6 +5,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/recording_canvas.h"
 #include "platform/saturate.h"
+#include "tests/support/showing_canvas.h"
 #include "tests/support/test_support.h"
 
 #include <QImage>
@@ -17,20 +18,6 @@
 namespace {
 
 using Seg = std::array<int, 4>;
-
-// A recording canvas that shows only the given logical rectangle.
-class TShowingCanvas : public TRecordingCanvas {
-public:
-    explicit TShowingCanvas(TRect shown) : shown_(shown) {}
-    bool GetVisibleBounds(TRect& bounds) const override
-    {
-        bounds = shown_;
-        return true;
-    }
-
-private:
-    TRect shown_;
-};
 
 // The lines drawn and the squares filled (as the corners of the pixels they
 // cover), in the order drawn.

@@ -4,6 +4,7 @@
 #include "core/line_shapes.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/recording_canvas.h"
+#include "tests/support/showing_canvas.h"
 #include "tests/support/test_support.h"
 
 #include <QImage>
@@ -15,19 +16,6 @@
 namespace {
 
 using Seg = std::array<int, 4>;
-
-class TShowingCanvas : public TRecordingCanvas {
-public:
-    explicit TShowingCanvas(TRect shown) : shown_(shown) {}
-    bool GetVisibleBounds(TRect& bounds) const override
-    {
-        bounds = shown_;
-        return true;
-    }
-
-private:
-    TRect shown_;
-};
 
 std::vector<Seg> Lines(const TRecordingCanvas& canvas)
 {

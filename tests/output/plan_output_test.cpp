@@ -36,22 +36,7 @@ namespace {
 void BuildPlan(Tpertgra& plan)
 {
     testsupport::EnsureQtApp(); // text is measured as on the screen
-    PlanBuilder b(plan);
-    b.Calendar({{5, 6}});
-    plan.SetViewKind(1);
-    plan.SetOrigin(20.0, 90.0);
-    b.Nodes(6);
-    // 基础开挖, 垫层浇筑, 钢筋绑扎, 模板安装, 混凝土浇筑 in GBK.
-    b.Named(b.Work(0, 1, 4.0), platform::Utf8ToGbk("基础开挖"));
-    b.Named(b.Work(1, 2, 3.0), platform::Utf8ToGbk("垫层浇筑"));
-    b.Named(b.Work(1, 3, 6.0), platform::Utf8ToGbk("钢筋绑扎"));
-    b.Named(b.Work(2, 4, 2.5), platform::Utf8ToGbk("模板安装"));
-    b.Named(b.Work(3, 5, 5.0), platform::Utf8ToGbk("混凝土浇筑"));
-    b.Work(4, 3, 0.0, "\xd0\xe9\xb9\xa4\xd7\xf7"); // dummy
-    plan.RenumberAndRecalculate();
-    b.n[2]->GetFirstWork()->SetRow(1);
-    b.n[4]->SetRow(1);
-    plan.SetTitle(platform::Utf8ToGbk("综合楼进度计划"));
+    BuildSitePlan(plan);
     // A print colour of critical works the screen does not share, so that
     // probes tell which set was drawn.
     plan.printMetrics.criticalColor = RGBColor(200, 0, 120);

@@ -9,6 +9,7 @@
 #include "model/vertex.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
+#include "platform/text.h"
 
 #include <memory>
 #include <string>
@@ -67,3 +68,25 @@ struct PlanBuilder {
         plan.CalculateTimes();
     }
 };
+
+// A small site plan of five named works and a dummy over a rest weekend, one
+// work moved to a second row, with a title: the plan the picture and print
+// tests draw. The caller refreshes it after any settings of its own.
+inline void BuildSitePlan(Tpertgra& plan)
+{
+    PlanBuilder b(plan);
+    b.Calendar({{5, 6}});
+    plan.SetViewKind(1);
+    plan.SetOrigin(20.0, 90.0);
+    b.Nodes(6);
+    b.Named(b.Work(0, 1, 4.0), platform::Utf8ToGbk("基础开挖"));
+    b.Named(b.Work(1, 2, 3.0), platform::Utf8ToGbk("垫层浇筑"));
+    b.Named(b.Work(1, 3, 6.0), platform::Utf8ToGbk("钢筋绑扎"));
+    b.Named(b.Work(2, 4, 2.5), platform::Utf8ToGbk("模板安装"));
+    b.Named(b.Work(3, 5, 5.0), platform::Utf8ToGbk("混凝土浇筑"));
+    b.Work(4, 3, 0.0, "\xd0\xe9\xb9\xa4\xd7\xf7"); // dummy
+    plan.RenumberAndRecalculate();
+    b.n[2]->GetFirstWork()->SetRow(1);
+    b.n[4]->SetRow(1);
+    plan.SetTitle(platform::Utf8ToGbk("综合楼进度计划"));
+}
