@@ -16,6 +16,24 @@ TPrjCalendar::TPrjCalendar(int projectStart, const TPertTime_out& restDays, int 
     : projectStart_(projectStart), restDays_(restDays), clipStart_(clipStart), clipEnd_(clipEnd),
       dateFormatKind_(dateFormatKind)
 {
+    IndexRestDays();
+}
+
+void TPrjCalendar::IndexRestDays()
+{
+    projectStartDate_ = SecondsToDateTime(projectStart_);
+    restSteps_.clear();
+    restStepsRise_ = true;
+    for (const Ttimeintval& r : restDays_.Intervals) {
+        const double a = GetDayOffset(r.start);
+        const double b = GetDayOffset(r.end);
+        // An interval starting at or before the project start is never skipped.
+        if (!(a > 0)) continue;
+        // Rising by more than the 1e-10 of the inclusive comparison: an offset at
+        // or below one start is then neither above nor at any later one.
+        if (!restSteps_.empty() && !(a - restSteps_.back().start > 1e-9)) restStepsRise_ = false;
+        restSteps_.push_back({a, b - a});
+    }
 }
 
 void TPrjCalendar::InitWorkingDay()
@@ -24,9 +42,13 @@ void TPrjCalendar::InitWorkingDay()
     dayEnd_ = 86399;
 }
 
-TDateTime TPrjCalendar::GetProjectStartDate() const { return SecondsToDateTime(projectStart_); }
+TDateTime TPrjCalendar::GetProjectStartDate() const { return projectStartDate_; }
 
-void TPrjCalendar::SetProjectStart(TDateTime start) { projectStart_ = DateTimeToSeconds(start); }
+void TPrjCalendar::SetProjectStart(TDateTime start)
+{
+    projectStart_ = DateTimeToSeconds(start);
+    IndexRestDays();
+}
 
 void TPrjCalendar::GetClipWindow(std::int32_t& start, std::int32_t& end) const
 {
@@ -44,12 +66,11 @@ double TPrjCalendar::GetDayOffset(std::int32_t seconds) const
 double TPrjCalendar::ShiftOver(double x, bool inclusive) const
 {
     // Intervals are ascending: x, once moved past one, is compared with the next.
-    for (const Ttimeintval& r : restDays_.Intervals) {
-        const double a = GetDayOffset(r.start);
-        const double b = GetDayOffset(r.end);
-        // An interval starting at or before the project start is never skipped.
-        if (!(a > 0)) continue;
-        if (x > a || (inclusive && IsSameValue(x, a, 10))) x += b - a;
+    // The lengths are added one at a time, as the offset meets them: a sum of
+    // them made beforehand and added at once would round differently.
+    for (const TRestStep& r : restSteps_) {
+        if (x > r.start || (inclusive && IsSameValue(x, r.start, 10))) x += r.length;
+        else if (restStepsRise_) break;
     }
     return x;
 }
@@ -67,7 +88,7 @@ TDateTime TPrjCalendar::OffsetToDate(double offset, int mode) const
     case ModeFinish: x = ShiftOverRestDays(offset); break;
     default: break; // the project start
     }
-    return SecondsToDateTime(projectStart_) + x;
+    return projectStartDate_ + x;
 }
 
 std::int32_t TPrjCalendar::OffsetToSeconds(double offset, int mode) const
@@ -86,10 +107,9 @@ double TPrjCalendar::SubtractRestDays(double calendarOffset) const
     // Every interval is compared with the given offset, not the running result:
     // a date inside a rest interval loses the whole interval.
     double r = calendarOffset;
-    for (const Ttimeintval& iv : restDays_.Intervals) {
-        const double a = GetDayOffset(iv.start);
-        const double b = GetDayOffset(iv.end);
-        if (calendarOffset > a && a > 0) r -= b - a;
+    for (const TRestStep& s : restSteps_) {
+        if (calendarOffset > s.start) r -= s.length;
+        else if (restStepsRise_) break;
     }
     return r;
 }

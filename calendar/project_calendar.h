@@ -14,12 +14,13 @@
 #include "platform/datetime.h"
 
 #include <cstdint>
+#include <vector>
 
 class TPrjCalendar {
 public:
     enum : int { ModeCalendarDays = 0, ModeStart = 1, ModeFinish = 2 };
 
-    TPrjCalendar() = default;
+    TPrjCalendar() { IndexRestDays(); }
     TPrjCalendar(int projectStart, const TPertTime_out& restDays, int clipStart, int clipEnd, int dateFormatKind);
 
     void InitWorkingDay();
@@ -50,6 +51,27 @@ public:
 
 private:
     double ShiftOver(double x, bool inclusive) const;
+    // Makes restSteps_ and projectStartDate_ again from the project start and the intervals.
+    void IndexRestDays();
+
+    // A rest interval as the offset mapping walks it: the day offset of its
+    // start and its length in days (end offset minus start offset), both as
+    // GetDayOffset gives them, in the stored order, without the intervals that
+    // start at or before the project start (those are never skipped). Made
+    // whenever the project start or the intervals change (only the constructor
+    // and SetProjectStart change them), so a call reads doubles instead of
+    // converting two seconds values per interval; the answers are the same
+    // doubles. Tests compare the mapping with the plain walk over the intervals.
+    struct TRestStep {
+        double start = 0.0;
+        double length = 0.0;
+    };
+    std::vector<TRestStep> restSteps_;
+    // True when the step starts rise, each more than 1e-9 day above the one
+    // before: then an interval that does not apply to an offset means no later
+    // one does, and the walk stops there.
+    bool restStepsRise_ = true;
+    TDateTime projectStartDate_ = 0.0; // SecondsToDateTime(projectStart_)
 
     std::int32_t dayStart_ = 0;
     std::int32_t dayEnd_ = 86399;
