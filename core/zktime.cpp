@@ -49,29 +49,36 @@ long double WholeSecondsExtended(TDateTime day)
 // Why the answers agree: for |D| <= 2^20 days, write D = w + f with w the
 // integer below D; then S = (w - 25569) * 86400 - 28800 + f * 86400 exactly.
 // f is exact (or, for -1 < D < 0, within 2^-53), and f * 86400 in double is
-// within 2^-37 of its product, so the fraction of S is known within 1e-10. The extended-precision s lies within 2e-8 of S (three roundings of
-// 2^-64 relative on values below 2^37). Whenever S is more than 1e-7 away
-// from every edge where the extended code changes its answer (a whole second
-// plus or minus 1e-6), s is on the same side of that edge: S within 1e-6 of a
-// whole second gives that second, anything else its truncation toward zero.
+// within 2^-37 of its product, so the distance of S from the nearest whole
+// second is known within 1e-10. The extended-precision s lies within 2e-8 of
+// S (three roundings of 2^-64 relative on values below 2^37). Whenever S is
+// more than 1e-7 away from every edge where the extended code changes its
+// answer (a whole second plus or minus 1e-6), s is on the same side of that
+// edge: S within 1e-6 of a whole second gives that second, anything else its
+// truncation toward zero.
 bool WholeSecondsFast(TDateTime day, std::int64_t& seconds)
 {
     constexpr double kLargestDay = 1048576.0; // 2^20: about 2870 years around 1900
     constexpr double kNear = 1e-6;            // a whole second within this is that second
     constexpr double kMargin = 1e-7;          // the uncertain band around each edge
     if (!(std::fabs(day) <= kLargestDay)) return false; // NaN, infinities and far dates
-    std::int64_t w = static_cast<std::int64_t>(day);     // toward zero ...
-    if (static_cast<double>(w) > day) --w;                // ... then down
-    const double dayFraction = day - static_cast<double>(w);
-    const double secondsOfDay = dayFraction * 86400.0; // [0, 86400]
-    const auto k = static_cast<std::int64_t>(secondsOfDay);
-    const double f = secondsOfDay - static_cast<double>(k); // exact, [0, 1)
-    const std::int64_t n =
-        (w - static_cast<std::int64_t>(kUnixEpochDay)) * static_cast<std::int64_t>(86400) - kClockOffset + k;
-    if (f < kNear - kMargin) seconds = n;
-    else if (f > 1.0 - kNear + kMargin) seconds = n + 1;
-    else if (f > kNear + kMargin && f < 1.0 - kNear - kMargin) seconds = n >= 0 ? n : n + 1;
-    else return false;
+    // The tests below are arranged so that values just above and just below a
+    // whole second take the same branches: plans hold both kinds, mixed.
+    std::int64_t w = static_cast<std::int64_t>(day); // toward zero ...
+    w -= static_cast<double>(w) > day;                // ... then down
+    const double secondsOfDay = (day - static_cast<double>(w)) * 86400.0; // [0, 86400]
+    const auto nearest = static_cast<std::int64_t>(secondsOfDay + 0.5);
+    const double distance = std::fabs(secondsOfDay - static_cast<double>(nearest)); // exact
+    const std::int64_t dayStart =
+        (w - static_cast<std::int64_t>(kUnixEpochDay)) * static_cast<std::int64_t>(86400) - kClockOffset;
+    if (distance < kNear - kMargin) {
+        seconds = dayStart + nearest;
+        return true;
+    }
+    if (!(distance > kNear + kMargin)) return false;
+    // S lies strictly between n and n + 1: truncation toward zero.
+    const std::int64_t n = dayStart + static_cast<std::int64_t>(secondsOfDay);
+    seconds = n + (n < 0);
     return true;
 }
 

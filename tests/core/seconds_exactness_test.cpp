@@ -90,13 +90,15 @@ TEST(SecondsExactness, EverySecondOfYearsAroundNow)
     const int last = DateTimeToSeconds(EncodeDate(2028, 1, 1));
     ASSERT_EQ(ReferenceDateTimeToSeconds(EncodeDate(2024, 1, 1)), first);
     Comparison c;
+    int notItself = 0;
     for (int s = first; s < last; ++s) {
         const double day = SecondsToDateTime(s);
         c.Check(day);
-        ASSERT_EQ(DateTimeToSeconds(day), s);
+        notItself += DateTimeToSeconds(day) != s;
         if (s % 61 == 0) c.Check(DayOf(s));
     }
     EXPECT_EQ(c.Failures(), 0) << "of " << c.Checked();
+    EXPECT_EQ(notItself, 0);
 }
 
 TEST(SecondsExactness, NeighboursOfWholeSeconds)
