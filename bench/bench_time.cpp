@@ -70,14 +70,16 @@ void BM_SecondsToDateTime(benchmark::State& state)
 }
 BENCHMARK(BM_SecondsToDateTime);
 
-// A calendar from 2026-01-05 with the given number of weeks of two rest days
-// (each day its own interval, ending a second short of midnight).
-TPrjCalendar WeekendCalendar(int weeks)
+// A calendar from 2026-01-05 with the given number of weeks of two rest days,
+// each day its own interval: whole days, or ending a second short of midnight.
+TPrjCalendar WeekendCalendar(int weeks, bool wholeDays)
 {
     const int start = DateTimeToSeconds(EncodeDate(2026, 1, 5));
+    const int shortBy = wholeDays ? 0 : 1;
     TPertTime_out rest;
     for (int w = 0; w < weeks; ++w)
-        for (int k = 5; k < 7; ++k) rest.Intervals.push_back({start + (7 * w + k) * kDay, start + (7 * w + k + 1) * kDay - 1});
+        for (int k = 5; k < 7; ++k)
+            rest.Intervals.push_back({start + (7 * w + k) * kDay, start + (7 * w + k + 1) * kDay - shortBy});
     return TPrjCalendar(start, rest, 0, 0, 0);
 }
 
@@ -94,7 +96,7 @@ std::vector<double> Offsets(int weeks)
 void BM_OffsetToSeconds(benchmark::State& state)
 {
     const int weeks = static_cast<int>(state.range(0));
-    const TPrjCalendar calendar = WeekendCalendar(weeks);
+    const TPrjCalendar calendar = WeekendCalendar(weeks, state.range(1) != 0);
     const std::vector<double> xs = Offsets(weeks);
     for (auto _ : state) {
         std::int64_t sum = 0;
@@ -103,12 +105,12 @@ void BM_OffsetToSeconds(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * xs.size()));
 }
-BENCHMARK(BM_OffsetToSeconds)->Arg(2)->Arg(52)->Arg(520);
+BENCHMARK(BM_OffsetToSeconds)->ArgsProduct({{2, 52, 520}, {0, 1}});
 
 void BM_DateToOffset(benchmark::State& state)
 {
     const int weeks = static_cast<int>(state.range(0));
-    const TPrjCalendar calendar = WeekendCalendar(weeks);
+    const TPrjCalendar calendar = WeekendCalendar(weeks, state.range(1) != 0);
     std::vector<double> dates;
     for (double x : Offsets(weeks)) dates.push_back(calendar.OffsetToDate(x, TPrjCalendar::ModeStart));
     for (auto _ : state) {
@@ -118,17 +120,17 @@ void BM_DateToOffset(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * dates.size()));
 }
-BENCHMARK(BM_DateToOffset)->Arg(2)->Arg(52)->Arg(520);
+BENCHMARK(BM_DateToOffset)->ArgsProduct({{2, 52, 520}, {0, 1}});
 
 // Making a calendar, as Tpertgra::GetCalendar does on many calls.
 void BM_MakeCalendar(benchmark::State& state)
 {
-    const TPrjCalendar model = WeekendCalendar(static_cast<int>(state.range(0)));
+    const TPrjCalendar model = WeekendCalendar(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         TPrjCalendar calendar(model.GetProjectStart(), model.GetRestDays(), 0, 0, 0);
         benchmark::DoNotOptimize(calendar);
     }
 }
-BENCHMARK(BM_MakeCalendar)->Arg(2)->Arg(52)->Arg(520);
+BENCHMARK(BM_MakeCalendar)->ArgsProduct({{2, 52, 520}, {0, 1}});
 
 } // namespace

@@ -3,11 +3,30 @@
 #include "core/number_format.h"
 #include "core/zktime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr long double kDayFraction = 1.0L / 86400.0L;
+constexpr double kGridLimit = 0x1p40; // days; far beyond any plan
+
+// A whole multiple of 1/256 day, below 2^40 days: sums and differences of such
+// values are exact doubles.
+bool OnDayGrid(double v)
+{
+    if (!(std::fabs(v) < kGridLimit)) return false;
+    const double units = v * 256.0; // exact, below 2^48
+    return static_cast<double>(static_cast<std::int64_t>(units)) == units;
+}
+
+// True when a + b is exactly the double s that the sum rounded to (the error
+// term of the classic two-sum is zero).
+bool SumIsExact(double a, double b, double s)
+{
+    const double bPart = s - a;
+    return (a - (s - bPart)) + (b - bPart) == 0.0;
+}
 
 } // namespace
 
@@ -23,17 +42,30 @@ void TPrjCalendar::IndexRestDays()
 {
     projectStartDate_ = SecondsToDateTime(projectStart_);
     restSteps_.clear();
-    restStepsRise_ = true;
+    restSteps_.reserve(restDays_.Intervals.size());
+    double total = 0.0, lastStart = 0.0, lastEnd = 0.0;
+    bool rise = true, onGrid = true;
     for (const Ttimeintval& r : restDays_.Intervals) {
         const double a = GetDayOffset(r.start);
         const double b = GetDayOffset(r.end);
         // An interval starting at or before the project start is never skipped.
         if (!(a > 0)) continue;
-        // Rising by more than the 1e-10 of the inclusive comparison: an offset at
-        // or below one start is then neither above nor at any later one.
-        if (!restSteps_.empty() && !(a - restSteps_.back().start > 1e-9)) restStepsRise_ = false;
-        restSteps_.push_back({a, b - a});
+        const double length = b - a;
+        if (!restSteps_.empty()) {
+            // Rising by more than the 1e-10 of the inclusive comparison: an offset at
+            // or below one start is then neither above nor at any later one.
+            rise = rise && a - lastStart > 1e-9;
+            onGrid = onGrid && a >= lastEnd;
+        }
+        onGrid = onGrid && length >= 0 && OnDayGrid(a) && OnDayGrid(length);
+        restSteps_.push_back({a, length, total, a - total});
+        total += length;
+        lastStart = a;
+        lastEnd = a + length;
     }
+    restLengthTotal_ = total;
+    restStepsRise_ = rise;
+    restStepsOnGrid_ = rise && onGrid && OnDayGrid(total);
 }
 
 void TPrjCalendar::InitWorkingDay()
@@ -65,6 +97,19 @@ double TPrjCalendar::GetDayOffset(std::int32_t seconds) const
 
 double TPrjCalendar::ShiftOver(double x, bool inclusive) const
 {
+    if (restStepsOnGrid_ && std::fabs(x) < kGridLimit) {
+        // With exact sums, x moved past the earlier steps exceeds a step's start
+        // exactly when x exceeds its working start, and lies as near to it.
+        const auto next = std::partition_point(restSteps_.begin(), restSteps_.end(), [&](const TRestStep& r) {
+            return x > r.workingStart || (inclusive && IsSameValue(x, r.workingStart, 10));
+        });
+        if (next == restSteps_.begin()) return x;
+        const double before = next == restSteps_.end() ? restLengthTotal_ : next->lengthBefore;
+        const double moved = x + before;
+        // x and the sum on the grid: when the whole sum is exact, so is every
+        // sum on the way (each lies between x and the whole sum, on x's grid).
+        if (SumIsExact(x, before, moved)) return moved;
+    }
     // Intervals are ascending: x, once moved past one, is compared with the next.
     // The lengths are added one at a time, as the offset meets them: a sum of
     // them made beforehand and added at once would round differently.
@@ -106,6 +151,14 @@ double TPrjCalendar::SubtractRestDays(double calendarOffset) const
 {
     // Every interval is compared with the given offset, not the running result:
     // a date inside a rest interval loses the whole interval.
+    if (restStepsOnGrid_ && std::fabs(calendarOffset) < kGridLimit) {
+        const auto next = std::partition_point(restSteps_.begin(), restSteps_.end(),
+                                               [&](const TRestStep& s) { return calendarOffset > s.start; });
+        if (next == restSteps_.begin()) return calendarOffset;
+        const double before = next == restSteps_.end() ? restLengthTotal_ : next->lengthBefore;
+        const double r = calendarOffset - before;
+        if (SumIsExact(calendarOffset, -before, r)) return r;
+    }
     double r = calendarOffset;
     for (const TRestStep& s : restSteps_) {
         if (calendarOffset > s.start) r -= s.length;

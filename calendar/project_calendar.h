@@ -65,12 +65,23 @@ private:
     struct TRestStep {
         double start = 0.0;
         double length = 0.0;
+        double lengthBefore = 0.0; // the lengths of the earlier steps, summed in order
+        double workingStart = 0.0; // start - lengthBefore: where the step lies in working days
     };
     std::vector<TRestStep> restSteps_;
+    double restLengthTotal_ = 0.0;
     // True when the step starts rise, each more than 1e-9 day above the one
     // before: then an interval that does not apply to an offset means no later
     // one does, and the walk stops there.
     bool restStepsRise_ = true;
+    // True when, besides rising, the steps do not overlap and their starts and
+    // lengths are whole multiples of 1/256 day below 2^40 days (rest days of
+    // whole days from a project start at midnight are). Then every running sum
+    // of lengths is exact, the working starts never fall, and the steps that
+    // apply to an offset are found by a binary search over them; the answer is
+    // the walk's whenever the offset plus the sum is exact, which is checked
+    // on each call (otherwise the walk runs).
+    bool restStepsOnGrid_ = false;
     TDateTime projectStartDate_ = 0.0; // SecondsToDateTime(projectStart_)
 
     std::int32_t dayStart_ = 0;

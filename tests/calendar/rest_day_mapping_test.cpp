@@ -141,6 +141,38 @@ std::vector<GeneratedCalendar> GenerateCalendars()
             list.push_back(c);
         }
     }
+    {
+        // Whole and half days from a project start at midnight, some touching:
+        // starts and lengths that doubles hold exactly.
+        GeneratedCalendar c{"whole and half days", midnight, {}};
+        int t = midnight + kDay;
+        for (int i = 0; i < 150; ++i) {
+            const int len = pick(1, 6) * kDay / 2;
+            c.intervals.push_back({t, t + len});
+            t += len + pick(0, 8) * kDay / 2;
+        }
+        list.push_back(c);
+    }
+    {
+        // Three-hour steps reaching far, so that the lengths before a late offset add up to years.
+        GeneratedCalendar c{"three-hour steps, far", midnight, {}};
+        int t = midnight + 3 * 10800;
+        for (int i = 0; i < 400; ++i) {
+            const int len = pick(1, 40) * 10800;
+            c.intervals.push_back({t, t + len});
+            t += len + pick(0, 300) * 10800;
+        }
+        list.push_back(c);
+    }
+    {
+        // Whole days from the project start, overlapping as handed over, and in order but empty.
+        GeneratedCalendar c{"whole days, overlapping", midnight, {{midnight + 2 * kDay, midnight + 5 * kDay},
+                                                                   {midnight + 4 * kDay, midnight + 6 * kDay},
+                                                                   {midnight + 9 * kDay, midnight + 10 * kDay}}};
+        list.push_back(c);
+        list.push_back({"whole days, one empty", midnight, {{midnight + 2 * kDay, midnight + 2 * kDay},
+                                                             {midnight + 4 * kDay, midnight + 6 * kDay}}});
+    }
     list.push_back({"no intervals", midnight, {}});
     return list;
 }
@@ -174,10 +206,15 @@ std::vector<double> OffsetsFor(const Reference& ref, std::mt19937& rng)
         around(a - removed);
         if (a > 0) removed += b - a;
     }
+    // Offsets whose last bits are too fine for a sum with the lengths to stay exact.
+    for (double v : {1.0 / 3, 2.0 / 3 + 5, 1048575.75, 1048576 - 1.0 / 3, 1048000 + 1.0 / 3, 524287.9, 0x1p40 - 0.5,
+                     0x1p40, -0x1p40, 0x1p52 + 2, 4503599627370495.5})
+        around(v);
     std::uniform_real_distribution<double> span(-20.0, 800.0);
     for (int i = 0; i < 300; ++i) {
         const double x = span(rng);
         xs.push_back(x);
+        xs.push_back(x * 20);
         xs.push_back(std::round(x));
         xs.push_back(std::round(x * 24) / 24);
     }
@@ -267,4 +304,23 @@ TEST(RestDayMapping, AMovedProjectStartMovesTheIntervalsWithIt)
     const TPrjCalendar empty;
     EXPECT_TRUE(Same(empty.GetProjectStartDate(), SecondsToDateTime(0)));
     EXPECT_TRUE(Same(empty.OffsetToDate(2.5, 1), SecondsToDateTime(0) + 2.5));
+}
+
+TEST(RestDayMapping, WholeDaysFromTheStartAreExactDayCounts)
+{
+    // Rest days of whole days take the quick way only if their offsets are
+    // exact: every difference that is a whole multiple of 675 s (1/128 day,
+    // whole and half days among them) gives its exact quotient, over the whole
+    // range of differences of two seconds values.
+    for (int start : {INT32_MIN, INT32_MAX, DateTimeToSeconds(EncodeDate(2026, 3, 2))}) {
+        const TPrjCalendar cal(start, TPertTime_out(), 0, 0, 0);
+        int failures = 0;
+        const std::int64_t first = start % 675 + std::int64_t{INT32_MIN} / 675 * 675;
+        for (std::int64_t s = first < INT32_MIN ? first + 675 : first; s <= INT32_MAX; s += 675) {
+            const std::int64_t units = (s - start) / 675;
+            if (!Same(cal.GetDayOffset(static_cast<int>(s)), static_cast<double>(units) / 128.0) && ++failures <= 5)
+                ADD_FAILURE() << "offset of " << s << " from " << start;
+        }
+        EXPECT_EQ(failures, 0) << start;
+    }
 }
