@@ -133,4 +133,18 @@ void BM_MakeCalendar(benchmark::State& state)
 }
 BENCHMARK(BM_MakeCalendar)->ArgsProduct({{2, 52, 520}, {0, 1}});
 
+// Making a calendar and asking it once, as a caller that makes its own
+// calendar for one date does: the first mapping call prepares the intervals.
+void BM_MakeCalendarAndMapOnce(benchmark::State& state)
+{
+    const TPrjCalendar model = WeekendCalendar(static_cast<int>(state.range(0)), state.range(1) != 0);
+    double x = 0.0;
+    for (auto _ : state) {
+        TPrjCalendar calendar(model.GetProjectStart(), model.GetRestDays(), 0, 0, 0);
+        benchmark::DoNotOptimize(calendar.OffsetToSeconds(x, TPrjCalendar::ModeStart));
+        x = x < 3000 ? x + 3.5 : 0.0;
+    }
+}
+BENCHMARK(BM_MakeCalendarAndMapOnce)->ArgsProduct({{2, 52, 520}, {0, 1}});
+
 } // namespace

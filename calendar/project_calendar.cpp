@@ -30,19 +30,20 @@ bool SumIsExact(double a, double b, double s)
 
 } // namespace
 
+TPrjCalendar::TPrjCalendar() : projectStartDate_(SecondsToDateTime(0)) {}
+
 TPrjCalendar::TPrjCalendar(int projectStart, const TPertTime_out& restDays, int clipStart, int clipEnd,
                            int dateFormatKind)
-    : projectStart_(projectStart), restDays_(restDays), clipStart_(clipStart), clipEnd_(clipEnd),
-      dateFormatKind_(dateFormatKind)
+    : projectStartDate_(SecondsToDateTime(projectStart)), projectStart_(projectStart), restDays_(restDays),
+      clipStart_(clipStart), clipEnd_(clipEnd), dateFormatKind_(dateFormatKind)
 {
-    IndexRestDays();
 }
 
-void TPrjCalendar::IndexRestDays()
+const TPrjCalendar::TRestIndex& TPrjCalendar::RestIndex() const
 {
-    projectStartDate_ = SecondsToDateTime(projectStart_);
-    restSteps_.clear();
-    restSteps_.reserve(restDays_.Intervals.size());
+    if (restIndex_) return *restIndex_;
+    auto index = std::make_shared<TRestIndex>();
+    index->steps.reserve(restDays_.Intervals.size());
     double total = 0.0, lastStart = 0.0, lastEnd = 0.0;
     bool rise = true, onGrid = true;
     for (const Ttimeintval& r : restDays_.Intervals) {
@@ -51,21 +52,23 @@ void TPrjCalendar::IndexRestDays()
         // An interval starting at or before the project start is never skipped.
         if (!(a > 0)) continue;
         const double length = b - a;
-        if (!restSteps_.empty()) {
+        if (!index->steps.empty()) {
             // Rising by more than the 1e-10 of the inclusive comparison: an offset at
             // or below one start is then neither above nor at any later one.
             rise = rise && a - lastStart > 1e-9;
             onGrid = onGrid && a >= lastEnd;
         }
         onGrid = onGrid && length >= 0 && OnDayGrid(a) && OnDayGrid(length);
-        restSteps_.push_back({a, length, total, a - total});
+        index->steps.push_back({a, length, total, a - total});
         total += length;
         lastStart = a;
         lastEnd = a + length;
     }
-    restLengthTotal_ = total;
-    restStepsRise_ = rise;
-    restStepsOnGrid_ = rise && onGrid && OnDayGrid(total);
+    index->lengthTotal = total;
+    index->rise = rise;
+    index->onGrid = rise && onGrid && OnDayGrid(total);
+    restIndex_ = std::move(index);
+    return *restIndex_;
 }
 
 void TPrjCalendar::InitWorkingDay()
@@ -79,7 +82,8 @@ TDateTime TPrjCalendar::GetProjectStartDate() const { return projectStartDate_; 
 void TPrjCalendar::SetProjectStart(TDateTime start)
 {
     projectStart_ = DateTimeToSeconds(start);
-    IndexRestDays();
+    projectStartDate_ = SecondsToDateTime(projectStart_);
+    restIndex_.reset();
 }
 
 void TPrjCalendar::GetClipWindow(std::int32_t& start, std::int32_t& end) const
@@ -97,14 +101,16 @@ double TPrjCalendar::GetDayOffset(std::int32_t seconds) const
 
 double TPrjCalendar::ShiftOver(double x, bool inclusive) const
 {
-    if (restStepsOnGrid_ && std::fabs(x) < kGridLimit) {
+    const TRestIndex& index = RestIndex();
+    const std::vector<TRestStep>& steps = index.steps;
+    if (index.onGrid && std::fabs(x) < kGridLimit) {
         // With exact sums, x moved past the earlier steps exceeds a step's start
         // exactly when x exceeds its working start, and lies as near to it.
-        const auto next = std::partition_point(restSteps_.begin(), restSteps_.end(), [&](const TRestStep& r) {
+        const auto next = std::partition_point(steps.begin(), steps.end(), [&](const TRestStep& r) {
             return x > r.workingStart || (inclusive && IsSameValue(x, r.workingStart, 10));
         });
-        if (next == restSteps_.begin()) return x;
-        const double before = next == restSteps_.end() ? restLengthTotal_ : next->lengthBefore;
+        if (next == steps.begin()) return x;
+        const double before = next == steps.end() ? index.lengthTotal : next->lengthBefore;
         const double moved = x + before;
         // x and the sum on the grid: when the whole sum is exact, so is every
         // sum on the way (each lies between x and the whole sum, on x's grid).
@@ -113,9 +119,9 @@ double TPrjCalendar::ShiftOver(double x, bool inclusive) const
     // Intervals are ascending: x, once moved past one, is compared with the next.
     // The lengths are added one at a time, as the offset meets them: a sum of
     // them made beforehand and added at once would round differently.
-    for (const TRestStep& r : restSteps_) {
+    for (const TRestStep& r : steps) {
         if (x > r.start || (inclusive && IsSameValue(x, r.start, 10))) x += r.length;
-        else if (restStepsRise_) break;
+        else if (index.rise) break;
     }
     return x;
 }
@@ -151,18 +157,20 @@ double TPrjCalendar::SubtractRestDays(double calendarOffset) const
 {
     // Every interval is compared with the given offset, not the running result:
     // a date inside a rest interval loses the whole interval.
-    if (restStepsOnGrid_ && std::fabs(calendarOffset) < kGridLimit) {
-        const auto next = std::partition_point(restSteps_.begin(), restSteps_.end(),
+    const TRestIndex& index = RestIndex();
+    const std::vector<TRestStep>& steps = index.steps;
+    if (index.onGrid && std::fabs(calendarOffset) < kGridLimit) {
+        const auto next = std::partition_point(steps.begin(), steps.end(),
                                                [&](const TRestStep& s) { return calendarOffset > s.start; });
-        if (next == restSteps_.begin()) return calendarOffset;
-        const double before = next == restSteps_.end() ? restLengthTotal_ : next->lengthBefore;
+        if (next == steps.begin()) return calendarOffset;
+        const double before = next == steps.end() ? index.lengthTotal : next->lengthBefore;
         const double r = calendarOffset - before;
         if (SumIsExact(calendarOffset, -before, r)) return r;
     }
     double r = calendarOffset;
-    for (const TRestStep& s : restSteps_) {
+    for (const TRestStep& s : steps) {
         if (calendarOffset > s.start) r -= s.length;
-        else if (restStepsRise_) break;
+        else if (index.rise) break;
     }
     return r;
 }

@@ -283,6 +283,8 @@ TEST(RestDayMapping, AMovedProjectStartMovesTheIntervalsWithIt)
         TPertTime_out rest;
         rest.Intervals = g.intervals;
         TPrjCalendar cal(g.projectStart, rest, 0, 0, 0);
+        const double firstAnswer = cal.ShiftOverRestDaysInclusive(20.5);
+        const TPrjCalendar unmoved = cal; // a copy made after the calendar answered
         for (int shift : {0, 1, -kDay, 3 * kDay + 7, 40 * kDay}) {
             const int start = g.projectStart + shift;
             cal.SetProjectStart(SecondsToDateTime(start));
@@ -299,6 +301,10 @@ TEST(RestDayMapping, AMovedProjectStartMovesTheIntervalsWithIt)
             }
             EXPECT_EQ(failures, 0) << g.shape << " moved by " << shift;
         }
+        // Moving the calendar changed nothing of the copy made before.
+        EXPECT_TRUE(Same(unmoved.ShiftOverRestDaysInclusive(20.5), firstAnswer)) << g.shape;
+        EXPECT_TRUE(Same(unmoved.ShiftOverRestDays(33.25), Reference{g.projectStart, g.intervals}.ShiftOver(33.25, false)))
+            << g.shape;
     }
     // A calendar made empty has the first moment of the seconds clock as its start.
     const TPrjCalendar empty;
