@@ -136,8 +136,14 @@ public:
     void LoadFromFileV2To5(std::uint32_t version, int handle);
     void LoadFromFileOld(int handle, double programVersion);
 
+    // The fields a push and a recalculation read for every work they reach,
+    // kept together so that a work costs them one cache line (copies, saves and
+    // comparisons go by field name, never by layout).
     double duration = 0.0;
     double start = 0.0;
+    double earliestStart = 0.0;
+    double latestStart = 0.0;
+    bool critical = false;
     TWorkReslist resList;
     TRareText captionText;
     std::int32_t groupNumber = 0;
@@ -159,9 +165,6 @@ public:
     std::int32_t placement = 0;
     std::int32_t namePosition = 0;
     std::string type;
-    double earliestStart = 0.0;
-    double latestStart = 0.0;
-    bool critical = false;
     std::vector<Trecsource> resourceUses;
     TRareText quantityUnit;
     TRareText budgetCategory;
