@@ -454,7 +454,10 @@ void Tpertgra::SortNodesByTime(std::vector<Tvertex*>& list)
             return;
         }
     }
-    std::sort(byTime.begin(), byTime.end());
+    // A list already in time order (a pass over a plan that did not reorder
+    // its nodes) costs one look instead of a sort; the pairs are distinct, so
+    // either way gives the one order.
+    if (!std::is_sorted(byTime.begin(), byTime.end())) std::sort(byTime.begin(), byTime.end());
     std::vector<std::uint32_t>& runOf = Lists().runOf;
     std::vector<std::uint32_t>& runStart = Lists().runStart; // position of each run in the result
     std::vector<bool>& chained = Lists().chained;
