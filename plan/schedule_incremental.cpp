@@ -21,6 +21,7 @@
 #include "plan/pertgra.h"
 
 #include <algorithm>
+#include <limits>
 
 TScheduleMemo& Tpertgra::GetScheduleMemo() const
 {
@@ -237,10 +238,21 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
     };
     allChanged_ = endMoved;
     if (endMoved) {
+        // Every node, against the order; the latest times reached so far are
+        // read from a table by place rather than from nodes all over memory.
+        std::vector<float>& latest = latest_;
+        latest.resize(n);
         for (std::size_t i = n; i-- > 0;) {
+            float value = endValue;
+            if (i + 1 != n)
+                for (std::uint32_t a = firstWork_[i]; a < firstWork_[i + 1]; ++a) {
+                    const double candidate =
+                        static_cast<double>(latest[static_cast<std::size_t>(works_[a].endPlace)]) - works_[a].duration;
+                    if (candidate < value) value = static_cast<float>(candidate);
+                }
             Tvertex* v = order_[i];
-            const float value = latestOf(i);
             if (static_cast<float>(v->GetLatestTime()) != value) v->SetLatestTime(value);
+            latest[i] = value;
         }
     } else {
         // Against the order, the same way: a work always comes from an
@@ -275,7 +287,7 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
             const double es = order_[i]->GetEarliestTime();
             for (std::uint32_t a = firstWork_[i]; a < firstWork_[i + 1]; ++a) {
                 const Work& w = works_[a];
-                const double ls = w.end->GetLatestTime() - w.duration;
+                const double ls = static_cast<double>(latest_[static_cast<std::size_t>(w.endPlace)]) - w.duration;
                 const bool critical = IsSameValue(ls, es, 4);
                 w.data->earliestStart = es;
                 w.data->latestStart = ls;
@@ -338,20 +350,26 @@ void TScheduleMemo::UpdateNodeTimes(Tpertgra& plan)
     (void)plan;
     if (allChanged_) {
         // Every float moved: every work and node, as the whole update does.
+        // Each work's data is visited once: its finish, once its start is
+        // back inside its float, raises the largest finish kept for its end
+        // node. Raising a node's time by each finish in turn, rounded to
+        // single precision each time, ends at the rounded largest finish
+        // above the start value whatever the order, so the largest is enough.
+        std::vector<double>& largest = largestFinish_;
+        largest.assign(order_.size(), -std::numeric_limits<double>::infinity());
         for (const Work& w : works_) {
             Tworkdata* d = w.data;
             double s = d->GetStart();
             if (d->latestStart < s) s = d->latestStart;
             if (s < d->earliestStart) s = d->earliestStart;
             d->SetStart(s);
+            double& f = largest[static_cast<std::size_t>(w.endPlace)];
+            f = std::max(f, d->GetFinish());
         }
         for (std::size_t place = 0; place < order_.size(); ++place) {
             Tvertex* v = order_[place];
             float value = static_cast<float>(v->GetEarliestTime());
-            for (std::uint32_t k = firstIncoming_[place]; k < firstIncoming_[place + 1]; ++k) {
-                const double finish = works_[incoming_[k]].data->GetFinish();
-                if (finish > value) value = static_cast<float>(finish);
-            }
+            if (largest[place] > value) value = static_cast<float>(largest[place]);
             v->SetTimeValue(value);
         }
         return;

@@ -111,4 +111,8 @@ private:
     std::vector<std::int32_t> markNodes_;
     std::vector<std::uint8_t> nodeMark_;
     std::vector<std::uint8_t> workMark_;
+    // Scratch of the edits that move the end: latest times by place, and the
+    // largest finish entering each place.
+    std::vector<float> latest_;
+    std::vector<double> largestFinish_;
 };
