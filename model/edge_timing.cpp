@@ -102,6 +102,16 @@ bool StartWorkAt(Tedge* w, const TZkTime& date, Tpertgra* plan, WalkCalendar& wa
         // pass can be used again.
         plan->GetScheduleMemo().Forget();
         walkCalendar.Forget();
+        if (!plan->GetParentPlan() || !plan->GetParentWork()) {
+            // Nothing above can refuse the move. The first pass below serves
+            // only to ask the parent work: the move's own pass over the same
+            // complete order gives every node its number, event times, mark
+            // and incoming order, and every work its times and mark, again.
+            if (plan->orderedNodes.size() == plan->nodes.size()) {
+                plan->MoveSourceNodeToDate(w, &date);
+                return true;
+            }
+        }
         const TPrjCalendar calendar = plan->GetCalendar();
         const double s = calendar.DateToOffset(date.ToDateTime(), false);
         const double remembered = startNode->GetTime();

@@ -238,17 +238,23 @@ void Tpertgra::CollectReachableNodes(Tvertex* node, std::vector<Tvertex*>& list)
     }
 }
 
-double Tpertgra::GetListStart(const std::vector<Tvertex*>& list) const
+namespace {
+// The earliest time of a source among the nodes; 0 without a source.
+template <typename Nodes>
+double EarliestSourceTime(const Nodes& list)
 {
     bool found = false;
     double start = 0.0;
-    for (Tvertex* v : list) {
+    for (const auto& v : list) {
         if (!v || v->GetInDegree() != 0) continue;
         if (!found || v->GetTime() < start) start = v->GetTime();
         found = true;
     }
     return start;
 }
+} // namespace
+
+double Tpertgra::GetListStart(const std::vector<Tvertex*>& list) const { return EarliestSourceTime(list); }
 
 // ---- the pass ----
 
@@ -525,7 +531,7 @@ void Tpertgra::RenumberNodes()
 
 // ---- schedule queries ----
 
-double Tpertgra::GetScheduleStart() const { return GetListStart(GetNodes()); }
+double Tpertgra::GetScheduleStart() const { return EarliestSourceTime(nodes); }
 
 double Tpertgra::GetMaxNodeEarliest() const
 {
