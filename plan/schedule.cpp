@@ -420,10 +420,12 @@ void Tpertgra::CalculateTimesAllParts()
     const double end = ForwardPass(orderedNodes, start, true);
     BackwardPassAndWorks(orderedNodes, end);
     // Kept before the parts' passes reuse the working lists; a part with a
-    // start and end of its own makes it useless.
-    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end);
+    // start and end of its own makes it useless. With one source or none no
+    // part follows and nothing reads the lists again: the memory takes them.
     const std::vector<Tvertex*> sources = GetSourceNodes(orderedNodes);
-    if (sources.size() == 1 || sources.empty()) return;
+    const bool noParts = sources.size() == 1 || sources.empty();
+    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts);
+    if (noParts) return;
     for (Tvertex* source : SourcesAlone(orderedNodes, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);

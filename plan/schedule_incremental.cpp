@@ -47,18 +47,20 @@ void TScheduleMemo::Forget()
     touchedWorks_.clear();
 }
 
-void TScheduleMemo::TakePass(const Tpertgra& plan, const std::vector<Work>& works,
-                             const std::vector<std::uint32_t>& firstWork, double start, double end)
+void TScheduleMemo::TakePass(const Tpertgra& plan, std::vector<Work>& works, std::vector<std::uint32_t>& firstWork,
+                             double start, double end, bool takeLists)
 {
     Forget();
     const std::size_t n = plan.orderedNodes.size();
     if (n != plan.nodes.size() || firstWork.size() != n + 1) return;
     // The pass left each node of the order marked with its first place: the
     // order is the plan's nodes once each when every entry and every node
-    // holds its own mark.
+    // holds its own mark. The sources are noted on the same walk.
+    sources_.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        const Tvertex* v = plan.orderedNodes[i];
+        Tvertex* v = plan.orderedNodes[i];
         if (!v || v->GetListIndex() != static_cast<std::int32_t>(i)) return;
+        if (v->GetInDegree() == 0) sources_.emplace_back(v, static_cast<float>(v->GetTime()));
     }
     for (const auto& v : plan.nodes) {
         const std::int32_t i = v->GetListIndex();
@@ -73,11 +75,14 @@ void TScheduleMemo::TakePass(const Tpertgra& plan, const std::vector<Work>& work
     order_ = plan.orderedNodes;
     nodes_.resize(n);
     for (std::size_t i = 0; i < n; ++i) nodes_[i] = plan.nodes[i].get();
-    works_ = works;
-    firstWork_ = firstWork;
-    sources_.clear();
-    for (Tvertex* v : order_)
-        if (v->GetInDegree() == 0) sources_.emplace_back(v, static_cast<float>(v->GetTime()));
+    if (takeLists) {
+        // The caller needs its lists no more: their memory changes hands.
+        works_.swap(works);
+        firstWork_.swap(firstWork);
+    } else {
+        works_ = works;
+        firstWork_ = firstWork;
+    }
     start_ = start;
     end_ = end;
     nodeMark_.assign(n, 0);

@@ -40,9 +40,11 @@ public:
     };
 
     // Taken by the whole-network pass that gave every node the same start and
-    // end; works[firstWork[i], firstWork[i + 1]) leave order[i].
-    void TakePass(const Tpertgra& plan, const std::vector<Work>& works, const std::vector<std::uint32_t>& firstWork,
-                  double start, double end);
+    // end; works[firstWork[i], firstWork[i + 1]) leave order[i]. With
+    // takeLists the two lists are taken over rather than copied, and the
+    // caller's lists are left holding anything.
+    void TakePass(const Tpertgra& plan, std::vector<Work>& works, std::vector<std::uint32_t>& firstWork, double start,
+                  double end, bool takeLists);
     // Forgets the pass: the next edit recalculates the whole network.
     void Forget();
 
