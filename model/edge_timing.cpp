@@ -10,6 +10,7 @@
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "model/vertex.h"
+#include "model/walk_list.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "plan/schedule_memo.h"
@@ -176,7 +177,8 @@ bool Tvertex::SetTime(double t, Tpertgra* plan)
         bool inMove;   // the work's move has gone on to its end node
         bool moved;
     };
-    std::vector<Visit> visits;
+    TWalkList<Visit> list;
+    std::vector<Visit>& visits = list.Get();
     WalkCalendar calendar(plan);
     TScheduleMemo& memo = plan->GetScheduleMemo();
     auto enter = [&](Tvertex* node, double time) {
