@@ -245,6 +245,10 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
     if (endMoved) {
         // Every node, against the order; the latest times reached so far are
         // read from a table by place rather than from nodes all over memory.
+        // Every latest time moved, so every work's times and mark move too:
+        // the works leaving a node are settled on the same visit, their end
+        // nodes being all behind it, and each node and each work's data is
+        // visited once.
         std::vector<float>& latest = latest_;
         latest.resize(n);
         for (std::size_t i = n; i-- > 0;) {
@@ -258,6 +262,18 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
             Tvertex* v = order_[i];
             if (static_cast<float>(v->GetLatestTime()) != value) v->SetLatestTime(value);
             latest[i] = value;
+            const double es = v->GetEarliestTime();
+            for (std::uint32_t a = firstWork_[i]; a < firstWork_[i + 1]; ++a) {
+                const Work& w = works_[a];
+                const double ls = static_cast<double>(latest[static_cast<std::size_t>(w.endPlace)]) - w.duration;
+                const bool critical = IsSameValue(ls, es, 4);
+                w.data->earliestStart = es;
+                w.data->latestStart = ls;
+                w.data->critical = critical;
+                if (!critical) continue;
+                nodeMark_[i] |= kMarked;
+                nodeMark_[static_cast<std::size_t>(w.endPlace)] |= kMarked;
+            }
         }
     } else {
         // Against the order, the same way: a work always comes from an
@@ -287,21 +303,7 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
         touchedWorks_.push_back(a);
     };
     if (allChanged_) {
-        // Every latest time moved: every work and node, in the pass's order.
-        for (std::size_t i = 0; i < n; ++i) {
-            const double es = order_[i]->GetEarliestTime();
-            for (std::uint32_t a = firstWork_[i]; a < firstWork_[i + 1]; ++a) {
-                const Work& w = works_[a];
-                const double ls = static_cast<double>(latest_[static_cast<std::size_t>(w.endPlace)]) - w.duration;
-                const bool critical = IsSameValue(ls, es, 4);
-                w.data->earliestStart = es;
-                w.data->latestStart = ls;
-                w.data->critical = critical;
-                if (!critical) continue;
-                nodeMark_[i] |= kMarked;
-                nodeMark_[static_cast<std::size_t>(w.endPlace)] |= kMarked;
-            }
-        }
+        // The works were settled with the latest times: the nodes' marks.
         for (std::size_t i = 0; i < n; ++i) {
             order_[i]->SetCritical((nodeMark_[i] & kMarked) != 0);
             nodeMark_[i] &= static_cast<std::uint8_t>(~kMarked);
