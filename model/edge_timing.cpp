@@ -27,8 +27,10 @@ bool IsLoneSource(const Tvertex* node) { return node->GetInDegree() == 0 && node
 // The time a work's end node takes after the work's finish moved.
 double EndNodeTarget(const Tedge* w, Tpertgra* plan)
 {
-    return w->IsCritical() ? w->GetEarliestFinish()
-                           : w->GetEndNode()->GetIncomingFinish(plan->orderedNodes, plan->GetNodeCount(), nullptr);
+    if (w->IsCritical()) return w->GetEarliestFinish();
+    double finish = 0.0;
+    if (plan->GetScheduleMemo().IncomingFinish(w->GetEndNode(), finish)) return finish;
+    return w->GetEndNode()->GetIncomingFinish(plan->orderedNodes, plan->GetNodeCount(), nullptr);
 }
 
 // The plan's calendar, made once for a walk through the network rather than
@@ -184,6 +186,7 @@ bool Tvertex::SetTime(double t, Tpertgra* plan)
     auto enter = [&](Tvertex* node, double time) {
         if (IsSameValue(time, node->GetTime(), 8)) return false;
         memo.NoteEntered(node);
+        memo.PrefetchLeaving(node);
         const double old = node->GetTime();
         node->SetTimeValue(time);
         const TZkTime date = calendar.StartDate(time);
@@ -234,6 +237,8 @@ bool Tedge::ChangeDuration(double d, Tpertgra* plan, bool useChildEnd)
     SetDuration(d);
     const bool incremental = remembered && memo.RecalculateAfterDuration(*plan, this);
     if (!remembered) plan->CalculateTimesAllParts();
+    // The plan's network is the one the memory holds until the edit is kept.
+    memo.HoldStructure(true);
     ClampStartToFloat();
     const double newFinish = GetFinish();
     bool timesFollow = false;

@@ -38,6 +38,7 @@ constexpr std::uint8_t kMarked = 4;
 void TScheduleMemo::Forget()
 {
     taken_ = false;
+    holdsStructure_ = false;
     stamp_ = 0;
     timesFollow_ = false;
     journalOn_ = false;
@@ -92,6 +93,7 @@ void TScheduleMemo::TakePass(const Tpertgra& plan, std::vector<Work>& works, std
 
 void TScheduleMemo::Keep(bool timesFollow)
 {
+    holdsStructure_ = false;
     ClearTouched();
     if (!taken_) return;
     stamp_ = schedulestamp::Current();
@@ -429,4 +431,39 @@ void TScheduleMemo::UpdateNodeTimes(Tpertgra& plan)
     }
     for (std::int32_t i : timed) nodeMark_[static_cast<std::size_t>(i)] &= static_cast<std::uint8_t>(~kTimed);
     ClearTouched();
+}
+
+bool TScheduleMemo::IncomingFinish(const Tvertex* node, double& finish)
+{
+    if (!HoldsStructure()) return false;
+    if (node->GetInDegree() == 0) {
+        finish = node->GetTime();
+        return true;
+    }
+    const int place = PlaceOf(node);
+    if (place < 0) return false;
+    if (firstIncoming_.empty()) BuildIncoming();
+    const auto p = static_cast<std::size_t>(place);
+    // The works in the order of their start nodes, then of their chains:
+    // the first critical one met decides, else the latest finish.
+    double result = 0.0;
+    for (std::uint32_t k = firstIncoming_[p]; k < firstIncoming_[p + 1]; ++k) {
+        const Tworkdata* d = works_[incoming_[k]].data;
+        if (d->critical) {
+            finish = d->GetDuration() + d->earliestStart;
+            return true;
+        }
+        if (d->GetFinish() > result) result = d->GetFinish();
+    }
+    finish = result;
+    return true;
+}
+
+void TScheduleMemo::PrefetchLeaving(const Tvertex* node)
+{
+    if (!HoldsStructure()) return;
+    const std::int32_t i = node->GetListIndex();
+    if (i < 0 || static_cast<std::size_t>(i) >= order_.size() || order_[static_cast<std::size_t>(i)] != node) return;
+    for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1]; ++a)
+        __builtin_prefetch(works_[a].data);
 }

@@ -76,7 +76,25 @@ public:
     void StartJournal();
     void StopJournal() { journalOn_ = false; }
 
+    // ---- reads of the push that follows an edit ----
+    // An edit that has just recalculated the plan through the memory (or
+    // by the full pass it keeps) pushes through the very network the memory
+    // holds: from then until the edit is kept, the push reads the works
+    // entering a node from the tables here instead of from the works and
+    // their start nodes. Set by the edit, cleared with Forget and Keep.
+    void HoldStructure(bool on) { holdsStructure_ = on && taken_; }
+    bool HoldsStructure() const { return holdsStructure_ && taken_; }
+    // The finish of the works entering the node as Tvertex::GetIncomingFinish
+    // gives it with no work left out: every node is in the order, and the
+    // works entering a node are kept in the order that walk meets them.
+    // False when the memory cannot answer.
+    bool IncomingFinish(const Tvertex* node, double& finish);
+    // Asks the processor for the data of the works leaving the node at once,
+    // before the push reads them one by one along the node's chain.
+    void PrefetchLeaving(const Tvertex* node);
+
 private:
+    bool holdsStructure_ = false;
     bool FullPass(Tpertgra& plan);
     void ClearTouched();
     void ClearChanges();
