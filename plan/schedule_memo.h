@@ -89,8 +89,8 @@ public:
     // works entering a node are kept in the order that walk meets them.
     // False when the memory cannot answer.
     bool IncomingFinish(const Tvertex* node, double& finish);
-    // Asks the processor for the data of the works leaving the node at once,
-    // before the push reads them one by one along the node's chain.
+    // Asks the processor for the data and end nodes of the works leaving the
+    // node at once, before the push reads them one by one along its chain.
     void PrefetchLeaving(const Tvertex* node);
 
 private:
