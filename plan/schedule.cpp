@@ -289,7 +289,7 @@ double ForwardPass(const std::vector<Tvertex*>& list, double t0, bool rebuildInc
             if (!e) continue;
             Tworkdata* data = w->GetWorkdata();
             const double duration = data ? data->GetDuration() : 0.0;
-            arcs.push_back({e, data, duration, PlaceIn(list, e)});
+            arcs.push_back({e, data, duration, PlaceIn(list, e), w});
             const double candidate = duration + s->GetEarliestTime();
             if (candidate > e->GetEarliestTime()) e->SetEarliestTime(candidate);
             end = std::max(end, e->GetEarliestTime());

@@ -465,6 +465,7 @@ void TScheduleMemo::PrefetchLeaving(const Tvertex* node)
     const std::int32_t i = node->GetListIndex();
     if (i < 0 || static_cast<std::size_t>(i) >= order_.size() || order_[static_cast<std::size_t>(i)] != node) return;
     for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1]; ++a) {
+        __builtin_prefetch(works_[a].work);
         __builtin_prefetch(works_[a].data);
         __builtin_prefetch(works_[a].end);
     }

@@ -37,6 +37,7 @@ public:
         Tworkdata* data;
         double duration;
         int endPlace;
+        Tedge* work; // only asked for early by the push, never read through
     };
 
     // Taken by the whole-network pass that gave every node the same start and
@@ -89,8 +90,9 @@ public:
     // works entering a node are kept in the order that walk meets them.
     // False when the memory cannot answer.
     bool IncomingFinish(const Tvertex* node, double& finish);
-    // Asks the processor for the data and end nodes of the works leaving the
-    // node at once, before the push reads them one by one along its chain.
+    // Asks the processor for the works leaving the node, their data and their
+    // end nodes at once, before the push reads them one by one along its
+    // chain.
     void PrefetchLeaving(const Tvertex* node);
 
 private:
