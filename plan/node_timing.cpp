@@ -146,6 +146,12 @@ private:
         e.node->SetTimeValue(e.start);
         e.work = e.node->GetFirstWork();
         e.step = Step::NodeWorks;
+        // The leaving works' data and end nodes are read one work after the
+        // other below: asked for together now, they arrive together.
+        for (const Tedge* w = e.work; w; w = w->GetNextWork()) {
+            __builtin_prefetch(w->GetWorkdata());
+            __builtin_prefetch(w->GetEndNode());
+        }
     }
 
     void NodeWorks(Entry& e)
