@@ -10,6 +10,7 @@
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "model/vertex.h"
+#include "model/walk_list.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "plan/schedule_memo.h"
@@ -26,8 +27,10 @@ bool IsLoneSource(const Tvertex* node) { return node->GetInDegree() == 0 && node
 // The time a work's end node takes after the work's finish moved.
 double EndNodeTarget(const Tedge* w, Tpertgra* plan)
 {
-    return w->IsCritical() ? w->GetEarliestFinish()
-                           : w->GetEndNode()->GetIncomingFinish(plan->orderedNodes, plan->GetNodeCount(), nullptr);
+    if (w->IsCritical()) return w->GetEarliestFinish();
+    double finish = 0.0;
+    if (plan->GetScheduleMemo().IncomingFinish(w->GetEndNode(), finish)) return finish;
+    return w->GetEndNode()->GetIncomingFinish(plan->orderedNodes, plan->GetNodeCount(), nullptr);
 }
 
 // The plan's calendar, made once for a walk through the network rather than
@@ -102,6 +105,16 @@ bool StartWorkAt(Tedge* w, const TZkTime& date, Tpertgra* plan, WalkCalendar& wa
         // pass can be used again.
         plan->GetScheduleMemo().Forget();
         walkCalendar.Forget();
+        if (!plan->GetParentPlan() || !plan->GetParentWork()) {
+            // Nothing above can refuse the move. The first pass below serves
+            // only to ask the parent work: the move's own pass over the same
+            // complete order gives every node its number, event times, mark
+            // and incoming order, and every work its times and mark, again.
+            if (plan->orderedNodes.size() == plan->nodes.size()) {
+                plan->MoveSourceNodeToDate(w, &date);
+                return true;
+            }
+        }
         const TPrjCalendar calendar = plan->GetCalendar();
         const double s = calendar.DateToOffset(date.ToDateTime(), false);
         const double remembered = startNode->GetTime();
@@ -166,12 +179,14 @@ bool Tvertex::SetTime(double t, Tpertgra* plan)
         bool inMove;   // the work's move has gone on to its end node
         bool moved;
     };
-    std::vector<Visit> visits;
+    TWalkList<Visit> list;
+    std::vector<Visit>& visits = list.Get();
     WalkCalendar calendar(plan);
     TScheduleMemo& memo = plan->GetScheduleMemo();
     auto enter = [&](Tvertex* node, double time) {
         if (IsSameValue(time, node->GetTime(), 8)) return false;
         memo.NoteEntered(node);
+        memo.PrefetchLeaving(node);
         const double old = node->GetTime();
         node->SetTimeValue(time);
         const TZkTime date = calendar.StartDate(time);
@@ -222,6 +237,8 @@ bool Tedge::ChangeDuration(double d, Tpertgra* plan, bool useChildEnd)
     SetDuration(d);
     const bool incremental = remembered && memo.RecalculateAfterDuration(*plan, this);
     if (!remembered) plan->CalculateTimesAllParts();
+    // The plan's network is the one the memory holds until the edit is kept.
+    memo.HoldStructure(true);
     ClampStartToFloat();
     const double newFinish = GetFinish();
     bool timesFollow = false;

@@ -39,8 +39,14 @@ void Tvertex::RemoveIncomingWork(Tedge* work)
 void Tvertex::PlaceIncomingWork(Tedge* work)
 {
     if (!work || work->endNode_ != this) return;
-    const auto slot = static_cast<std::size_t>(work->incomingSlot_);
     const std::size_t next = orderedIncoming_;
+    // A list in walk order already (every pass after the first) only counts
+    // the work: its slot is the one it holds.
+    if (next < incoming_.size() && incoming_[next] == work) {
+        ++orderedIncoming_;
+        return;
+    }
+    const auto slot = static_cast<std::size_t>(work->incomingSlot_);
     // A work placed already (walked twice) stays where it was put.
     if (next >= incoming_.size() || slot < next || incoming_[slot] != work) return;
     std::swap(incoming_[slot], incoming_[next]);

@@ -128,19 +128,27 @@ public:
 private:
     void LoadLayoutV2(int handle);
 
-    std::int32_t displayNumber_ = 0;
+    // What the passes and the pushes read of every node they reach comes
+    // first, so that it fills the first cache line of the node's pool cell
+    // (the incoming list's capacity, read only when it grows, spills over).
+    // Copies, saves and comparisons go by field name, never by layout.
     float earliest_ = 0.0f;
     float latest_ = 0.0f;
     float time_ = 0.0f;
-    double xOffset_ = 0.0;
-    std::uint8_t critical_ = 0;
-    TPosition2D position_;
-    std::vector<Tedge*> incoming_;
-    std::int32_t number_ = 0;
-    std::int32_t row_ = 0;
     std::int32_t inDegree_ = 0;
     std::int32_t outDegree_ = 0;
+    std::uint8_t critical_ = 0;
+    std::uint32_t orderedIncoming_ = 0;
+    // Scratch slots of the passes, explained with their accessors below.
+    mutable std::int32_t listIndex_ = -1;
+    mutable std::int32_t orderPlace_ = -1;
     std::unique_ptr<Tedge> firstWork_;
+    std::vector<Tedge*> incoming_;
+    std::int32_t displayNumber_ = 0;
+    std::int32_t number_ = 0;
+    std::int32_t row_ = 0;
+    double xOffset_ = 0.0;
+    TPosition2D position_;
     std::int32_t firstWorkMarker_ = 0;
     std::uint8_t segmentJoint_ = 0;
 
@@ -164,7 +172,7 @@ public:
     void SetListIndex(std::int32_t index) const { listIndex_ = index; }
 
 private:
-    mutable std::int32_t listIndex_ = -1;
+    // listIndex_ sits with the node's first fields.
 
     // ---- incoming works kept by the links ----
     // The incoming list holds exactly the works whose end node is this node, in
@@ -191,8 +199,7 @@ private:
     // The node's place in the topological order last asked about; checked at
     // each use, refreshed when it does not hold.
     static std::int32_t PlaceInOrder(const std::vector<Tvertex*>& order, std::size_t count, const Tvertex* node);
-    std::uint32_t orderedIncoming_ = 0;
-    mutable std::int32_t orderPlace_ = -1;
+    // orderedIncoming_ and orderPlace_ sit with the node's first fields.
     // ---- network layout: position, rows, spacing, dragging ----
 public:
     void UpdatePosition(const Tpertgra& plan);

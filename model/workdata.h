@@ -136,8 +136,18 @@ public:
     void LoadFromFileV2To5(std::uint32_t version, int handle);
     void LoadFromFileOld(int handle, double programVersion);
 
+    // The fields a push and a recalculation read for every work they reach,
+    // kept together (copies, saves and comparisons go by field name, never by
+    // layout). Works are pooled in cells of which every other one starts half a
+    // cache line in, so the four times share the first 32 bytes and the mark
+    // and the kind text (read up to 8 bytes into its inline buffer) the next 32:
+    // each group is one line whatever the cell.
     double duration = 0.0;
     double start = 0.0;
+    double earliestStart = 0.0;
+    double latestStart = 0.0;
+    bool critical = false;
+    std::string type;
     TWorkReslist resList;
     TRareText captionText;
     std::int32_t groupNumber = 0;
@@ -158,10 +168,6 @@ public:
     TOwnBarStyle ownBarStyle;
     std::int32_t placement = 0;
     std::int32_t namePosition = 0;
-    std::string type;
-    double earliestStart = 0.0;
-    double latestStart = 0.0;
-    bool critical = false;
     std::vector<Trecsource> resourceUses;
     TRareText quantityUnit;
     TRareText budgetCategory;

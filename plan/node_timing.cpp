@@ -10,6 +10,7 @@
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/work_kinds.h"
+#include "model/walk_list.h"
 #include "model/workdata.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ bool IsAuxiliaryWork(const Tedge* w) { return w->IsAuxiliary(); }
 // steps read the finishes and node times that earlier steps have changed.
 class TimingWalk {
 public:
-    explicit TimingWalk(Tpertgra& plan) : plan_(plan) {}
+    explicit TimingWalk(Tpertgra& plan) : plan_(plan), entries_(list_.Get()) {}
 
     void SetWorkTiming(Tedge* w, float start, float duration)
     {
@@ -145,6 +146,12 @@ private:
         e.node->SetTimeValue(e.start);
         e.work = e.node->GetFirstWork();
         e.step = Step::NodeWorks;
+        // The leaving works' data and end nodes are read one work after the
+        // other below: asked for together now, they arrive together.
+        for (const Tedge* w = e.work; w; w = w->GetNextWork()) {
+            __builtin_prefetch(w->GetWorkdata());
+            __builtin_prefetch(w->GetEndNode());
+        }
     }
 
     void NodeWorks(Entry& e)
@@ -166,7 +173,8 @@ private:
     }
 
     Tpertgra& plan_;
-    std::vector<Entry> entries_;
+    TWalkList<Entry> list_;
+    std::vector<Entry>& entries_;
 };
 } // namespace
 

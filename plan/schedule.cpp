@@ -238,17 +238,23 @@ void Tpertgra::CollectReachableNodes(Tvertex* node, std::vector<Tvertex*>& list)
     }
 }
 
-double Tpertgra::GetListStart(const std::vector<Tvertex*>& list) const
+namespace {
+// The earliest time of a source among the nodes; 0 without a source.
+template <typename Nodes>
+double EarliestSourceTime(const Nodes& list)
 {
     bool found = false;
     double start = 0.0;
-    for (Tvertex* v : list) {
+    for (const auto& v : list) {
         if (!v || v->GetInDegree() != 0) continue;
         if (!found || v->GetTime() < start) start = v->GetTime();
         found = true;
     }
     return start;
 }
+} // namespace
+
+double Tpertgra::GetListStart(const std::vector<Tvertex*>& list) const { return EarliestSourceTime(list); }
 
 // ---- the pass ----
 
@@ -283,7 +289,7 @@ double ForwardPass(const std::vector<Tvertex*>& list, double t0, bool rebuildInc
             if (!e) continue;
             Tworkdata* data = w->GetWorkdata();
             const double duration = data ? data->GetDuration() : 0.0;
-            arcs.push_back({e, data, duration, PlaceIn(list, e)});
+            arcs.push_back({e, data, duration, PlaceIn(list, e), w});
             const double candidate = duration + s->GetEarliestTime();
             if (candidate > e->GetEarliestTime()) e->SetEarliestTime(candidate);
             end = std::max(end, e->GetEarliestTime());
@@ -414,10 +420,12 @@ void Tpertgra::CalculateTimesAllParts()
     const double end = ForwardPass(orderedNodes, start, true);
     BackwardPassAndWorks(orderedNodes, end);
     // Kept before the parts' passes reuse the working lists; a part with a
-    // start and end of its own makes it useless.
-    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end);
+    // start and end of its own makes it useless. With one source or none no
+    // part follows and nothing reads the lists again: the memory takes them.
     const std::vector<Tvertex*> sources = GetSourceNodes(orderedNodes);
-    if (sources.size() == 1 || sources.empty()) return;
+    const bool noParts = sources.size() == 1 || sources.empty();
+    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts);
+    if (noParts) return;
     for (Tvertex* source : SourcesAlone(orderedNodes, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
@@ -454,7 +462,10 @@ void Tpertgra::SortNodesByTime(std::vector<Tvertex*>& list)
             return;
         }
     }
-    std::sort(byTime.begin(), byTime.end());
+    // A list already in time order (a pass over a plan that did not reorder
+    // its nodes) costs one look instead of a sort; the pairs are distinct, so
+    // either way gives the one order.
+    if (!std::is_sorted(byTime.begin(), byTime.end())) std::sort(byTime.begin(), byTime.end());
     std::vector<std::uint32_t>& runOf = Lists().runOf;
     std::vector<std::uint32_t>& runStart = Lists().runStart; // position of each run in the result
     std::vector<bool>& chained = Lists().chained;
@@ -522,7 +533,7 @@ void Tpertgra::RenumberNodes()
 
 // ---- schedule queries ----
 
-double Tpertgra::GetScheduleStart() const { return GetListStart(GetNodes()); }
+double Tpertgra::GetScheduleStart() const { return EarliestSourceTime(nodes); }
 
 double Tpertgra::GetMaxNodeEarliest() const
 {

@@ -21,6 +21,7 @@
 #include "plan/pertgra.h"
 
 #include <algorithm>
+#include <limits>
 
 TScheduleMemo& Tpertgra::GetScheduleMemo() const
 {
@@ -37,6 +38,7 @@ constexpr std::uint8_t kMarked = 4;
 void TScheduleMemo::Forget()
 {
     taken_ = false;
+    holdsStructure_ = false;
     stamp_ = 0;
     timesFollow_ = false;
     journalOn_ = false;
@@ -46,18 +48,20 @@ void TScheduleMemo::Forget()
     touchedWorks_.clear();
 }
 
-void TScheduleMemo::TakePass(const Tpertgra& plan, const std::vector<Work>& works,
-                             const std::vector<std::uint32_t>& firstWork, double start, double end)
+void TScheduleMemo::TakePass(const Tpertgra& plan, std::vector<Work>& works, std::vector<std::uint32_t>& firstWork,
+                             double start, double end, bool takeLists)
 {
     Forget();
     const std::size_t n = plan.orderedNodes.size();
     if (n != plan.nodes.size() || firstWork.size() != n + 1) return;
     // The pass left each node of the order marked with its first place: the
     // order is the plan's nodes once each when every entry and every node
-    // holds its own mark.
+    // holds its own mark. The sources are noted on the same walk.
+    sources_.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        const Tvertex* v = plan.orderedNodes[i];
+        Tvertex* v = plan.orderedNodes[i];
         if (!v || v->GetListIndex() != static_cast<std::int32_t>(i)) return;
+        if (v->GetInDegree() == 0) sources_.emplace_back(v, static_cast<float>(v->GetTime()));
     }
     for (const auto& v : plan.nodes) {
         const std::int32_t i = v->GetListIndex();
@@ -72,11 +76,14 @@ void TScheduleMemo::TakePass(const Tpertgra& plan, const std::vector<Work>& work
     order_ = plan.orderedNodes;
     nodes_.resize(n);
     for (std::size_t i = 0; i < n; ++i) nodes_[i] = plan.nodes[i].get();
-    works_ = works;
-    firstWork_ = firstWork;
-    sources_.clear();
-    for (Tvertex* v : order_)
-        if (v->GetInDegree() == 0) sources_.emplace_back(v, static_cast<float>(v->GetTime()));
+    if (takeLists) {
+        // The caller needs its lists no more: their memory changes hands.
+        works_.swap(works);
+        firstWork_.swap(firstWork);
+    } else {
+        works_ = works;
+        firstWork_ = firstWork;
+    }
     start_ = start;
     end_ = end;
     nodeMark_.assign(n, 0);
@@ -86,6 +93,7 @@ void TScheduleMemo::TakePass(const Tpertgra& plan, const std::vector<Work>& work
 
 void TScheduleMemo::Keep(bool timesFollow)
 {
+    holdsStructure_ = false;
     ClearTouched();
     if (!taken_) return;
     stamp_ = schedulestamp::Current();
@@ -237,10 +245,37 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
     };
     allChanged_ = endMoved;
     if (endMoved) {
+        // Every node, against the order; the latest times reached so far are
+        // read from a table by place rather than from nodes all over memory.
+        // Every latest time moved, so every work's times and mark move too:
+        // the works leaving a node are settled on the same visit, their end
+        // nodes being all behind it, and each node and each work's data is
+        // visited once.
+        std::vector<float>& latest = latest_;
+        latest.resize(n);
         for (std::size_t i = n; i-- > 0;) {
+            float value = endValue;
+            if (i + 1 != n)
+                for (std::uint32_t a = firstWork_[i]; a < firstWork_[i + 1]; ++a) {
+                    const double candidate =
+                        static_cast<double>(latest[static_cast<std::size_t>(works_[a].endPlace)]) - works_[a].duration;
+                    if (candidate < value) value = static_cast<float>(candidate);
+                }
             Tvertex* v = order_[i];
-            const float value = latestOf(i);
             if (static_cast<float>(v->GetLatestTime()) != value) v->SetLatestTime(value);
+            latest[i] = value;
+            const double es = v->GetEarliestTime();
+            for (std::uint32_t a = firstWork_[i]; a < firstWork_[i + 1]; ++a) {
+                const Work& w = works_[a];
+                const double ls = static_cast<double>(latest[static_cast<std::size_t>(w.endPlace)]) - w.duration;
+                const bool critical = IsSameValue(ls, es, 4);
+                w.data->earliestStart = es;
+                w.data->latestStart = ls;
+                w.data->critical = critical;
+                if (!critical) continue;
+                nodeMark_[i] |= kMarked;
+                nodeMark_[static_cast<std::size_t>(w.endPlace)] |= kMarked;
+            }
         }
     } else {
         // Against the order, the same way: a work always comes from an
@@ -270,21 +305,7 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
         touchedWorks_.push_back(a);
     };
     if (allChanged_) {
-        // Every latest time moved: every work and node, in the pass's order.
-        for (std::size_t i = 0; i < n; ++i) {
-            const double es = order_[i]->GetEarliestTime();
-            for (std::uint32_t a = firstWork_[i]; a < firstWork_[i + 1]; ++a) {
-                const Work& w = works_[a];
-                const double ls = w.end->GetLatestTime() - w.duration;
-                const bool critical = IsSameValue(ls, es, 4);
-                w.data->earliestStart = es;
-                w.data->latestStart = ls;
-                w.data->critical = critical;
-                if (!critical) continue;
-                nodeMark_[i] |= kMarked;
-                nodeMark_[static_cast<std::size_t>(w.endPlace)] |= kMarked;
-            }
-        }
+        // The works were settled with the latest times: the nodes' marks.
         for (std::size_t i = 0; i < n; ++i) {
             order_[i]->SetCritical((nodeMark_[i] & kMarked) != 0);
             nodeMark_[i] &= static_cast<std::uint8_t>(~kMarked);
@@ -338,20 +359,26 @@ void TScheduleMemo::UpdateNodeTimes(Tpertgra& plan)
     (void)plan;
     if (allChanged_) {
         // Every float moved: every work and node, as the whole update does.
+        // Each work's data is visited once: its finish, once its start is
+        // back inside its float, raises the largest finish kept for its end
+        // node. Raising a node's time by each finish in turn, rounded to
+        // single precision each time, ends at the rounded largest finish
+        // above the start value whatever the order, so the largest is enough.
+        std::vector<double>& largest = largestFinish_;
+        largest.assign(order_.size(), -std::numeric_limits<double>::infinity());
         for (const Work& w : works_) {
             Tworkdata* d = w.data;
             double s = d->GetStart();
             if (d->latestStart < s) s = d->latestStart;
             if (s < d->earliestStart) s = d->earliestStart;
             d->SetStart(s);
+            double& f = largest[static_cast<std::size_t>(w.endPlace)];
+            f = std::max(f, d->GetFinish());
         }
         for (std::size_t place = 0; place < order_.size(); ++place) {
             Tvertex* v = order_[place];
             float value = static_cast<float>(v->GetEarliestTime());
-            for (std::uint32_t k = firstIncoming_[place]; k < firstIncoming_[place + 1]; ++k) {
-                const double finish = works_[incoming_[k]].data->GetFinish();
-                if (finish > value) value = static_cast<float>(finish);
-            }
+            if (largest[place] > value) value = static_cast<float>(largest[place]);
             v->SetTimeValue(value);
         }
         return;
@@ -404,4 +431,42 @@ void TScheduleMemo::UpdateNodeTimes(Tpertgra& plan)
     }
     for (std::int32_t i : timed) nodeMark_[static_cast<std::size_t>(i)] &= static_cast<std::uint8_t>(~kTimed);
     ClearTouched();
+}
+
+bool TScheduleMemo::IncomingFinish(const Tvertex* node, double& finish)
+{
+    if (!HoldsStructure()) return false;
+    if (node->GetInDegree() == 0) {
+        finish = node->GetTime();
+        return true;
+    }
+    const int place = PlaceOf(node);
+    if (place < 0) return false;
+    if (firstIncoming_.empty()) BuildIncoming();
+    const auto p = static_cast<std::size_t>(place);
+    // The works in the order of their start nodes, then of their chains:
+    // the first critical one met decides, else the latest finish.
+    double result = 0.0;
+    for (std::uint32_t k = firstIncoming_[p]; k < firstIncoming_[p + 1]; ++k) {
+        const Tworkdata* d = works_[incoming_[k]].data;
+        if (d->critical) {
+            finish = d->GetDuration() + d->earliestStart;
+            return true;
+        }
+        if (d->GetFinish() > result) result = d->GetFinish();
+    }
+    finish = result;
+    return true;
+}
+
+void TScheduleMemo::PrefetchLeaving(const Tvertex* node)
+{
+    if (!HoldsStructure()) return;
+    const std::int32_t i = node->GetListIndex();
+    if (i < 0 || static_cast<std::size_t>(i) >= order_.size() || order_[static_cast<std::size_t>(i)] != node) return;
+    for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1]; ++a) {
+        __builtin_prefetch(works_[a].work);
+        __builtin_prefetch(works_[a].data);
+        __builtin_prefetch(works_[a].end);
+    }
 }

@@ -37,12 +37,15 @@ public:
         Tworkdata* data;
         double duration;
         int endPlace;
+        Tedge* work; // only asked for early by the push, never read through
     };
 
     // Taken by the whole-network pass that gave every node the same start and
-    // end; works[firstWork[i], firstWork[i + 1]) leave order[i].
-    void TakePass(const Tpertgra& plan, const std::vector<Work>& works, const std::vector<std::uint32_t>& firstWork,
-                  double start, double end);
+    // end; works[firstWork[i], firstWork[i + 1]) leave order[i]. With
+    // takeLists the two lists are taken over rather than copied, and the
+    // caller's lists are left holding anything.
+    void TakePass(const Tpertgra& plan, std::vector<Work>& works, std::vector<std::uint32_t>& firstWork, double start,
+                  double end, bool takeLists);
     // Forgets the pass: the next edit recalculates the whole network.
     void Forget();
 
@@ -74,7 +77,26 @@ public:
     void StartJournal();
     void StopJournal() { journalOn_ = false; }
 
+    // ---- reads of the push that follows an edit ----
+    // An edit that has just recalculated the plan through the memory (or
+    // by the full pass it keeps) pushes through the very network the memory
+    // holds: from then until the edit is kept, the push reads the works
+    // entering a node from the tables here instead of from the works and
+    // their start nodes. Set by the edit, cleared with Forget and Keep.
+    void HoldStructure(bool on) { holdsStructure_ = on && taken_; }
+    bool HoldsStructure() const { return holdsStructure_ && taken_; }
+    // The finish of the works entering the node as Tvertex::GetIncomingFinish
+    // gives it with no work left out: every node is in the order, and the
+    // works entering a node are kept in the order that walk meets them.
+    // False when the memory cannot answer.
+    bool IncomingFinish(const Tvertex* node, double& finish);
+    // Asks the processor for the works leaving the node, their data and their
+    // end nodes at once, before the push reads them one by one along its
+    // chain.
+    void PrefetchLeaving(const Tvertex* node);
+
 private:
+    bool holdsStructure_ = false;
     bool FullPass(Tpertgra& plan);
     void ClearTouched();
     void ClearChanges();
@@ -111,4 +133,8 @@ private:
     std::vector<std::int32_t> markNodes_;
     std::vector<std::uint8_t> nodeMark_;
     std::vector<std::uint8_t> workMark_;
+    // Scratch of the edits that move the end: latest times by place, and the
+    // largest finish entering each place.
+    std::vector<float> latest_;
+    std::vector<double> largestFinish_;
 };

@@ -2,6 +2,7 @@
 // what the full passes give: long random sequences of edits are applied to a
 // generated plan and to its copy, the copy always recalculated in full, and
 // after every edit each node and work of both is compared.
+#include "plain_walks.h"
 #include "plan_builder.h"
 
 #include "bench/plan_generator.h"
@@ -283,5 +284,44 @@ TEST(IncrementalSchedule, ChangesOutsideAnEditMakeTheMemoryStale)
         plan.SortTopologically();
         plan.CalculateTimesAllParts();
         plan.UpdateNodeTimes();
+    }
+}
+
+// While an edit pushes, the memory answers the finish entering a node from
+// its tables: after every edit of a long random sequence, with the plan as
+// the edit left it, its answer for every node is the plain walk's.
+TEST(IncrementalSchedule, EnteringFinishFromTheMemoryMatchesTheWalk)
+{
+    const Case cases[] = {
+        {"no rest days", 60, 11, false, false, false},
+        {"rest days", 400, 12, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Tpertgra> plan = MakePlan(c);
+        std::vector<Tedge*> works;
+        plan->GetWorks(works);
+        std::mt19937 rng(c.seed);
+        TScheduleMemo& memo = plan->GetScheduleMemo();
+        int answered = 0;
+        int critical = 0;
+        for (int i = 0; i < 150; ++i) {
+            Tedge* w = works[rng() % works.size()];
+            w->ChangeDuration(w->GetDuration() + (static_cast<int>(rng() % 17) - 6) / 4.0, plan.get(), false);
+            if (rng() % 5 == 0) w->SetStartOffset(w->GetStart() + (rng() % 9) / 4.0, plan.get());
+            memo.HoldStructure(true);
+            if (!memo.HoldsStructure()) continue;
+            for (const auto& v : plan->nodes) {
+                double finish = -1.0;
+                ASSERT_TRUE(memo.IncomingFinish(v.get(), finish)) << "edit " << i;
+                ASSERT_EQ(finish, WalkIncomingFinish(*plan, v.get(), nullptr)) << "edit " << i;
+                ++answered;
+                for (const Tedge* e : v->IncomingWorks()) critical += e->IsCritical();
+            }
+            memo.HoldStructure(false);
+        }
+        // Both rules were met: nodes entered by a critical work and by none.
+        EXPECT_GT(answered, 1000);
+        EXPECT_GT(critical, 100);
     }
 }

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 
 namespace {
@@ -98,11 +99,14 @@ enum EditKind : unsigned {
     kLimitStarts = 64,
     kRecalculate = 128,
     kAll = 255,
+    // Not an edit: the plan's first node is a source with one work only, so
+    // that moving that work moves the source and the start of the project.
+    kLoneSource = 256,
 };
 
 // A dense random network: every later node may be joined from every earlier
 // one, so one push reaches a node along several paths.
-std::unique_ptr<Tpertgra> DensePlan(int nodeCount, unsigned seed)
+std::unique_ptr<Tpertgra> DensePlan(int nodeCount, unsigned seed, bool loneSource)
 {
     auto plan = std::make_unique<Tpertgra>();
     PlanBuilder b(*plan);
@@ -111,7 +115,7 @@ std::unique_ptr<Tpertgra> DensePlan(int nodeCount, unsigned seed)
     std::mt19937 rng(seed);
     for (int i = 0; i + 1 < nodeCount; ++i) {
         b.Work(i, i + 1, rng() % 6);
-        for (int j = i + 2; j < nodeCount; ++j)
+        for (int j = i + 2; j < nodeCount && !(loneSource && i == 0); ++j)
             if (rng() % 3 == 0) b.Work(i, j, rng() % 9, rng() % 6 == 0 ? workkind::Dummy : nullptr);
     }
     b.Schedule();
@@ -261,7 +265,7 @@ struct EditedPlan {
     std::vector<Tedge*> works;
 
     EditedPlan(int workCount, unsigned seed, unsigned kinds)
-        : plan(workCount > 0 ? GenerateLayeredPlan(workCount, seed) : DensePlan(-workCount, seed))
+        : plan(workCount > 0 ? GenerateLayeredPlan(workCount, seed) : DensePlan(-workCount, seed, (kinds & kLoneSource) != 0))
     {
         for (const auto& v : plan->nodes) nodes.push_back(v.get());
         plan->GetWorks(works);
@@ -289,6 +293,12 @@ void CompareEdits(int workCount, unsigned seed, unsigned kinds, int edits)
     EditedPlan ours(workCount, seed, kinds);
     EditedPlan theirs(workCount, seed, kinds);
     ReferencePushes reference{*theirs.plan};
+    std::map<const Tedge*, std::size_t> workIndex;
+    std::map<const Tedge*, std::size_t> theirWorkIndex;
+    for (std::size_t k = 0; k < ours.works.size(); ++k) {
+        workIndex[ours.works[k]] = k;
+        theirWorkIndex[theirs.works[k]] = k;
+    }
     std::mt19937 rng(seed * 7919u + kinds);
     auto shift = [&] { return (static_cast<int>(rng() % 37) - 12) / 4.0; };
     std::vector<unsigned> allowed;
@@ -347,11 +357,30 @@ void CompareEdits(int workCount, unsigned seed, unsigned kinds, int edits)
             break;
         }
         ASSERT_EQ(ours.plan->GetProjectStart(), theirs.plan->GetProjectStart()) << "edit " << i << ", kind " << kind;
-        for (std::size_t k = 0; k < ours.nodes.size(); ++k)
-            ASSERT_EQ(ours.nodes[k]->GetTime(), theirs.nodes[k]->GetTime()) << "edit " << i << ", kind " << kind << ", node " << k;
+        for (std::size_t k = 0; k < ours.nodes.size(); ++k) {
+            const Tvertex* a = ours.nodes[k];
+            const Tvertex* b = theirs.nodes[k];
+            ASSERT_EQ(a->GetTime(), b->GetTime()) << "edit " << i << ", kind " << kind << ", node " << k;
+            // What the passes leave beside the times: numbers, event times
+            // and marks, and the order of the works entering the node.
+            ASSERT_EQ(a->GetNumber(), b->GetNumber()) << "edit " << i << ", kind " << kind << ", node " << k;
+            ASSERT_EQ(a->GetDisplayNumber(), b->GetDisplayNumber()) << "edit " << i << ", kind " << kind << ", node " << k;
+            ASSERT_EQ(a->GetEarliestTime(), b->GetEarliestTime()) << "edit " << i << ", kind " << kind << ", node " << k;
+            ASSERT_EQ(a->GetLatestTime(), b->GetLatestTime()) << "edit " << i << ", kind " << kind << ", node " << k;
+            ASSERT_EQ(a->IsCritical(), b->IsCritical()) << "edit " << i << ", kind " << kind << ", node " << k;
+            ASSERT_EQ(a->IncomingWorks().size(), b->IncomingWorks().size()) << "edit " << i << ", node " << k;
+            for (std::size_t j = 0; j < a->IncomingWorks().size(); ++j)
+                ASSERT_EQ(workIndex.at(a->IncomingWorks()[j]), theirWorkIndex.at(b->IncomingWorks()[j]))
+                    << "edit " << i << ", kind " << kind << ", node " << k << ", entering work " << j;
+        }
         for (std::size_t k = 0; k < ours.works.size(); ++k) {
-            ASSERT_EQ(ours.works[k]->GetStart(), theirs.works[k]->GetStart()) << "edit " << i << ", kind " << kind << ", work " << k;
-            ASSERT_EQ(ours.works[k]->GetDuration(), theirs.works[k]->GetDuration()) << "edit " << i << ", kind " << kind << ", work " << k;
+            const Tedge* a = ours.works[k];
+            const Tedge* b = theirs.works[k];
+            ASSERT_EQ(a->GetStart(), b->GetStart()) << "edit " << i << ", kind " << kind << ", work " << k;
+            ASSERT_EQ(a->GetDuration(), b->GetDuration()) << "edit " << i << ", kind " << kind << ", work " << k;
+            ASSERT_EQ(a->GetEarliestStart(), b->GetEarliestStart()) << "edit " << i << ", kind " << kind << ", work " << k;
+            ASSERT_EQ(a->GetLatestStart(), b->GetLatestStart()) << "edit " << i << ", kind " << kind << ", work " << k;
+            ASSERT_EQ(a->IsCritical(), b->IsCritical()) << "edit " << i << ", kind " << kind << ", work " << k;
         }
     }
 }
@@ -380,6 +409,9 @@ TEST(PushOrder, RandomEditSequencesMatchTheReference)
         {-14, 5, kAll},
         {-14, 5, kWorkTiming | kNodeTime | kFitIncoming | kLimitStarts},
         {-14, 5, kSetTime | kStartOffset | kDuration | kRecalculate},
+        {-6, 6, kAll | kLoneSource},
+        {-9, 7, kStartOffset | kDuration | kLoneSource},
+        {-12, 8, kStartOffset | kSetTime | kWorkTiming | kLoneSource},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.works << " works, seed " << c.seed << ", kinds " << c.kinds);
