@@ -1,6 +1,7 @@
 #include "gantt/gantt_row_list.h"
 
 #include "core/number_format.h"
+#include "gantt/prefetch.h"
 #include "model/edge.h"
 
 #include <algorithm>
@@ -30,6 +31,23 @@ void TListGanttEdgeRow::Clear()
     ++changes_;
     indexed_ = false;
     lengthPlan_ = nullptr;
+}
+
+void TListGanttEdgeRow::PrefetchSpareRow(std::size_t ahead) const
+{
+    const std::size_t at = nextSpare_ + ahead;
+    if (at < spareRows_.size()) PrefetchObject(spareRows_[at].get());
+    // The row nearer to its turn was read ahead before: its cells now.
+    const std::size_t near = nextSpare_ + ahead / 2;
+    if (near < spareRows_.size()) {
+        const std::vector<TGanttCell>& cells = spareRows_[near]->cells_;
+        for (const TGanttCell& cell : cells) PrefetchBytes(&cell, 128);
+    }
+    // Nearer still, the cells are in: the lines they hold.
+    const std::size_t nearer = nextSpare_ + ahead / 4;
+    if (nearer < spareRows_.size())
+        for (const TGanttCell& cell : spareRows_[nearer]->cells_)
+            if (!cell.Lines.empty()) PrefetchBytes(cell.Lines.data(), sizeof(std::string));
 }
 
 const TPrjCalendar& TListGanttEdgeRow::KeepCalendar(TPrjCalendar calendar)

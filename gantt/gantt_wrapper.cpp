@@ -6,7 +6,9 @@
 #include "calendar/project_calendar.h"
 #include "core/messages.h"
 #include "gantt/gantt.h"
+#include "gantt/prefetch.h"
 #include "model/edge.h"
+#include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 #include "styles/pert_settings.h"
@@ -41,7 +43,14 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     TGanttTextLayout layout(nullptr, &gantt.textMemo);
     TGanttRowBuild build{&layout, Tgantt::GetDisplaySettings(*plan_), nullptr, {}, nullptr, nullptr, nullptr};
     double total = 0.0;
-    for (Tedge* work : works) {
+    // The works, their data and the rows to be filled are read a few works
+    // ahead: each is an object of its own, mostly out of the caches.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        Tedge* work = works[i];
+        if (i + 2 * kAhead < works.size()) PrefetchObject(works[i + 2 * kAhead]);
+        if (i + kAhead < works.size()) PrefetchObject(works[i + kAhead]->GetWorkdata());
+        gantt.rows.PrefetchSpareRow(kAhead);
         const double h = gantt.AddWorkRows(*this, items, calendar, nullptr, 0, work, position, gantt.rows, &build);
         position.y += h;
         total += h;
