@@ -33,6 +33,14 @@ public:
     // the one held.
     void Collect(const std::vector<TGanttShowData>& columns, int first, int last);
     void clear() { cells_.clear(); }
+    // The same body collected while the rows are added (a rebuild): each run
+    // of one group is collected as soon as a row of another group follows it,
+    // its rows still in the caches. Start before the first row is added; call
+    // CollectAdded after adding rows (with last true after the last of them).
+    // Rows added must not change before the end. The body is whole only after
+    // the last call.
+    void StartCollect(std::size_t expectedCells);
+    void CollectAdded(const std::vector<TGanttShowData>& columns, bool last);
 
     std::size_t size() const { return IsCurrent() ? cells_.size() : 0; }
     bool empty() const { return size() == 0; }
@@ -79,8 +87,14 @@ private:
         double height = 0.0;
     };
     bool IsCurrent() const;
+    // Appends the body cells of rows a to e, one run of a group.
+    void CollectRun(const std::vector<TGanttShowData>& columns, int a, int e);
 
     const TListGanttEdgeRow* rows_;
     std::vector<Entry> cells_;
     std::uint64_t collectedFrom_ = 0; // the row list's change count when collected
+    // ---- collecting while rows are added ----
+    std::vector<int> groups_; // the group number of each row added so far
+    int runStart_ = 0;        // the first row of the run not yet collected
+    int runScanned_ = 0;      // rows runStart_ to this one share its group
 };

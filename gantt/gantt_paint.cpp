@@ -10,6 +10,7 @@
 // merely pass through the visible part, from a row above it to one below it,
 // are still drawn.
 #include "gantt/gantt.h"
+#include "gantt/prefetch.h"
 
 #include "calendar/chart_frame.h"
 #include "core/draw_mode.h"
@@ -257,6 +258,8 @@ void Tgantt::IndexBodyCells()
     bodyIndexedRowChanges_ = rows.GetRowChangeCount();
     constexpr double eps = 1e-8;
     for (std::size_t k = 0; k < mergedCells.size(); ++k) {
+        // The cells lie apart in memory, and after a rebuild mostly out of the caches.
+        if (k + 16 < mergedCells.size()) PrefetchBytes(&mergedCells.RowCell(k + 16), 1);
         const TGanttCell& c = mergedCells.RowCell(k);
         const double top = c.Position.y, bottom = c.Position.y + mergedCells.Height(k);
         if (bottom < top) bodyBlocksOrdered_ = false;

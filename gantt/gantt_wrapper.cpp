@@ -13,6 +13,8 @@
 #include "platform/messagebox.h"
 #include "styles/pert_settings.h"
 
+#include <algorithm>
+
 Tpertgra* TPertHeader::GetOwningPlan(const Tedge* work) const
 {
     if (!work) return nullptr;
@@ -42,6 +44,11 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     // whole rebuild.
     TGanttTextLayout layout(nullptr, &gantt.textMemo);
     TGanttRowBuild build{&layout, Tgantt::GetDisplaySettings(*plan_), nullptr, {}, nullptr, nullptr, nullptr};
+    // The table body is collected run by run while the rows are added.
+    const std::vector<TGanttShowData>& columns = gantt.columns.Get();
+    const std::size_t shownColumns = static_cast<std::size_t>(
+        std::count_if(columns.begin(), columns.end(), [](const TGanttShowData& c) { return c.Shown; }));
+    gantt.mergedCells.StartCollect(works.size() * shownColumns);
     double total = 0.0;
     // The works, their data and the rows to be filled are read a few works
     // ahead: each is an object of its own, mostly out of the caches.
@@ -54,9 +61,10 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
         const double h = gantt.AddWorkRows(*this, items, calendar, nullptr, 0, work, position, gantt.rows, &build);
         position.y += h;
         total += h;
+        gantt.mergedCells.CollectAdded(columns, false);
     }
     gantt.rows.DropSpareRows();
-    gantt.mergedCells.Collect(gantt.columns.Get(), 0, gantt.rows.GetCount());
+    gantt.mergedCells.CollectAdded(columns, true);
     gantt.IndexForPainting();
     return total;
 }

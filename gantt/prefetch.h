@@ -8,15 +8,25 @@
 #include <cstddef>
 #include <cstdint>
 
+// One line. On x86 an instruction the compiler must keep: the compiler's own
+// hint was dropped as dead code in some of the loops that need it most.
+inline void PrefetchLine(std::uintptr_t address)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 (%0)" : : "r"(address));
+#else
+    __builtin_prefetch(reinterpret_cast<const void*>(address));
+#endif
+}
+
 // Addresses are worked out as integers: a null pointer is read ahead as
-// harmlessly as any other. (Testing for null first made the compiler drop the
-// hints altogether.)
+// harmlessly as any other.
 inline void PrefetchBytes(const void* p, std::size_t size)
 {
     const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
-    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(a + at));
+    for (std::size_t at = 0; at < size; at += 64) PrefetchLine(a + at);
     // The last byte's line, which an object that starts mid-line reaches into.
-    __builtin_prefetch(reinterpret_cast<const void*>(a + size - 1));
+    PrefetchLine(a + size - 1);
 }
 
 template <typename T>
