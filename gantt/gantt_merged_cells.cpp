@@ -31,10 +31,13 @@ bool SameText(const TGanttCell& a, const TGanttCell& b)
 
 bool TGanttMergedCells::IsCurrent() const { return collectedFrom_ == rows_->GetChangeCount(); }
 
+bool TGanttMergedCells::IsPlaceKept() const { return placedFrom_ == rows_->GetRowChangeCount(); }
+
 void TGanttMergedCells::Collect(const std::vector<TGanttShowData>& columns, int first, int last)
 {
     cells_.clear();
     collectedFrom_ = rows_->GetChangeCount();
+    placedFrom_ = rows_->GetRowChangeCount();
     const TListGanttEdgeRow& rows = *rows_;
     const int count = rows.GetCount();
     if (count == 0) return;
@@ -72,7 +75,7 @@ void TGanttMergedCells::CollectRun(const std::vector<TGanttShowData>& columns, i
                     continue;
                 }
             }
-            cells_.push_back({cell, i, column, cell->Height});
+            cells_.push_back({cell, i, column, cell->Height, cell->Position.y, cell->Position.x});
             open = true;
         }
     };
@@ -92,6 +95,7 @@ void TGanttMergedCells::StartCollect(std::size_t expectedCells)
     runScanned_ = 0;
     // Not current until the last rows are collected.
     collectedFrom_ = rows_->GetChangeCount() - 1;
+    placedFrom_ = rows_->GetRowChangeCount() - 1;
 }
 
 void TGanttMergedCells::CollectAdded(const std::vector<TGanttShowData>& columns, bool last)
@@ -109,7 +113,10 @@ void TGanttMergedCells::CollectAdded(const std::vector<TGanttShowData>& columns,
         runStart_ = runScanned_ + 1;
         runScanned_ = runStart_;
     }
-    if (last) collectedFrom_ = rows.GetChangeCount();
+    if (last) {
+        collectedFrom_ = rows.GetChangeCount();
+        placedFrom_ = rows.GetRowChangeCount();
+    }
 }
 
 TGanttCell TGanttMergedCells::operator[](std::size_t k) const

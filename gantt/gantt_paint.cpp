@@ -10,7 +10,6 @@
 // merely pass through the visible part, from a row above it to one below it,
 // are still drawn.
 #include "gantt/gantt.h"
-#include "gantt/prefetch.h"
 
 #include "calendar/chart_frame.h"
 #include "core/draw_mode.h"
@@ -258,16 +257,12 @@ void Tgantt::IndexBodyCells()
     bodyIndexedRowChanges_ = rows.GetRowChangeCount();
     constexpr double eps = 1e-8;
     for (std::size_t k = 0; k < mergedCells.size(); ++k) {
-        // The cells lie apart in memory, and after a rebuild mostly out of the caches.
-        if (k + 16 < mergedCells.size()) PrefetchBytes(&mergedCells.RowCell(k + 16), 1);
-        const TGanttCell& c = mergedCells.RowCell(k);
-        const double top = c.Position.y, bottom = c.Position.y + mergedCells.Height(k);
+        const double top = mergedCells.Top(k), bottom = top + mergedCells.Height(k);
         if (bottom < top) bodyBlocksOrdered_ = false;
         if (!bodyBlocks_.empty()) {
             TBodyBlock& b = bodyBlocks_.back();
-            const TGanttCell& prev = mergedCells.RowCell(k - 1);
             // A block goes on down one column while the cells follow each other.
-            if (std::fabs(prev.Position.x - c.Position.x) < eps && top >= b.bottom - eps) {
+            if (std::fabs(mergedCells.Left(k - 1) - mergedCells.Left(k)) < eps && top >= b.bottom - eps) {
                 b.end = k + 1;
                 b.bottom = bottom;
                 continue;

@@ -16,10 +16,12 @@ TGanttEdgeRow* TListGanttEdgeRow::GetItem(int index) const
 
 void TListGanttEdgeRow::Clear()
 {
-    for (std::unique_ptr<TGanttEdgeRow>& row : rows_) {
-        row->list_ = nullptr;
-        spareRows_.push_back(std::move(row));
-    }
+    // The rows become spares as they are, each still naming the list: a
+    // spare is reachable from nowhere else and takes a new row's every field
+    // (its list none) before it is filled, and writing to every row here
+    // would read each into the caches once more.
+    if (spareRows_.empty()) spareRows_.swap(rows_);
+    for (std::unique_ptr<TGanttEdgeRow>& row : rows_) spareRows_.push_back(std::move(row));
     rows_.clear();
     calendars_.clear();
     // Moved, not copied: the spare rows point at them.

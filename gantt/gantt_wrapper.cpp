@@ -52,7 +52,7 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     double total = 0.0;
     // The works, their data and the rows to be filled are read a few works
     // ahead: each is an object of its own, mostly out of the caches.
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < works.size(); ++i) {
         Tedge* work = works[i];
         if (i + 2 * kAhead < works.size()) PrefetchObject(works[i + 2 * kAhead]);
