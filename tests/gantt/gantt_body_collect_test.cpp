@@ -2,6 +2,9 @@
 // against the body collected afterwards from the finished rows, and the cell
 // places it keeps against the cells once rows have moved.
 #include "bench/gantt_plan_generator.h"
+#include "calendar/project_calendar.h"
+#include "calendar/rest_days.h"
+#include "gantt/cell_text.h"
 #include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/workdata.h"
@@ -124,6 +127,48 @@ TEST(GanttBodyCollect, PlacesFollowRowsMovedAfterTheRebuild)
                 if (y + gantt.mergedCells.Height(k) > bandTop && y < bandBottom) plain.push_back(k);
             }
             EXPECT_EQ(gantt.GetBodyCellsInBand(bandTop, bandBottom), plain) << c.move << " band at " << bandTop;
+        }
+    }
+}
+
+// The texts a rebuild compares with a cell's lines, taken in place where they
+// are kept elsewhere, against Tedge::GetCellText: every kind of item, for plain,
+// split and child works, in calendars with and without rest days, a display
+// window and other date formats.
+TEST(GanttCellTextView, GivesTheTextsOfGetCellText)
+{
+    testsupport::EnsureQtApp();
+    std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(80, 2);
+    plan->RebuildGanttRows();
+    const TPrjCalendar base = plan->GetCalendar();
+    constexpr std::int32_t kDay = 86400;
+    const std::int32_t start = base.GetProjectStart();
+    TPertTime_out rest;
+    for (int d = 2; d < 120; d += 7) rest.Intervals.push_back(Ttimeintval(start + d * kDay, start + (d + 2) * kDay));
+    const struct {
+        const char* name;
+        TPrjCalendar calendar;
+    } calendars[] = {
+        {"the plan's", base},
+        {"rest days, date format 1", TPrjCalendar(start, rest, 0, 0, 1)},
+        {"a display window, date format 2", TPrjCalendar(start, rest, start + 3 * kDay, start + 40 * kDay, 2)},
+    };
+    std::vector<TGanttShowData> items;
+    plan->GetShowDataChoices(items);
+    const TListGanttEdgeRow& rows = plan->GetGantt()->rows;
+    std::string scratch;
+    for (const auto& c : calendars) {
+        for (int i = 0; i < rows.GetCount(); ++i) {
+            const TGanttEdgeRow& row = *rows.GetItem(i);
+            const TGanttEdgeRow* parent = rows.FindParentRow(&row);
+            for (std::size_t k = 0; k < items.size(); ++k) {
+                const TGanttCell* parentCell = parent ? parent->GetCell(static_cast<int>(k)) : nullptr;
+                const int kind = items[k].GetKind();
+                const std::string expected = row.GetWork()->GetCellText(items[k].Index, kind, parentCell, c.calendar);
+                EXPECT_EQ(GanttCellTextView(*row.GetWork(), items[k].Index, kind, parentCell, c.calendar, scratch),
+                          expected)
+                    << c.name << ", row " << i << ", item " << k;
+            }
         }
     }
 }
