@@ -14,12 +14,14 @@
 #include "platform/datetime.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class TPrjCalendar {
 public:
     enum : int { ModeCalendarDays = 0, ModeStart = 1, ModeFinish = 2 };
 
-    TPrjCalendar() = default;
+    TPrjCalendar();
     TPrjCalendar(int projectStart, const TPertTime_out& restDays, int clipStart, int clipEnd, int dateFormatKind);
 
     void InitWorkingDay();
@@ -50,6 +52,45 @@ public:
 
 private:
     double ShiftOver(double x, bool inclusive) const;
+
+    // A rest interval as the offset mapping walks it: the day offset of its
+    // start and its length in days (end offset minus start offset), both as
+    // GetDayOffset gives them, in the stored order, without the intervals that
+    // start at or before the project start (those are never skipped).
+    struct TRestStep {
+        double start = 0.0;
+        double length = 0.0;
+        double lengthBefore = 0.0; // the lengths of the earlier steps, summed in order
+        double workingStart = 0.0; // start - lengthBefore: where the step lies in working days
+    };
+    // The steps of all rest intervals, so that a mapping call reads doubles
+    // instead of converting two seconds values per interval; the answers are
+    // the same doubles. Tests compare the mapping with the plain walk over the
+    // intervals on generated calendars.
+    struct TRestIndex {
+        std::vector<TRestStep> steps;
+        double lengthTotal = 0.0;
+        // True when the step starts rise, each more than 1e-9 day above the one
+        // before: then an interval that does not apply to an offset means no
+        // later one does, and the walk stops there.
+        bool rise = true;
+        // True when, besides rising, the steps do not overlap and their starts
+        // and lengths are whole multiples of 1/256 day below 2^40 days (rest
+        // days of whole days from a project start at midnight are). Then every
+        // running sum of lengths is exact, the working starts never fall, and
+        // the steps that apply to an offset are found by a binary search; the
+        // answer is the walk's whenever the offset plus the sum is exact, which
+        // is checked on each call (otherwise the walk runs).
+        bool onGrid = false;
+    };
+    // Made on the first mapping call after the project start or the intervals
+    // were set (the constructor and SetProjectStart drop it), so that a
+    // calendar made only for its dates or fields costs no more than a copy of
+    // its intervals; copies share it. Like the rest of the model, a calendar
+    // object is used by one thread at a time.
+    const TRestIndex& RestIndex() const;
+    mutable std::shared_ptr<const TRestIndex> restIndex_;
+    TDateTime projectStartDate_ = 0.0; // SecondsToDateTime(projectStart_)
 
     std::int32_t dayStart_ = 0;
     std::int32_t dayEnd_ = 86399;

@@ -30,15 +30,56 @@ std::uint16_t U16(int v) { return static_cast<std::uint16_t>(v); }
 // (D - 25569) * 86400 - 28800 in extended precision, truncated toward zero. A day
 // value lies a fraction of a microsecond off the second it stands for;
 // truncating that would turn 13:00 into 12:59:59, so such a value is that second.
-long double WholeSecondsOf(TDateTime day)
+long double WholeSecondsExtended(TDateTime day)
 {
     const long double s = (static_cast<long double>(day) - static_cast<long double>(kUnixEpochDay)) * kSecondsPerDay -
                           static_cast<long double>(kClockOffset);
     // rint rounds as nearbyint does (it may also raise the inexact flag, which
-    // nothing reads) and is one instruction instead of a library call: every
-    // date drawn or pushed comes through here.
+    // nothing reads) and is one instruction instead of a library call.
     const long double whole = std::rint(s);
     return std::fabs(s - whole) < 1e-6L ? whole : std::trunc(s);
+}
+
+// The same whole seconds as WholeSecondsExtended, found in double and integer
+// arithmetic without touching the x87 unit (its truncations switch the
+// rounding mode twice per call, and every date drawn or pushed comes through
+// here). False, and nothing stored, where the answer is not certain: the
+// caller then asks WholeSecondsExtended.
+//
+// Why the answers agree: for |D| <= 2^20 days, write D = w + f with w the
+// integer below D; then S = (w - 25569) * 86400 - 28800 + f * 86400 exactly.
+// f is exact (or, for -1 < D < 0, within 2^-53), and f * 86400 in double is
+// within 2^-37 of its product, so the distance of S from the nearest whole
+// second is known within 1e-10. The extended-precision s lies within 2e-8 of
+// S (three roundings of 2^-64 relative on values below 2^37). Whenever S is
+// more than 1e-7 away from every edge where the extended code changes its
+// answer (a whole second plus or minus 1e-6), s is on the same side of that
+// edge: S within 1e-6 of a whole second gives that second, anything else its
+// truncation toward zero.
+bool WholeSecondsFast(TDateTime day, std::int64_t& seconds)
+{
+    constexpr double kLargestDay = 1048576.0; // 2^20: about 2870 years around 1900
+    constexpr double kNear = 1e-6;            // a whole second within this is that second
+    constexpr double kMargin = 1e-7;          // the uncertain band around each edge
+    if (!(std::fabs(day) <= kLargestDay)) return false; // NaN, infinities and far dates
+    // The tests below are arranged so that values just above and just below a
+    // whole second take the same branches: plans hold both kinds, mixed.
+    std::int64_t w = static_cast<std::int64_t>(day); // toward zero ...
+    w -= static_cast<double>(w) > day;                // ... then down
+    const double secondsOfDay = (day - static_cast<double>(w)) * 86400.0; // [0, 86400]
+    const auto nearest = static_cast<std::int64_t>(secondsOfDay + 0.5);
+    const double distance = std::fabs(secondsOfDay - static_cast<double>(nearest)); // exact
+    const std::int64_t dayStart =
+        (w - static_cast<std::int64_t>(kUnixEpochDay)) * static_cast<std::int64_t>(86400) - kClockOffset;
+    if (distance < kNear - kMargin) {
+        seconds = dayStart + nearest;
+        return true;
+    }
+    if (!(distance > kNear + kMargin)) return false;
+    // S lies strictly between n and n + 1: truncation toward zero.
+    const std::int64_t n = dayStart + static_cast<std::int64_t>(secondsOfDay);
+    seconds = n + (n < 0);
+    return true;
 }
 
 } // namespace
@@ -56,7 +97,9 @@ TDateTime TimeValueToDateTime(int seconds) { return SecondsToDateTime(seconds); 
 
 int DateTimeToSeconds(TDateTime day)
 {
-    const long double s = WholeSecondsOf(day);
+    std::int64_t fast = 0;
+    if (WholeSecondsFast(day, fast)) return static_cast<std::int32_t>(static_cast<std::uint32_t>(fast));
+    const long double s = WholeSecondsExtended(day);
     if (!std::isfinite(s) || std::fabs(s) >= 9.0e18L) return 0;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(s)));
 }
@@ -65,7 +108,9 @@ int DateTimeToTimeValue(TDateTime day) { return DateTimeToSeconds(day); }
 
 bool FitsSecondsValue(TDateTime day)
 {
-    const long double s = WholeSecondsOf(day);
+    std::int64_t fast = 0;
+    if (WholeSecondsFast(day, fast)) return fast >= INT32_MIN && fast <= INT32_MAX;
+    const long double s = WholeSecondsExtended(day);
     return s >= -2147483648.0L && s <= 2147483647.0L;
 }
 
