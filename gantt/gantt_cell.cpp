@@ -201,10 +201,17 @@ void TGanttCell::DeferText(const Tedge* work, int index, int kind, const TGanttC
 
 bool TGanttCell::LinesSpell(std::string_view text) const
 {
+    // Byte by byte: the texts are short, and the library's wide compare read
+    // past their ends in ways that cost more than the comparing.
     std::size_t at = 0;
     for (const std::string& line : Lines) {
-        if (text.compare(at, line.size(), line) != 0) return false;
-        at += line.size();
+        const std::size_t n = line.size();
+        if (n > text.size() - at) return false;
+        const char* a = text.data() + at;
+        const char* b = line.data();
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        at += n;
     }
     return at == text.size();
 }
