@@ -107,6 +107,22 @@ std::string Tedge::GetCellText(int index, int kind, const TGanttCell* parentCell
     }
 }
 
+std::string_view GanttCellTextView(const Tedge& work, int index, int kind, const TGanttCell* parentCell,
+                                   const TPrjCalendar& calendar, std::string& scratch)
+{
+    const Tworkdata* data = work.GetWorkdata();
+    const int dateKind = calendar.GetDateFormatKind();
+    // The same texts as Tedge::GetCellText gives for these kinds.
+    switch (kind) {
+    case kNameKind: return data ? std::string_view(data->name) : std::string_view();
+    case 6: return DateTextOf(TimeValueToDateTime(work.GetStartSeconds(calendar, TPrjCalendar::ModeStart)), dateKind);
+    case 7:
+        return DateTextOf(TimeValueToDateTime(work.GetFinishSeconds(calendar, true, TPrjCalendar::ModeFinish)),
+                          dateKind);
+    default: scratch = work.GetCellText(index, kind, parentCell, calendar); return scratch;
+    }
+}
+
 void Tedge::BuildNameCellPrefix(int kind, TCellPrefix& prefix, const TGanttCell* parentCell) const
 {
     if (kind != kNameKind) return;

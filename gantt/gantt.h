@@ -44,6 +44,8 @@ struct TGanttRowBuild {
     // The item lists of the rows before found equal and unequal to this rebuild's (compared once each).
     const TGanttRowItems* equalItems = nullptr;
     const TGanttRowItems* otherItems = nullptr;
+    // Room for the cell texts made to be compared, kept from row to row.
+    std::string scratchText;
 };
 
 class Tgantt {

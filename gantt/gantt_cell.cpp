@@ -199,12 +199,19 @@ void TGanttCell::DeferText(const Tedge* work, int index, int kind, const TGanttC
     deferred_ = DeferredText{work, parentCell, calendar, index, kind};
 }
 
-bool TGanttCell::LinesSpell(const std::string& text) const
+bool TGanttCell::LinesSpell(std::string_view text) const
 {
+    // Byte by byte: the texts are short, and the library's wide compare read
+    // past their ends in ways that cost more than the comparing.
     std::size_t at = 0;
     for (const std::string& line : Lines) {
-        if (text.compare(at, line.size(), line) != 0) return false;
-        at += line.size();
+        const std::size_t n = line.size();
+        if (n > text.size() - at) return false;
+        const char* a = text.data() + at;
+        const char* b = line.data();
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        at += n;
     }
     return at == text.size();
 }
@@ -275,7 +282,7 @@ double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
     return h;
 }
 
-bool TGanttCell::KeepsLines(const std::string& text, std::uint64_t fontId) const
+bool TGanttCell::KeepsLines(std::string_view text, std::uint64_t fontId) const
 {
     // Without a prefix the prefix stands where PlacePrefix put it, and the
     // text area's width at scale 1 is worked out as GetTextArea does.
@@ -284,7 +291,7 @@ bool TGanttCell::KeepsLines(const std::string& text, std::uint64_t fontId) const
            LinesSpell(text);
 }
 
-bool TGanttCell::KeepsLines(const std::string& text, std::uint64_t fontId, const TCellPrefix& prefix) const
+bool TGanttCell::KeepsLines(std::string_view text, std::uint64_t fontId, const TCellPrefix& prefix) const
 {
     // The cell stands where it stood, in the same font (the caller's test),
     // and its last wrap was worked out from this very prefix.

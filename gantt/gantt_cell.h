@@ -25,6 +25,7 @@ class TPrjCalendar;
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -138,11 +139,11 @@ public:
     // without a prefix: true when its lines already spell the text, wrapped
     // in the font of the layout's id fontId at this width, so that filling it
     // again would change nothing. Reads only the cell's first members.
-    bool KeepsLines(const std::string& text, std::uint64_t fontId) const;
+    bool KeepsLines(std::string_view text, std::uint64_t fontId) const;
     // The same for a cell with a prefix, given the prefix filling would give
     // it: when its text, button and shown flag are the cell's, the text area
     // is the one the lines were wrapped for.
-    bool KeepsLines(const std::string& text, std::uint64_t fontId, const TCellPrefix& prefix) const;
+    bool KeepsLines(std::string_view text, std::uint64_t fontId, const TCellPrefix& prefix) const;
     // The members a look gives every cell of a row (font, colours, rule line,
     // background) are those of the other look.
     bool HasLookOf(const TGanttCell& look) const;
@@ -198,5 +199,5 @@ public:
     TColor BackColor = clWhite;
 
 private:
-    bool LinesSpell(const std::string& text) const;
+    bool LinesSpell(std::string_view text) const;
 };

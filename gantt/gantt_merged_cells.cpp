@@ -31,22 +31,39 @@ bool SameText(const TGanttCell& a, const TGanttCell& b)
 
 bool TGanttMergedCells::IsCurrent() const { return collectedFrom_ == rows_->GetChangeCount(); }
 
+bool TGanttMergedCells::IsPlaceKept() const { return placedFrom_ == rows_->GetRowChangeCount(); }
+
 void TGanttMergedCells::Collect(const std::vector<TGanttShowData>& columns, int first, int last)
 {
     cells_.clear();
     collectedFrom_ = rows_->GetChangeCount();
+    placedFrom_ = rows_->GetRowChangeCount();
     const TListGanttEdgeRow& rows = *rows_;
     const int count = rows.GetCount();
     if (count == 0) return;
     cells_.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(std::max(rows.GetColumnCount(), 1)));
+    int a = first;
+    while (a <= last) {
+        int e = rows.FindGroupEnd(a);
+        if (e == -1) break;
+        e = std::min(e, last);
+        CollectRun(columns, a, e);
+        a = e + 1;
+    }
+}
+
+void TGanttMergedCells::CollectRun(const std::vector<TGanttShowData>& columns, int a, int e)
+{
+    const TListGanttEdgeRow& rows = *rows_;
+    const int count = rows.GetCount();
     // Each column of a run, as TListGanttEdgeRow::CollectColumnCells collects it.
-    auto collectColumn = [&](int a, int e, int column, bool merge) {
-        a = std::max(a, 0);
-        e = std::min(e, count - 1);
-        const TGanttEdgeRow* firstRow = rows.GetItem(a);
+    auto collectColumn = [&](int column, bool merge) {
+        const int from = std::max(a, 0);
+        const int to = std::min(e, count - 1);
+        const TGanttEdgeRow* firstRow = rows.GetItem(from);
         if (!firstRow || !firstRow->GetCell(column)) return;
         bool open = false;
-        for (int i = a; i <= e; ++i) {
+        for (int i = from; i <= to; ++i) {
             const TGanttCell* cell = rows.GetItem(i)->GetCell(column);
             if (!cell) continue;
             if (merge && open) {
@@ -58,21 +75,47 @@ void TGanttMergedCells::Collect(const std::vector<TGanttShowData>& columns, int 
                     continue;
                 }
             }
-            cells_.push_back({cell, i, column, cell->Height});
+            cells_.push_back({cell, i, column, cell->Height, cell->Position.y, cell->Position.x});
             open = true;
         }
     };
-    int a = first;
-    while (a <= last) {
-        int e = rows.FindGroupEnd(a);
-        if (e == -1) break;
-        e = std::min(e, last);
-        const int n = rows.GetColumnCount();
-        for (int i = 0; i < n && i < static_cast<int>(columns.size()); ++i) {
-            const TGanttShowData& column = columns[static_cast<std::size_t>(i)];
-            if (column.Shown) collectColumn(a, e, i, column.Merge);
-        }
-        a = e + 1;
+    const int n = rows.GetColumnCount();
+    for (int i = 0; i < n && i < static_cast<int>(columns.size()); ++i) {
+        const TGanttShowData& column = columns[static_cast<std::size_t>(i)];
+        if (column.Shown) collectColumn(i, column.Merge);
+    }
+}
+
+void TGanttMergedCells::StartCollect(std::size_t expectedCells)
+{
+    cells_.clear();
+    cells_.reserve(expectedCells);
+    groups_.clear();
+    runStart_ = 0;
+    runScanned_ = 0;
+    // Not current until the last rows are collected.
+    collectedFrom_ = rows_->GetChangeCount() - 1;
+    placedFrom_ = rows_->GetRowChangeCount() - 1;
+}
+
+void TGanttMergedCells::CollectAdded(const std::vector<TGanttShowData>& columns, bool last)
+{
+    const TListGanttEdgeRow& rows = *rows_;
+    const int count = rows.GetCount();
+    for (int i = static_cast<int>(groups_.size()); i < count; ++i) groups_.push_back(rows.GetItem(i)->GetGroupNumber());
+    // The runs that a row of another group has closed, as Collect finds them
+    // (TListGanttEdgeRow::FindGroupEnd); the last one only at the end.
+    while (runStart_ < count) {
+        const int group = groups_[static_cast<std::size_t>(runStart_)];
+        while (runScanned_ + 1 < count && groups_[static_cast<std::size_t>(runScanned_ + 1)] == group) ++runScanned_;
+        if (runScanned_ + 1 >= count && !last) break; // the run may go on
+        CollectRun(columns, runStart_, runScanned_);
+        runStart_ = runScanned_ + 1;
+        runScanned_ = runStart_;
+    }
+    if (last) {
+        collectedFrom_ = rows.GetChangeCount();
+        placedFrom_ = rows.GetRowChangeCount();
     }
 }
 

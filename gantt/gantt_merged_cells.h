@@ -33,6 +33,14 @@ public:
     // the one held.
     void Collect(const std::vector<TGanttShowData>& columns, int first, int last);
     void clear() { cells_.clear(); }
+    // The same body collected while the rows are added (a rebuild): each run
+    // of one group is collected as soon as a row of another group follows it,
+    // its rows still in the caches. Start before the first row is added; call
+    // CollectAdded after adding rows (with last true after the last of them).
+    // Rows added must not change before the end. The body is whole only after
+    // the last call.
+    void StartCollect(std::size_t expectedCells);
+    void CollectAdded(const std::vector<TGanttShowData>& columns, bool last);
 
     std::size_t size() const { return IsCurrent() ? cells_.size() : 0; }
     bool empty() const { return size() == 0; }
@@ -43,6 +51,12 @@ public:
     // The row's own cell that body cell k stands for, and the height it is drawn.
     const TGanttCell& RowCell(std::size_t k) const { return *cells_[k].cell; }
     double Height(std::size_t k) const { return cells_[k].height; }
+    // The top-left corner of the row's cell that body cell k stands for: as
+    // it was when collected while no row of the list has changed its place
+    // since (TListGanttEdgeRow::GetRowChangeCount), read from the cell
+    // otherwise. Indexing the body after a rebuild so reads no cell again.
+    double Top(std::size_t k) const { return IsPlaceKept() ? cells_[k].top : cells_[k].cell->Position.y; }
+    double Left(std::size_t k) const { return IsPlaceKept() ? cells_[k].left : cells_[k].cell->Position.x; }
     // The row and the column (item index) of body cell k.
     int RowOf(std::size_t k) const { return cells_[k].row; }
     int ColumnOf(std::size_t k) const { return cells_[k].column; }
@@ -77,10 +91,20 @@ private:
         int row = 0;
         int column = 0;
         double height = 0.0;
+        double top = 0.0;  // the cell's place when collected
+        double left = 0.0;
     };
+    bool IsPlaceKept() const;
     bool IsCurrent() const;
+    // Appends the body cells of rows a to e, one run of a group.
+    void CollectRun(const std::vector<TGanttShowData>& columns, int a, int e);
 
     const TListGanttEdgeRow* rows_;
     std::vector<Entry> cells_;
     std::uint64_t collectedFrom_ = 0; // the row list's change count when collected
+    std::uint64_t placedFrom_ = 0;    // and its row change count
+    // ---- collecting while rows are added ----
+    std::vector<int> groups_; // the group number of each row added so far
+    int runStart_ = 0;        // the first row of the run not yet collected
+    int runScanned_ = 0;      // rows runStart_ to this one share its group
 };

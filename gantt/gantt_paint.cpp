@@ -257,14 +257,12 @@ void Tgantt::IndexBodyCells()
     bodyIndexedRowChanges_ = rows.GetRowChangeCount();
     constexpr double eps = 1e-8;
     for (std::size_t k = 0; k < mergedCells.size(); ++k) {
-        const TGanttCell& c = mergedCells.RowCell(k);
-        const double top = c.Position.y, bottom = c.Position.y + mergedCells.Height(k);
+        const double top = mergedCells.Top(k), bottom = top + mergedCells.Height(k);
         if (bottom < top) bodyBlocksOrdered_ = false;
         if (!bodyBlocks_.empty()) {
             TBodyBlock& b = bodyBlocks_.back();
-            const TGanttCell& prev = mergedCells.RowCell(k - 1);
             // A block goes on down one column while the cells follow each other.
-            if (std::fabs(prev.Position.x - c.Position.x) < eps && top >= b.bottom - eps) {
+            if (std::fabs(mergedCells.Left(k - 1) - mergedCells.Left(k)) < eps && top >= b.bottom - eps) {
                 b.end = k + 1;
                 b.bottom = bottom;
                 continue;

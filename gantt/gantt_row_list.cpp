@@ -1,6 +1,7 @@
 #include "gantt/gantt_row_list.h"
 
 #include "core/number_format.h"
+#include "gantt/prefetch.h"
 #include "model/edge.h"
 
 #include <algorithm>
@@ -15,10 +16,12 @@ TGanttEdgeRow* TListGanttEdgeRow::GetItem(int index) const
 
 void TListGanttEdgeRow::Clear()
 {
-    for (std::unique_ptr<TGanttEdgeRow>& row : rows_) {
-        row->list_ = nullptr;
-        spareRows_.push_back(std::move(row));
-    }
+    // The rows become spares as they are, each still naming the list: a
+    // spare is reachable from nowhere else and takes a new row's every field
+    // (its list none) before it is filled, and writing to every row here
+    // would read each into the caches once more.
+    if (spareRows_.empty()) spareRows_.swap(rows_);
+    for (std::unique_ptr<TGanttEdgeRow>& row : rows_) spareRows_.push_back(std::move(row));
     rows_.clear();
     calendars_.clear();
     // Moved, not copied: the spare rows point at them.
@@ -30,6 +33,23 @@ void TListGanttEdgeRow::Clear()
     ++changes_;
     indexed_ = false;
     lengthPlan_ = nullptr;
+}
+
+void TListGanttEdgeRow::PrefetchSpareRow(std::size_t ahead) const
+{
+    const std::size_t at = nextSpare_ + ahead;
+    if (at < spareRows_.size()) PrefetchObject(spareRows_[at].get());
+    // The row nearer to its turn was read ahead before: its cells now.
+    const std::size_t near = nextSpare_ + ahead / 2;
+    if (near < spareRows_.size()) {
+        const std::vector<TGanttCell>& cells = spareRows_[near]->cells_;
+        for (const TGanttCell& cell : cells) PrefetchBytes(&cell, 128);
+    }
+    // Nearer still, the cells are in: the lines they hold.
+    const std::size_t nearer = nextSpare_ + ahead / 4;
+    if (nearer < spareRows_.size())
+        for (const TGanttCell& cell : spareRows_[nearer]->cells_)
+            if (!cell.Lines.empty()) PrefetchBytes(cell.Lines.data(), sizeof(std::string));
 }
 
 const TPrjCalendar& TListGanttEdgeRow::KeepCalendar(TPrjCalendar calendar)

@@ -7,6 +7,7 @@
 #include "calendar/project_calendar.h"
 #include "core/record_io.h"
 #include "file/plan_file.h"
+#include "gantt/cell_text.h"
 #include "model/cell_prefix.h"
 #include "model/edge.h"
 #include "model/workdata.h"
@@ -143,7 +144,7 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     if (!build) {
         ownLayout = std::make_unique<TGanttTextLayout>();
         ownBuild = std::make_unique<TGanttRowBuild>(
-            TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan), nullptr, {}, nullptr, nullptr, nullptr});
+            TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan), nullptr, {}, nullptr, nullptr, nullptr, {}});
         build = ownBuild.get();
         // The row's hidden cells make their texts in the calendar later.
         rowCalendar = &rowList.KeepCalendar(calendar);
@@ -173,6 +174,7 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     cells.resize(static_cast<std::size_t>(rowItems.shownCount));
     TPosition2D p = position;
     std::size_t k = 0;
+    std::string& scratch = build->scratchText;
     for (std::size_t i = 0; i < rowItems.items.size(); ++i) {
         const TGanttShowData& item = rowItems.items[i];
         if (!item.Shown) continue;
@@ -180,7 +182,8 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
         TGanttCell& cell = cells[k++];
         bool kept = false;
         if (sameMaking && cell.Position == p && cell.Height == h) {
-            const std::string text = work->GetCellText(item.Index, item.GetKind(), parentCell, *rowCalendar);
+            const std::string_view text =
+                GanttCellTextView(*work, item.Index, item.GetKind(), parentCell, *rowCalendar, scratch);
             if (item.GetKind() != kNameKind) {
                 kept = cell.KeepsLines(text, fontId);
             } else {

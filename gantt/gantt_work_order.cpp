@@ -2,8 +2,24 @@
 // rebuild before kept for the next one.
 #include "gantt/gantt.h"
 
+#include "gantt/prefetch.h"
 #include "model/edge.h"
+#include "model/workdata.h"
 #include "plan/pertgra.h"
+
+namespace {
+
+// Both walks below read each work and its data once, in an order of their own:
+// they are read ahead (see gantt/prefetch.h), far enough for loops this short.
+constexpr std::size_t kAhead = 24;
+
+void PrefetchWorkAhead(const std::vector<Tedge*>& works, std::size_t i)
+{
+    if (i + 2 * kAhead < works.size()) PrefetchObject(works[i + 2 * kAhead]);
+    if (i + kAhead < works.size()) PrefetchObject(works[i + kAhead]->GetWorkdata());
+}
+
+} // namespace
 
 std::vector<Tedge*> Tgantt::GetWorksInOrder(const Tpertgra& plan)
 {
@@ -13,12 +29,22 @@ std::vector<Tedge*> Tgantt::GetWorksInOrder(const Tpertgra& plan)
     // The sorted order depends on nothing but the listed works and their
     // numbers: while both stand, the order kept is the one a sort would give.
     bool same = works == orderInput_;
-    for (std::size_t i = 0; same && i < works.size(); ++i) same = works[i]->GetWorkNumber() == orderNumbers_[i];
+    for (std::size_t i = 0; same && i < works.size(); ++i) {
+        PrefetchWorkAhead(works, i);
+        same = works[i]->GetWorkNumber() == orderNumbers_[i];
+    }
     if (!same) {
         orderSorted_ = Tpertgra::SortWorksByOrderNumber(works);
         orderNumbers_.resize(works.size());
         for (std::size_t i = 0; i < works.size(); ++i) orderNumbers_[i] = works[i]->GetWorkNumber();
         orderInput_ = std::move(works);
     }
-    return Tpertgra::FilterListedWorks(orderSorted_);
+    // Tpertgra::FilterListedWorks, reading ahead.
+    std::vector<Tedge*> listed;
+    listed.reserve(orderSorted_.size());
+    for (std::size_t i = 0; i < orderSorted_.size(); ++i) {
+        PrefetchWorkAhead(orderSorted_, i);
+        if (Tpertgra::IsListedWork(orderSorted_[i])) listed.push_back(orderSorted_[i]);
+    }
+    return listed;
 }

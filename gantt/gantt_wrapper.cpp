@@ -6,10 +6,14 @@
 #include "calendar/project_calendar.h"
 #include "core/messages.h"
 #include "gantt/gantt.h"
+#include "gantt/prefetch.h"
 #include "model/edge.h"
+#include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 #include "styles/pert_settings.h"
+
+#include <algorithm>
 
 Tpertgra* TPertHeader::GetOwningPlan(const Tedge* work) const
 {
@@ -39,15 +43,28 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     // One measuring canvas and the state's memory of measured texts serve the
     // whole rebuild.
     TGanttTextLayout layout(nullptr, &gantt.textMemo);
-    TGanttRowBuild build{&layout, Tgantt::GetDisplaySettings(*plan_), nullptr, {}, nullptr, nullptr, nullptr};
+    TGanttRowBuild build{&layout, Tgantt::GetDisplaySettings(*plan_), nullptr, {}, nullptr, nullptr, nullptr, {}};
+    // The table body is collected run by run while the rows are added.
+    const std::vector<TGanttShowData>& columns = gantt.columns.Get();
+    const std::size_t shownColumns = static_cast<std::size_t>(
+        std::count_if(columns.begin(), columns.end(), [](const TGanttShowData& c) { return c.Shown; }));
+    gantt.mergedCells.StartCollect(works.size() * shownColumns);
     double total = 0.0;
-    for (Tedge* work : works) {
+    // The works, their data and the rows to be filled are read a few works
+    // ahead: each is an object of its own, mostly out of the caches.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        Tedge* work = works[i];
+        if (i + 2 * kAhead < works.size()) PrefetchObject(works[i + 2 * kAhead]);
+        if (i + kAhead < works.size()) PrefetchObject(works[i + kAhead]->GetWorkdata());
+        gantt.rows.PrefetchSpareRow(kAhead);
         const double h = gantt.AddWorkRows(*this, items, calendar, nullptr, 0, work, position, gantt.rows, &build);
         position.y += h;
         total += h;
+        gantt.mergedCells.CollectAdded(columns, false);
     }
     gantt.rows.DropSpareRows();
-    gantt.mergedCells.Collect(gantt.columns.Get(), 0, gantt.rows.GetCount());
+    gantt.mergedCells.CollectAdded(columns, true);
     gantt.IndexForPainting();
     return total;
 }

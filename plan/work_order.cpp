@@ -148,7 +148,11 @@ bool Tpertgra::IsListedWork(const Tedge* work)
     if (work->IsLaterSegment()) return false;
     // A stored type text outside the seven kinds that marks the total-duration line.
     static constexpr char TotalDuration[] = "\xd7\xdc\xb9\xa4\xc6\xda"; // 总工期
-    const std::string type = work->GetType();
+    // Read in place: a copy of every work's type text per rebuild of the
+    // Gantt rows cost more than the comparisons.
+    const Tworkdata* data = work->GetWorkdata();
+    static const std::string none;
+    const std::string& type = data ? data->type : none;
     return type != workkind::Other && type != workkind::Dummy && type != TotalDuration;
 }
 

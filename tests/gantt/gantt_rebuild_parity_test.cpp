@@ -3,9 +3,14 @@
 // written here: every cell wrapped on a fresh canvas, every row walked.
 #include "bench/gantt_plan_generator.h"
 #include "calendar/project_calendar.h"
+#include "calendar/rest_days.h"
 #include "core/record_io.h"
 #include "gantt/gantt.h"
 #include "model/cell_prefix.h"
+#include "model/edge.h"
+#include "model/workdata.h"
+#include "plan/pertgra.h"
+#include "styles/bar_style.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +123,9 @@ void ExpectSameCell(const TGanttCell& fast, const TGanttCell& plain, bool shown,
     EXPECT_EQ(fast.Font.GetFont(), plain.Font.GetFont()) << where;
     EXPECT_EQ(fast.LineStyle, plain.LineStyle) << where;
     EXPECT_EQ(fast.BackColor, plain.BackColor) << where;
+    EXPECT_EQ(fast.DisplayColor, plain.DisplayColor) << where;
+    EXPECT_EQ(fast.PrintColor, plain.PrintColor) << where;
+    EXPECT_EQ(fast.LineColor, plain.LineColor) << where;
 }
 
 // Every row, cell (hidden ones made on demand included) and table cell of the
@@ -241,6 +249,55 @@ TEST(GanttRebuildParity, RebuildAfterAChangeEqualsThePlainOne)
          [](Tpertgra& plan) {
              int k = 0;
              for (Tedge* w : plan.GetWorksInOrder()) w->GetWorkdata()->groupNumber = k++ / 7;
+         }},
+        {"every work in one group",
+         [](Tpertgra& plan) {
+             for (Tedge* w : plan.GetWorksInOrder()) w->GetWorkdata()->groupNumber = 4;
+         }},
+        {"every work in a group of its own",
+         [](Tpertgra& plan) {
+             int k = 0;
+             for (Tedge* w : plan.GetWorksInOrder()) w->GetWorkdata()->groupNumber = k++;
+         }},
+        {"text colours of the rows changed",
+         [](Tpertgra& plan) {
+             TGanttRowStyleList& styles = plan.GetGantt()->ganttSet.RowStyles.Edit();
+             for (std::size_t level = 0; level < styles.size() && level < 2; ++level) {
+                 styles[level].TextColor = 0x0000C0 + static_cast<TColor>(level);
+                 styles[level].TextPrintColor = 0x00C000;
+             }
+         }},
+        {"background colour of the top rows changed",
+         [](Tpertgra& plan) { plan.GetGantt()->ganttSet.RowStyles.Edit()[0].BackColor = 0xE0F0FF; }},
+        {"some works recoloured with a bar style of their own",
+         [](Tpertgra& plan) {
+             TGanttgraStyle own;
+             own.TextColor = 0x123456;
+             own.TextPrintColor = 0x654321;
+             own.Font.GetFont().SetSize(11);
+             int k = 0;
+             for (Tedge* w : plan.GetWorksInOrder())
+                 if (k++ % 5 == 2) w->GetWorkdata()->SetOwnBarStyle(true, own);
+         }},
+        {"works deleted, so that the rows below move up",
+         [](Tpertgra& plan) {
+             std::vector<Tedge*> doomed;
+             int k = 0;
+             for (Tedge* w : plan.GetWorksInOrder())
+                 if (k++ % 9 == 4 && !w->GetSubNetwork() && !w->GetNextSegment() && !w->IsLaterSegment())
+                     doomed.push_back(w);
+             ASSERT_FALSE(doomed.empty());
+             for (Tedge* w : doomed) plan.DeleteWork(w);
+             plan.RenumberAndRecalculate();
+         }},
+        {"rest days added, so that dates and the child plans' calendars change",
+         [](Tpertgra& plan) {
+             const TPrjCalendar calendar = plan.GetCalendar();
+             const std::int32_t start = calendar.GetProjectStart();
+             constexpr std::int32_t kDay = 86400;
+             TPertTime_out rest;
+             for (int d = 3; d < 200; d += 7) rest.Intervals.push_back(Ttimeintval(start + d * kDay, start + (d + 2) * kDay));
+             plan.SetRestDays(rest);
          }},
     };
     for (const auto& c : cases) {
