@@ -1,7 +1,7 @@
 #include "gantt/gantt_row_list.h"
 
 #include "core/number_format.h"
-#include "gantt/prefetch.h"
+#include "core/prefetch.h"
 #include "model/edge.h"
 
 #include <algorithm>

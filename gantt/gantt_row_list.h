@@ -106,7 +106,7 @@ public:
     // A row cleared before, to be filled again; null when none is left.
     std::unique_ptr<TGanttEdgeRow> TakeSpareRow();
     // Reads ahead the spare row that the take `ahead` takes from now hands
-    // out, and the first members of its cells (see gantt/prefetch.h).
+    // out, and the first members of its cells (see core/prefetch.h).
     void PrefetchSpareRow(std::size_t ahead) const;
     // Lets go of the rows no rebuild took.
     void DropSpareRows()

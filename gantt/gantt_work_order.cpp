@@ -2,7 +2,7 @@
 // rebuild before kept for the next one.
 #include "gantt/gantt.h"
 
-#include "gantt/prefetch.h"
+#include "gantt/work_prefetch.h"
 #include "model/edge.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
@@ -10,14 +10,8 @@
 namespace {
 
 // Both walks below read each work and its data once, in an order of their own:
-// they are read ahead (see gantt/prefetch.h), far enough for loops this short.
+// they are read ahead, far enough for loops this short.
 constexpr std::size_t kAhead = 24;
-
-void PrefetchWorkAhead(const std::vector<Tedge*>& works, std::size_t i)
-{
-    if (i + 2 * kAhead < works.size()) PrefetchObject(works[i + 2 * kAhead]);
-    if (i + kAhead < works.size()) PrefetchObject(works[i + kAhead]->GetWorkdata());
-}
 
 } // namespace
 
@@ -30,7 +24,7 @@ std::vector<Tedge*> Tgantt::GetWorksInOrder(const Tpertgra& plan)
     // numbers: while both stand, the order kept is the one a sort would give.
     bool same = works == orderInput_;
     for (std::size_t i = 0; same && i < works.size(); ++i) {
-        PrefetchWorkAhead(works, i);
+        PrefetchWorkAhead(works, i, kAhead);
         same = works[i]->GetWorkNumber() == orderNumbers_[i];
     }
     if (!same) {
@@ -43,7 +37,7 @@ std::vector<Tedge*> Tgantt::GetWorksInOrder(const Tpertgra& plan)
     std::vector<Tedge*> listed;
     listed.reserve(orderSorted_.size());
     for (std::size_t i = 0; i < orderSorted_.size(); ++i) {
-        PrefetchWorkAhead(orderSorted_, i);
+        PrefetchWorkAhead(orderSorted_, i, kAhead);
         if (Tpertgra::IsListedWork(orderSorted_[i])) listed.push_back(orderSorted_[i]);
     }
     return listed;

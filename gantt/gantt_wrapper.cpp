@@ -6,7 +6,7 @@
 #include "calendar/project_calendar.h"
 #include "core/messages.h"
 #include "gantt/gantt.h"
-#include "gantt/prefetch.h"
+#include "gantt/work_prefetch.h"
 #include "model/edge.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
@@ -55,8 +55,7 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < works.size(); ++i) {
         Tedge* work = works[i];
-        if (i + 2 * kAhead < works.size()) PrefetchObject(works[i + 2 * kAhead]);
-        if (i + kAhead < works.size()) PrefetchObject(works[i + kAhead]->GetWorkdata());
+        PrefetchWorkAhead(works, i, kAhead);
         gantt.rows.PrefetchSpareRow(kAhead);
         const double h = gantt.AddWorkRows(*this, items, calendar, nullptr, 0, work, position, gantt.rows, &build);
         position.y += h;

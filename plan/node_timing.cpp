@@ -6,6 +6,7 @@
 
 #include "calendar/project_calendar.h"
 #include "core/number_format.h"
+#include "core/prefetch.h"
 #include "core/zktime.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -149,8 +150,8 @@ private:
         // The leaving works' data and end nodes are read one work after the
         // other below: asked for together now, they arrive together.
         for (const Tedge* w = e.work; w; w = w->GetNextWork()) {
-            __builtin_prefetch(w->GetWorkdata());
-            __builtin_prefetch(w->GetEndNode());
+            Prefetch(w->GetWorkdata());
+            Prefetch(w->GetEndNode());
         }
     }
 

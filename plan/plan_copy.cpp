@@ -8,6 +8,7 @@
 
 #include "calendar/chart_frame.h"
 #include "calendar/project_calendar.h"
+#include "core/prefetch.h"
 #include "gantt/gantt.h"
 #include "model/child_plan.h"
 #include "model/edge.h"
@@ -209,7 +210,7 @@ public:
         ++count_;
     }
     // Asks for the source's slot ahead of its use, as the table is read at random.
-    void Prefetch(const T* source) const { __builtin_prefetch(&slots_[Home(source)]); }
+    void Prefetch(const T* source) const { ::Prefetch(&slots_[Home(source)]); }
     // The copy of the source; null when it has none.
     T* Find(const T* source) const
     {

@@ -14,6 +14,7 @@
 #include "plan/schedule_memo.h"
 
 #include "core/number_format.h"
+#include "core/prefetch.h"
 #include "model/edge.h"
 #include "model/schedule_stamp.h"
 #include "model/vertex.h"
@@ -465,8 +466,8 @@ void TScheduleMemo::PrefetchLeaving(const Tvertex* node)
     const std::int32_t i = node->GetListIndex();
     if (i < 0 || static_cast<std::size_t>(i) >= order_.size() || order_[static_cast<std::size_t>(i)] != node) return;
     for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1]; ++a) {
-        __builtin_prefetch(works_[a].work);
-        __builtin_prefetch(works_[a].data);
-        __builtin_prefetch(works_[a].end);
+        Prefetch(works_[a].work);
+        Prefetch(works_[a].data);
+        Prefetch(works_[a].end);
     }
 }

@@ -1,8 +1,9 @@
-// Asking the processor to bring memory into its caches ahead of use. A rebuild
-// of a large plan walks works, their data and the rows of the rebuild before,
-// each a separate heap object far larger than the caches hold, and mostly waits
-// for memory; reading ahead a few rows lets those waits overlap. A hint only:
-// it changes no value and is harmless on any address, even one never read.
+// Asking the processor to bring memory into its caches ahead of use. Walks over
+// a large plan (a Gantt rebuild, a push after an edit, a copy) visit works,
+// their data, nodes and rows, each a separate heap object, in an order the
+// caches cannot guess, and mostly wait for memory; asking a few objects ahead
+// lets those waits overlap. A hint only: it changes no value and is harmless
+// on any address, even one never read.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,9 @@ inline void PrefetchBytes(const void* p, std::size_t size)
     // The last byte's line, which an object that starts mid-line reaches into.
     PrefetchLine(a + size - 1);
 }
+
+// The line holding the first byte of an object.
+inline void Prefetch(const void* p) { PrefetchLine(reinterpret_cast<std::uintptr_t>(p)); }
 
 template <typename T>
 void PrefetchObject(const T* p)
