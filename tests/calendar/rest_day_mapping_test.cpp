@@ -156,10 +156,12 @@ std::vector<GeneratedCalendar> GenerateCalendars()
     {
         // Three-hour steps reaching far, so that the lengths before a late offset add up to years.
         GeneratedCalendar c{"three-hour steps, far", midnight, {}};
-        int t = midnight + 3 * 10800;
+        // Seconds are 32-bit: the steps end before the last second they can hold.
+        std::int64_t t = midnight + 3 * 10800;
         for (int i = 0; i < 400; ++i) {
-            const int len = pick(1, 40) * 10800;
-            c.intervals.push_back({t, t + len});
+            const std::int64_t len = pick(1, 40) * 10800;
+            if (t + len > std::numeric_limits<std::int32_t>::max()) break;
+            c.intervals.push_back({static_cast<std::int32_t>(t), static_cast<std::int32_t>(t + len)});
             t += len + pick(0, 300) * 10800;
         }
         list.push_back(c);
