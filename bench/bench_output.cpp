@@ -207,16 +207,23 @@ void BM_PrintedPage(benchmark::State& state)
 }
 BENCHMARK(BM_PrintedPage)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
+// The size of a picture of the plan's whole drawing, with its margins.
+TPosition2D WholePictureSize(const Tpertgra& plan)
+{
+    const TPosition2D o = plan.GetOrigin();
+    const double m = plan.GetGridMargin();
+    return TPosition2D(2 * o.x + plan.GetDrawingWidth() + 2 * m,
+                       2 * o.y + plan.GetTotalHeight(plan.GetContentHeight(kOutputPicture)) + 2 * m);
+}
+
 // The plan of short works exported as a picture of its whole drawing: EMF (1)
 // or WMF (0).
 void BM_PlanMetafile(benchmark::State& state)
 {
     EnsureGuiApp();
     auto plan = LocalPlan(10000);
-    const TPosition2D o = plan->GetOrigin();
-    const double m = plan->GetGridMargin();
-    const double width = 2 * o.x + plan->GetDrawingWidth() + 2 * m;
-    const double height = 2 * o.y + plan->GetTotalHeight(plan->GetContentHeight(kOutputPicture)) + 2 * m;
+    const TPosition2D size = WholePictureSize(*plan);
+    const double width = size.x, height = size.y;
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::unique_ptr<TMetafile> picture = plan->ExportMetafile(width, height, state.range(0) != 0);
@@ -234,10 +241,8 @@ void BM_PlanMetafileSaved(benchmark::State& state)
 {
     EnsureGuiApp();
     auto plan = LocalPlan(10000);
-    const TPosition2D o = plan->GetOrigin();
-    const double m = plan->GetGridMargin();
-    const double width = 2 * o.x + plan->GetDrawingWidth() + 2 * m;
-    const double height = 2 * o.y + plan->GetTotalHeight(plan->GetContentHeight(kOutputPicture)) + 2 * m;
+    const TPosition2D size = WholePictureSize(*plan);
+    const double width = size.x, height = size.y;
     const bool enhanced = state.range(0) != 0;
     const std::string path = enhanced ? "/tmp/bench_output_plan.emf" : "/tmp/bench_output_plan.wmf";
     for (auto _ : state) {
