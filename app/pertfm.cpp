@@ -256,8 +256,20 @@ void Tpertfm::SizePaintBox()
     const double m = plan_->GetGridMargin();
     const double wantedW = zoom_ * 0.01 * (w + 2 * m) + 100;
     const double wantedH = zoom_ * 0.01 * h + 100;
-    const int boxW = scrollBox_->viewport()->width() - 4;
-    const int boxH = scrollBox_->viewport()->height() - 4;
+    // The visible area as it will be once the paint box has its size: a
+    // scroll bar that one direction needs takes room from the other. Sized
+    // against the area as it is now, a drawing wider than the window but not
+    // higher got a paint box a scroll bar's height too high, and with it a
+    // vertical scroll bar of a few pixels whose thumb nearly filled its groove.
+    const QSize full = scrollBox_->maximumViewportSize();
+    const int barW = scrollBox_->verticalScrollBar()->sizeHint().width();
+    const int barH = scrollBox_->horizontalScrollBar()->sizeHint().height();
+    int boxW = full.width() - 4;
+    int boxH = full.height() - 4;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (boxW < wantedW) boxH = full.height() - barH - 4;
+        if (boxH < wantedH) boxW = full.width() - barW - 4;
+    }
     const int width = boxW >= wantedW ? boxW : TruncateToInt(wantedW);
     const int height = boxH >= wantedH ? boxH : TruncateToInt(wantedH);
     paintBox_->resize(std::max(width, 1), std::max(height, 1));
@@ -709,8 +721,13 @@ bool Tpertfm::eventFilter(QObject* watched, QEvent* event)
         ScrollBoxWheel(d.y() != 0 ? d.y() : d.x(), wheel->modifiers());
         return true;
     }
-    // The viewport takes its new size after the scroll box's own: both are followed.
-    if ((watched == scrollBox_ || watched == scrollBox_->viewport()) && event->type() == QEvent::Resize) FollowView();
+    // The viewport takes its new size after the scroll box's own: both are
+    // followed, and the paint box keeps to the visible area, so that the
+    // scroll bars offer what the drawing needs at every window size.
+    if ((watched == scrollBox_ || watched == scrollBox_->viewport()) && event->type() == QEvent::Resize) {
+        if (!drawing_) SizePaintBox();
+        FollowView();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
