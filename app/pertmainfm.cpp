@@ -269,7 +269,7 @@ void Tpertmainfm::BuildMenus()
     });
     On(menuSetDefauld, [this] { controller_.RestoreDefaults(*this); });
     // Windows and help.
-    On(WindowCascade1, [this] { mdiArea_->cascadeSubWindows(); });
+    On(WindowCascade1, [this] { CascadeSubWindows(mdiArea_); });
     On(WindowTileHorizontal1, [this] { TileSubWindows(mdiArea_, true); });
     On(WindowTileVertical1, [this] { TileSubWindows(mdiArea_, false); });
     On(WindowMinimizeAll1, [this] { MinimizeAllSubWindows(mdiArea_); });
