@@ -74,3 +74,4 @@ void TPertfmSide::ResetScrollPosition()
 }
 
 void TPertfmSide::FocusScrollArea() { window_->ScrollBox()->setFocus(); }
+void TPertfmSide::ShowProjectSummary() { window_->ShowProjectSummary(); }

@@ -32,6 +32,7 @@ public:
     void ZoomOut(const TPosition2D& point, double factor) override;
     void ResetScrollPosition() override;
     void FocusScrollArea() override;
+    void ShowProjectSummary() override;
 
 private:
     Tpertfm* window_;

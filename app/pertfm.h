@@ -48,7 +48,7 @@ public:
     virtual CPertCommand* GetToolCommand() { return nullptr; }
     // The five panels of the status bar, 0 to 4.
     virtual void SetStatusText(int /*panel*/, const QString& /*text*/) {}
-    // Empties panels 0 to 3.
+    // Empties the status bar.
     virtual void ClearStatusBar() {}
     // Saves the window's own plan under its name; the outcome does not change
     // whether the window closes.

@@ -41,12 +41,13 @@ public:
     void ZoomOut(const TPosition2D&, double f) override { zoom /= f; }
     void ResetScrollPosition() override { ++scrollResets; }
     void FocusScrollArea() override { ++focuses; }
+    void ShowProjectSummary() override { ++summaries; }
 
     std::unique_ptr<Tpertgra> plan;
     std::string caption;
     bool maximized = false;
     int redraws = 0, recomputes = 0, relayouts = 0, refreshes = 0, shrinks = 0;
-    int undos = 0, redos = 0, scrollResets = 0, focuses = 0;
+    int undos = 0, redos = 0, scrollResets = 0, focuses = 0, summaries = 0;
     double zoom = 100.0;
 };
 
@@ -88,6 +89,12 @@ public:
     void SetZoomButtonDown(bool down) override { zoomDown = down; }
     int GetDaysPerStepIndex() const override { return daysIndex; }
     void ShowWorkTable(bool shown) override { workTable = shown; }
+    void ShowRecentFiles(const std::deque<UnicodeString>& entries) override
+    {
+        recentShown.assign(entries.begin(), entries.end());
+        ++recentUpdates;
+    }
+    void ClearStatusBar() override { ++statusClears; }
 
     FakeDocument& Doc(int i) { return *docs[static_cast<std::size_t>(i)]; }
 
@@ -106,6 +113,8 @@ public:
     bool ganttPanels = false, zoomDown = false, workTable = false;
     TPaletteTool pressed = TPaletteTool::Select;
     std::u16string viewButton;
+    std::vector<UnicodeString> recentShown; // the recent files the File menu shows
+    int recentUpdates = 0, statusClears = 0;
 
 private:
     std::string Next()

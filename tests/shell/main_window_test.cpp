@@ -43,10 +43,7 @@ protected:
     {
         testsupport::EnsureQtApp();
         platform::SetProgramDirForTests(dir.Path() + "/");
-        main = std::make_unique<Tpertmainfm>();
-        main->resize(1200, 800);
-        main->show();
-        Flush();
+        main = ShownMainWindow();
     }
     void TearDown() override
     {
@@ -207,10 +204,7 @@ TEST_F(MainWindow, CloseAsksOnceAndKeepsAWindowWhoseSaveFailed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!main) {
-            main = std::make_unique<Tpertmainfm>();
-            main->resize(1200, 800);
-            main->show();
-            Flush();
+            main = ShownMainWindow();
         }
         Tpertfm* window = OpenSample();
         ASSERT_NE(window, nullptr);

@@ -16,6 +16,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace shelltest {
@@ -81,6 +82,16 @@ inline void Wheel(QWidget* w, QPoint at, int delta, Qt::KeyboardModifiers mods =
 {
     QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
+}
+
+// A main window of the size, shown, its first events handled.
+inline std::unique_ptr<Tpertmainfm> ShownMainWindow(QSize size = QSize(1200, 800))
+{
+    auto main = std::make_unique<Tpertmainfm>();
+    main->resize(size);
+    main->show();
+    Flush();
+    return main;
 }
 
 inline bool Shot(QWidget& w, const std::string& name)
