@@ -254,24 +254,27 @@ void Tpertfm::SizePaintBox()
     const double w = plan_->GetImageWidth(mode);
     const double h = plan_->GetImageHeight(mode);
     const double m = plan_->GetGridMargin();
-    const double wantedW = zoom_ * 0.01 * (w + 2 * m) + 100;
-    const double wantedH = zoom_ * 0.01 * h + 100;
+    const double drawingW = zoom_ * 0.01 * (w + 2 * m);
+    const double drawingH = zoom_ * 0.01 * h;
+    // A drawing larger than the window gets room beyond it to draw on.
+    constexpr double kRoomBeyond = 100;
     // The visible area as it will be once the paint box has its size: a
-    // scroll bar that one direction needs takes room from the other. Sized
-    // against the area as it is now, a drawing wider than the window but not
-    // higher got a paint box a scroll bar's height too high, and with it a
-    // vertical scroll bar of a few pixels whose thumb nearly filled its groove.
+    // scroll bar that one direction needs takes room from the other. Where
+    // the drawing fits, nothing scrolls: a scroll bar over a few pixels, or
+    // over the room beyond a drawing that fits, has a thumb that fills nearly
+    // all of its groove, and the rest of the groove reads as a thumb standing
+    // at the far end.
     const QSize full = scrollBox_->maximumViewportSize();
     const int barW = scrollBox_->verticalScrollBar()->sizeHint().width();
     const int barH = scrollBox_->horizontalScrollBar()->sizeHint().height();
     int boxW = full.width() - 4;
     int boxH = full.height() - 4;
     for (int pass = 0; pass < 2; ++pass) {
-        if (boxW < wantedW) boxH = full.height() - barH - 4;
-        if (boxH < wantedH) boxW = full.width() - barW - 4;
+        if (boxW < drawingW) boxH = full.height() - barH - 4;
+        if (boxH < drawingH) boxW = full.width() - barW - 4;
     }
-    const int width = boxW >= wantedW ? boxW : TruncateToInt(wantedW);
-    const int height = boxH >= wantedH ? boxH : TruncateToInt(wantedH);
+    const int width = boxW >= drawingW ? boxW : TruncateToInt(drawingW + kRoomBeyond);
+    const int height = boxH >= drawingH ? boxH : TruncateToInt(drawingH + kRoomBeyond);
     paintBox_->resize(std::max(width, 1), std::max(height, 1));
 }
 

@@ -219,9 +219,10 @@ TEST(CascadeRects, StepThroughTheAreaKeepingHalfOfIt)
     EXPECT_TRUE(CascadeRects({0, 0, 100, 100}, 0, 20).empty());
 }
 
-// A scroll bar has a range only where the drawing does not fit: a drawing
-// wider than the window but not higher has no vertical scroll bar, whatever
-// the window's size, also after the window changed its size.
+// A scroll bar has a range only where the drawing does not fit, and then
+// over the drawing and the room beyond it: a drawing wider than the window but
+// not higher has no vertical scroll bar, whatever the window's size, also
+// after the window changed its size.
 TEST_F(MainWindowForm, ScrollBarsOfferWhatTheDrawingNeeds)
 {
     Tpertfm* office = OpenSample("office-building.prt");
@@ -234,29 +235,33 @@ TEST_F(MainWindowForm, ScrollBarsOfferWhatTheDrawingNeeds)
     auto check = [&](Tpertfm* window, const char* what) {
         SCOPED_TRACE(what);
         const Tpertgra& plan = *window->GetPlan();
-        // The paint box at 100 %: the drawing and a margin of 100 pixels.
-        const int wantedW = static_cast<int>(plan.GetImageWidth(mode) + 2 * plan.GetGridMargin() + 100);
-        const int wantedH = static_cast<int>(plan.GetImageHeight(mode) + 100);
+        // The drawing at 100 %.
+        const double drawingW = plan.GetImageWidth(mode) + 2 * plan.GetGridMargin();
+        const double drawingH = plan.GetImageHeight(mode);
         const QScrollArea* box = window->ScrollBox();
         const QSize view = box->viewport()->size();
         struct Direction {
             const char* name;
             const QScrollBar* bar;
-            int wanted, box, view;
+            double drawing;
+            int box, view;
         };
-        for (const Direction& d : {Direction{"across", box->horizontalScrollBar(), wantedW, window->PaintBox()->width(), view.width()},
-                                   Direction{"down", box->verticalScrollBar(), wantedH, window->PaintBox()->height(), view.height()}}) {
+        for (const Direction& d :
+             {Direction{"across", box->horizontalScrollBar(), drawingW, window->PaintBox()->width(), view.width()},
+              Direction{"down", box->verticalScrollBar(), drawingH, window->PaintBox()->height(), view.height()}}) {
             SCOPED_TRACE(d.name);
-            if (d.wanted <= d.view - 4) {
+            if (d.drawing <= d.view - 4) {
                 EXPECT_EQ(d.bar->maximum(), 0) << "the drawing fits: nothing to scroll";
                 EXPECT_EQ(d.box, d.view - 4);
             } else {
-                EXPECT_EQ(d.box, d.wanted);
-                EXPECT_EQ(d.bar->maximum(), d.wanted - d.view);
+                // The drawing and 100 pixels of room beyond it.
+                EXPECT_EQ(d.box, static_cast<int>(d.drawing + 100));
+                EXPECT_EQ(d.bar->maximum(), d.box - d.view);
             }
         }
     };
-    for (const QSize size : {QSize(1200, 800), QSize(1000, 720), QSize(1600, 1000), QSize(900, 950)}) {
+    // The first is the main window's size at start.
+    for (const QSize size : {QSize(1024, 720), QSize(1200, 800), QSize(1000, 760), QSize(1600, 1000), QSize(900, 950)}) {
         main->resize(size);
         Flush();
         SCOPED_TRACE(size.width());
