@@ -2,6 +2,7 @@
 // the band its labels take, the name above the line and the duration below it.
 #include "model/edge.h"
 
+#include "core/number_format.h"
 #include "core/record_io.h"
 #include "core/screen_measure.h"
 #include "core/text_layout.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -125,9 +125,7 @@ void Tedge::DrawDuration(const TPertDrawMode& mode, const Tpertgra& plan) const
     if (IsDummy() || !plan.GetDrawMetrics().showWorkDuration) return;
     const bool perSegment = GetPerSegmentDisplay();
     if (!perSegment && IsLaterSegment()) return;
-    const double d = GetSegmentedDuration(!perSegment);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6g", d);
+    const std::string text = FormatGeneralNumber(GetSegmentedDuration(!perSegment), 6);
     const TScreenMeasure screen;
     SelectNameFont(*screen, plan);
     const double h = screen->TextHeight(ConvertToUnicodeString(text));

@@ -6,6 +6,7 @@
 #include "calendar/chart_frame.h"
 #include "calendar/project_calendar.h"
 #include "calendar/time_data_flags.h"
+#include "core/number_format.h"
 #include "core/record_io.h"
 #include "core/text_layout.h"
 #include "model/workdata.h"
@@ -14,17 +15,11 @@
 #include "platform/saturate.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
 // The shortest decimal form of a day number or a float.
-UnicodeString NumberText(double v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15g", v);
-    return ConvertToUnicodeString(text);
-}
+UnicodeString NumberText(double v) { return ConvertToUnicodeString(FormatGeneralNumber(v, 15)); }
 
 } // namespace
 
