@@ -56,7 +56,7 @@ void Tedge::LayoutTimeDataLabel(TWorkTimeData& label, const TPertDrawMode& mode,
 {
     const double xs = mode.ScaleX;
     label.spanLeft = x * xs;
-    label.bottom = y * xs;
+    label.bottom = y * mode.ScaleY;
     label.spanWidth = width * xs;
     if (mode.Canvas) {
         // The name font just selected on the output, in the colour of time texts.
@@ -91,7 +91,7 @@ void Tedge::DrawTimeDataConnector(const TPertDrawMode& mode, const Tpertgra& pla
 {
     const double xs = mode.ScaleX;
     if (!mode.Canvas) return;
-    if (!(std::abs(GetLabelOffsetX()) > 10 * xs || std::abs(GetLabelOffsetY()) > 10 * xs)) return;
+    if (!(std::abs(GetLabelOffsetX()) > 10 * xs || std::abs(GetLabelOffsetY()) > 10 * mode.ScaleY)) return;
     TCanvas& canvas = *mode.Canvas;
     canvas.Pen.Width = TruncateToInt(xs);
     // The metrics block has no colour of its own for this line: it takes the

@@ -79,6 +79,78 @@ struct WorkLabels : ::testing::Test {
     }
 };
 
+struct Scales {
+    double sx, sy;
+};
+const Scales kScales[] = {{1, 1}, {1, 3}, {3, 1}, {2, 3}};
+
+TEST_F(WorkLabels, NameSitsOnItsLineAtUnequalScales)
+{
+    for (const Scales& s : kScales) {
+        SCOPED_TRACE(testing::Message() << s.sx << " across, " << s.sy << " down");
+        canvas.Clear();
+        const double h = wide->DrawName(Mode(s.sx, s.sy), plan);
+        EXPECT_DOUBLE_EQ(h, ScreenHeight(wide, wide->GetName()));
+        double x1 = 0, x2 = 0;
+        wide->GetLabelExtent(plan, wide->GetNamePosition(), true, x1, x2);
+        const int bottom = static_cast<int>((wide->GetRowY(plan) - wide->GetLineWidth(plan)) * s.sy);
+        const auto drawn = DrawnRects();
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0], (std::vector<int>{static_cast<int>(x1 * s.sx), static_cast<int>(bottom - h * s.sy),
+                                              static_cast<int>(x2 * s.sx), bottom}));
+    }
+}
+
+// A short work's name wraps into lines of equal counts; the last stands on the
+// block's bottom and each line above it one text height and the gap higher.
+TEST_F(WorkLabels, WrappedNameLinesStepUpByTheVerticalScale)
+{
+    double x1 = 0, x2 = 0;
+    narrow->GetLabelExtent(plan, narrow->GetNamePosition(), true, x1, x2);
+    const double width = ScreenWidth(narrow, narrow->GetName());
+    ASSERT_GT(width, 2 * (x2 - x1)) << "the name should wrap into several lines";
+    // Eight characters in slices of equal counts, as many slices as the band
+    // fits into the name's width; empty slices give no line.
+    const int slices = static_cast<int>(std::ceil(width / (x2 - x1)));
+    const int per = (8 + slices - 1) / slices;
+    const int lines = (8 + per - 1) / per;
+    for (const Scales& s : kScales) {
+        SCOPED_TRACE(testing::Message() << s.sx << " across, " << s.sy << " down");
+        canvas.Clear();
+        const double h = narrow->DrawName(Mode(s.sx, s.sy), plan);
+        EXPECT_DOUBLE_EQ(h, (lines - 1) * 1.0 + lines * ScreenHeight(narrow, narrow->GetName()));
+        const auto drawn = DrawnRects();
+        ASSERT_EQ(drawn.size(), static_cast<std::size_t>(lines));
+        // Drawn from the last line up, on the output canvas's text height.
+        const int lineHeight = canvas.TextHeight(u"\u5de5");
+        int bottom = static_cast<int>((narrow->GetRowY(plan) - narrow->GetLineWidth(plan)) * s.sy);
+        const int top = static_cast<int>(bottom - h * s.sy);
+        for (const std::vector<int>& r : drawn) {
+            EXPECT_EQ(r[3], bottom);
+            EXPECT_EQ(r[1], top);
+            bottom = static_cast<int>(bottom - lineHeight - 1.0 * s.sy);
+        }
+    }
+}
+
+TEST_F(WorkLabels, DurationHangsBelowItsLineAtUnequalScales)
+{
+    for (const Scales& s : kScales) {
+        SCOPED_TRACE(testing::Message() << s.sx << " across, " << s.sy << " down");
+        canvas.Clear();
+        wide->DrawDuration(Mode(s.sx, s.sy), plan);
+        const double h = ScreenHeight(wide, "20");
+        double x1 = 0, x2 = 0;
+        wide->GetLabelExtent(plan, wide->GetNamePosition(), true, x1, x2);
+        const int bottom = static_cast<int>((wide->GetRowY(plan) + wide->GetLineWidth(plan) + h) * s.sy);
+        const auto calls = canvas.Find("DrawText");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0]->Text, u"20");
+        EXPECT_EQ(calls[0]->Args, (std::vector<int>{static_cast<int>(x1 * s.sx), static_cast<int>(bottom - h * s.sy),
+                                                     static_cast<int>(x2 * s.sx), bottom}));
+    }
+}
+
 // Qt gives the C library the user's locale; the duration and the time
 // parameters are still written with a point.
 TEST_F(WorkLabels, NumbersKeepTheirPointUnderADecimalCommaLocale)
