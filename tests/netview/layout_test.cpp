@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace {
@@ -193,6 +194,43 @@ TEST(Placement, TimeScaledPolylineAndRowLine)
     plan.PlaceWorks(2.0);
     EXPECT_EQ(w->GetDrawnPoints()[2].x, static_cast<int>(2 * 14.5 * 7));
     EXPECT_DOUBLE_EQ(w->GetLineEnd().x, 14.5 * 7);
+}
+
+// Nodes and rows further out than an int reaches (a damaged file, a huge
+// scale) give points at the edge of the int range on their own side, never
+// wrapped round to the other; the line's middle is still halfway.
+TEST(Placement, PointsBeyondTheIntRangeStayOnTheirSide)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    Diamond d;
+    d.plan.PlaceWorks(1.0);
+    const struct {
+        double from, to; // x of the start and end node
+        double scale;
+        int row;
+        TPoint p0, p1, p2, p3;
+        TPoint middle;
+    } cases[] = {
+        {-3e9, 3e9, 1.0, 0, {kMin, 0}, {kMin, 0}, {kMax, 0}, {kMax, 0}, {0, 0}},
+        {3e9, 6e9, 1.0, 0, {kMax, 0}, {kMax, 0}, {kMax, 0}, {kMax, 0}, {kMax, 0}},
+        {10.0, 20.0, 1e9, 2, {kMax, 0}, {kMax, kMax}, {kMax, kMax}, {kMax, 0}, {kMax, kMax}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " at " << c.scale);
+        d.b.n[0]->SetPosition(TPosition2D(c.from, 0.0));
+        d.b.n[1]->SetPosition(TPosition2D(c.to, 0.0));
+        d.w12->SetRow(c.row);
+        d.w12->LayoutTimeScaled(d.plan, c.scale, d.plan.GetChartTop());
+        const TPoint* p = d.w12->GetDrawnPoints();
+        const TPoint expected[] = {c.p0, c.p1, c.p2, c.p3};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(p[k].x, expected[k].x) << k;
+            EXPECT_EQ(p[k].y, expected[k].y) << k;
+        }
+        EXPECT_EQ(d.w12->GetLineMidPoint().x, c.middle.x);
+        EXPECT_EQ(d.w12->GetLineMidPoint().y, c.middle.y);
+    }
 }
 
 TEST(LogicalLayout, ColumnsChainsAndDummies)
