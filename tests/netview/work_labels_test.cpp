@@ -151,6 +151,89 @@ TEST_F(WorkLabels, DurationHangsBelowItsLineAtUnequalScales)
     }
 }
 
+// The band of a work's labels by its name position, with the name's width tw
+// against the room between the nodes (each less the node half width 9) and
+// the room of the work's own line; rows of the automatic position are tried
+// from the top.
+TEST_F(WorkLabels, BandByNamePositionAndRoom)
+{
+    const double tw = ScreenWidth(wide, wide->GetName());
+    ASSERT_GT(tw, 4.0);
+    const double L = 9.0; // the start node stands at 0
+    const struct {
+        const char* what;
+        int position;
+        double endNode, lineL, lineR;
+        double x1, x2;
+    } cases[] = {
+        {"wider than the nodes' room", 0, 18 + tw - 1, L, L + 5, L, 9 + tw - 1},
+        {"narrower than the line", 0, 18 + 3 * tw, L + tw, L + 2 * tw + 1, L + tw, L + 2 * tw + 1},
+        {"line near the end node", 0, 18 + 3 * tw, L + 3 * tw - 3, L + 3 * tw, L + 2 * tw, L + 3 * tw},
+        {"line near the start node", 0, 18 + 3 * tw, L, L + 3, L, L + tw},
+        {"exactly as wide as the line", 0, 18 + 3 * tw, L + tw, L + 2 * tw, L, L + 3 * tw},
+        {"centred on the line", 0, 18 + 3 * tw, L + tw, L + 2 * tw - 2, L + tw - 1, L + 2 * tw - 1},
+        {"line beyond the nodes is cut", 2, 18 + 3 * tw, -50, 1000, L, L + 3 * tw},
+        {"by the line", 1, 18 + 3 * tw, L + 3, L + 4, L + 3, L + 4},
+        {"by the nodes", 5, 18 + 3 * tw, L + 3, L + 4, L, L + 3 * tw},
+        {"outside 0..6: by the nodes", 7, 18 + 3 * tw, L + 3, L + 4, L, L + 3 * tw},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        b.n[0]->SetPosition(TPosition2D(0.0, 0.0));
+        b.n[1]->SetPosition(TPosition2D(c.endNode, 0.0));
+        wide->SetLineStartX(c.lineL, 1.0);
+        wide->SetLineEndX(c.lineR, 1.0);
+        double x1 = 0, x2 = 0;
+        wide->GetLabelExtent(plan, c.position, true, x1, x2);
+        EXPECT_DOUBLE_EQ(x1, c.x1);
+        EXPECT_DOUBLE_EQ(x2, c.x2);
+    }
+}
+
+// A band narrower than one "工" is widened to it about its middle; a band of
+// no width gives an automatically wrapped name no line and no height; the
+// alignment follows the name position.
+TEST_F(WorkLabels, NarrowBandsAndAlignment)
+{
+    b.n[0]->SetPosition(TPosition2D(0.0, 0.0));
+    b.n[1]->SetPosition(TPosition2D(18 + 4, 0.0)); // a band of 4
+    wide->SetLineStartX(0.0, 1.0);
+    wide->SetLineEndX(22.0, 1.0);
+    wide->GetWorkdata()->namePosition = 4;
+    wide->GetWorkdata()->placement = 1;
+    TPertDrawMode mode = Mode(2, 1);
+    wide->DrawName(mode, plan);
+    const int cw = canvas.TextWidth(u"\u5de5");
+    ASSERT_GT(cw, 8);
+    auto drawn = DrawnRects();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0][0], static_cast<int>(2 * 11.0 - cw / 2.0)); // the middle of 9..13 at scale 2
+    EXPECT_EQ(drawn[0][2], static_cast<int>(2 * 11.0 + cw / 2.0));
+
+    b.n[1]->SetPosition(TPosition2D(18, 0.0)); // no band
+    wide->GetWorkdata()->placement = 0;
+    canvas.Clear();
+    EXPECT_EQ(wide->DrawName(mode, plan), 0.0);
+    EXPECT_TRUE(canvas.Find("DrawText").empty());
+
+    b.n[1]->SetPosition(TPosition2D(300, 0.0));
+    wide->SetLineEndX(300.0, 1.0);
+    wide->GetWorkdata()->placement = 1;
+    const struct {
+        int position;
+        unsigned flag;
+    } alignments[] = {{0, DT_CENTER}, {1, DT_CENTER}, {2, DT_LEFT}, {3, DT_RIGHT},
+                      {4, DT_CENTER}, {5, DT_LEFT},   {6, DT_RIGHT}, {7, DT_LEFT}};
+    for (const auto& a : alignments) {
+        wide->GetWorkdata()->namePosition = a.position;
+        canvas.Clear();
+        wide->DrawName(mode, plan);
+        const auto calls = canvas.Find("DrawText");
+        ASSERT_EQ(calls.size(), 1u) << a.position;
+        EXPECT_EQ(calls[0]->Flags & (DT_CENTER | DT_RIGHT), a.flag) << a.position;
+    }
+}
+
 // Qt gives the C library the user's locale; the duration and the time
 // parameters are still written with a point.
 TEST_F(WorkLabels, NumbersKeepTheirPointUnderADecimalCommaLocale)
