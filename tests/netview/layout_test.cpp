@@ -7,6 +7,7 @@
 #include "model/work_kinds.h"
 #include "netview/logical_layout.h"
 #include "netview/time_axis.h"
+#include "tests/netview/failing_allocation.h"
 #include "tests/plan/plan_builder.h"
 
 #include "tests/support/test_support.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <new>
 #include <random>
 
 namespace {
@@ -267,6 +269,67 @@ TEST(LogicalLayout, ColumnsChainsAndDummies)
     const Tedge* w = b.n[0]->GetFirstWork();
     EXPECT_DOUBLE_EQ(w->GetLineStart().x, x(0));
     EXPECT_DOUBLE_EQ(w->GetLineEnd().x, x(1));
+}
+
+// While it works, the logical layout borrows the node times as columns and sets
+// the rest days aside. Made to stop at each of its allocations in turn, it
+// gives every node its time and the plan its rest intervals and rest-day boxes
+// back, as it does when it gets through.
+TEST(LogicalLayout, GuardsGiveTimesAndRestDaysBackWhenItStopsEarly)
+{
+    auto build = [](Tpertgra& plan, PlanBuilder& b) {
+        b.Calendar({{1, 2}, {9, 9}});
+        TPertTime_out rest;
+        rest.Intervals = plan.GetRestDays();
+        rest.RestDayBoxes = {NormalizeRect(10, 20, 30, 40), NormalizeRect(50, 20, 70, 40)};
+        plan.SetRestDays(rest);
+        NetworkView(plan, 2);
+        b.Nodes(6);
+        b.Work(0, 1, 3.0);
+        b.Work(1, 2, 3.0);
+        b.Work(2, 3, 1.0);
+        b.Work(1, 4, 1.0);
+        b.Work(4, 3, 0.0, workkind::Dummy);
+        b.Work(3, 5, 2.0);
+        plan.RenumberAndRecalculate();
+        for (int i : {2, 4}) b.n[static_cast<std::size_t>(i)]->GetFirstWork()->SetRow(1);
+    };
+    int stops = 0;
+    for (long n = 0;; ++n) {
+        ASSERT_LT(n, 100000) << "the layout never got through";
+        Tpertgra plan;
+        PlanBuilder b(plan);
+        build(plan, b);
+        std::vector<double> times;
+        for (Tvertex* v : b.n) times.push_back(v->GetTime());
+        const std::vector<Ttimeintval> rest = plan.GetRestDays();
+        const std::vector<_box2d> boxes = plan.GetRestDayBoxes();
+        ASSERT_EQ(rest.size(), 2u);
+        bool threw = false;
+        testsupport::FailAllocationAfter(n);
+        try {
+            Tlogicpert(10).Arrange(plan, 1.0);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        // A failure may also be met and got round (a sort without its buffer).
+        const bool failed = testsupport::StopFailingAllocations();
+        SCOPED_TRACE(testing::Message() << "stopped at allocation " << n);
+        for (std::size_t i = 0; i < b.n.size(); ++i) ASSERT_EQ(b.n[i]->GetTime(), times[i]) << "node " << i;
+        const std::vector<Ttimeintval> restAfter = plan.GetRestDays();
+        ASSERT_EQ(restAfter.size(), rest.size());
+        for (std::size_t i = 0; i < rest.size(); ++i) ASSERT_TRUE(restAfter[i].IsEqual(rest[i])) << i;
+        const std::vector<_box2d> boxesAfter = plan.GetRestDayBoxes();
+        ASSERT_EQ(boxesAfter.size(), boxes.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            ASSERT_EQ(boxesAfter[i].p1, boxes[i].p1) << i;
+            ASSERT_EQ(boxesAfter[i].p2, boxes[i].p2) << i;
+        }
+        if (!failed) break;
+        stops += threw;
+    }
+    // The layout allocates while the columns stand and the rest days are away.
+    EXPECT_GT(stops, 10);
 }
 
 TEST(LogicalLayout, ShortColumnsPushEndNodes)
