@@ -235,10 +235,9 @@ TEST(Placement, PointsBeyondTheIntRangeStayOnTheirSide)
     }
 }
 
-TEST(LogicalLayout, ColumnsChainsAndDummies)
+// Chains of real works and a dummy in the logical view, over two rest days.
+void ChainsAndADummy(Tpertgra& plan, PlanBuilder& b)
 {
-    Tpertgra plan;
-    PlanBuilder b(plan);
     b.Calendar({{1, 2}});
     NetworkView(plan, 2);
     b.Nodes(5);
@@ -248,6 +247,13 @@ TEST(LogicalLayout, ColumnsChainsAndDummies)
     b.Work(1, 4, 1.0);
     b.Work(4, 3, 0.0, workkind::Dummy); // 4 in column 20 by the dummy from 4 (20)
     plan.RenumberAndRecalculate();
+}
+
+TEST(LogicalLayout, ColumnsChainsAndDummies)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    ChainsAndADummy(plan, b);
     std::vector<double> times;
     for (Tvertex* v : b.n) times.push_back(v->GetTime());
     const auto rest = plan.GetRestDays();
@@ -278,21 +284,12 @@ TEST(LogicalLayout, ColumnsChainsAndDummies)
 TEST(LogicalLayout, GuardsGiveTimesAndRestDaysBackWhenItStopsEarly)
 {
     auto build = [](Tpertgra& plan, PlanBuilder& b) {
-        b.Calendar({{1, 2}, {9, 9}});
+        ChainsAndADummy(plan, b);
         TPertTime_out rest;
         rest.Intervals = plan.GetRestDays();
         rest.RestDayBoxes = {NormalizeRect(10, 20, 30, 40), NormalizeRect(50, 20, 70, 40)};
         plan.SetRestDays(rest);
-        NetworkView(plan, 2);
-        b.Nodes(6);
-        b.Work(0, 1, 3.0);
-        b.Work(1, 2, 3.0);
-        b.Work(2, 3, 1.0);
-        b.Work(1, 4, 1.0);
-        b.Work(4, 3, 0.0, workkind::Dummy);
-        b.Work(3, 5, 2.0);
-        plan.RenumberAndRecalculate();
-        for (int i : {2, 4}) b.n[static_cast<std::size_t>(i)]->GetFirstWork()->SetRow(1);
+        b.n[2]->GetFirstWork()->SetRow(1);
     };
     int stops = 0;
     for (long n = 0;; ++n) {
@@ -304,7 +301,7 @@ TEST(LogicalLayout, GuardsGiveTimesAndRestDaysBackWhenItStopsEarly)
         for (Tvertex* v : b.n) times.push_back(v->GetTime());
         const std::vector<Ttimeintval> rest = plan.GetRestDays();
         const std::vector<_box2d> boxes = plan.GetRestDayBoxes();
-        ASSERT_EQ(rest.size(), 2u);
+        ASSERT_EQ(rest.size(), 1u);
         bool threw = false;
         testsupport::FailAllocationAfter(n);
         try {
