@@ -9,7 +9,6 @@
 #include "platform/read_context.h"
 #include "platform/text.h"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -40,14 +39,6 @@ private:
 };
 
 void ShowDamaged() { MessageBox(msg::DamagedFile, u"", MB_OK); }
-
-// The number a text holds when it is digits with at most one '.' (any locale).
-bool ParseDecimal(const std::string& text, double& value)
-{
-    if (!IsDecimalText(text)) return false;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
 
 } // namespace
 

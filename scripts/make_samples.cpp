@@ -180,13 +180,20 @@ std::unique_ptr<Tpertgra> ResidentialEstate()
     TPertTime_out rest;
     for (int month = 3; month <= 12; ++month) rest.Intervals.push_back(Ttimeintval(Date(2025, month, 1), Date(2025, month, 1) + kDay));
     p.SetRestDays(rest);
+    // Wide enough days that the name of a two-day work wraps into a few lines
+    // rather than one character a line.
+    p.SetRangeScale(-1.0, -1.0, 28.0);
 
     // Node (b, s, t) ends trade t of section s of building b; one start node.
     const int perBuilding = kSections * kTrades;
     Builder g(p, 1 + kBuildings * perBuilding + 1);
     auto node = [&](int building, int section, int trade) { return 1 + building * perBuilding + section * kTrades + trade; };
     const int finish = 1 + kBuildings * perBuilding;
-    int row = 0;
+    // Row 0 is left free: the names above its line would stand in the rulers.
+    // Every node stands on the row of the section whose trade it ends, as a
+    // node drawn with its work does.
+    int row = 1;
+    g.n[0]->SetRow(row);
     for (int bld = 0; bld < kBuildings; ++bld) {
         for (int s = 0; s < kSections; ++s, row += 2) {
             for (int t = 0; t < kTrades; ++t) {
@@ -201,6 +208,7 @@ std::unique_ptr<Tpertgra> ResidentialEstate()
                 w->SetWorkNumber(++g.numbered);
                 Tvertex* a = g.n[static_cast<std::size_t>(from)];
                 Tvertex* z = g.n[static_cast<std::size_t>(node(bld, s, t))];
+                z->SetRow(row);
                 Tedge* work = a->AppendWork(std::move(w));
                 work->SetNodes(a, z);
                 a->SetOutDegree(a->GetOutDegree() + 1);

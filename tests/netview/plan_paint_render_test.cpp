@@ -1,11 +1,14 @@
-// The sample office plan painted through Tpertgra::Draw in each network view
-// kind, in print and in screen colours, written as PNG under test-output/ to
-// be looked at.
+// The sample plans painted through Tpertgra::Draw in the network view kinds,
+// in print and in screen colours, written as PNG under test-output/ to be
+// looked at.
 #include "core/draw_mode.h"
+#include "core/record_io.h"
+#include "core/text_layout.h"
 #include "file/plan_file.h"
 #include "plan/pertgra.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/text.h"
+#include "calendar/chart_frame.h"
 #include "calendar/time_data_flags.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
@@ -52,22 +55,54 @@ TEST(PlanPaintRender, SampleInEveryNetworkView)
 {
     testsupport::EnsureQtApp();
     struct Case {
+        const char* sample;
         int kind;
         int outputKind;
         const char* file;
     };
     const Case cases[] = {
-        {1, kOutputPrintPreview, "plan_time_scaled.png"},
-        {2, kOutputPrintPreview, "plan_logical.png"},
-        {3, kOutputPrintPreview, "plan_resource.png"},
-        {1, kOutputScreen, "plan_time_scaled_screen.png"},
+        {"office-building.prt", 1, kOutputPrintPreview, "plan_time_scaled.png"},
+        {"office-building.prt", 2, kOutputPrintPreview, "plan_logical.png"},
+        {"office-building.prt", 3, kOutputPrintPreview, "plan_resource.png"},
+        {"office-building.prt", 1, kOutputScreen, "plan_time_scaled_screen.png"},
+        {"residential-estate.prt", 1, kOutputScreen, "plan_residential_time_scaled_screen.png"},
     };
     for (const Case& c : cases) {
         Tpertgra plan;
-        ASSERT_TRUE(TPertHeader(&plan).LoadFromFile(platform::Utf8ToGbk(SamplePath("office-building.prt").string())));
+        ASSERT_TRUE(TPertHeader(&plan).LoadFromFile(platform::Utf8ToGbk(SamplePath(c.sample).string())));
         const QImage image = Paint(plan, c.kind, c.outputKind);
         ASSERT_TRUE(image.save(OutputPath(c.file))) << c.file;
     }
+}
+
+// The larger sample reads at its stored scale in the time-scaled view: every
+// work's name wraps into three lines at most and stays below the rulers.
+TEST(PlanPaintRender, LargerSampleNamesReadAtTheStoredScale)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    ASSERT_TRUE(TPertHeader(&plan).LoadFromFile(platform::Utf8ToGbk(SamplePath("residential-estate.prt").string())));
+    plan.SetViewKind(1);
+    plan.Refresh(TPertDrawMode());
+    const TPertDrawMode measureOnly; // no canvas: the name's height, nothing drawn
+    const double rulersBottom = plan.GetGrid()->GetChartTop(&plan);
+    int works = 0;
+    for (Tvertex* v : plan.GetNodes()) {
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            if (w->IsDummy()) continue;
+            ++works;
+            const double h = w->DrawName(measureOnly, plan);
+            auto screen = CreateScreenCanvas();
+            w->SelectNameFont(*screen, plan);
+            const double lineHeight = screen->TextHeight(ConvertToUnicodeString(w->GetName()));
+            // h is the lines' heights and a gap of 1 between each two.
+            const double lines = (h + 1.0) / (lineHeight + 1.0);
+            EXPECT_LE(lines, 3.0) << platform::GbkToUtf8(w->GetName());
+            EXPECT_GE(w->GetRowY(plan) - w->GetLineWidth(plan) - h, rulersBottom)
+                << platform::GbkToUtf8(w->GetName()) << " stands in the rulers";
+        }
+    }
+    EXPECT_GE(works, 500);
 }
 
 // The small plan with an upward work of the time-label pictures, painted whole
