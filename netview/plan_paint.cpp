@@ -34,7 +34,10 @@ int Trunc(double v) { return TruncateToInt(v); }
 template <class T>
 class TSetAside {
 public:
-    TSetAside(T& member, T replacement) : member_(member), kept_(std::move(member)) { member_ = std::move(replacement); }
+    TSetAside(T& member, T replacement) : member_(member), kept_(std::move(member))
+    {
+        member_ = std::move(replacement);
+    }
     ~TSetAside() { member_ = std::move(kept_); }
     TSetAside(const TSetAside&) = delete;
     TSetAside& operator=(const TSetAside&) = delete;

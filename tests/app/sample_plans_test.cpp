@@ -158,7 +158,8 @@ TEST(SamplePlans, EachShowsItsResourcesInTheResourceView)
             }
             for (std::size_t band = 0; band < resources.size(); ++band) {
                 const double bandTop = y0 + static_cast<double>(band) * H;
-                if (top == static_cast<int>(bandTop + M) && bottom == static_cast<int>(bandTop + H)) ++curvesInBand[band];
+                if (top == static_cast<int>(bandTop + M) && bottom == static_cast<int>(bandTop + H))
+                    ++curvesInBand[band];
             }
         }
         EXPECT_EQ(curvesInBand, std::vector<int>(resources.size(), 1));
@@ -166,7 +167,8 @@ TEST(SamplePlans, EachShowsItsResourcesInTheResourceView)
         for (const TCanvasCall* c : canvas.Find("TextOut")) texts.push_back(c->Text);
         for (const TPertRes& r : resources) {
             const UnicodeString title = ConvertToUnicodeString(r.RecSource.NameSpec + "(" + r.RecSource.Unit + ")");
-            EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << platform::GbkToUtf8(r.RecSource.NameSpec);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end())
+                << platform::GbkToUtf8(r.RecSource.NameSpec);
         }
     }
 }
