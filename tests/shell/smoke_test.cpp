@@ -129,7 +129,9 @@ TEST(ShellSmoke, FirstSessionOfANewUser)
     plan->ClearSelection();
     {
         const TPosition2D o = plan->GetOrigin();
-        const QPoint from = PixelOf(*window, TPosition2D(o.x + 5, plan->GetChartTop() + 2));
+        // From beside the notes column, which takes presses of its own.
+        const QPoint from =
+            PixelOf(*window, TPosition2D(o.x + plan->GetGroupColumnWidth() + 5, plan->GetChartTop() + 2));
         const QPoint to = PixelOf(*window, TPosition2D(o.x + plan->GetDrawingWidth() * 0.6, plan->RowToY(6)));
         window->SetHorzPosition(0);
         window->SetVertPosition(0);
