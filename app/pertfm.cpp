@@ -431,13 +431,13 @@ void Tpertfm::LayOutSnapshot()
 int Tpertfm::Undo()
 {
     if (!plan_) return 0;
-    return ShowSnapshot(undo_.Undo(plan_->GetViewKind()));
+    return ShowSnapshot(undo_.Undo(*plan_));
 }
 
 int Tpertfm::Redo()
 {
     if (!plan_) return 0;
-    return ShowSnapshot(undo_.Redo(plan_->GetViewKind()));
+    return ShowSnapshot(undo_.Redo(*plan_));
 }
 
 int Tpertfm::ShowSnapshot(std::unique_ptr<Tpertgra> snapshot)

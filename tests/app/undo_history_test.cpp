@@ -24,6 +24,15 @@ std::unique_ptr<Tpertgra> PlanNamed(const std::string& title)
     return plan;
 }
 
+// The plan the window shows when the user steps: only its view kind and its
+// document state reach the plan handed out.
+std::unique_ptr<Tpertgra> ShownIn(int viewKind)
+{
+    auto plan = PlanNamed("shown");
+    plan->SetViewKind(viewKind);
+    return plan;
+}
+
 // The titles of the snapshots, newest first.
 std::vector<std::string> Titles(const TUndoHistory& h)
 {
@@ -85,7 +94,8 @@ TEST(UndoHistory, FollowsTheModelOverSequences)
                 history.Push(*PlanNamed(title));
                 model.Push(title);
             } else {
-                std::unique_ptr<Tpertgra> plan = *c == 'u' ? history.Undo(1) : history.Redo(1);
+                const std::unique_ptr<Tpertgra> shown = ShownIn(1);
+                std::unique_ptr<Tpertgra> plan = *c == 'u' ? history.Undo(*shown) : history.Redo(*shown);
                 const std::string expected = *c == 'u' ? model.Undo() : model.Redo();
                 if (expected.empty()) {
                     EXPECT_EQ(plan, nullptr);
@@ -113,7 +123,7 @@ TEST(UndoHistory, CountsOfTheDocumentedCases)
     for (const Case& c : cases) {
         TUndoHistory h;
         for (int i = 0; i < c.pushes; ++i) h.Push(*PlanNamed(std::to_string(i)));
-        for (int i = 0; i < c.undos; ++i) h.Undo(1);
+        for (int i = 0; i < c.undos; ++i) h.Undo(*ShownIn(1));
         for (int i = 0; i < c.thenPushes; ++i) h.Push(*PlanNamed("after"));
         EXPECT_EQ(h.Count(), c.count) << c.pushes << " " << c.undos << " " << c.thenPushes;
     }
@@ -128,7 +138,7 @@ TEST(UndoHistory, HandsOutFreshClonesInTheViewShown)
     live->title = "second";
     h.Push(*live);
     // The user now looks at the Gantt chart.
-    std::unique_ptr<Tpertgra> back = h.Undo(0);
+    std::unique_ptr<Tpertgra> back = h.Undo(*ShownIn(0));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->title, "first");
     EXPECT_EQ(back->GetViewKind(), 0);
@@ -137,7 +147,7 @@ TEST(UndoHistory, HandsOutFreshClonesInTheViewShown)
     // Changing the installed plan does not reach the history.
     back->title = "edited without a push";
     EXPECT_EQ(h.Snapshot(1)->title, "first");
-    std::unique_ptr<Tpertgra> again = h.Undo(1);
+    std::unique_ptr<Tpertgra> again = h.Undo(*ShownIn(1));
     EXPECT_EQ(again->title, "first");
 }
 
@@ -147,10 +157,64 @@ TEST(UndoHistory, ComparesWithNewestAndCurrent)
     EXPECT_FALSE(h.EqualsNewest(*PlanNamed("a")));
     h.Push(*PlanNamed("a"));
     h.Push(*PlanNamed("b"));
-    h.Undo(1);
+    h.Undo(*ShownIn(1));
     EXPECT_TRUE(h.EqualsNewest(*PlanNamed("b")));
     EXPECT_FALSE(h.EqualsNewest(*PlanNamed("a")));
     EXPECT_TRUE(h.EqualsCurrent(*PlanNamed("a")));
+}
+
+// Where the document lives belongs to the window, not to a state of the plan:
+// a step hands out the shown plan's name and flags, whatever the snapshot was
+// taken under, so a save after it goes where the window's plan was saved last.
+TEST(UndoHistory, StepsKeepTheShownDocumentState)
+{
+    const Tpertgra::TDocumentState opened{"/plans/opened.prt", true, false};
+    const Tpertgra::TDocumentState shownStates[] = {
+        {"/plans/copy.prt", true, false}, // saved under another name
+        {"/plans/copy.prt", true, true},  // and changed since
+        {"/plans/~TMP", true, true},      // the temporary copy
+        {"", false, true},                // never saved
+        opened,
+    };
+    for (const Tpertgra::TDocumentState& state : shownStates) {
+        SCOPED_TRACE(state.fileName);
+        TUndoHistory h;
+        auto live = PlanNamed("a");
+        live->SetDocumentState(opened);
+        h.Push(*live);
+        live->title = "b";
+        h.Push(*live);
+        std::unique_ptr<Tpertgra> shown = PlanNamed("b");
+        shown->SetDocumentState(state);
+        for (const char step : std::string("urur")) {
+            std::unique_ptr<Tpertgra> plan = step == 'u' ? h.Undo(*shown) : h.Redo(*shown);
+            ASSERT_NE(plan, nullptr);
+            EXPECT_EQ(plan->title, step == 'u' ? "a" : "b");
+            EXPECT_EQ(plan->GetFileName(), state.fileName);
+            EXPECT_EQ(plan->HasBeenSaved(), state.saved);
+            EXPECT_EQ(plan->IsModified(), state.modified);
+            shown = std::move(plan);
+        }
+    }
+}
+
+TEST(UndoHistory, APlanSavedUnderAnotherNameIsNoChange)
+{
+    TUndoHistory h;
+    auto live = PlanNamed("a");
+    live->SetDocumentState({"/plans/opened.prt", true, false});
+    h.Push(*live);
+    live->SetDocumentState({"/plans/copy.prt", true, false});
+    EXPECT_TRUE(h.EqualsNewest(*live));
+    EXPECT_TRUE(h.EqualsCurrent(*live));
+    EXPECT_FALSE(h.PushIfChanged(*live));
+    EXPECT_EQ(h.Count(), 1);
+    live->title = "b";
+    EXPECT_FALSE(h.EqualsNewest(*live));
+    EXPECT_TRUE(h.PushIfChanged(*live));
+    // What is pushed is the live plan whole, its name included.
+    EXPECT_EQ(h.Snapshot(0)->GetFileName(), "/plans/copy.prt");
+    EXPECT_EQ(h.Snapshot(1)->GetFileName(), "/plans/opened.prt");
 }
 
 TEST(UndoHistory, RecomputeRecordsOnlyChanges)
@@ -169,7 +233,7 @@ TEST(UndoHistory, RecomputeRecordsOnlyChanges)
     for (const Case& c : cases) {
         TUndoHistory h;
         for (const char* p = c.before; *p; ++p) {
-            if (*p == 'u') h.Undo(1);
+            if (*p == 'u') h.Undo(*ShownIn(1));
             else h.Push(*PlanNamed(std::string(1, *p)));
         }
         EXPECT_EQ(h.PushIfChanged(*PlanNamed(c.live)), c.pushed) << c.before << " " << c.live;

@@ -24,20 +24,6 @@ namespace {
 using namespace shelltest;
 using testsupport::TempDir;
 
-QPoint PixelOf(Tpertfm& window, const TPosition2D& p)
-{
-    double x = p.x, y = p.y;
-    window.ModelToPixel(x, y);
-    return QPoint(static_cast<int>(x), static_cast<int>(y));
-}
-
-// Brings the plan point into view, so that the paint box receives it where a hand would.
-void Reveal(Tpertfm& window, const QPoint& pixel)
-{
-    window.ScrollBox()->ensureVisible(pixel.x(), pixel.y(), 80, 80);
-    Flush();
-}
-
 int Row(const Tvertex* node) { return node->GetRow(); }
 
 TEST(ShellSmoke, FirstSessionOfANewUser)
