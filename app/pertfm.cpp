@@ -413,6 +413,11 @@ void Tpertfm::RecomputeAndRedraw()
 
 // ---- undo ----
 
+void Tpertfm::StartHistory()
+{
+    if (plan_) undo_.Start(*plan_);
+}
+
 void Tpertfm::PushUndo(Tpertgra* plan)
 {
     if (plan) undo_.Push(*plan);

@@ -33,6 +33,14 @@ bool TTempCopyThrottle::Offer(Tpertgra& plan)
     return ok;
 }
 
+void TUndoHistory::Start(const Tpertgra& plan)
+{
+    std::unique_ptr<Tpertgra> copy(plan.Clone());
+    snapshots_.clear();
+    snapshots_.push_back(std::move(copy));
+    position_ = 0;
+}
+
 void TUndoHistory::Push(const Tpertgra& plan)
 {
     // The clone comes first: when it fails, the history stays as it was.

@@ -2,10 +2,12 @@
 // the temporary copy "~TMP" that every recorded change offers to write.
 //
 // The history keeps clones of the plan, newest at index 0. It holds the state
-// after the newest change and at most 12 earlier ones. The live plan is never
-// one of them: a push stores a clone, undo and redo hand out a fresh clone that
-// the window then puts in place of its live plan. Cloning happens before
-// anything changes, so a failing clone leaves history and window as they were.
+// after the newest change and at most 12 earlier ones; a window starts it with
+// the plan as opened, which is then the first earlier state. The live plan is
+// never one of them: a push stores a clone, undo and redo hand out a fresh
+// clone that the window then puts in place of its live plan. Cloning happens
+// before anything changes, so a failing clone leaves history and window as
+// they were.
 //
 // What the window shows and where its document lives are not states of the
 // plan: the clone handed out takes the view kind and the document state (file
@@ -58,6 +60,9 @@ public:
     TUndoHistory(const TUndoHistory&) = delete;
     TUndoHistory& operator=(const TUndoHistory&) = delete;
 
+    // Makes the plan as opened the first state: the history holds its clone
+    // alone. Opening is no change, so nothing is offered to the temporary copy.
+    void Start(const Tpertgra& plan);
     // Records a clone of the live plan: drops the oldest snapshot when 13 are
     // held, drops every redo snapshot, puts the clone in front and offers it
     // to the temporary copy.

@@ -46,6 +46,11 @@ std::vector<std::string> Titles(const TUndoHistory& h)
 struct Model {
     std::vector<std::string> list; // newest first
     int position = 0;
+    void Start(const std::string& t)
+    {
+        list = {t};
+        position = 0;
+    }
     void Push(const std::string& t)
     {
         if (list.size() > 12) list.pop_back();
@@ -67,8 +72,8 @@ struct Model {
     }
 };
 
-// Sequences of pushes (p), undos (u) and redos (r), checked step by step
-// against the model.
+// Sequences of starts with the plan as opened (s), pushes (p), undos (u) and
+// redos (r), checked step by step against the model.
 TEST(UndoHistory, FollowsTheModelOverSequences)
 {
     const char* sequences[] = {
@@ -81,6 +86,11 @@ TEST(UndoHistory, FollowsTheModelOverSequences)
         "pppp" "uuuuuu" "rrrrrr" "uu" "ppp",
         "",
         "u" "r",
+        "s" "u" "r",                          // the opened plan alone: nothing to step
+        "s" "p" "u" "r" "u",                  // the first change is taken back to the opened plan
+        "s" "pppppppppppp" "uuuuuuuuuuuuu",   // 12 changes: the opened plan is the 12th earlier state
+        "s" "ppppppppppppp" "uuuuuuuuuuuuu",  // 13 changes: the opened plan is dropped
+        "ppp" "u" "s" "u" "p" "u",            // a start forgets what was before
     };
     for (const char* seq : sequences) {
         TUndoHistory history;
@@ -89,10 +99,15 @@ TEST(UndoHistory, FollowsTheModelOverSequences)
         int step = 0;
         for (const char* c = seq; *c; ++c, ++step) {
             SCOPED_TRACE(std::string(seq) + " step " + std::to_string(step));
-            if (*c == 'p') {
+            if (*c == 'p' || *c == 's') {
                 const std::string title = "state " + std::to_string(++made);
-                history.Push(*PlanNamed(title));
-                model.Push(title);
+                if (*c == 's') {
+                    history.Start(*PlanNamed(title));
+                    model.Start(title);
+                } else {
+                    history.Push(*PlanNamed(title));
+                    model.Push(title);
+                }
             } else {
                 const std::unique_ptr<Tpertgra> shown = ShownIn(1);
                 std::unique_ptr<Tpertgra> plan = *c == 'u' ? history.Undo(*shown) : history.Redo(*shown);
@@ -181,7 +196,7 @@ TEST(UndoHistory, StepsKeepTheShownDocumentState)
         TUndoHistory h;
         auto live = PlanNamed("a");
         live->SetDocumentState(opened);
-        h.Push(*live);
+        h.Start(*live);
         live->title = "b";
         h.Push(*live);
         std::unique_ptr<Tpertgra> shown = PlanNamed("b");
@@ -203,7 +218,7 @@ TEST(UndoHistory, APlanSavedUnderAnotherNameIsNoChange)
     TUndoHistory h;
     auto live = PlanNamed("a");
     live->SetDocumentState({"/plans/opened.prt", true, false});
-    h.Push(*live);
+    h.Start(*live);
     live->SetDocumentState({"/plans/copy.prt", true, false});
     EXPECT_TRUE(h.EqualsNewest(*live));
     EXPECT_TRUE(h.EqualsCurrent(*live));
@@ -278,6 +293,24 @@ TEST_F(TempCopyTest, WritesAtMostOncePerInterval)
         EXPECT_EQ(FileExists(TmpPath()), s.written) << "step " << i;
         ++i;
     }
+}
+
+// Opening is no change: the plan as opened becomes the first state without
+// writing "~TMP" or restarting the interval, so the first change after it is
+// written as a push would be.
+TEST_F(TempCopyTest, TheOpenedPlanIsNoChangeToWrite)
+{
+    TTempCopyThrottle throttle([this] { return now; });
+    TUndoHistory h(&throttle);
+    now += TTempCopyThrottle::kIntervalMs;
+    h.Start(*PlanNamed("as opened"));
+    EXPECT_FALSE(FileExists(TmpPath()));
+    EXPECT_FALSE(throttle.IsWaiting());
+    h.Push(*PlanNamed("after the change"));
+    ASSERT_TRUE(FileExists(TmpPath()));
+    Tpertgra read;
+    ASSERT_TRUE(TPertHeader(&read).LoadFromFile(platform::Utf8ToGbk(TmpPath())));
+    EXPECT_EQ(read.title, "after the change");
 }
 
 TEST_F(TempCopyTest, WritesTheSnapshotJustPushedAndKeepsThePlanIdentity)

@@ -1,5 +1,6 @@
 // Undo, redo and saving through the real windows: Save writes where the window
-// saved last, whatever undo and redo did in between.
+// saved last, whatever undo and redo did in between, and the first change after
+// opening is taken back to the plan as opened, in every view.
 #include "app/pertfm.h"
 #include "app/pertmainfm.h"
 #include "file/plan_file.h"
@@ -139,6 +140,78 @@ TEST_F(UndoAndSave, SaveGoesWhereTheTitleSaysAfterEveryOrderOfUndoRedoAndSaveAs)
         CloseWithoutSaving(*window);
     } while (std::next_permutation(order.begin(), order.end()));
     EXPECT_EQ(run, 24);
+}
+
+// The first change after opening is taken back to the plan as opened, in each
+// view, whether a command reported it or a dialog changed the plan and had
+// the window recompute it; redo brings the change back. A plan opens in the
+// view it was saved in, but never in the resource view, which the file does
+// not keep: there the planner switches first, and that is a step of its own.
+TEST_F(UndoAndSave, TheFirstChangeAfterOpeningIsUndoneInEveryView)
+{
+    const std::function<bool(Tpertfm&)> dragNode = [](Tpertfm& w) { return DragNodeDown(w, 3); };
+    const std::function<bool(Tpertfm&)> dialogChange = [](Tpertfm& w) {
+        w.GetPlan()->SetTitle("changed by a dialog");
+        w.RecomputeAndRedraw();
+        return true;
+    };
+    const struct {
+        int viewKind;
+        bool switchedTo; // opened in the time-scaled network, then switched by the menu
+        const char* change;
+        const std::function<bool(Tpertfm&)>& make;
+    } cases[] = {
+        {0, false, "dialog", dialogChange}, {1, false, "dialog", dialogChange}, {1, false, "node drag", dragNode},
+        {2, false, "dialog", dialogChange}, {3, true, "dialog", dialogChange},
+    };
+    // The plan as a snapshot holds it, in the view shown, comparable with another.
+    const auto state = [](const Tpertgra& plan, int viewKind) {
+        std::unique_ptr<Tpertgra> copy(plan.Clone());
+        copy->SetViewKind(viewKind);
+        return copy;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.viewKind) + " " + c.change);
+        const int savedIn = c.switchedTo ? 1 : c.viewKind;
+        Tpertfm* window = Open(SampleCopy("view" + std::to_string(c.viewKind) + ".prt", savedIn));
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->GetPlan()->GetViewKind(), savedIn);
+        const std::unique_ptr<Tpertgra> opened = state(*window->GetPlan(), c.viewKind);
+        int steps = 1;
+        if (c.switchedTo) {
+            main->MenuShowRes->trigger();
+            Flush();
+            ++steps;
+        }
+        ASSERT_EQ(window->GetPlan()->GetViewKind(), c.viewKind);
+        ASSERT_TRUE(c.make(*window));
+        const std::unique_ptr<Tpertgra> changed = state(*window->GetPlan(), c.viewKind);
+        ASSERT_FALSE(changed->IsEqual(opened.get()));
+
+        for (int i = 0; i <= steps; ++i) main->undomenu->trigger();
+        Flush();
+        EXPECT_TRUE(state(*window->GetPlan(), c.viewKind)->IsEqual(opened.get()))
+            << "undo goes back to the plan as opened, and no further";
+        EXPECT_EQ(window->GetPlan()->GetViewKind(), c.viewKind);
+        for (int i = 0; i < steps; ++i) main->redomenu->trigger();
+        Flush();
+        EXPECT_TRUE(state(*window->GetPlan(), c.viewKind)->IsEqual(changed.get())) << "redo brings the change back";
+        CloseWithoutSaving(*window);
+    }
+}
+
+// A plan opened while the main window is new writes no temporary copy, nor
+// does its first change: the copy waits for the interval since the main
+// window was made, as every change does.
+TEST_F(UndoAndSave, OpeningAndTheFirstChangeWriteNoTemporaryCopyAtOnce)
+{
+    const std::string tmp = dir.File("~TMP");
+    Tpertfm* window = Open(SampleCopy("plan.prt"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(tmp));
+    ASSERT_TRUE(DragNodeDown(*window, 3));
+    EXPECT_FALSE(std::filesystem::exists(tmp));
+    EXPECT_TRUE(main->TempCopyThrottle().IsWaiting());
 }
 
 } // namespace
