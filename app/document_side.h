@@ -24,6 +24,7 @@ public:
     void RelayoutAndRedraw() override;
     void RefreshAndRedraw() override;
     void ShrinkPicture() override;
+    void StartHistory() override;
     int Undo() override;
     int Redo() override;
     double GetZoom() const override;

@@ -145,6 +145,8 @@ TDocumentSide* TPertMainfmCtr::OpenDocumentWindow(TMainWindowSide& main, std::un
     window->RedrawDocument();
     // A freshly opened or created plan counts as unchanged, though drawing it marked it.
     shown->SetModified(false);
+    // The plan as opened is what the first undo goes back to.
+    window->StartHistory();
     window->FocusScrollArea();
     // The status bar leaves the plan of the window that was active before.
     ShowActiveStatus(main);

@@ -65,6 +65,8 @@ public:
     virtual void RefreshAndRedraw() = 0;
     // Frees the window's picture before an export or preview.
     virtual void ShrinkPicture() = 0;
+    // Makes the plan as shown now the first state of the undo history.
+    virtual void StartHistory() = 0;
     virtual int Undo() = 0;
     virtual int Redo() = 0;
     virtual double GetZoom() const = 0;

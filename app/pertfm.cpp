@@ -428,6 +428,11 @@ void Tpertfm::RecomputeAndRedraw()
 
 // ---- undo ----
 
+void Tpertfm::StartHistory()
+{
+    if (plan_) undo_.Start(*plan_);
+}
+
 void Tpertfm::PushUndo(Tpertgra* plan)
 {
     if (plan) undo_.Push(*plan);
@@ -446,13 +451,13 @@ void Tpertfm::LayOutSnapshot()
 int Tpertfm::Undo()
 {
     if (!plan_) return 0;
-    return ShowSnapshot(undo_.Undo(plan_->GetViewKind()));
+    return ShowSnapshot(undo_.Undo(*plan_));
 }
 
 int Tpertfm::Redo()
 {
     if (!plan_) return 0;
-    return ShowSnapshot(undo_.Redo(plan_->GetViewKind()));
+    return ShowSnapshot(undo_.Redo(*plan_));
 }
 
 int Tpertfm::ShowSnapshot(std::unique_ptr<Tpertgra> snapshot)

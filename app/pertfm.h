@@ -114,6 +114,10 @@ public:
     void SizePaintBox();
 
     // ---- undo ----
+    // Makes the plan as it stands the first state of the history, so that the
+    // first change can be taken back; the window's opener calls it once the
+    // plan is laid out and shown.
+    void StartHistory();
     void PushUndo(Tpertgra* plan);
     // 1 when the plan was replaced, 0 when there is no history to step.
     int Undo();

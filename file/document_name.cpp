@@ -38,19 +38,11 @@ bool Tpertgra::SaveTempCopy()
 {
     // The copy is saved under another name; the document's own name and flags
     // come back on every way out, an exception included.
-    // Restoring swaps the kept name back, so it cannot fail itself.
     struct Restore {
         Tpertgra& plan;
-        std::string name;
-        bool modified;
-        bool saved;
-        ~Restore()
-        {
-            plan.fileName.swap(name);
-            plan.SetModified(modified);
-            plan.SetHasBeenSaved(saved);
-        }
-    } restore{*this, fileName, modified, hasFile};
+        TDocumentState state;
+        ~Restore() { plan.SetDocumentState(std::move(state)); }
+    } restore{*this, GetDocumentState()};
     const std::string path = platform::Utf8ToGbk(platform::WritableDir()) + kTempCopyName;
     return TPertHeader(this).SaveToFile(path);
 }

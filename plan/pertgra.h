@@ -20,6 +20,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TCanvas;
@@ -346,6 +347,24 @@ public:
     void SetHasBeenSaved(bool on) { hasFile = on; }
     bool IsModified() const { return modified; }
     void SetModified(bool on) { modified = on; }
+    // Where the document lives on disk and how it stands to that file: what
+    // Save reads (the name, whether the plan has a file of its own) and the
+    // modified flag. It belongs to the document, not to a state of the plan:
+    // the window keeps it over every plan that undo and redo put in place, a
+    // failed save and the temporary copy put it back.
+    struct TDocumentState {
+        std::string fileName;
+        bool saved = false;
+        bool modified = false;
+    };
+    TDocumentState GetDocumentState() const { return {fileName, hasFile, modified}; }
+    // Cannot fail: the name is moved in.
+    void SetDocumentState(TDocumentState state) noexcept
+    {
+        fileName = std::move(state.fileName);
+        hasFile = state.saved;
+        modified = state.modified;
+    }
     // True when the file-name part of the document name is exactly "~TMP".
     bool IsTemporaryCopy() const;
     // Writes the plan as a complete plan file "~TMP" in the folder of the

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -214,6 +215,27 @@ TEST_F(MainWindowCtr, PathWithoutFileOpensAnEmptyPlanThatSavesThroughSaveAs)
     main.answers = {""};
     EXPECT_FALSE(ctr.Save(main, &doc));
     EXPECT_EQ(main.saveDialogs, 1);
+}
+
+// Every way a window opens makes its plan, as shown, the first state of its
+// history, so that the first change can be taken back.
+TEST_F(MainWindowCtr, OpenedAndNewPlansAreTheFirstStateOfTheirHistory)
+{
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"file", [&] { OpenSampleCopy("plan.prt"); }},
+        {"path without file", [&] { ctr.OpenFile(main, dir.File("none.prt")); }},
+        {"new plan", [&] { ctr.NewDocument(main); }},
+    };
+    for (const auto& c : cases) {
+        c.open();
+        FakeDocument& doc = main.Doc(main.GetDocumentCount() - 1);
+        EXPECT_EQ(doc.historyStarts, 1) << c.name;
+        ASSERT_NE(doc.historyStart, nullptr) << c.name;
+        EXPECT_TRUE(doc.historyStart->IsEqual(doc.plan.get())) << c.name;
+    }
 }
 
 TEST_F(MainWindowCtr, DamagedFileOpensNoWindow)

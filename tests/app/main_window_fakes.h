@@ -33,6 +33,12 @@ public:
     void RelayoutAndRedraw() override { ++relayouts; }
     void RefreshAndRedraw() override { ++refreshes; }
     void ShrinkPicture() override { ++shrinks; }
+    // The history's first state: a copy of the plan as it stood then.
+    void StartHistory() override
+    {
+        ++historyStarts;
+        historyStart.reset(plan->Clone());
+    }
     int Undo() override { return ++undos, 1; }
     int Redo() override { return ++redos, 1; }
     double GetZoom() const override { return zoom; }
@@ -47,7 +53,8 @@ public:
     std::string caption;
     bool maximized = false;
     int redraws = 0, recomputes = 0, relayouts = 0, refreshes = 0, shrinks = 0;
-    int undos = 0, redos = 0, scrollResets = 0, focuses = 0, summaries = 0;
+    int undos = 0, redos = 0, scrollResets = 0, focuses = 0, summaries = 0, historyStarts = 0;
+    std::unique_ptr<Tpertgra> historyStart;
     double zoom = 100.0;
 };
 

@@ -37,26 +37,14 @@ QStringList Texts(QMenu* menu)
     return texts;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        testsupport::EnsureQtApp();
-        platform::SetProgramDirForTests(dir.Path() + "/");
-        main = ShownMainWindow();
-    }
-    void TearDown() override
-    {
-        main.reset();
-        platform::SetProgramDirForTests("");
-    }
     Tpertfm* OpenSample(const std::string& name = "office-building.prt")
     {
         dialogs.answers.push_back(QString::fromStdString(SampleFolder() + "/" + name));
         main->FileOpenSampleItem->trigger();
         Flush();
-        auto* window = main->MdiArea()->currentSubWindow();
-        return window ? qobject_cast<Tpertfm*>(window->widget()) : nullptr;
+        return ActiveDocument(*main);
     }
     int VisiblePaletteButtons() const
     {
@@ -65,11 +53,6 @@ protected:
             if (!b->isHidden()) ++n;
         return n;
     }
-
-    TempDir dir;
-    TScriptedMessageBoxes boxes;
-    ScriptedFileDialogs dialogs;
-    std::unique_ptr<Tpertmainfm> main;
 };
 
 TEST_F(MainWindow, MenusHoldEveryEntry)
