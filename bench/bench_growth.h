@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,19 @@ inline double TimeOf(const std::map<std::string, double>& times, const std::stri
 // when any grew by more than the limit.
 inline bool ReportGrowth(const std::map<std::string, double>& times)
 {
-    bool within = true;
+    // The cases by name, whether they ran once or as repetitions.
+    std::set<std::string> cases;
     for (const auto& entry : times) {
         const std::string& name = entry.first;
+        const std::string median = "_median";
+        if (!IsAggregate(name)) cases.insert(name);
+        else if (name.size() > median.size() && name.compare(name.size() - median.size(), median.size(), median) == 0)
+            cases.insert(name.substr(0, name.size() - median.size()));
+    }
+    bool within = true;
+    for (const std::string& name : cases) {
         const auto at = name.find("/100000");
-        if (at == std::string::npos || IsAggregate(name)) continue;
+        if (at == std::string::npos) continue;
         const double smaller = TimeOf(times, std::string(name).replace(at, 7, "/10000"));
         if (smaller <= 0) continue;
         const double growth = TimeOf(times, name) / smaller;
