@@ -236,9 +236,9 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         return countRecords ? x + sums.Before(firstEqual[g]) : x;
     };
     // The plan's SetNodeDisplacement, with the record found by its time's index.
-    auto setOffset = [&](std::size_t j, double offset) {
+    // The record of a node's time takes in an offset set on the node.
+    auto record = [&](std::size_t j, double offset) {
         const TNodeFacts& f = facts[j];
-        offsets[j] = offset;
         Tdisplace*& d = records[f.group];
         if (d) {
             const double width = std::max(d->width, offset);
@@ -251,10 +251,24 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             sums.Add(f.group, offset);
         }
     };
+    // The plan's SetNodeDisplacement.
+    auto setOffset = [&](std::size_t j, double offset) {
+        offsets[j] = offset;
+        record(j, offset);
+    };
 
     offsets[0] = list[0]->GetXOffset();
-    // The nodes of the reference's own time that its works end in, ascending.
+    // The nodes of the reference's own time that its works end in, ascending;
+    // the offsets a reference sets there, for the record of the time; the
+    // pairs whose rows need the full comparison.
     std::vector<std::size_t> targets;
+    struct TOffsetEvent {
+        std::size_t node;
+        double offset;
+        bool link; // set as a linked node, else as a close one
+    };
+    std::vector<TOffsetEvent> events;
+    std::vector<std::size_t> hard;
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
         const TNodeFacts& a = facts[i];
         if (!a.drawn) continue;
@@ -271,26 +285,52 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             if (found != place.end() && found->second > i && found->second < end) targets.push_back(found->second);
         }
         std::sort(targets.begin(), targets.end());
-        auto target = targets.begin();
-        // Every close node of the same time moves to one offset, so after the
-        // first the record of the time already holds it.
+        targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+        // The pairs in order, with the offsets set first and the record of
+        // the time told afterwards in the same order. A pair changes only the
+        // later node's offset, and a node linked from the reference moves
+        // before its closeness is judged, so the offsets come out as the pair
+        // by pair loop sets them. Every close node moves to one offset, so
+        // only the first of them can change a record that exists (offsets
+        // below zero from odd metrics keep every move).
         const double pushed = offsetA + spacing;
-        bool recorded = false;
-        const TRowSpan sa = spans[i];
-        for (std::size_t j = i + 1; j < end; ++j) {
+        const bool everyMove = !(pushed > 0);
+        events.clear();
+        for (std::size_t j : targets) {
             if (!drawn[j]) continue;
-            if (target != targets.end() && *target == j) {
-                setOffset(j, std::max(offsetA, offsets[j]));
-                while (target != targets.end() && *target == j) ++target;
-            }
+            offsets[j] = std::max(offsetA, offsets[j]);
+            events.push_back({j, offsets[j], true});
+        }
+        const TRowSpan sa = spans[i];
+        hard.clear();
+        bool anyMove = false;
+        for (std::size_t j = i + 1; j < end; ++j) {
             const double xb = x + offsets[j];
-            if (std::fabs(xb - xa) > spacing || !SpansMeet(sa, spans[j], a, facts[j], xa, xb, side)) continue;
-            if (recorded) {
-                offsets[j] = pushed;
-            } else {
-                setOffset(j, pushed);
-                recorded = records[a.group] != nullptr;
-            }
+            const TRowSpan& b = spans[j];
+            const bool close = drawn[j] & !(std::fabs(xb - xa) > spacing);
+            const bool rowInside = ((b.low <= sa.row) & (sa.row <= b.high)) | ((sa.low <= b.row) & (b.row <= sa.high));
+            const bool apart = (sa.high < b.low) | (b.high < sa.low);
+            const bool moves = close & rowInside;
+            if (close & !rowInside & !apart) hard.push_back(j);
+            if (moves && (!anyMove || everyMove)) events.push_back({j, pushed, false});
+            anyMove = anyMove | moves;
+            offsets[j] = moves ? pushed : offsets[j];
+        }
+        for (std::size_t j : hard) {
+            if (!SpansMeet(sa, spans[j], a, facts[j], xa, x + offsets[j], side)) continue;
+            offsets[j] = pushed;
+            events.push_back({j, pushed, false});
+        }
+        // The record hears of the offsets in the order the pairs set them: by
+        // node, a node's link before its move.
+        std::sort(events.begin(), events.end(), [](const TOffsetEvent& p, const TOffsetEvent& q) {
+            return p.node != q.node ? p.node < q.node : p.link && !q.link;
+        });
+        bool recordedMove = false;
+        for (const TOffsetEvent& e : events) {
+            if (!e.link && recordedMove && !everyMove) continue;
+            record(e.node, e.offset);
+            recordedMove = recordedMove || !e.link;
         }
         for (std::size_t j = end; j < list.size(); ++j) {
             const TNodeFacts& b = facts[j];
