@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <functional>
 #include <vector>
 
 class Tedge;
@@ -245,8 +246,11 @@ public:
         TPosition2D point; // start of the target bar, on its top or (lying higher) its bottom edge
         const Tedge* work = nullptr;
     };
+    // The targets of the work's lines in the order they are drawn; only the
+    // successors `keep` accepts (all without it) are measured and listed.
     std::vector<TLinkTarget> GetLinkTargets(const Tpertgra& plan, const Tedge* work, const TGanttEdgeRow& row,
-                                            double left, const TPertDrawMode& mode) const;
+                                            double left, const TPertDrawMode& mode,
+                                            const std::function<bool(const Tedge*)>& keep = {}) const;
     // Right at least 4 units from p, then down or up onto t, with an arrowhead.
     void DrawLinkLine(const TPosition2D& p, const TPosition2D& t, const TPertDrawMode& mode) const;
     // Each cell takes the frame's line colour, then paints background, text and rule lines.
@@ -309,6 +313,9 @@ private:
     void DrawLinksReachingRows(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
                                const TGanttEdgeRow& row, int i, int v1, int v2, const TPertDrawMode& geometry,
                                const TPertDrawMode& mode) const;
+    // The index of the row that shows a successor work: its own, or for a
+    // segment its first segment's; -1 when no row shows it.
+    int TargetRowIndex(const Tedge* work) const;
     // The line from p to t; only its vertical part unless whole.
     void DrawLinkLineParts(const TPosition2D& p, const TPosition2D& t, bool whole, const TPertDrawMode& mode) const;
     std::vector<TBodyBlock> bodyBlocks_;

@@ -200,8 +200,7 @@ void Tgantt::BuildLinkReach()
             s->GetEndNode()->CollectSuccessorWorks(successors);
             for (const Tedge* w : successors) {
                 if (w == s->GetNextSegment()) continue;
-                int j = rows.IndexOfWork(w);
-                if (j < 0) j = rows.IndexOfRow(rows.FindRowOfWork(w));
+                const int j = TargetRowIndex(w);
                 if (j < 0) continue;
                 low = std::min(low, j);
                 high = std::max(high, j);

@@ -372,13 +372,13 @@ TEST(Refresh, ByViewKind)
 
 // ---- the fast passes against the plain definitions ----
 
-std::unique_ptr<Tpertgra> GeneratedWithRows(int works, unsigned seed)
+std::unique_ptr<Tpertgra> GeneratedWithRows(int works, unsigned seed, unsigned rows = 12)
 {
     auto plan = GenerateLayeredPlan(works, seed);
     std::mt19937 rng(seed);
     std::vector<Tedge*> all;
     plan->GetWorks(all);
-    for (Tedge* w : all) w->SetRow(rng() % 12);
+    for (Tedge* w : all) w->SetRow(rng() % rows);
     plan->UpdateNodeRows();
     plan->SetViewKind(1);
     return plan;
@@ -412,8 +412,15 @@ void ExpectSameLayout(const Tpertgra& a, const Tpertgra& b)
 
 TEST(FastPasses, SpacingPassMatchesThePairByPairLoop)
 {
-    for (int works : {300, 2000}) {
-        auto fast = GeneratedWithRows(works, 11);
+    // Few rows: the nodes of one time nearly all meet and push one another in
+    // a chain; many rows: most row spans of one time lie apart. Large plans
+    // give hundreds of nodes to a time, and their dummies link nodes of one time.
+    struct Case {
+        int works;
+        unsigned seed, rows;
+    };
+    for (const Case c : {Case{300, 11, 12}, Case{2000, 11, 12}, Case{2000, 4, 3}, Case{3000, 7, 200}, Case{4000, 2, 40}}) {
+        auto fast = GeneratedWithRows(c.works, c.seed, c.rows);
         std::unique_ptr<Tpertgra> plain(fast->Clone());
         plain->SetViewKind(1);
         fast->ArrangeRows();
@@ -422,6 +429,7 @@ TEST(FastPasses, SpacingPassMatchesThePairByPairLoop)
         plain->SpreadNodes(plain->GetNodesByNumber());
         plain->PlaceWorks(1.0);
         EXPECT_FALSE(fast->displacements.empty());
+        SCOPED_TRACE(c.works);
         ExpectSameLayout(*fast, *plain);
     }
 }

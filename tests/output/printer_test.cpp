@@ -348,6 +348,13 @@ TEST(ZkPrinter, TheProgramsPrinterCanBeReplacedForTests)
     EXPECT_EQ(zk.GetHandle(), raw);
     TPaperSetup setup{9, 0};
     EXPECT_EQ(zk.ReadPaperSetup(setup), 8);
+    // A printer put in place later is the one a program's printer uses.
+    auto later = std::make_unique<TScriptedPrinter>();
+    later->Paper = 11;
+    TPrinter* laterRaw = later.get();
+    std::unique_ptr<TPrinter> replaced = SetPrinter(std::move(later));
+    EXPECT_EQ(zk.GetHandle(), laterRaw);
+    EXPECT_EQ(zk.ReadPaperSetup(setup), 11);
     SetPrinter(std::move(old));
 }
 

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "plan/pertgra.h"
 #include "platform/file.h"
+#include "platform/printer.h"
 #include "platform/text.h"
 #include "tests/shell/shell_test_support.h"
 
@@ -339,3 +340,24 @@ TEST_F(MainWindow, NormalCloseDeletesTheTemporaryCopy)
 }
 
 } // namespace
+
+TEST(MainWindowStart, ThePrinterIsMadeWhenFirstAskedFor)
+{
+    // Making the printer loads the platform's print support, which a window
+    // that never prints need not wait for at its start.
+    testsupport::EnsureQtApp();
+    TempDir dir;
+    platform::SetProgramDirForTests(dir.Path() + "/");
+    std::unique_ptr<TPrinter> before = SetPrinter(nullptr);
+    {
+        Tpertmainfm main;
+        main.show();
+        Flush();
+        std::unique_ptr<TPrinter> made = SetPrinter(nullptr);
+        EXPECT_EQ(made, nullptr);
+        // Asked for, the window's printer is the program's.
+        EXPECT_EQ(main.Printer().GetHandle(), &Printer());
+    }
+    SetPrinter(std::move(before));
+    platform::SetProgramDirForTests("");
+}
