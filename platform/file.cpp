@@ -71,7 +71,12 @@ struct Stream {
         while (count > 0 && pos < size) {
             if (pos < bufStart || pos >= bufStart + static_cast<std::int64_t>(bufLen)) {
                 Reload();
-                if (bufLen == 0) break;
+                // Nothing where the file still had bytes: the read failed, or
+                // the file was cut short meanwhile. What follows is lost either way.
+                if (bufLen == 0) {
+                    damaged = true;
+                    break;
+                }
             }
             std::size_t off = static_cast<std::size_t>(pos - bufStart);
             std::size_t n = std::min<std::size_t>(bufLen - off, static_cast<std::size_t>(count));
@@ -293,8 +298,11 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
         if (n <= 0) break;
         FileWrite(out.Handle(), chunk.data(), n);
     }
+    // A failed read ends the loop as the end of the file does; the copy would
+    // be cut short.
+    const bool readWhole = !FileIsDamaged(in);
     FileClose(in);
-    return out.Commit();
+    return readWhole && out.Commit();
 }
 
 TAtomicFile::TAtomicFile(const std::string& targetPath) : target_(targetPath)

@@ -6,7 +6,8 @@
 //
 // A handle also carries a damage flag: a record reader that finds a count or a
 // length that cannot fit in the bytes left marks the handle damaged and reads
-// nothing more for that field; from then on the handle delivers nothing, and
+// nothing more for that field; a read that fails, or finds the file ended
+// before its size, marks it too. From then on the handle delivers nothing, and
 // whoever opened the file checks the flag at the end.
 #pragma once
 
@@ -55,7 +56,8 @@ bool FileExists(const std::string& path);
 bool FileExists(const UnicodeString& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
-// Copies a file; an existing target is replaced only when failIfExists is false.
+// Copies a file through a TAtomicFile; an existing target is replaced only when
+// failIfExists is false. False, and the target as it was, when any read or write failed.
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
 
 // A file written under a temporary name in the target's folder and renamed over

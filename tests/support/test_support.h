@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -29,6 +30,9 @@ std::string SamplePlanPath(const std::string& name);
 // A file in the build's test-output folder (made when missing), where tests
 // leave the pictures and files a developer looks at.
 std::string TestOutputPath(const std::string& name);
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder);
 
 // The whole content of a file ("" when it cannot be read).
 std::string ReadAll(const std::string& path);
