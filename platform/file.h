@@ -60,8 +60,18 @@ bool RenameFile(const std::string& from, const std::string& to);
 // failIfExists is false. False, and the target as it was, when any read or write failed.
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
 
-// A file written under a temporary name in the target's folder and renamed over
-// the target only when it is complete: the old file stays intact until then.
+// A file written whole or not at all. The bytes go to a temporary file in the
+// target's folder, which replaces the target only when it is complete and on
+// the disk, so the old file stays intact until then, whenever the process dies.
+// - The temporary file has no name where the file system allows (it vanishes
+//   with a killed process); elsewhere it is named ".<name>.pertplan-save-XXXXXX"
+//   and locked while the save runs, and the next save into the folder removes
+//   such files whose save has ended.
+// - A symbolic link is followed: the file it names is replaced, the link stays.
+// - A file that is read-only (no write permission for anyone, or none for this
+//   user) is refused: no handle, and nothing is written.
+// - A replaced file keeps its permissions; a new one gets those a new file of
+//   the folder gets (0666 less the umask).
 class TAtomicFile {
 public:
     explicit TAtomicFile(const std::string& targetPath);
@@ -69,14 +79,24 @@ public:
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 
-    int Handle() const { return handle_; } // -1 when the temporary file could not be made
-    // Flushes, closes and renames over the target; false (and the target untouched)
-    // when anything failed.
+    int Handle() const { return handle_; } // -1 when the target is refused or no temporary file could be made
+    // Flushes the file to the disk, puts it in the target's place and syncs the
+    // folder, so the new name survives a power cut; false (and the target
+    // untouched, unless only the folder's sync failed) when anything failed.
     bool Commit();
 
 private:
-    std::string target_;
-    std::string temp_;
+    bool PutInPlace(int fd);
+
+    std::string target_; // links followed
+    std::string folder_;
+    std::string name_;   // the target's name in its folder
+    std::string temp_;   // path of the named temporary file; empty while it has no name
+    unsigned mode_ = 0;  // permissions the file gets on commit
     int handle_ = -1;
     bool done_ = false;
 };
+
+// Makes every TAtomicFile use a named temporary file, as on file systems
+// without unnamed ones.
+void UseNamedTempFilesForTests(bool on);

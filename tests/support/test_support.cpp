@@ -1,5 +1,9 @@
 #include "tests/support/test_support.h"
 
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
@@ -134,6 +138,16 @@ std::string Bytes(const std::string& hex)
         }
     }
     return out;
+}
+
+void WithEachKindOfTempFile(const std::function<void(bool named)>& check)
+{
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named temporary files" : "unnamed temporary files");
+        UseNamedTempFilesForTests(named);
+        check(named);
+    }
+    UseNamedTempFilesForTests(false);
 }
 
 } // namespace testsupport

@@ -54,4 +54,8 @@ bool ReadBytes(const std::string& bytes, const std::function<void(int handle)>& 
 // Bytes from hexadecimal pairs ("03 00 00 00 61"), spaces ignored.
 std::string Bytes(const std::string& hex);
 
+// Runs the check twice, traced: with unnamed temporary files for saves, and
+// with named ones, as on file systems without unnamed files.
+void WithEachKindOfTempFile(const std::function<void(bool named)>& check);
+
 } // namespace testsupport
