@@ -7,6 +7,7 @@
 #include "platform/programdir.h"
 #include "platform/text.h"
 #include "tests/support/failing_reads.h"
+#include "tests/support/saved_files.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "bench/plan_generator.h"
 #include "platform/file.h"
 #include "tests/file/plan_fixture.h"
+#include "tests/support/saved_files.h"
 
 #include <gtest/gtest.h>
 

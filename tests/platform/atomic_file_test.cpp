@@ -2,6 +2,7 @@
 // a read-only file, gives new files the user's umask and leaves nothing behind
 // when it is killed.
 #include "platform/file.h"
+#include "tests/support/saved_files.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "platform/file.h"
 #include "tests/support/failing_reads.h"
+#include "tests/support/saved_files.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,6 @@
 #include "tests/support/test_support.h"
 
-#include "platform/file.h"
-
-#include <gtest/gtest.h>
-
 #include <QApplication>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,14 +53,6 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
-
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string ReadAll(const std::string& path)
@@ -138,16 +125,6 @@ std::string Bytes(const std::string& hex)
         }
     }
     return out;
-}
-
-void WithEachKindOfTempFile(const std::function<void(bool named)>& check)
-{
-    for (const bool named : {false, true}) {
-        SCOPED_TRACE(named ? "named temporary files" : "unnamed temporary files");
-        UseNamedTempFilesForTests(named);
-        check(named);
-    }
-    UseNamedTempFilesForTests(false);
 }
 
 } // namespace testsupport

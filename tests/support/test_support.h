@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace testsupport {
 
@@ -31,9 +30,6 @@ std::string SamplePlanPath(const std::string& name);
 // leave the pictures and files a developer looks at.
 std::string TestOutputPath(const std::string& name);
 
-// The names in a folder, sorted.
-std::vector<std::string> FolderNames(const std::string& folder);
-
 // The whole content of a file ("" when it cannot be read).
 std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& bytes);
@@ -53,9 +49,5 @@ std::string WriteBytes(const std::function<void(int handle)>& writer);
 bool ReadBytes(const std::string& bytes, const std::function<void(int handle)>& reader, std::int64_t* bytesLeft = nullptr);
 // Bytes from hexadecimal pairs ("03 00 00 00 61"), spaces ignored.
 std::string Bytes(const std::string& hex);
-
-// Runs the check twice, traced: with unnamed temporary files for saves, and
-// with named ones, as on file systems without unnamed files.
-void WithEachKindOfTempFile(const std::function<void(bool named)>& check);
 
 } // namespace testsupport
