@@ -169,6 +169,23 @@ TEST_F(MainWindowCtr, FailedSaveKeepsTheOldFileNameCaptionAndRecentList)
     EXPECT_EQ(boxes.Messages()[0].Text, UnicodeString(msg::SaveFileFailed) + u"\n" + platform::Utf8ToUtf16(blocked));
 }
 
+TEST_F(MainWindowCtr, SavingOverAReadOnlyPlanIsRefusedWithTheMessage)
+{
+    FakeDocument& doc = OpenSampleCopy("plan.prt");
+    const std::string path = dir.File("plan.prt");
+    const std::string before = ReadAll(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    doc.plan->SetTitle("changed");
+    doc.plan->SetModified(true);
+    EXPECT_FALSE(ctr.Save(main, &doc));
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(doc.plan->GetFileName(), path);
+    EXPECT_TRUE(doc.plan->IsModified());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].Text, UnicodeString(msg::SaveFileFailed) + u"\n" + platform::Utf8ToUtf16(path));
+}
+
 TEST_F(MainWindowCtr, SaveWritesOverItsOwnFileAndSaveAsRenames)
 {
     FakeDocument& doc = OpenSampleCopy("plan.prt");
