@@ -1,5 +1,6 @@
 // Full recalculation (topological order, numbering, forward and backward pass,
 // critical marks) and cloning of generated plans of 1 000 to 100 000 works.
+#include "bench_growth.h"
 #include "plan_generator.h"
 
 #include "platform/object_pool.h"
@@ -37,3 +38,5 @@ static void BM_Clone(benchmark::State& state)
     state.counters["bytes_per_work"] = static_cast<double>(held) / static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_Clone)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return ReportGrowth(argc, argv); }
