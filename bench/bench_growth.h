@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <map>
 #include <ostream>
 #include <string>
@@ -18,6 +20,9 @@
 class TGrowthReporter : public benchmark::ConsoleReporter {
 public:
     static constexpr double kMaxGrowth = 12.0;
+
+    // In colour on a terminal only, as the library's own console output.
+    TGrowthReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
