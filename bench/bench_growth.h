@@ -1,9 +1,16 @@
 // How a benchmark's time grows with the plan: the console output as usual, then
 // for every case run at 100 000 works the time over that of the same case at
-// 10 000. Work that grows near-linearly keeps the factor at most 12.
+// 10 000. Work that grows near-linearly keeps the factor at most 12 (a tenfold
+// plan may cost a little more than tenfold, never the square). With
+// repetitions, the medians are compared.
+//
+// A benchmark program takes it as its main:
+//     int main(int argc, char** argv) { return RunWithGrowthReport(argc, argv); }
 #pragma once
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -14,6 +21,8 @@
 
 class TTimeCollector : public benchmark::ConsoleReporter {
 public:
+    // In colour on a terminal only, as the library's own console output.
+    TTimeCollector() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)

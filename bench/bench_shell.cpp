@@ -1,7 +1,8 @@
-// The shell on a generated 10 000-work plan, offscreen, through the real main
-// window and document window: from opening the file to the first painted
-// window, one wheel-zoom step, one scroll step, and one undo (clone, swap,
-// layout, redraw and repaint). Wall-clock times, since painting is most of the work.
+// The shell on generated plans of 1 000 to 100 000 works, offscreen, through
+// the real main window and document window: from opening the file to the first
+// painted window, one wheel-zoom step, one scroll step, and one undo (clone,
+// swap, layout, redraw and repaint). Wall-clock times, since painting is most of
+// the work.
 #include "app/pertfm.h"
 #include "app/pertmainfm.h"
 #include "bench/bench_growth.h"
@@ -110,7 +111,7 @@ static void BM_OpenToFirstPaint(benchmark::State& state)
     }
     state.SetLabel(std::to_string(state.range(0)) + " works");
 }
-BENCHMARK(BM_OpenToFirstPaint)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenToFirstPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_WheelZoomStep(benchmark::State& state)
 {
@@ -128,7 +129,7 @@ static void BM_WheelZoomStep(benchmark::State& state)
     state.SetLabel(std::to_string(state.range(0)) + " works, zoom " + std::to_string(window->GetZoom()));
     shell.CloseAll();
 }
-BENCHMARK(BM_WheelZoomStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WheelZoomStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Scrolling right by 16 pixels a step, as the scroll bar's arrow does: each
 // step paints the strip that comes into view, and past the picture's margin
@@ -148,7 +149,7 @@ static void BM_ScrollStep(benchmark::State& state)
     state.SetLabel(std::to_string(state.range(0)) + " works, to x " + std::to_string(window->GetHorzPosition()));
     shell.CloseAll();
 }
-BENCHMARK(BM_ScrollStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScrollStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_UndoStep(benchmark::State& state)
 {
@@ -168,7 +169,7 @@ static void BM_UndoStep(benchmark::State& state)
     state.SetLabel(std::to_string(state.range(0)) + " works");
     shell.CloseAll();
 }
-BENCHMARK(BM_UndoStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UndoStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- making the main window ----
 //

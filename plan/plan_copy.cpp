@@ -292,7 +292,17 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy) const
     CopyMap<Tedge>& workCopy = depth < KeptDepths ? keptWorkMaps[depth] : deeperWorks;
     workCopy.Reset(workCount);
     std::vector<std::pair<Tedge*, const Tedge*>> segments; // copy, and the source's next segment
+    // The works of nodes further on are asked for first, then, once they are
+    // near, their data and end nodes: a work's copy reads all three.
+    constexpr std::size_t WorksAhead = 8, PartsAhead = 4;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + WorksAhead < nodes.size()) PrefetchObject(nodes[i + WorksAhead]->GetFirstWork());
+        if (i + PartsAhead < nodes.size())
+            if (const Tedge* w = nodes[i + PartsAhead]->GetFirstWork()) {
+                PrefetchObject(w->GetWorkdata());
+                Prefetch(w->GetEndNode());
+                Prefetch(w->GetNextWork());
+            }
         Tvertex* n = copy.nodes[base + i].get();
         Tedge* last = nullptr;
         for (const Tedge* w = nodes[i]->GetFirstWork(); w; w = w->GetNextWork()) {
