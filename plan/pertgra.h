@@ -8,9 +8,10 @@
 #include "calendar/ruler_scale.h"
 #include "calendar/time_data_flags.h"
 #include "core/font_brush.h"
-#include "netview/notes_table.h"
+#include "plan/notes_table.h"
 #include "plan/displacement.h"
 #include "plan/draw_metrics.h"
+#include "plan/gantt_chart_ptr.h"
 #include "platform/datetime.h"
 #include "platform/types.h"
 #include "resources/plan_resources.h"
@@ -284,9 +285,9 @@ public:
     bool showGrid = true;
     // The Gantt states are held through pointers so that this header stays free
     // of the Gantt's headers; each plan always has all three.
-    std::unique_ptr<Tgantt> ganttChart;
-    std::unique_ptr<Tgantt> ganttSecond;
-    std::unique_ptr<Tgantt> ganttScreen;
+    TGanttChartPtr ganttChart;
+    TGanttChartPtr ganttSecond;
+    TGanttChartPtr ganttScreen;
     bool networkView = true;
     std::unique_ptr<TZkFont> workFont;
     std::int32_t workTextPrintColor = 0;

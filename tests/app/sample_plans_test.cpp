@@ -2,7 +2,7 @@
 // there to show, and saves to the very bytes it was read from.
 #include "calendar/rest_days.h"
 #include "file/plan_file.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "model/edge.h"
 #include "model/workdata.h"
 #include "resources/work_resources.h"

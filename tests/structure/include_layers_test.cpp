@@ -49,34 +49,17 @@ const std::map<std::string, Layer>& FolderLayers()
     return layers;
 }
 
-// Includes that the layers do not allow yet, each to go as its file moves.
-const std::set<std::string>& PendingExceptions()
+// Record headers that stay beside their painters in a view folder: the
+// explanation panel, its title bars and legend samples are kept in the chart
+// frame and saved with the plan, and their headers declare records only.
+const std::set<std::string>& RecordHeadersInViews()
 {
-    static const std::set<std::string> pending = {
-        "calendar/chart_frame_draw.cpp -> gantt/gantt.h",
-        "calendar/time_ruler_draw.cpp -> netview/time_axis.h",
-        "calendar/chart_frame.h -> explain/explanation_panel.h",
-        "resources/resource_curves_draw.cpp -> gantt/cell_text.h",
-        "resources/resource_curves_draw.cpp -> gantt/gantt.h",
-        "resources/resource_curves_draw.cpp -> netview/time_axis.h",
-        "model/vertex_rows.cpp -> netview/time_axis.h",
-        "plan/custom_info.cpp -> gantt/gantt.h",
-        "plan/network_checks.cpp -> netview/time_axis.h",
-        "plan/pertgra.cpp -> gantt/gantt.h",
-        "plan/pertgra.cpp -> netview/biaozhu.h",
-        "plan/plan_copy.cpp -> gantt/gantt.h",
-        "plan/plan_copy.cpp -> netview/biaozhu.h",
-        "plan/plan_rows.cpp -> netview/time_axis.h",
-        "plan/range_scale.cpp -> gantt/gantt.h",
-        "plan/selection.cpp -> gantt/gantt.h",
-        "plan/pertgra.h -> netview/notes_table.h",
-        "file/document_name.cpp -> gantt/gantt.h",
-        "file/document_wrapper.cpp -> gantt/gantt.h",
-        "file/main_block.cpp -> gantt/gantt.h",
-        "file/main_block.cpp -> netview/biaozhu.h",
-        "file/older_layouts.cpp -> gantt/gantt.h",
+    static const std::set<std::string> records = {
+        "explain/explanation_panel.h",
+        "explain/legend_sample.h",
+        "explain/title_bar.h",
     };
-    return pending;
+    return records;
 }
 
 Layer LayerOf(const std::string& relativePath)
@@ -171,7 +154,9 @@ std::vector<std::string> Violations(const std::vector<Include>& includes)
             found.push_back(where + ": not a header of the program");
             continue;
         }
-        if (MayInclude(from, to, fromSource) || PendingExceptions().count(include.file + " -> " + include.target))
+        if (MayInclude(from, to, fromSource) ||
+            (to == Layer::View && from != Layer::Platform && from != Layer::PlatformQt &&
+             RecordHeadersInViews().count(include.target)))
             continue;
         found.push_back(where + ": a " + LayerName(from) + " file may not include a " + LayerName(to) + " header");
     }
@@ -194,18 +179,15 @@ TEST(IncludeLayers, EveryIncludeKeepsToItsLayer)
     EXPECT_TRUE(violations.empty()) << "includes that break the layers:\n" << Lines(violations);
 }
 
-TEST(IncludeLayers, PendingExceptionsStillExist)
+TEST(IncludeLayers, RecordHeadersInViewsDeclareRecordsOnly)
 {
-    // An exception whose include has gone must leave the table, so that it
-    // cannot let the include back in unnoticed.
-    std::set<std::string> seen;
-    for (const Include& include : ProgramIncludes(testsupport::SourceFolder()))
-        seen.insert(include.file + " -> " + include.target);
-    std::vector<std::string> stale;
-    for (const std::string& exception : PendingExceptions())
-        if (!seen.count(exception))
-            stale.push_back(exception);
-    EXPECT_TRUE(stale.empty()) << "exceptions no longer needed:\n" << Lines(stale);
+    // A record header kept in a view folder must not pull the view in with it.
+    for (const Include& include : ProgramIncludes(testsupport::SourceFolder())) {
+        if (!RecordHeadersInViews().count(include.file) || !include.quoted) continue;
+        const Layer to = LayerOf(include.target);
+        EXPECT_TRUE(to == Layer::Platform || to == Layer::Document || RecordHeadersInViews().count(include.target))
+            << include.file << " includes " << include.target;
+    }
 }
 
 TEST(IncludeLayers, TableJudgesEachKindOfInclude)
@@ -238,6 +220,9 @@ TEST(IncludeLayers, TableJudgesEachKindOfInclude)
         {"app/pertmainfm.cpp", "QMainWindow", false, true},
         {"plan/schedule.cpp", "vector", false, true},
         {"plan/schedule.cpp", "nowhere/thing.h", true, false},
+        {"calendar/chart_frame.h", "explain/explanation_panel.h", true, true},
+        {"calendar/chart_frame.h", "explain/explanation_panel_draw.h", true, false},
+        {"platform/canvas.h", "explain/title_bar.h", true, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Violations({{c.file, 1, c.target, c.quoted}}).empty(), c.allowed) << c.file << " -> " << c.target;
