@@ -15,7 +15,7 @@
 #include "core/draw_mode.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/saturate.h"

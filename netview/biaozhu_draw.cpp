@@ -1,7 +1,7 @@
 #include "core/draw_mode.h"
 #include "core/line_shapes.h"
 #include "core/record_io.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/saturate.h"

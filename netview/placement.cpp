@@ -11,7 +11,7 @@
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "netview/logical_layout.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 #include "platform/saturate.h"
 
 #include <cmath>

@@ -9,12 +9,12 @@
 #include "calendar/chart_frame.h"
 #include "calendar/project_calendar.h"
 #include "core/prefetch.h"
-#include "gantt/gantt.h"
+#include "plan/gantt_state.h"
 #include "model/child_plan.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "platform/object_pool.h"
 #include "resources/resource_use.h"
 
@@ -84,6 +84,8 @@ const T& Held(const std::unique_ptr<T>& pointer)
 {
     return *pointer;
 }
+TGanttState& Held(TGanttChartPtr& chart) { return GanttState(*chart); }
+const TGanttState& Held(const TGanttChartPtr& chart) { return GanttState(*chart); }
 
 } // namespace
 

@@ -5,7 +5,7 @@
 
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "model/vertex.h"
 #include "model/work_kinds.h"
 #include "model/workdata.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "plan/pertgra.h"
 #include "platform/text.h"
 #include "resources/plan_resources.h"

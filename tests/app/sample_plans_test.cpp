@@ -4,7 +4,7 @@
 #include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "file/plan_file.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "model/edge.h"
 #include "model/workdata.h"
 #include "resources/plan_resources.h"

@@ -3,7 +3,7 @@
 #include "calendar/chart_frame.h"
 #include "calendar/rest_days.h"
 #include "core/draw_mode.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/text.h"
 #include "resources/resource_use.h"

@@ -354,10 +354,12 @@ TEST_F(SelectGantt, FirstPressForgetsTheLastGesturesWorkAndNode)
 {
     // A network gesture leaves a press node; in the Gantt chart a first press
     // must not keep it for a later double-click.
+    struct GanttCmd : TSelectGanttCmd {
+        void StartNetworkGesture(Tpertgra* plan, const TPosition2D& point) { TSelectCmd::StartGestureAt(plan, point); }
+    };
     NetworkPlan p;
-    TSelectGanttCmd cmd;
-    cmd.TSelectCmd::MouseDown(&p.plan, L, p.At(2), mode);
-    cmd.TSelectCmd::MouseUp(&p.plan, L, p.At(2), mode);
+    GanttCmd cmd;
+    cmd.StartNetworkGesture(&p.plan, p.At(2));
     ASSERT_EQ(cmd.GetPressNode(), p.b.n[2]);
     cmd.MouseDown(g.plan.get(), L, RowMid(0, g.Gantt().originX + 5), mode);
     EXPECT_EQ(cmd.GetPressNode(), nullptr);

@@ -1,6 +1,6 @@
 #include "core/draw_mode.h"
 #include "core/record_io.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "plan/pertgra.h"
 #include "platform/recording_canvas.h"
 

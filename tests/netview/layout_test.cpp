@@ -6,7 +6,7 @@
 #include "core/draw_mode.h"
 #include "model/work_kinds.h"
 #include "netview/logical_layout.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 #include "tests/netview/failing_allocation.h"
 #include "tests/plan/plan_builder.h"
 

@@ -9,7 +9,7 @@
 #include "core/record_io.h"
 #include "model/work_kinds.h"
 #include "model/workdata.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "netview/logical_layout.h"
 #include "netview/plan_paint.h"
 #include "platform/messagebox.h"

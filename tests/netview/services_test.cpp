@@ -4,7 +4,7 @@
 #include "core/draw_mode.h"
 #include "gantt/gantt.h"
 #include "model/workdata.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "plan/plan_utilities.h"
 #include "platform/recording_canvas.h"
 #include "tests/plan/plan_builder.h"

@@ -24,6 +24,11 @@ void EnsureQtApp()
     new QApplication(argc, argv);
 }
 
+std::string SourceFolder()
+{
+    return PERTPLAN_SOURCE_DIR;
+}
+
 std::string SampleFolder()
 {
     return (std::filesystem::path(PERTPLAN_SOURCE_DIR) / "data" / "Sample").string();

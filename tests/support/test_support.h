@@ -23,6 +23,8 @@ private:
     std::string path_;
 };
 
+// The root of the source tree.
+std::string SourceFolder();
 // The folder of the sample plans in the source tree, and one sample in it.
 std::string SampleFolder();
 std::string SamplePlanPath(const std::string& name);

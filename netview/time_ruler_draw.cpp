@@ -13,7 +13,7 @@
 #include "core/number_format.h"
 #include "core/record_io.h"
 #include "core/zktime.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/datetime.h"
