@@ -60,9 +60,8 @@ void WriteDrawMetricsImage(int handle, const TDrawMetrics& metrics)
 {
     Image image{};
     TDrawMetrics m = metrics;
-    ForEachField(m, [&image](std::size_t offset, auto& field) {
-        std::memcpy(image.data() + offset, &field, sizeof(field));
-    });
+    ForEachField(
+        m, [&image](std::size_t offset, auto& field) { std::memcpy(image.data() + offset, &field, sizeof(field)); });
     FileWrite(handle, image.data(), static_cast<int>(image.size()));
 }
 

@@ -3,8 +3,8 @@
 // nothing behind. Memory errors, leaks and undefined behaviour are caught by
 // the sanitizers the target is built with.
 #include "file/plan_file.h"
-#include "platform/messagebox.h"
 #include "plan/pertgra.h"
+#include "platform/messagebox.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -50,9 +50,8 @@ void Fail(const char* what)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Damaged files answer with a message box: nobody is there to read it.
-    SetMessageBoxHandler([](const UnicodeString&, const UnicodeString&, unsigned flags) {
-        return DefaultMessageBoxAnswer(flags);
-    });
+    SetMessageBoxHandler(
+        [](const UnicodeString&, const UnicodeString&, unsigned flags) { return DefaultMessageBoxAnswer(flags); });
     return 0;
 }
 

@@ -19,12 +19,28 @@ TEST(RecordPrimitives, ByteLayouts)
     } cases[] = {
         {"empty string", [](int h) { WriteCountedString(h, ""); }, "00 00 00 00"},
         {"abc", [](int h) { WriteCountedString(h, "abc"); }, "03 00 00 00 61 62 63"},
-        {"ints", [&](int h) { f.WriteVector(std::vector<int>{1, -1}, h); }, "02 00 00 00 01 00 00 00 FF FF FF FF"},
-        {"longs", [&](int h) { f.WriteVector(std::vector<long>{1, -1}, h); }, "02 00 00 00 01 00 00 00 FF FF FF FF"},
+        {"ints",
+         [&](int h) {
+             f.WriteVector(std::vector<int>{1, -1}, h);
+         },
+         "02 00 00 00 01 00 00 00 FF FF FF FF"},
+        {"longs",
+         [&](int h) {
+             f.WriteVector(std::vector<long>{1, -1}, h);
+         },
+         "02 00 00 00 01 00 00 00 FF FF FF FF"},
         {"doubles", [&](int h) { f.WriteVector(std::vector<double>{1.0}, h); }, "01 00 00 00 00 00 00 00 00 00 F0 3F"},
-        {"flags", [&](int h) { f.WriteVector(std::vector<bool>{true, false, true}, h); }, "03 00 00 00 01 00 01"},
+        {"flags",
+         [&](int h) {
+             f.WriteVector(std::vector<bool>{true, false, true}, h);
+         },
+         "03 00 00 00 01 00 01"},
         {"empty vector", [&](int h) { f.WriteVector(std::vector<int>{}, h); }, "00 00 00 00"},
-        {"strings", [&](int h) { f.WriteStringVector({"a", ""}, h); }, "02 00 00 00 01 00 00 00 61 00 00 00 00"},
+        {"strings",
+         [&](int h) {
+             f.WriteStringVector({"a", ""}, h);
+         },
+         "02 00 00 00 01 00 00 00 61 00 00 00 00"},
     };
     for (const auto& c : cases) EXPECT_EQ(Hex(WriteBytes(c.write)), Hex(Bytes(c.bytes))) << c.name;
 }
@@ -33,7 +49,8 @@ TEST(RecordPrimitives, StringsRoundTripWithZeroBytesAndGbk)
 {
     const std::string withZero("a\0b", 3);
     std::string back;
-    EXPECT_FALSE(ReadBytes(WriteBytes([&](int h) { WriteCountedString(h, withZero); }), [&](int h) { back = ReadCountedString(h); }));
+    EXPECT_FALSE(ReadBytes(WriteBytes([&](int h) { WriteCountedString(h, withZero); }),
+                           [&](int h) { back = ReadCountedString(h); }));
     EXPECT_EQ(back, withZero);
     EXPECT_EQ(ConvertToUnicodeString(withZero), u"a");
     EXPECT_EQ(ConvertToStdString(UnicodeString(u"工\0期", 3)), ConvertToStdString(u"工"));
@@ -77,7 +94,10 @@ TEST(RecordPrimitives, FixedAndAppendReaders)
     EXPECT_EQ(next, 99); // the extra elements were read and dropped
 
     v = {7, 8, 9};
-    ReadBytes(WriteBytes([&](int h) { f.WriteVector(std::vector<int>{1, 2}, h); }), [&](int h) { f.ReadVectorFixed(v, h); });
+    ReadBytes(WriteBytes([&](int h) {
+                  f.WriteVector(std::vector<int>{1, 2}, h);
+              }),
+              [&](int h) { f.ReadVectorFixed(v, h); });
     EXPECT_EQ(v, (std::vector<int>{1, 2, 9}));
 
     v = {7};
@@ -89,13 +109,18 @@ TEST(RecordPrimitives, FixedAndAppendReaders)
     EXPECT_EQ(flags, (std::vector<bool>{true, false}));
 
     std::vector<std::string> strings{"x", "y", "z"};
-    ReadBytes(WriteBytes([&](int h) { f.WriteStringVector({"a", "b"}, h); }), [&](int h) { f.ReadStringVectorFixed(strings, h); });
+    ReadBytes(WriteBytes([&](int h) {
+                  f.WriteStringVector({"a", "b"}, h);
+              }),
+              [&](int h) { f.ReadStringVectorFixed(strings, h); });
     EXPECT_EQ(strings, (std::vector<std::string>{"a", "b", "z"}));
-    ReadBytes(WriteBytes([&](int h) { f.WriteStringVector({"c"}, h); }), [&](int h) { f.ReadStringVector(strings, h); });
+    ReadBytes(WriteBytes([&](int h) { f.WriteStringVector({"c"}, h); }),
+              [&](int h) { f.ReadStringVector(strings, h); });
     EXPECT_EQ(strings, (std::vector<std::string>{"a", "b", "z", "c"}));
 
     std::vector<double> doubles{5.0};
-    ReadBytes(WriteBytes([&](int h) { f.WriteVector(std::vector<double>{}, h); }), [&](int h) { f.ReadVectorFixed(doubles, h); });
+    ReadBytes(WriteBytes([&](int h) { f.WriteVector(std::vector<double>{}, h); }),
+              [&](int h) { f.ReadVectorFixed(doubles, h); });
     EXPECT_EQ(doubles, (std::vector<double>{5.0}));
 }
 
@@ -139,12 +164,32 @@ TEST(RecordPrimitives, DamagedCountsAndLengthsAreRefused)
         const char* bytes;
         std::function<void(int)> read;
     } cases[] = {
-        {"huge vector count", "FF FF FF FF 01 00 00 00", [&](int h) { std::vector<int> v; f.ReadVector(v, h); EXPECT_TRUE(v.empty()); }},
-        {"count beyond the file", "03 00 00 00 01 00 00 00", [&](int h) { std::vector<double> v; f.ReadVector(v, h); EXPECT_TRUE(v.empty()); }},
+        {"huge vector count", "FF FF FF FF 01 00 00 00",
+         [&](int h) {
+             std::vector<int> v;
+             f.ReadVector(v, h);
+             EXPECT_TRUE(v.empty());
+         }},
+        {"count beyond the file", "03 00 00 00 01 00 00 00",
+         [&](int h) {
+             std::vector<double> v;
+             f.ReadVector(v, h);
+             EXPECT_TRUE(v.empty());
+         }},
         {"negative string length", "FE FF FF FF 61", [&](int h) { EXPECT_EQ(ReadCountedString(h), ""); }},
         {"string past the end", "10 00 00 00 61 62", [&](int h) { EXPECT_EQ(ReadCountedString(h), ""); }},
-        {"string vector count", "00 00 00 40 00 00 00 00", [&](int h) { std::vector<std::string> v; f.ReadStringVector(v, h); EXPECT_TRUE(v.empty()); }},
-        {"string list count", "FF FF FF 7F", [&](int h) { std::vector<AnsiString> v; ReadStreamStringList(h, v); EXPECT_TRUE(v.empty()); }},
+        {"string vector count", "00 00 00 40 00 00 00 00",
+         [&](int h) {
+             std::vector<std::string> v;
+             f.ReadStringVector(v, h);
+             EXPECT_TRUE(v.empty());
+         }},
+        {"string list count", "FF FF FF 7F",
+         [&](int h) {
+             std::vector<AnsiString> v;
+             ReadStreamStringList(h, v);
+             EXPECT_TRUE(v.empty());
+         }},
     };
     for (const auto& c : cases) EXPECT_TRUE(ReadBytes(Bytes(c.bytes), c.read)) << c.name;
 

@@ -130,7 +130,8 @@ TEST(DamagedValues, NumbersThatAreNotFiniteAreDamage)
         bool isFloat;
     };
     const Case cases[] = {
-        {"work duration", [](Tpertgra& p) { p.GetNode(0)->GetFirstWork()->SetDuration(1234.5); }, BytesOf(1234.5), false},
+        {"work duration", [](Tpertgra& p) { p.GetNode(0)->GetFirstWork()->SetDuration(1234.5); }, BytesOf(1234.5),
+         false},
         {"node time",
          [](Tpertgra& p) {
              p.GetNode(0)->GetFirstWork()->SetDuration(1234.5);
@@ -151,8 +152,8 @@ TEST(DamagedValues, NumbersThatAreNotFiniteAreDamage)
         {"displacement width", [](Tpertgra& p) { p.AddDisplacement(2.0, 1.5, 96.125); }, BytesOf(96.125), false},
         {"ruler scale", [](Tpertgra& p) { p.scaleIntervals.defaultScale = 17.375; }, BytesOf(17.375), false},
         {"chart-frame day step", [](Tpertgra& p) { p.grid->DayStep = 2.625f; }, BytesOf(2.625f), true},
-        {"annotation time", [](Tpertgra& p) { p.annotations.push_back(Annotation(55.125, 1.0, "a")); },
-         BytesOf(55.125), false},
+        {"annotation time", [](Tpertgra& p) { p.annotations.push_back(Annotation(55.125, 1.0, "a")); }, BytesOf(55.125),
+         false},
         {"time-data label place", [](Tpertgra& p) { p.GetNode(0)->GetFirstWork()->GetTimeData().spanWidth = 3.3125; },
          BytesOf(3.3125), false},
     };
@@ -163,9 +164,12 @@ TEST(DamagedValues, NumbersThatAreNotFiniteAreDamage)
         const std::string saved = SavedBytes(*plan, dir);
         ASSERT_NE(OpenBytes(dir, saved), nullptr) << c.what;
         const std::string bad[] = {
-            c.isFloat ? BytesOf(std::numeric_limits<float>::quiet_NaN()) : BytesOf(std::numeric_limits<double>::quiet_NaN()),
-            c.isFloat ? BytesOf(std::numeric_limits<float>::infinity()) : BytesOf(std::numeric_limits<double>::infinity()),
-            c.isFloat ? BytesOf(-std::numeric_limits<float>::infinity()) : BytesOf(-std::numeric_limits<double>::infinity()),
+            c.isFloat ? BytesOf(std::numeric_limits<float>::quiet_NaN())
+                      : BytesOf(std::numeric_limits<double>::quiet_NaN()),
+            c.isFloat ? BytesOf(std::numeric_limits<float>::infinity())
+                      : BytesOf(std::numeric_limits<double>::infinity()),
+            c.isFloat ? BytesOf(-std::numeric_limits<float>::infinity())
+                      : BytesOf(-std::numeric_limits<double>::infinity()),
         };
         // Every place the value is stored at, one at a time.
         std::size_t places = 0;
@@ -231,10 +235,10 @@ TEST(DamagedValues, DegreesOfVersionTwoSectionsAreCountedFromTheWorks)
     // The stored degrees of the middle node say 5 in and 7 out; it has one of each.
     TempDir dir;
     const std::string bytes = Envelope("2", VersionTwoSection([](Tpertgra& p) {
-        p.GetNode(1)->SetInDegree(5);
-        p.GetNode(1)->SetOutDegree(7);
-        p.GetNode(0)->SetInDegree(3);
-    }));
+                                           p.GetNode(1)->SetInDegree(5);
+                                           p.GetNode(1)->SetOutDegree(7);
+                                           p.GetNode(0)->SetInDegree(3);
+                                       }));
     auto plan = OpenBytes(dir, bytes);
     ASSERT_NE(plan, nullptr);
     const std::int32_t in[] = {0, 1, 1};
