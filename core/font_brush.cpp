@@ -1,6 +1,5 @@
 #include "core/font_brush.h"
 
-#include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "core/record_memo.h"
 #include "platform/text.h"
@@ -165,8 +164,7 @@ void ReadLegacyLabelRecord(int handle, std::string& text, TZkFont& font)
 {
     ReadCountedString(handle);
     for (int i = 0; i < 7; ++i) ReadInt32(handle);
-    TPosition2D corner;
-    for (int i = 0; i < 4; ++i) corner.LoadFromFile(handle);
+    SkipBytes(handle, 4 * 16); // four points of two doubles, dropped
     text = ReadCountedString(handle);
     TFont body;
     ReadFontRecordV2(handle, body);

@@ -189,9 +189,9 @@ void Tpertgra::LoadDisplacements(int handle)
     displacements.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         auto d = std::make_unique<Tdisplace>();
-        d->time = ReadFiniteDouble(handle);
-        d->smallestOffset = ReadFiniteDouble(handle);
-        d->width = ReadFiniteDouble(handle);
+        d->time = ReadDouble(handle);
+        d->smallestOffset = ReadDouble(handle);
+        d->width = ReadDouble(handle);
         displacements.push_back(std::move(d));
     }
 }

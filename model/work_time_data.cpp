@@ -271,10 +271,10 @@ void TWorkTimeData::SaveToFile(int handle) const
 
 void TWorkTimeData::ReadBody(int handle, bool versionedFont, bool streamCaptions)
 {
-    ReadFiniteField(handle, spanLeft);
-    ReadFiniteField(handle, bottom);
-    ReadFiniteField(handle, spanWidth);
-    ReadFiniteField(handle, reserved);
+    ReadField(handle, spanLeft);
+    ReadField(handle, bottom);
+    ReadField(handle, spanWidth);
+    ReadField(handle, reserved);
     // Texts that turn out to be those of a new label are not kept.
     TTimeLabelTexts& t = texts_.Edit();
     if (versionedFont) t.font.LoadFromFile(handle);

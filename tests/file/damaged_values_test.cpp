@@ -155,6 +155,29 @@ TEST(DamagedValues, NumbersThatAreNotFiniteAreDamage)
          BytesOf(55.125), false},
         {"time-data label place", [](Tpertgra& p) { p.GetNode(0)->GetFirstWork()->GetTimeData().spanWidth = 3.3125; },
          BytesOf(3.3125), false},
+        {"title bar height", [](Tpertgra& p) { p.grid->GetExplain()->RightTitleBar.Height = 41.8125; },
+         BytesOf(41.8125), false},
+        {"title bar caption width", [](Tpertgra& p) { p.grid->GetExplain()->LeftTitleBar.CaptionWidth = 77.4375; },
+         BytesOf(77.4375), false},
+        {"title bar text width", [](Tpertgra& p) { p.grid->GetExplain()->LeftTitleBar.TextWidth = 201.5625; },
+         BytesOf(201.5625), false},
+        {"legend width", [](Tpertgra& p) { p.grid->GetExplain()->Tuli.TuliWidth = 66.6875; }, BytesOf(66.6875), false},
+        {"legend height", [](Tpertgra& p) { p.grid->GetExplain()->Tuli.TuliHeight = 33.1875; }, BytesOf(33.1875), false},
+        {"notes table place", [](Tpertgra& p) { p.SetGroupColumnPosition(TPosition2D(52.3125, 103.5625)); },
+         BytesOf(103.5625), false},
+        {"notes table width", [](Tpertgra& p) { p.SetGroupColumnWidth(88.9375); }, BytesOf(88.9375), false},
+        {"notes table second size", [](Tpertgra& p) { p.groups.secondSize = 7.8125; }, BytesOf(7.8125), false},
+        {"notes row place and size",
+         [](Tpertgra& p) {
+             Tfenzu cell;
+             cell.position = TPosition2D(12.5625, 12.5625);
+             cell.height = 12.5625;
+             cell.width = 12.5625;
+             p.groups.cells.push_back(cell);
+         },
+         BytesOf(12.5625), false},
+        {"print metrics reserved value", [](Tpertgra& p) { p.printMetrics.reservedFloat = 5.796875f; },
+         BytesOf(5.796875f), true},
     };
     TempDir dir;
     for (const Case& c : cases) {
