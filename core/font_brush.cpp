@@ -141,7 +141,9 @@ void ReadFontRecordV2(int handle, TFont& font)
 {
     ReadField(handle, font.Color);
     if (FileBytesLeft(handle) < 4) return;
-    font.Name = ReadStreamString(handle);
+    // The name as the current record keeps it, up to its first zero byte, so
+    // that a save writes what was read.
+    font.Name = ConvertFontName(ReadCountedString(handle));
     std::int32_t marker = -2; // nothing follows when the file has ended
     ReadField(handle, marker);
     if (marker >= 0) {
@@ -397,7 +399,9 @@ void ApplyFontProperty(TFont& font, const std::string& name, const StreamValue& 
     } else if (name == "Font.Height") {
         if (v.kind == StreamValue::Integer) font.SetHeight(static_cast<int>(v.integer));
     } else if (name == "Font.Name") {
-        if (v.kind == StreamValue::Text) font.Name = v.text;
+        // Only what a font record can hold: up to the first character of code 0,
+        // in GBK.
+        if (v.kind == StreamValue::Text) font.Name = ConvertToUnicodeString(ConvertToStdString(v.text));
     } else if (name == "Font.Style") {
         if (v.kind != StreamValue::Set) return;
         TFontStyles style = 0;

@@ -269,7 +269,7 @@ void TWorkTimeData::SaveToFile(int handle) const
     for (std::uint8_t f : {showES, showLS, showEF, showLF, showTF, showFF}) WriteField(handle, f);
 }
 
-void TWorkTimeData::ReadBody(int handle, bool versionedFont, bool streamCaptions)
+void TWorkTimeData::ReadBody(int handle, bool versionedFont)
 {
     ReadField(handle, spanLeft);
     ReadField(handle, bottom);
@@ -285,7 +285,9 @@ void TWorkTimeData::ReadBody(int handle, bool versionedFont, bool streamCaptions
     for (UnicodeString& caption : t.captions) {
         cut = FileIsDamaged(handle);
         if (cut) break;
-        caption = streamCaptions ? ReadStreamString(handle) : ConvertToUnicodeString(ReadCountedString(handle));
+        // The older layout's stream strings are counted strings too; a caption
+        // is kept as a save writes it, up to its first zero byte.
+        caption = ConvertToUnicodeString(ReadCountedString(handle));
     }
     texts_.Settle();
     if (cut) return;
@@ -295,8 +297,8 @@ void TWorkTimeData::ReadBody(int handle, bool versionedFont, bool streamCaptions
 void TWorkTimeData::LoadFromFile(int handle)
 {
     const std::int32_t version = ReadInt32(handle);
-    if (version == 3) ReadBody(handle, true, false);
-    else if (version == 2) ReadBody(handle, false, false);
+    if (version == 3) ReadBody(handle, true);
+    else if (version == 2) ReadBody(handle, false);
 }
 
-void TWorkTimeData::LoadFromFileOld(int handle) { ReadBody(handle, false, true); }
+void TWorkTimeData::LoadFromFileOld(int handle) { ReadBody(handle, false); }

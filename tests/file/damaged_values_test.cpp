@@ -299,3 +299,36 @@ TEST(DamagedValues, RestDaysOfTheOldestLayoutStayOneIntervalPerDay)
         EXPECT_EQ(intervals[i].end, days[i] + kDay) << i;
     }
 }
+
+TEST(DamagedValues, ZeroBytesInOlderTextsAreKeptAsASaveWritesThem)
+{
+    // A time-data label of the oldest layout: four doubles, a version-2 font
+    // body, two colours, six stream strings and six flags. A save writes the
+    // name and the captions up to their first zero byte, so they are read so.
+    const std::string captions[] = {std::string("E\0S", 3), "LS", std::string("\0EF", 3), "LF", "TF", "FF"};
+    const std::string older = testsupport::WriteBytes([&](int h) {
+        for (double d : {1.0, 2.0, 3.0, 0.0}) WriteDouble(h, d);
+        WriteInt32(h, clRed);
+        WriteCountedString(h, std::string("A\0ial", 5));
+        WriteInt32(h, 9);
+        WriteInt32(h, clBlue);
+        WriteInt32(h, clGreen);
+        for (const std::string& c : captions) WriteCountedString(h, c);
+        for (int i = 0; i < 6; ++i) WriteField(h, std::uint8_t{1});
+    });
+    TWorkTimeData read;
+    std::int64_t left = -1;
+    ASSERT_FALSE(testsupport::ReadBytes(older, [&](int h) { read.LoadFromFileOld(h); }, &left));
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(read.GetFont().GetFont().Name, u"A");
+    EXPECT_EQ(read.GetCaption(TTimeLabelTexts::ES), u"E");
+    EXPECT_EQ(read.GetCaption(TTimeLabelTexts::EF), u"");
+    EXPECT_EQ(read.GetCaption(TTimeLabelTexts::LS), u"LS");
+
+    const std::string saved = testsupport::WriteBytes([&](int h) { read.SaveToFile(h); });
+    TWorkTimeData again;
+    ASSERT_FALSE(testsupport::ReadBytes(saved, [&](int h) { again.LoadFromFile(h); }));
+    EXPECT_TRUE(again.IsEqual(read));
+    EXPECT_TRUE(read.IsEqual(again));
+    EXPECT_EQ(testsupport::WriteBytes([&](int h) { again.SaveToFile(h); }), saved);
+}
