@@ -4,6 +4,8 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 SANITIZE ?= OFF
+# Continuous integration (CI=true) lets no compiler warning land.
+WERROR ?= $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc)
 
 # make fuzz   builds the libFuzzer target of the plan-file open with clang in
@@ -25,7 +27,7 @@ deps:
 
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPERTPLAN_SANITIZE=$(SANITIZE); \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPERTPLAN_SANITIZE=$(SANITIZE) -DPERTPLAN_WERROR=$(WERROR); \
 	fi
 
 build: configure

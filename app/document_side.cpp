@@ -51,6 +51,7 @@ void TPertfmSide::RefreshAndRedraw()
 }
 
 void TPertfmSide::ShrinkPicture() { window_->GetPicture().SetSize(0, 0); }
+void TPertfmSide::StartHistory() { window_->StartHistory(); }
 int TPertfmSide::Undo() { return window_->Undo(); }
 int TPertfmSide::Redo() { return window_->Redo(); }
 double TPertfmSide::GetZoom() const { return window_->GetZoom(); }
@@ -74,3 +75,4 @@ void TPertfmSide::ResetScrollPosition()
 }
 
 void TPertfmSide::FocusScrollArea() { window_->ScrollBox()->setFocus(); }
+void TPertfmSide::ShowProjectSummary() { window_->ShowProjectSummary(); }

@@ -24,6 +24,7 @@ public:
     void RelayoutAndRedraw() override;
     void RefreshAndRedraw() override;
     void ShrinkPicture() override;
+    void StartHistory() override;
     int Undo() override;
     int Redo() override;
     double GetZoom() const override;
@@ -32,6 +33,7 @@ public:
     void ZoomOut(const TPosition2D& point, double factor) override;
     void ResetScrollPosition() override;
     void FocusScrollArea() override;
+    void ShowProjectSummary() override;
 
 private:
     Tpertfm* window_;

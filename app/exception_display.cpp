@@ -3,6 +3,8 @@
 #include "platform/messagebox.h"
 #include "platform/text.h"
 
+#include <clocale>
+
 void ShowException(const std::exception* error)
 {
     const std::string what = error ? error->what() : std::string();
@@ -19,6 +21,15 @@ void RunGuarded(const std::function<void()>& action)
     } catch (...) {
         ShowException(nullptr);
     }
+}
+
+TPertApplication::TPertApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Qt has just given the C library the user's locale, whose decimal comma
+    // would reach every number a library we call writes or reads with printf
+    // or strtod (the workbook writer's cells among them). Texts and dates keep
+    // the user's locale; numbers stay with the point.
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 bool TPertApplication::notify(QObject* receiver, QEvent* event)

@@ -28,9 +28,10 @@ auto Guarded(F action)
 }
 
 // The application object: an exception escaping an event handler reaches the
-// exception display instead of ending the program.
+// exception display instead of ending the program. It also keeps the C
+// library's numbers in the "C" locale, which Qt replaces by the user's.
 class TPertApplication : public QApplication {
 public:
-    TPertApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    TPertApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -1,6 +1,7 @@
 #include "app/auto_update.h"
 #include "app/exception_display.h"
 #include "app/pertmainfm.h"
+#include "app/qt_translation.h"
 #include "app/shell_widgets.h"
 #include "app/soft_name.h"
 #include "app/soft_update_form.h"
@@ -12,6 +13,7 @@
 #include "platform/ui_thread.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
 {
     TPertApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pertplan"));
+    QTranslator qtTexts;
+    InstallQtTranslation(qtTexts);
     platform::InstallQtMessageBox(nullptr);
 
     // One instance per user: a second start brings the first to the front and ends.

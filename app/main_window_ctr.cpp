@@ -9,6 +9,7 @@
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
 #include "platform/text.h"
+#include "platform/url_opener.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +26,9 @@ constexpr int kSelectedWorksEntry = 8;
 constexpr double kZoomStep = 1.1;
 constexpr double kFineRulerStep = 50.0;
 constexpr double kCoarseRulerStep = 200.0;
+
+// The manual beside the program, opened by "帮助".
+constexpr char kManualFileName[] = "pertplan-manual.chm";
 
 bool HasPlan(TDocumentSide* window) { return window && window->GetPlan(); }
 
@@ -118,6 +122,8 @@ std::string TPertMainfmCtr::NewDocumentCaption(int openWindows)
     return platform::Utf8ToGbk("进度图") + std::to_string(openWindows + 1);
 }
 
+std::string TPertMainfmCtr::ManualPath() { return platform::ProgramDir() + kManualFileName; }
+
 // ---- documents ----
 
 Tpertgra* TPertMainfmCtr::GetActivePlan(TMainWindowSide& main) const
@@ -139,7 +145,11 @@ TDocumentSide* TPertMainfmCtr::OpenDocumentWindow(TMainWindowSide& main, std::un
     window->RedrawDocument();
     // A freshly opened or created plan counts as unchanged, though drawing it marked it.
     shown->SetModified(false);
+    // The plan as opened is what the first undo goes back to.
+    window->StartHistory();
     window->FocusScrollArea();
+    // The status bar leaves the plan of the window that was active before.
+    ShowActiveStatus(main);
     return window;
 }
 
@@ -163,20 +173,28 @@ TDocumentSide* TPertMainfmCtr::OpenFile(TMainWindowSide& main, const std::string
     return OpenDocumentWindow(main, std::move(plan), path);
 }
 
+void TPertMainfmCtr::RecordRecentFile(TMainWindowSide& main, const std::string& path)
+{
+    recentFiles_.AddFile(TPertInifile::GetIniFileName(), platform::GbkToUtf16(path));
+    main.ShowRecentFiles(recentFiles_.Entries());
+}
+
+void TPertMainfmCtr::OpenAndRecord(TMainWindowSide& main, const std::string& path)
+{
+    // Only a plan read from its file goes into the list: a damaged file, or a
+    // path that names none, would only lead there again for nothing.
+    const bool exists = FileExists(platform::GbkToUtf8(path));
+    if (OpenFile(main, path) && exists) RecordRecentFile(main, path);
+}
+
 void TPertMainfmCtr::OpenWithDialog(TMainWindowSide& main)
 {
     const std::string path = main.AskOpenFileName();
     if (path.empty()) return;
-    OpenFile(main, path);
-    // Recorded also when the open failed, so the list shows what was asked for.
-    recentFiles_.AddFile(TPertInifile::GetIniFileName(), platform::GbkToUtf16(path));
+    OpenAndRecord(main, path);
 }
 
-void TPertMainfmCtr::OpenRecentFile(TMainWindowSide& main, const std::string& path)
-{
-    OpenFile(main, path);
-    recentFiles_.AddFile(TPertInifile::GetIniFileName(), platform::GbkToUtf16(path));
-}
+void TPertMainfmCtr::OpenRecentFile(TMainWindowSide& main, const std::string& path) { OpenAndRecord(main, path); }
 
 void TPertMainfmCtr::OpenSample(TMainWindowSide& main)
 {
@@ -184,8 +202,7 @@ void TPertMainfmCtr::OpenSample(TMainWindowSide& main)
         const std::string folder = platform::Utf8ToGbk(platform::ProgramDir()) + "Sample";
         const std::string path = main.AskSampleFileName(folder);
         if (path.empty()) return;
-        OpenFile(main, path);
-        recentFiles_.AddFile(TPertInifile::GetIniFileName(), platform::GbkToUtf16(path));
+        OpenAndRecord(main, path);
     } catch (const std::exception&) {
         MessageBox(msg::CannotOpenFile, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
     }
@@ -223,7 +240,7 @@ bool TPertMainfmCtr::SaveAs(TMainWindowSide& main, TDocumentSide* window)
         ReportSaveFailure(path);
         return false;
     }
-    recentFiles_.AddFile(TPertInifile::GetIniFileName(), platform::GbkToUtf16(path));
+    RecordRecentFile(main, path);
     window->SetCaption(plan->GetFileName());
     return true;
 }
@@ -248,6 +265,13 @@ void TPertMainfmCtr::Setup(TMainWindowSide& main)
 {
     main.PressToolButton(TPaletteTool::Select);
     ShowNetworkPalette(main);
+}
+
+void TPertMainfmCtr::ShowActiveStatus(TMainWindowSide& main)
+{
+    main.ClearStatusBar();
+    TDocumentSide* window = main.GetActiveDocument();
+    if (HasPlan(window)) window->ShowProjectSummary();
 }
 
 // ---- views ----
@@ -456,6 +480,14 @@ void TPertMainfmCtr::RestoreDefaults(TMainWindowSide& main)
     window->GetPlan()->RestoreDefaultSettings();
     window->GetPlan()->SetModified(true);
     window->RecomputeAndRedraw();
+}
+
+void TPertMainfmCtr::ShowManual()
+{
+    const std::string path = ManualPath();
+    if (platform::OpenLocalDocument(path)) return;
+    const char16_t* text = FileExists(path) ? msg::ManualNotOpened : msg::ManualMissing;
+    MessageBox(UnicodeString(text) + u"\n" + platform::Utf8ToUtf16(path), msg::CaptionWarning, MB_OK | MB_ICONWARNING);
 }
 
 void TPertMainfmCtr::Undo(TMainWindowSide& main)

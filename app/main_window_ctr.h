@@ -13,6 +13,7 @@
 #include "core/draw_mode.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ public:
     virtual void RefreshAndRedraw() = 0;
     // Frees the window's picture before an export or preview.
     virtual void ShrinkPicture() = 0;
+    // Makes the plan as shown now the first state of the undo history.
+    virtual void StartHistory() = 0;
     virtual int Undo() = 0;
     virtual int Redo() = 0;
     virtual double GetZoom() const = 0;
@@ -75,6 +78,8 @@ public:
     virtual void ResetScrollPosition() = 0;
     // Gives the scrolling area the focus, so that it takes the wheel.
     virtual void FocusScrollArea() = 0;
+    // The plan's duration, start and finish in the status bar.
+    virtual void ShowProjectSummary() = 0;
 };
 
 // The main window as its controller sees it.
@@ -109,6 +114,10 @@ public:
     virtual int GetDaysPerStepIndex() const = 0;
     // Shows or hides the work table of the active document window.
     virtual void ShowWorkTable(bool shown) = 0;
+    // The recent files in the File menu become the entries, most recent first.
+    virtual void ShowRecentFiles(const std::deque<UnicodeString>& entries) = 0;
+    // Empties every panel of the status bar.
+    virtual void ClearStatusBar() = 0;
 };
 
 class TPertMainfmCtr {
@@ -125,6 +134,9 @@ public:
     // no file opens an empty plan under that name. None when the file is
     // damaged (the open has said so).
     TDocumentSide* OpenFile(TMainWindowSide& main, const std::string& path);
+    // The open commands: a plan read from its file is recorded as the most
+    // recent file, and the File menu shows it at once; a file that failed to
+    // open, or a path that names no file, is not recorded.
     void OpenWithDialog(TMainWindowSide& main);
     void OpenRecentFile(TMainWindowSide& main, const std::string& path);
     void OpenSample(TMainWindowSide& main);
@@ -138,6 +150,9 @@ public:
     // window's plan and keeps the window open when nothing was written.
     bool QueryClose(TMainWindowSide& main, TDocumentSide& window);
     void Setup(TMainWindowSide& main);
+    // The status bar shows the plan of the active window (its duration, start
+    // and finish; nothing about a pointer), and nothing when no window is open.
+    void ShowActiveStatus(TMainWindowSide& main);
 
     // ---- views ----
     void ShowNetworkPalette(TMainWindowSide& main);
@@ -169,6 +184,9 @@ public:
     void SavePicture(TMainWindowSide& main);
     void Print(TMainWindowSide& main);
     void RestoreDefaults(TMainWindowSide& main);
+    // "帮助": opens the manual beside the program with the desktop's handler,
+    // and says so when it is missing or nothing could open it.
+    void ShowManual();
     void Undo(TMainWindowSide& main);
     void Redo(TMainWindowSide& main);
 
@@ -199,10 +217,16 @@ public:
     static std::unique_ptr<Tpertgra> BuildCopyBuffer(const Tpertgra& plan);
     // "进度图" and the number of open windows plus one.
     static std::string NewDocumentCaption(int openWindows);
+    // The manual's path (UTF-8): the file beside the program.
+    static std::string ManualPath();
 
 private:
     void StepTimeAxis(TMainWindowSide& main, bool stretch, bool shift, int x, int y, int w, int h);
     void ReportSaveFailure(const std::string& path) const;
+    // Opens the file and records it when its plan was read.
+    void OpenAndRecord(TMainWindowSide& main, const std::string& path);
+    // Records the path as the most recent file and shows the list in the menu.
+    void RecordRecentFile(TMainWindowSide& main, const std::string& path);
 
     bool workTable_ = false;
     TAddFilemenu recentFiles_;

@@ -254,12 +254,27 @@ void Tpertfm::SizePaintBox()
     const double w = plan_->GetImageWidth(mode);
     const double h = plan_->GetImageHeight(mode);
     const double m = plan_->GetGridMargin();
-    const double wantedW = zoom_ * 0.01 * (w + 2 * m) + 100;
-    const double wantedH = zoom_ * 0.01 * h + 100;
-    const int boxW = scrollBox_->viewport()->width() - 4;
-    const int boxH = scrollBox_->viewport()->height() - 4;
-    const int width = boxW >= wantedW ? boxW : TruncateToInt(wantedW);
-    const int height = boxH >= wantedH ? boxH : TruncateToInt(wantedH);
+    const double drawingW = zoom_ * 0.01 * (w + 2 * m);
+    const double drawingH = zoom_ * 0.01 * h;
+    // A drawing larger than the window gets room beyond it to draw on.
+    constexpr double kRoomBeyond = 100;
+    // The visible area as it will be once the paint box has its size: a
+    // scroll bar that one direction needs takes room from the other. Where
+    // the drawing fits, nothing scrolls: a scroll bar over a few pixels, or
+    // over the room beyond a drawing that fits, has a thumb that fills nearly
+    // all of its groove, and the rest of the groove reads as a thumb standing
+    // at the far end.
+    const QSize full = scrollBox_->maximumViewportSize();
+    const int barW = scrollBox_->verticalScrollBar()->sizeHint().width();
+    const int barH = scrollBox_->horizontalScrollBar()->sizeHint().height();
+    int boxW = full.width() - 4;
+    int boxH = full.height() - 4;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (boxW < drawingW) boxH = full.height() - barH - 4;
+        if (boxH < drawingH) boxW = full.width() - barW - 4;
+    }
+    const int width = boxW >= drawingW ? boxW : TruncateToInt(drawingW + kRoomBeyond);
+    const int height = boxH >= drawingH ? boxH : TruncateToInt(drawingH + kRoomBeyond);
     paintBox_->resize(std::max(width, 1), std::max(height, 1));
 }
 
@@ -413,6 +428,11 @@ void Tpertfm::RecomputeAndRedraw()
 
 // ---- undo ----
 
+void Tpertfm::StartHistory()
+{
+    if (plan_) undo_.Start(*plan_);
+}
+
 void Tpertfm::PushUndo(Tpertgra* plan)
 {
     if (plan) undo_.Push(*plan);
@@ -431,13 +451,13 @@ void Tpertfm::LayOutSnapshot()
 int Tpertfm::Undo()
 {
     if (!plan_) return 0;
-    return ShowSnapshot(undo_.Undo(plan_->GetViewKind()));
+    return ShowSnapshot(undo_.Undo(*plan_));
 }
 
 int Tpertfm::Redo()
 {
     if (!plan_) return 0;
-    return ShowSnapshot(undo_.Redo(plan_->GetViewKind()));
+    return ShowSnapshot(undo_.Redo(*plan_));
 }
 
 int Tpertfm::ShowSnapshot(std::unique_ptr<Tpertgra> snapshot)
@@ -709,8 +729,13 @@ bool Tpertfm::eventFilter(QObject* watched, QEvent* event)
         ScrollBoxWheel(d.y() != 0 ? d.y() : d.x(), wheel->modifiers());
         return true;
     }
-    // The viewport takes its new size after the scroll box's own: both are followed.
-    if ((watched == scrollBox_ || watched == scrollBox_->viewport()) && event->type() == QEvent::Resize) FollowView();
+    // The viewport takes its new size after the scroll box's own: both are
+    // followed, and the paint box keeps to the visible area, so that the
+    // scroll bars offer what the drawing needs at every window size.
+    if ((watched == scrollBox_ || watched == scrollBox_->viewport()) && event->type() == QEvent::Resize) {
+        if (!drawing_) SizePaintBox();
+        FollowView();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

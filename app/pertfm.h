@@ -48,7 +48,7 @@ public:
     virtual CPertCommand* GetToolCommand() { return nullptr; }
     // The five panels of the status bar, 0 to 4.
     virtual void SetStatusText(int /*panel*/, const QString& /*text*/) {}
-    // Empties panels 0 to 3.
+    // Empties the status bar.
     virtual void ClearStatusBar() {}
     // Saves the window's own plan under its name; the outcome does not change
     // whether the window closes.
@@ -114,6 +114,10 @@ public:
     void SizePaintBox();
 
     // ---- undo ----
+    // Makes the plan as it stands the first state of the history, so that the
+    // first change can be taken back; the window's opener calls it once the
+    // plan is laid out and shown.
+    void StartHistory();
     void PushUndo(Tpertgra* plan);
     // 1 when the plan was replaced, 0 when there is no history to step.
     int Undo();

@@ -19,9 +19,7 @@
 #include "platform/jpeg.h"
 #include "platform/metafile.h"
 #include "platform/file.h"
-#include "platform/programdir.h"
 #include "platform/text.h"
-#include "platform/url_opener.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -43,9 +41,6 @@
 namespace {
 
 Tpertmainfm* g_instance = nullptr;
-
-// The manual beside the program, opened by "帮助"; a missing file is not reported.
-constexpr char kManualFileName[] = "pertplan-manual.chm";
 
 // The colour of the tool bars: blue 255, green 248, red 240.
 const QColor kToolBarColor(240, 248, 255);
@@ -269,11 +264,11 @@ void Tpertmainfm::BuildMenus()
     });
     On(menuSetDefauld, [this] { controller_.RestoreDefaults(*this); });
     // Windows and help.
-    On(WindowCascade1, [this] { mdiArea_->cascadeSubWindows(); });
+    On(WindowCascade1, [this] { CascadeSubWindows(mdiArea_); });
     On(WindowTileHorizontal1, [this] { TileSubWindows(mdiArea_, true); });
     On(WindowTileVertical1, [this] { TileSubWindows(mdiArea_, false); });
     On(WindowMinimizeAll1, [this] { MinimizeAllSubWindows(mdiArea_); });
-    On(helpmenu, [this] { OpenManual(); });
+    On(helpmenu, [this] { controller_.ShowManual(); });
     On(HelpAbout1, [this] { ShowAbout(); });
 
     // Entries whose dialog or command is not in the program yet stay in the
@@ -709,7 +704,13 @@ void Tpertmainfm::CopySelection(Tpertgra* plan)
 
 void Tpertmainfm::ClearStatusBar()
 {
-    for (int i = 0; i < 4; ++i) statusPanels_[static_cast<std::size_t>(i)]->clear();
+    // Every panel: the duration in the last one belongs to the plan as much as its dates.
+    for (QLabel* panel : statusPanels_) panel->clear();
+}
+
+void Tpertmainfm::ShowRecentFiles(const std::deque<UnicodeString>& entries)
+{
+    ::ShowRecentFiles(menuFile, FileExitItem, entries, [this](QAction* item) { RecentFileClick(item); });
 }
 
 void Tpertmainfm::SetStatusPanel(int index, const QString& text)
@@ -760,6 +761,7 @@ void Tpertmainfm::SelectNetworkKind(int item)
 
 void Tpertmainfm::SubWindowActivated(QMdiSubWindow* window)
 {
+    controller_.ShowActiveStatus(*this);
     if (!window) return;
     CloseSplash();
     TDocumentSide* side = SideOf(window->widget());
@@ -818,8 +820,6 @@ void Tpertmainfm::ShowAbout()
     TAboutBoxfm about(this);
     about.exec();
 }
-
-void Tpertmainfm::OpenManual() { platform::OpenLocalDocument(platform::ProgramDir() + kManualFileName); }
 
 // ---- events ----
 

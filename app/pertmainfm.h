@@ -92,11 +92,13 @@ public:
     void SetZoomButtonDown(bool down) override;
     int GetDaysPerStepIndex() const override;
     void ShowWorkTable(bool shown) override;
+    void ShowRecentFiles(const std::deque<UnicodeString>& entries) override;
+    // Every panel (the main window's and its document windows' call alike).
+    void ClearStatusBar() override;
 
     // ---- TDocumentHost ----
     CPertCommand* GetToolCommand() override { return toolCommand_.get(); }
     void SetStatusText(int panel, const QString& text) override { SetStatusPanel(panel, text); }
-    void ClearStatusBar() override;
     void SaveDocument(Tpertfm& window) override;
     bool SaveDocumentAs(Tpertfm& window) override;
     void DocumentActivated(Tpertfm& window) override;
@@ -215,7 +217,6 @@ private:
     void PrinterSetup();
     void ShowPreview();
     void ShowAbout();
-    void OpenManual();
     // Connects an action or button to a guarded slot.
     void On(QAction* action, std::function<void()> slot);
     void On(QToolButton* button, std::function<void()> slot);

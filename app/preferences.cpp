@@ -79,8 +79,7 @@ bool TAddFilemenu::LoadList(const std::string& iniPath)
 void TAddFilemenu::AddFile(const std::string& iniPath, const UnicodeString& path)
 {
     if (path.empty()) return;
-    for (UnicodeString& entry : list_)
-        if (entry == path) entry.clear();
+    std::erase(list_, path);
     list_.push_front(path);
     if (static_cast<std::int32_t>(list_.size()) > kLimit) list_.pop_back();
     TIniFile ini(DiskPath(iniPath));

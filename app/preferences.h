@@ -54,8 +54,8 @@ public:
     // skipped. False, the list unchanged, when the file does not exist.
     bool LoadList(const std::string& iniPath);
     // Records the file as the most recent one and writes the whole list. An
-    // entry equal to the path (case included) is emptied and keeps its slot, so
-    // the menu built at start stays as it is until the next start. Throws
+    // entry equal to the path (case included) moves to the front: the list
+    // keeps no empty entries, and neither does the file. Throws
     // EIniFileException when the list cannot be written.
     void AddFile(const std::string& iniPath, const UnicodeString& path);
 

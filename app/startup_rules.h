@@ -15,7 +15,8 @@ std::string GetFreeBackupName(const std::string& folder);
 
 // Copies a leftover "~TMP" of the folder of the program's files to the first
 // free backup name; "~TMP" itself stays. Returns the backup's path, or "" when
-// there was nothing to copy or the copy failed (neither is reported).
+// there was nothing to copy or the copy failed, a failed read of "~TMP"
+// included (neither is shown to the user).
 std::string BackupTempCopy();
 
 // The full path of the temporary copy, in the file system's encoding.

@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,14 @@ bool TTempCopyThrottle::Offer(Tpertgra& plan)
     return ok;
 }
 
+void TUndoHistory::Start(const Tpertgra& plan)
+{
+    std::unique_ptr<Tpertgra> copy(plan.Clone());
+    snapshots_.clear();
+    snapshots_.push_back(std::move(copy));
+    position_ = 0;
+}
+
 void TUndoHistory::Push(const Tpertgra& plan)
 {
     // The clone comes first: when it fails, the history stays as it was.
@@ -47,30 +56,44 @@ void TUndoHistory::PushClone(std::unique_ptr<Tpertgra> copy)
     if (tempCopy_) tempCopy_->Offer(*snapshots_.front());
 }
 
-std::unique_ptr<Tpertgra> TUndoHistory::CloneAt(int index, int viewKind) const
+std::unique_ptr<Tpertgra> TUndoHistory::CloneAt(int index, const Tpertgra& shown) const
 {
     std::unique_ptr<Tpertgra> plan(snapshots_[static_cast<std::size_t>(index)]->Clone());
-    // The view is a setting of the display, not part of the history.
-    plan->SetViewKind(viewKind);
+    // The view is a setting of the display, and the document's place on disk
+    // is the window's: neither is part of the history.
+    plan->SetViewKind(shown.GetViewKind());
+    plan->SetDocumentState(shown.GetDocumentState());
     return plan;
 }
 
-std::unique_ptr<Tpertgra> TUndoHistory::Undo(int viewKind)
+std::unique_ptr<Tpertgra> TUndoHistory::Undo(const Tpertgra& shown)
 {
     if (Count() < 2 || position_ >= Count()) return nullptr;
     const int target = position_ < Count() - 1 ? position_ + 1 : position_;
-    std::unique_ptr<Tpertgra> plan = CloneAt(target, viewKind);
+    std::unique_ptr<Tpertgra> plan = CloneAt(target, shown);
     position_ = target;
     return plan;
 }
 
-std::unique_ptr<Tpertgra> TUndoHistory::Redo(int viewKind)
+std::unique_ptr<Tpertgra> TUndoHistory::Redo(const Tpertgra& shown)
 {
     if (Count() < 2 || position_ < 0) return nullptr;
     const int target = position_ > 0 ? position_ - 1 : 0;
-    std::unique_ptr<Tpertgra> plan = CloneAt(target, viewKind);
+    std::unique_ptr<Tpertgra> plan = CloneAt(target, shown);
     position_ = target;
     return plan;
+}
+
+bool TUndoHistory::HoldsStateAt(Tpertgra& copy, int index) const
+{
+    const Tpertgra& snapshot = *snapshots_[static_cast<std::size_t>(index)];
+    // The document's name takes part in the plan's comparison; here it is left
+    // out by comparing under the snapshot's, and the copy keeps its own.
+    Tpertgra::TDocumentState own = copy.GetDocumentState();
+    copy.SetDocumentState(snapshot.GetDocumentState());
+    const bool same = copy.IsEqual(&snapshot);
+    copy.SetDocumentState(std::move(own));
+    return same;
 }
 
 // The plan is compared as a snapshot of it would be: a clone is numbered and
@@ -79,7 +102,7 @@ std::unique_ptr<Tpertgra> TUndoHistory::Redo(int viewKind)
 bool TUndoHistory::PushIfChanged(const Tpertgra& plan)
 {
     std::unique_ptr<Tpertgra> copy(plan.Clone());
-    if (!snapshots_.empty() && copy->IsEqual(snapshots_.front().get())) return false;
+    if (!snapshots_.empty() && HoldsStateAt(*copy, 0)) return false;
     PushClone(std::move(copy));
     return true;
 }
@@ -88,14 +111,14 @@ bool TUndoHistory::EqualsNewest(const Tpertgra& plan) const
 {
     if (snapshots_.empty()) return false;
     const std::unique_ptr<Tpertgra> copy(plan.Clone());
-    return copy->IsEqual(snapshots_.front().get());
+    return HoldsStateAt(*copy, 0);
 }
 
 bool TUndoHistory::EqualsCurrent(const Tpertgra& plan) const
 {
     if (position_ < 0 || position_ >= Count()) return false;
     const std::unique_ptr<Tpertgra> copy(plan.Clone());
-    return copy->IsEqual(snapshots_[static_cast<std::size_t>(position_)].get());
+    return HoldsStateAt(*copy, position_);
 }
 
 void TUndoHistory::Clear()

@@ -2,10 +2,18 @@
 // the temporary copy "~TMP" that every recorded change offers to write.
 //
 // The history keeps clones of the plan, newest at index 0. It holds the state
-// after the newest change and at most 12 earlier ones. The live plan is never
-// one of them: a push stores a clone, undo and redo hand out a fresh clone that
-// the window then puts in place of its live plan. Cloning happens before
-// anything changes, so a failing clone leaves history and window as they were.
+// after the newest change and at most 12 earlier ones; a window starts it with
+// the plan as opened, which is then the first earlier state. The live plan is
+// never one of them: a push stores a clone, undo and redo hand out a fresh
+// clone that the window then puts in place of its live plan. Cloning happens
+// before anything changes, so a failing clone leaves history and window as
+// they were.
+//
+// What the window shows and where its document lives are not states of the
+// plan: the clone handed out takes the view kind and the document state (file
+// name, saved and modified flags) of the plan shown, so undo and redo never
+// change where a save goes, and a comparison with a snapshot leaves the
+// document state out, so a plan saved under another name is no change.
 #pragma once
 
 #include "model/child_plan.h"
@@ -52,16 +60,19 @@ public:
     TUndoHistory(const TUndoHistory&) = delete;
     TUndoHistory& operator=(const TUndoHistory&) = delete;
 
+    // Makes the plan as opened the first state: the history holds its clone
+    // alone. Opening is no change, so nothing is offered to the temporary copy.
+    void Start(const Tpertgra& plan);
     // Records a clone of the live plan: drops the oldest snapshot when 13 are
     // held, drops every redo snapshot, puts the clone in front and offers it
     // to the temporary copy.
     void Push(const Tpertgra& plan);
-    // The plan to put in place of the live plan one step back (or forward),
-    // given the view kind the user is looking at; null when there is no
+    // The plan to put in place of the plan shown one step back (or forward),
+    // in the shown plan's view kind and document state; null when there is no
     // history to step (fewer than 2 snapshots). At the oldest snapshot undo
     // hands it out again; at the newest redo does.
-    std::unique_ptr<Tpertgra> Undo(int viewKind);
-    std::unique_ptr<Tpertgra> Redo(int viewKind);
+    std::unique_ptr<Tpertgra> Undo(const Tpertgra& shown);
+    std::unique_ptr<Tpertgra> Redo(const Tpertgra& shown);
     // The recording step of a recompute: pushes the plan unless it equals the
     // newest snapshot (not the one at the position: after an undo, a plan still
     // equal to the older snapshot is pushed again and drops the redo
@@ -80,7 +91,9 @@ public:
 
 private:
     void PushClone(std::unique_ptr<Tpertgra> copy);
-    std::unique_ptr<Tpertgra> CloneAt(int index, int viewKind) const;
+    std::unique_ptr<Tpertgra> CloneAt(int index, const Tpertgra& shown) const;
+    // Whether the clone of a live plan holds the state of the snapshot at the index.
+    bool HoldsStateAt(Tpertgra& copy, int index) const;
 
     TTempCopyThrottle* tempCopy_;
     std::deque<std::unique_ptr<Tpertgra>> snapshots_;

@@ -1,6 +1,7 @@
 // The Gantt view on generated plans (default columns, child plans, split works):
 // the row rebuild with cell texts, wrapping and merged cells, and the look-up
 // of the row under a point.
+#include "bench/bench_growth.h"
 #include "bench/gantt_plan_generator.h"
 #include "file/plan_file.h"
 #include "gantt/gantt.h"
@@ -37,7 +38,7 @@ void BM_RebuildGanttRows(benchmark::State& state)
     }
     state.counters["rows"] = plan->GetGantt()->rows.GetCount();
 }
-BENCHMARK(BM_RebuildGanttRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RebuildGanttRows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RowAtY(benchmark::State& state)
 {
@@ -55,7 +56,7 @@ void BM_RowAtY(benchmark::State& state)
         if (y > bottom) y = top + (y - bottom);
     }
 }
-BENCHMARK(BM_RowAtY)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_RowAtY)->Arg(1000)->Arg(10000)->Arg(100000);
 
 } // namespace
 
@@ -79,7 +80,7 @@ void BM_HitTestBar(benchmark::State& state)
         i = (i + 7919) % count;
     }
 }
-BENCHMARK(BM_HitTestBar)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTestBar)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -117,11 +118,17 @@ void BM_PaintVisibleRows(benchmark::State& state)
     state.counters["rows"] = gantt.rows.GetCount();
 }
 BENCHMARK(BM_PaintVisibleRows)
+    ->Args({1000, 50, 0})
     ->Args({10000, 50, 0})
+    ->Args({1000, 0, 0})
+    ->Args({10000, 0, 0})
     ->Args({100000, 0, 0})
     ->Args({100000, 50, 0})
+    ->Args({1000, 50, 1})
     ->Args({10000, 50, 1})
     ->Args({100000, 50, 1})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return RunWithGrowthReport(argc, argv); }

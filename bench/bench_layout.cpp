@@ -4,6 +4,8 @@
 // one time meet on rows and the spacing pass has work to do.
 #include "plan_generator.h"
 
+#include "bench/bench_growth.h"
+
 #include "netview/logical_layout.h"
 
 #include <benchmark/benchmark.h>
@@ -45,3 +47,5 @@ static void BM_LogicalLayout(benchmark::State& state)
     state.counters["records"] = static_cast<double>(plan->displacements.size());
 }
 BENCHMARK(BM_LogicalLayout)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return RunWithGrowthReport(argc, argv); }

@@ -8,7 +8,7 @@
 #include "calendar/chart_frame.h"
 #include "core/draw_mode.h"
 #include "file/plan_file.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/recording_canvas.h"
 #include "model/work_kinds.h"

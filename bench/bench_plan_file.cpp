@@ -1,7 +1,7 @@
 // Saving and opening generated plans, beside the plain cost of writing and
 // reading the same number of bytes field by field.
 #include "file/plan_file.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "plan_generator.h"
 #include "platform/file.h"
 #include "resources/resource_use.h"

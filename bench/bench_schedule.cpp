@@ -1,12 +1,18 @@
 // Full recalculation (topological order, numbering, forward and backward pass,
 // critical marks) and cloning of generated plans of 1 000 to 100 000 works.
+#include "bench_growth.h"
 #include "plan_generator.h"
 
+#include "file/plan_file.h"
 #include "platform/object_pool.h"
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 static void BM_Recalculate(benchmark::State& state)
 {
@@ -23,17 +29,40 @@ BENCHMARK(BM_Recalculate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 // Heap in use plus the cells the object pools gave out.
 static std::size_t BytesInUse() { return mallinfo2().uordblks + TObjectPool::TotalBytesInUse(); }
 
-static void BM_Clone(benchmark::State& state)
+// Clones the plan once an iteration; the counter is the heap one clone holds, per work.
+static void CloneEachIteration(benchmark::State& state, const Tpertgra& plan)
 {
-    auto plan = GenerateLayeredPlan(static_cast<int>(state.range(0)));
     std::size_t held = 0;
     for (auto _ : state) {
         const std::size_t before = BytesInUse();
-        std::unique_ptr<Tpertgra> copy(plan->Clone());
+        std::unique_ptr<Tpertgra> copy(plan.Clone());
         held = BytesInUse() - before;
         benchmark::DoNotOptimize(copy.get());
     }
-    // Heap held by one clone, per work.
     state.counters["bytes_per_work"] = static_cast<double>(held) / static_cast<double>(state.range(0));
 }
+
+static void BM_Clone(benchmark::State& state)
+{
+    CloneEachIteration(state, *GenerateLayeredPlan(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_Clone)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A plan as undo meets it: read from its file, whose every work stores its
+// resource rows.
+static void BM_CloneOpened(benchmark::State& state)
+{
+    const std::string path = "/tmp/pertplan-bench-clone-" + std::to_string(::getpid()) + ".prt";
+    TPertHeader(GenerateLayeredPlan(static_cast<int>(state.range(0))).get()).SaveToFile(path);
+    Tpertgra plan;
+    const bool opened = TPertHeader(&plan).LoadFromFile(path);
+    std::remove(path.c_str());
+    if (!opened) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    CloneEachIteration(state, plan);
+}
+BENCHMARK(BM_CloneOpened)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return RunWithGrowthReport(argc, argv); }

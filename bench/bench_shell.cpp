@@ -1,9 +1,11 @@
-// The shell on a generated 10 000-work plan, offscreen, through the real main
-// window and document window: from opening the file to the first painted
-// window, one wheel-zoom step, one scroll step, and one undo (clone, swap,
-// layout, redraw and repaint). Wall-clock times, since painting is most of the work.
+// The shell on generated plans of 1 000 to 100 000 works, offscreen, through
+// the real main window and document window: from opening the file to the first
+// painted window, one wheel-zoom step, one scroll step, and one undo (clone,
+// swap, layout, redraw and repaint). Wall-clock times, since painting is most of
+// the work.
 #include "app/pertfm.h"
 #include "app/pertmainfm.h"
+#include "bench/bench_growth.h"
 #include "bench/plan_generator.h"
 #include "file/plan_file.h"
 #include "platform/messagebox.h"
@@ -14,6 +16,10 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <filesystem>
@@ -105,7 +111,7 @@ static void BM_OpenToFirstPaint(benchmark::State& state)
     }
     state.SetLabel(std::to_string(state.range(0)) + " works");
 }
-BENCHMARK(BM_OpenToFirstPaint)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenToFirstPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_WheelZoomStep(benchmark::State& state)
 {
@@ -123,7 +129,7 @@ static void BM_WheelZoomStep(benchmark::State& state)
     state.SetLabel(std::to_string(state.range(0)) + " works, zoom " + std::to_string(window->GetZoom()));
     shell.CloseAll();
 }
-BENCHMARK(BM_WheelZoomStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WheelZoomStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Scrolling right by 16 pixels a step, as the scroll bar's arrow does: each
 // step paints the strip that comes into view, and past the picture's margin
@@ -143,7 +149,7 @@ static void BM_ScrollStep(benchmark::State& state)
     state.SetLabel(std::to_string(state.range(0)) + " works, to x " + std::to_string(window->GetHorzPosition()));
     shell.CloseAll();
 }
-BENCHMARK(BM_ScrollStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScrollStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_UndoStep(benchmark::State& state)
 {
@@ -163,4 +169,117 @@ static void BM_UndoStep(benchmark::State& state)
     state.SetLabel(std::to_string(state.range(0)) + " works");
     shell.CloseAll();
 }
-BENCHMARK(BM_UndoStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UndoStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- making the main window ----
+//
+// The main window against a bare QMainWindow built alike: the same menus with
+// the same entries, and tool bars with as many buttons of the same texts,
+// copied once from a main window. What the main window adds on top of that
+// (its controller, the preferences, the palettes' wiring) is what the
+// comparison shows.
+
+namespace {
+
+struct TMenuShape {
+    QString title;
+    QStringList entries; // an empty text is a separator
+    std::vector<TMenuShape> submenus;
+};
+
+TMenuShape ShapeOf(QMenu* menu)
+{
+    TMenuShape shape{menu->title(), {}, {}};
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) shape.submenus.push_back(ShapeOf(a->menu()));
+        else shape.entries << (a->isSeparator() ? QString() : a->text());
+    }
+    return shape;
+}
+
+void Build(QMenu* menu, const TMenuShape& shape)
+{
+    for (const QString& text : shape.entries) {
+        if (text.isEmpty()) menu->addSeparator();
+        else menu->addAction(text);
+    }
+    for (const TMenuShape& sub : shape.submenus) Build(menu->addMenu(sub.title), sub);
+}
+
+struct TWindowShape {
+    std::vector<TMenuShape> menus;
+    std::vector<QStringList> toolBars; // the texts of each bar's buttons
+};
+
+const TWindowShape& MainWindowShape()
+{
+    static const TWindowShape shape = [] {
+        BenchFolder folder;
+        TWindowShape s;
+        Tpertmainfm main;
+        for (QAction* a : main.menuBar()->actions())
+            if (a->menu()) s.menus.push_back(ShapeOf(a->menu()));
+        for (QToolBar* bar : main.findChildren<QToolBar*>()) {
+            QStringList texts;
+            for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) texts << b->text();
+            s.toolBars.push_back(texts);
+        }
+        return s;
+    }();
+    return shape;
+}
+
+} // namespace
+
+// Each window is made in the timed part and destroyed outside it.
+template <class Make>
+void TimeWindowCreation(benchmark::State& state, Make make)
+{
+    for (auto _ : state) {
+        QMainWindow* main = make();
+        benchmark::DoNotOptimize(main);
+        state.PauseTiming();
+        delete main;
+        Flush();
+        state.ResumeTiming();
+    }
+}
+
+static void BM_MainWindowCreate(benchmark::State& state)
+{
+    App();
+    BenchFolder folder;
+    TimeWindowCreation(state, [] { return new Tpertmainfm; });
+}
+BENCHMARK(BM_MainWindowCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_BareMainWindowCreate(benchmark::State& state)
+{
+    App();
+    const TWindowShape& shape = MainWindowShape();
+    TimeWindowCreation(state, [&] {
+        auto* main = new QMainWindow;
+        for (const TMenuShape& menu : shape.menus) Build(main->menuBar()->addMenu(menu.title), menu);
+        for (const QStringList& texts : shape.toolBars) {
+            QToolBar* bar = main->addToolBar(QString());
+            for (const QString& text : texts) {
+                auto* button = new QToolButton(bar);
+                button->setText(text);
+                bar->addWidget(button);
+            }
+        }
+        return main;
+    });
+}
+BENCHMARK(BM_BareMainWindowCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return RunWithGrowthReport(argc, argv, [](const std::map<std::string, double>& times) {
+        const double main = TimeOf(times, "BM_MainWindowCreate/real_time");
+        const double bare = TimeOf(times, "BM_BareMainWindowCreate/real_time");
+        if (main <= 0 || bare <= 0) return;
+        const double ratio = main / bare;
+        std::printf("main window over a bare one: x%.2f (at most 1.2): %s\n", ratio, ratio <= 1.2 ? "ok" : "TOO SLOW");
+    });
+}

@@ -23,7 +23,7 @@ static void BM_UndoStep(benchmark::State& state)
     bool back = true;
     for (auto _ : state) {
         // The window swaps the clone in and destroys the plan it replaced.
-        std::unique_ptr<Tpertgra> installed = back ? history.Undo(1) : history.Redo(1);
+        std::unique_ptr<Tpertgra> installed = back ? history.Undo(*plan) : history.Redo(*plan);
         plan.reset(installed.release());
         back = !back;
     }

@@ -12,10 +12,12 @@ class TSetpertCommand {
 public:
     // The select tool of the view: rubber band, node row drags, Gantt rows.
     static std::unique_ptr<CPertCommand> CreateSelectCommand(const Tpertgra* plan);
-    // Until the edit, add, delete and float tools have commands of their own,
-    // each of them selects as the select tool does.
+    // The add tool: it shows an empty plan's planner how to begin, and selects
+    // as the select tool does until adding works by mouse is built.
+    static std::unique_ptr<CPertCommand> CreateAddCommand(const Tpertgra* plan);
+    // Until the edit, delete and float tools have commands of their own, each
+    // of them selects as the select tool does.
     static std::unique_ptr<CPertCommand> CreateEditCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
-    static std::unique_ptr<CPertCommand> CreateAddCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
     static std::unique_ptr<CPertCommand> CreateDeleteCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
     static std::unique_ptr<CPertCommand> CreateTimedicCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
 };

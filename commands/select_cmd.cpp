@@ -26,6 +26,7 @@ bool TSelectCmd::TakeRepainted()
     return repainted;
 }
 
+// Both select tools share the press; only what a gesture starts on differs.
 std::int32_t TSelectCmd::MouseDown(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
                                    const TPertDrawMode&)
 {
@@ -39,12 +40,7 @@ std::int32_t TSelectCmd::MouseDown(Tpertgra* plan, std::int32_t flags, const TPo
     if (pressCount == 1) {
         pressFlags = flags;
         finished = false;
-        startPoint = point;
-        pressNode = plan ? plan->NodeAtPoint(point) : nullptr;
-        if (pressNode) startPoint = pressNode->GetPosition();
-        pressWork = plan ? plan->WorkAtPoint(point) : nullptr;
-        if (pressWork) startPoint.y = pressWork->GetRowY(*plan);
-        curPoint = startPoint;
+        StartGestureAt(plan, point);
     }
     // The press the system sends after a double-click ends the gesture, so
     // the second click of a double-click starts no drag.
@@ -54,6 +50,16 @@ std::int32_t TSelectCmd::MouseDown(Tpertgra* plan, std::int32_t flags, const TPo
         finished = true;
     }
     return 0;
+}
+
+void TSelectCmd::StartGestureAt(Tpertgra* plan, const TPosition2D& point)
+{
+    startPoint = point;
+    pressNode = plan ? plan->NodeAtPoint(point) : nullptr;
+    if (pressNode) startPoint = pressNode->GetPosition();
+    pressWork = plan ? plan->WorkAtPoint(point) : nullptr;
+    if (pressWork) startPoint.y = pressWork->GetRowY(*plan);
+    curPoint = startPoint;
 }
 
 void TSelectCmd::ChooseModeAtPoint(const Tpertgra* plan, const TPosition2D& point)
@@ -205,31 +211,14 @@ std::int32_t TSelectCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const TPosi
 
 // ---- the Gantt chart ----
 
-std::int32_t TSelectGanttCmd::MouseDown(Tpertgra*, std::int32_t flags, const TPosition2D& point, const TPertDrawMode&)
+void TSelectGanttCmd::StartGestureAt(Tpertgra*, const TPosition2D& point)
 {
-    if (!(flags & kMouseLeft)) {
-        pressCount = 0;
-        finished = true;
-        return 0;
-    }
-    ++pressCount;
-    prevNode = nullptr;
-    if (pressCount == 1) {
-        pressFlags = flags;
-        finished = false;
-        startPoint = point;
-        curPoint = point;
-        // Nothing of an earlier gesture may outlive it: a later double-click
-        // would act on a work that may be gone.
-        pressNode = nullptr;
-        pressWork = nullptr;
-    }
-    if (doubleClickSeen) {
-        doubleClickSeen = false;
-        pressCount = 0;
-        finished = true;
-    }
-    return 0;
+    startPoint = point;
+    curPoint = point;
+    // Nothing of an earlier gesture may outlive it: a later double-click
+    // would act on a work that may be gone.
+    pressNode = nullptr;
+    pressWork = nullptr;
 }
 
 std::int32_t TSelectGanttCmd::MouseMove(Tpertgra* plan, std::int32_t, const TPosition2D& point,

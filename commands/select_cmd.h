@@ -47,6 +47,8 @@ protected:
     // True when the screen image was redrawn since the last move (the old
     // feedback is gone); remembers the count.
     bool TakeRepainted();
+    // The first press of a gesture: where it starts and what it holds.
+    virtual void StartGestureAt(Tpertgra* plan, const TPosition2D& point);
 
     std::int32_t pressFlags = 1;
     TPosition2D entryPoint;
@@ -63,8 +65,9 @@ public:
     std::int32_t GetKind() const override { return 35; }
     std::int32_t MouseUp(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
                          const TPertDrawMode& mode) override;
-    std::int32_t MouseDown(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
-                           const TPertDrawMode& mode) override;
     std::int32_t MouseMove(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
                            const TPertDrawMode& mode) override;
+
+protected:
+    void StartGestureAt(Tpertgra* plan, const TPosition2D& point) override;
 };

@@ -1,8 +1,8 @@
 #include "core/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -28,6 +28,13 @@ bool IsSameValue(double a, double b, int n) { return IsDoubleEqual(a, b, n); }
 
 std::string IntToStdString(std::int64_t value) { return std::to_string(value); }
 
+std::string FormatGeneralNumber(double value, int precision)
+{
+    char buf[64];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
+    return std::string(buf, result.ptr);
+}
+
 std::string FormatFixedPoint(double value, int precision, int digits)
 {
     if (std::isnan(value)) return "NAN";
@@ -37,7 +44,9 @@ std::string FormatFixedPoint(double value, int precision, int digits)
 
     // The exact decimal digits of the value: |value| = 0.D x 10^point.
     char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "%.40Le", std::fabs(static_cast<long double>(value)));
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(static_cast<long double>(value)),
+                                       std::chars_format::scientific, 40);
+    *written.ptr = '\0';
     std::string d;
     const char* p = buffer;
     for (; *p && *p != 'e'; ++p) {
@@ -139,3 +148,13 @@ bool IsAllDigits(const std::string& text) { return IsDigitText(text); }
 bool IsDecimalText(const std::string& text) { return IsDigitsWithOneDot(text, 0); }
 
 bool IsSignedNumberText(const std::string& text) { return IsDigitsWithOneDot(text, !text.empty() && text[0] == '-' ? 1 : 0); }
+
+bool ParseDecimal(const std::string& text, double& value)
+{
+    if (!IsDecimalText(text)) return false;
+    double parsed = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    value = parsed;
+    return true;
+}

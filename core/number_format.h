@@ -1,6 +1,11 @@
 // Comparing doubles to a number of decimals, numbers as the model's 8-bit text,
 // and the checks of keys and texts typed into numeric fields.
 //
+// Every number the program writes or reads as text goes through these
+// functions. They write and read a point whatever the user's locale (Qt sets
+// the user's locale at start, and a printf or strtod would follow it), so a
+// number reads and draws the same on every machine.
+//
 // A byte counts as a digit only when it is '0' to '9'; bytes of double-byte
 // GBK characters never are.
 #pragma once
@@ -24,6 +29,13 @@ std::string FormatNumber(double value, int precision, int digits, bool forceFixe
 std::string FormatFixedPoint(double value, int precision, int digits);
 // Decimal text: '-' for negative values, no leading zeros, no grouping.
 std::string IntToStdString(std::int64_t value);
+// The C general format (%g) with precision significant digits: trailing zeros
+// and a trailing point dropped, scientific form ("1.23457e+06", "1e-05") when
+// the exponent is below -4 or not below the precision.
+std::string FormatGeneralNumber(double value, int precision);
+// The number a text holds when it is digits with at most one '.'; false, with
+// the value untouched, for any other text.
+bool ParseDecimal(const std::string& text, double& value);
 
 // Key filters of numeric edits: true when the key may go into the text.
 bool IsDigitOrBackspace(char key);

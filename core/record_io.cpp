@@ -96,7 +96,7 @@ void TZkFile::WriteStringVector(const std::vector<std::string>& v, int handle)
     for (const std::string& s : v) WriteString(handle, s);
 }
 
-void TZkFile::ReadStringVectorFixed(std::vector<std::string>& v, int handle)
+void TZkFile::ReadStringVectorFixed(std::span<std::string> v, int handle)
 {
     const std::size_t size = v.size();
     const std::uint32_t count = ReadCount(handle, 4);

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -157,15 +158,17 @@ class TZkFile {
 public:
     template <typename T>
     void WriteVector(const std::vector<T>& v, int handle);
-    // Fills the elements the vector already has; extra file elements are read and dropped.
-    template <typename T>
-    void ReadVectorFixed(std::vector<T>& v, int handle);
+    // Fills the elements the vector already has; extra file elements are read and
+    // dropped. A std::array serves as well, where a record is read often enough
+    // that a vector for each list would cost.
+    template <typename Sequence>
+    void ReadVectorFixed(Sequence& v, int handle);
     // Appends every file element.
     template <typename T>
     void ReadVector(std::vector<T>& v, int handle);
 
     void WriteStringVector(const std::vector<std::string>& v, int handle);
-    void ReadStringVectorFixed(std::vector<std::string>& v, int handle);
+    void ReadStringVectorFixed(std::span<std::string> v, int handle);
     void ReadStringVector(std::vector<std::string>& v, int handle);
 
     // int32 count, then that many version-3 font records. The fixed reader gives
@@ -227,9 +230,10 @@ void TZkFile::WriteVector(const std::vector<T>& v, int handle)
     for (std::size_t i = 0; i < v.size(); ++i) WriteElement<T>(handle, v[i]);
 }
 
-template <typename T>
-void TZkFile::ReadVectorFixed(std::vector<T>& v, int handle)
+template <typename Sequence>
+void TZkFile::ReadVectorFixed(Sequence& v, int handle)
 {
+    using T = typename Sequence::value_type;
     const std::size_t size = v.size();
     const std::uint32_t count = ReadCount(handle, ElementBytes<T>());
     for (std::uint32_t i = 0; i < count; ++i) {

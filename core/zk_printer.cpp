@@ -15,36 +15,36 @@ void Warn(const char16_t* text) { MessageBox(text, msg::CaptionWarning, MB_OK | 
 
 } // namespace
 
-TZkPrinter::TZkPrinter() : printer_(&Printer()) {}
+TPrinter& TZkPrinter::Device() const { return printer_ ? *printer_ : Printer(); }
 
-TCanvas* TZkPrinter::GetCanvas() const { return printer_->Canvas(); }
+TCanvas* TZkPrinter::GetCanvas() const { return Device().Canvas(); }
 
 void TZkPrinter::GetDeviceMetrics(double& dpiX, double& dpiY, double& offsetX, double& offsetY) const
 {
-    dpiX = printer_->DpiX();
-    dpiY = printer_->DpiY();
-    offsetX = printer_->PhysicalOffsetX();
-    offsetY = printer_->PhysicalOffsetY();
+    dpiX = Device().DpiX();
+    dpiY = Device().DpiY();
+    offsetX = Device().PhysicalOffsetX();
+    offsetY = Device().PhysicalOffsetY();
 }
 
 double TZkPrinter::GetPageWidthMM() const
 {
-    double dpi = printer_->DpiX();
+    double dpi = Device().DpiX();
     if (dpi <= 0) dpi = kFallbackDpiX;
-    return printer_->PageWidth() / dpi * kMillimetresPerInch;
+    return Device().PageWidth() / dpi * kMillimetresPerInch;
 }
 
 double TZkPrinter::GetPageHeightMM() const
 {
-    double dpi = printer_->DpiY();
+    double dpi = Device().DpiY();
     if (dpi <= 0) dpi = kFallbackDpiY;
-    return printer_->PageHeight() / dpi * kMillimetresPerInch;
+    return Device().PageHeight() / dpi * kMillimetresPerInch;
 }
 
 bool TZkPrinter::HasPrinter() const
 {
     try {
-        if (printer_->HasPrinters()) return true;
+        if (Device().HasPrinters()) return true;
     } catch (...) {
         return false;
     }
@@ -55,9 +55,9 @@ bool TZkPrinter::HasPrinter() const
 std::int32_t TZkPrinter::ReadPaperSetup(TPaperSetup& setup) const
 {
     // Paper without a code is no value to store: the plan keeps its own.
-    int code = printer_->PaperSize();
+    int code = Device().PaperSize();
     if (code > 0) setup.PaperSize = static_cast<std::int16_t>(code);
-    setup.Orientation = printer_->Orientation() == kLandscape ? 1 : 0;
+    setup.Orientation = Device().Orientation() == kLandscape ? 1 : 0;
     return setup.PaperSize;
 }
 
@@ -66,13 +66,13 @@ bool TZkPrinter::WritePaperSetup(const TPaperSetup& setup) const
     bool accepted = true;
     if (setup.Orientation == 0 || setup.Orientation == 1) {
         try {
-            accepted = printer_->SetOrientation(setup.Orientation == 1 ? kLandscape : kPortrait);
+            accepted = Device().SetOrientation(setup.Orientation == 1 ? kLandscape : kPortrait);
         } catch (...) {
             accepted = false;
         }
     }
     try {
-        accepted = printer_->SetPaperSize(static_cast<std::int16_t>(setup.PaperSize)) && accepted;
+        accepted = Device().SetPaperSize(static_cast<std::int16_t>(setup.PaperSize)) && accepted;
     } catch (...) {
         accepted = false;
     }
@@ -91,7 +91,7 @@ bool TZkPrinter::Setup(TPaperSetup& setup, bool showDialog) const
         }
         bool ok = false;
         try {
-            ok = printer_->RunDialog(TPrinterDialogKind::Setup);
+            ok = Device().RunDialog(TPrinterDialogKind::Setup);
         } catch (...) {
             Warn(msg::ChoosePrinterAgain);
             return false;
@@ -102,7 +102,7 @@ bool TZkPrinter::Setup(TPaperSetup& setup, bool showDialog) const
     }
     // No printer: the print dialog lets the user pick one.
     try {
-        if (!printer_->RunDialog(TPrinterDialogKind::Print)) return false;
+        if (!Device().RunDialog(TPrinterDialogKind::Print)) return false;
     } catch (...) {
         Warn(msg::ChoosePrinterAgain);
         return false;

@@ -18,12 +18,14 @@ struct TPaperSetup {
 
 class TZkPrinter {
 public:
-    // On the program's printer.
-    TZkPrinter();
+    // On the program's printer, looked up when first used: making it loads the
+    // platform's print support, which a window that never prints need not wait
+    // for, and a printer replaced later is the one used.
+    TZkPrinter() = default;
     // On the given printer, not owned.
     explicit TZkPrinter(TPrinter* printer) : printer_(printer) {}
 
-    TPrinter* GetHandle() const { return printer_; }
+    TPrinter* GetHandle() const { return &Device(); }
     // The printer's canvas: the page of the job in progress; outside a job a
     // canvas that measures text only.
     TCanvas* GetCanvas() const;
@@ -48,5 +50,7 @@ public:
     bool Setup(TPaperSetup& setup, bool showDialog) const;
 
 private:
-    TPrinter* printer_;
+    TPrinter& Device() const;
+
+    TPrinter* printer_ = nullptr; // null: the program's printer
 };

@@ -10,6 +10,7 @@
 #include "calendar/chart_frame.h"
 #include "core/draw_mode.h"
 #include "core/line_shapes.h"
+#include "core/number_format.h"
 #include "core/record_io.h"
 #include "core/text_layout.h"
 #include "core/zktime.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -281,11 +281,7 @@ void Tpertexplain::DrawTable(TPoint corner, Tpertgra* plan, const TPertDrawMode&
     }
     DrawTableCell(Cell9, a, rows[8], H - p, rowHeight, mode);
     DrawTableCell(Cell10, TruncateToInt(a + (H - p)), rows[8], W - (H - p), rowHeight, mode);
-    if (AutoDuration) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.6g", plan->GetProjectEndForDisplay());
-        Cell14 = buf;
-    }
+    if (AutoDuration) Cell14 = FormatGeneralNumber(plan->GetProjectEndForDisplay(), 6);
     const double rightValueX = TruncateToInt(xm + Q);
     DrawTableCell(Cell11, xm, rows[2], Q, rowHeight, mode);
     DrawTableCell(Cell12, rightValueX, rows[2], H - Q + p, rowHeight, mode);

@@ -6,7 +6,7 @@
 #include "core/record_io.h"
 #include "core/draw_mode.h"
 #include "file/plan_file.h"
-#include "gantt/gantt.h"
+#include "plan/gantt_state.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
@@ -28,7 +28,7 @@ bool Tpertgra::IsTemporaryCopy() const
 
 TColor Tpertgra::GetGanttTitleColor(const TPertDrawMode& mode) const
 {
-    const TGanttSet& set = ganttChart->ganttSet;
+    const TGanttSet& set = GanttState(*ganttChart).ganttSet;
     if (mode.OutputKind == 0) return set.TitleColor;
     if (mode.IsPrinting()) return set.TitlePrintColor;
     return clWhite;
@@ -38,19 +38,11 @@ bool Tpertgra::SaveTempCopy()
 {
     // The copy is saved under another name; the document's own name and flags
     // come back on every way out, an exception included.
-    // Restoring swaps the kept name back, so it cannot fail itself.
     struct Restore {
         Tpertgra& plan;
-        std::string name;
-        bool modified;
-        bool saved;
-        ~Restore()
-        {
-            plan.fileName.swap(name);
-            plan.SetModified(modified);
-            plan.SetHasBeenSaved(saved);
-        }
-    } restore{*this, fileName, modified, hasFile};
+        TDocumentState state;
+        ~Restore() { plan.SetDocumentState(std::move(state)); }
+    } restore{*this, GetDocumentState()};
     const std::string path = platform::Utf8ToGbk(platform::WritableDir()) + kTempCopyName;
     return TPertHeader(this).SaveToFile(path);
 }
@@ -65,7 +57,7 @@ void Tpertgra::AdoptLoadedPlan(Tpertgra& loaded)
     displacements = std::move(loaded.displacements);
     nodeBackLinks.clear();
     // The selections linked works that are gone now.
-    for (Tgantt* gantt : {ganttChart.get(), ganttSecond.get(), ganttScreen.get()}) gantt->ClearSelection();
+    for (Tgantt* chart : {ganttChart.get(), ganttSecond.get(), ganttScreen.get()}) GanttState(*chart).ClearSelection();
     loaded.nodes.clear();
     loaded.orderedNodes.clear();
     loaded.displacements.clear();

@@ -2,7 +2,7 @@
 // and the resources of a work.
 #include "file/plan_file.h"
 
-#include "gantt/gantt.h"
+#include "plan/gantt_state.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "resources/work_resources.h"
@@ -11,11 +11,11 @@ int TPertHeader::GetViewKind() const { return plan_->GetViewKind(); }
 
 void TPertHeader::SetModified(bool on) { plan_->SetModified(on); }
 
-TGanttSet TPertHeader::GetGanttSet() const { return plan_->GetGantt()->ganttSet; }
+TGanttSet TPertHeader::GetGanttSet() const { return GanttState(*plan_->GetGantt()).ganttSet; }
 
-void TPertHeader::SetGanttSet(const TGanttSet& set) { plan_->GetGantt()->ganttSet.Assign(set); }
+void TPertHeader::SetGanttSet(const TGanttSet& set) { GanttState(*plan_->GetGantt()).ganttSet.Assign(set); }
 
-void TPertHeader::SetShowLinkLines(bool on) { plan_->GetGantt()->ganttSet.ShowLinkLines = on ? 1 : 0; }
+void TPertHeader::SetShowLinkLines(bool on) { GanttState(*plan_->GetGantt()).ganttSet.ShowLinkLines = on ? 1 : 0; }
 
 bool TPertHeader::GetShowProgressLine() const
 {

@@ -7,8 +7,8 @@
 #include "calendar/chart_frame.h"
 #include "calendar/rest_days.h"
 #include "core/record_io.h"
-#include "gantt/gantt.h"
-#include "netview/biaozhu.h"
+#include "plan/gantt_state.h"
+#include "plan/biaozhu.h"
 #include "resources/custom_resource_table.h"
 
 namespace {
@@ -30,9 +30,9 @@ void Tpertgra::SaveMainBlock(int handle)
     grid->SaveToFile(handle);
     SaveCustomResources(handle);
     SaveShownResources(handle);
-    ganttChart->SaveToFile(handle);
-    ganttSecond->SaveToFile(handle);
-    ganttScreen->SaveToFile(handle);
+    GanttState(*ganttChart).SaveToFile(handle);
+    GanttState(*ganttSecond).SaveToFile(handle);
+    GanttState(*ganttScreen).SaveToFile(handle);
     groups.SaveToFile(handle);
     resourceScreenBrush.SaveToFile(handle);
     resourcePrintBrush.SaveToFile(handle);
@@ -56,9 +56,9 @@ void Tpertgra::LoadMainBlock(int handle)
     grid->LoadFromFile(handle);
     LoadCustomResources(handle);
     LoadShownResources(handle);
-    ganttChart->LoadFromFile(handle);
-    ganttSecond->LoadFromFile(handle);
-    ganttScreen->LoadFromFile(handle);
+    GanttState(*ganttChart).LoadFromFile(handle);
+    GanttState(*ganttSecond).LoadFromFile(handle);
+    GanttState(*ganttScreen).LoadFromFile(handle);
     groups.LoadFromFile(handle);
     resourceScreenBrush.LoadFromFile(handle);
     resourcePrintBrush.LoadFromFile(handle);

@@ -10,7 +10,7 @@
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "file/draw_metrics_record.h"
-#include "gantt/gantt.h"
+#include "plan/gantt_state.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "resources/custom_resource_table.h"
@@ -85,13 +85,13 @@ bool Tpertgra::LoadFromFileV2(int handle, std::uint32_t sectionVersion)
 void Tpertgra::LoadMainBlockV2(int handle)
 {
     title = ReadCountedString(handle);
-    ganttChart->title = ReadCountedString(handle);
+    GanttState(*ganttChart).title = ReadCountedString(handle);
     ReadCountedString(handle); // where the plan was once saved
     titleFont->LoadFromFile(handle);
     ReadField(handle, titlePrintColor);
     ReadField(handle, titleScreenColor);
     ReadField(handle, titleGap);
-    ReadField(handle, ganttChart->titleDistance);
+    ReadField(handle, GanttState(*ganttChart).titleDistance);
     ReadFlag(handle, showTitleWithoutGrid);
     ReadInt32(handle);
     ReadField(handle, projectStart);
@@ -111,9 +111,9 @@ void Tpertgra::LoadMainBlockV2(int handle)
     grid->LoadFromFile(handle);
     LoadCustomResources(handle);
     LoadShownResources(handle);
-    ganttChart->LoadFromFile(handle);
-    ganttSecond->LoadFromFile(handle);
-    ganttScreen->LoadFromFile(handle);
+    GanttState(*ganttChart).LoadFromFile(handle);
+    GanttState(*ganttSecond).LoadFromFile(handle);
+    GanttState(*ganttScreen).LoadFromFile(handle);
     groups.LoadFromFile(handle);
     ReadField(handle, showWorkTimeData);
     ReadKindColorsAndProgressDate(*this, handle);
@@ -163,13 +163,13 @@ bool Tpertgra::LoadFromOldFile(int handle, const std::string& path, double progr
 void Tpertgra::LoadSettingsOld(int handle, double p)
 {
     title = ReadStreamText(handle);
-    ganttChart->title = ReadStreamText(handle);
+    GanttState(*ganttChart).title = ReadStreamText(handle);
     ReadStreamText(handle); // where the plan was once saved
     const TColor titleColor = ReadOldFont(handle, *titleFont);
     titlePrintColor = titleColor;
     titleScreenColor = titleColor;
     ReadField(handle, titleGap);
-    ReadField(handle, ganttChart->titleDistance);
+    ReadField(handle, GanttState(*ganttChart).titleDistance);
     ReadFlag(handle, showTitleWithoutGrid);
 
     // Every non-zero identifier stands for one node, read after the settings.
@@ -209,9 +209,9 @@ void Tpertgra::LoadSettingsOld(int handle, double p)
     LoadCustomResourceTableOld(handle, customResources);
     LoadShownResourcesOld(handle);
     if (p >= kGanttStatesSince) {
-        ganttChart->LoadFromFileOld(handle, p);
-        ganttSecond->LoadFromFileOld(handle, p);
-        ganttScreen->LoadFromFileOld(handle, p);
+        GanttState(*ganttChart).LoadFromFileOld(handle, p);
+        GanttState(*ganttSecond).LoadFromFileOld(handle, p);
+        GanttState(*ganttScreen).LoadFromFileOld(handle, p);
     }
     if (p > kNotesAbove) groups.LoadFromFileOld(handle);
     if (p > kTimeDataAbove) ReadField(handle, showWorkTimeData);

@@ -9,10 +9,10 @@
 #include "platform/read_context.h"
 #include "platform/text.h"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -41,14 +41,6 @@ private:
 
 void ShowDamaged() { MessageBox(msg::DamagedFile, u"", MB_OK); }
 
-// The number a text holds when it is digits with at most one '.' (any locale).
-bool ParseDecimal(const std::string& text, double& value)
-{
-    if (!IsDecimalText(text)) return false;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
 } // namespace
 
 // ---- saving ----
@@ -59,25 +51,17 @@ bool TPertHeader::SaveToFile(const std::string& path)
     const int handle = file.Handle();
     if (handle < 0) return false;
 
-    const std::string oldName = plan_->GetFileName();
-    const bool oldSaved = plan_->HasBeenSaved();
-    const bool oldModified = plan_->IsModified();
+    Tpertgra::TDocumentState before = plan_->GetDocumentState();
 
     WriteCountedString(handle, kFormatVersionText);
     // The section stores the document's name, so the plan takes it first.
-    plan_->SetFileName(path);
-    plan_->SetHasBeenSaved(true);
-    plan_->SetModified(false);
+    plan_->SetDocumentState({path, true, false});
     plan_->SaveToFile(handle);
     const std::int64_t length = FileSeek(handle, 0, soFromCurrent) + 4;
     bool ok = length > 4 && length <= std::numeric_limits<std::int32_t>::max();
     if (ok) WriteInt32(handle, static_cast<std::int32_t>(length));
     ok = ok && file.Commit();
-    if (!ok) {
-        plan_->SetFileName(oldName);
-        plan_->SetHasBeenSaved(oldSaved);
-        plan_->SetModified(oldModified);
-    }
+    if (!ok) plan_->SetDocumentState(std::move(before));
     return ok;
 }
 
@@ -144,9 +128,7 @@ bool TPertHeader::ReadBody(int handle, const std::string& path, const std::strin
         MessageBox(msg::OldFileSettingsUnsupported, u"", MB_OK);
         return false;
     }
-    loaded.SetFileName(path);
-    loaded.SetHasBeenSaved(true);
-    loaded.SetModified(false);
+    loaded.SetDocumentState({path, true, false});
     bool ok = current ? loaded.LoadFromFile(handle) : loaded.LoadFromOldFile(handle, path, programVersion);
     // The section must end exactly where the length trailer begins.
     ok = ok && !FileIsDamaged(handle) && FileSeek(handle, 0, soFromCurrent) == FileSize(handle) - 4;

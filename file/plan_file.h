@@ -6,9 +6,10 @@
 // int32 holding the length of the whole file. Files whose version text is a
 // program version below 2 are read by the readers of the older layouts.
 //
-// Saving goes through a temporary file renamed over the target only when it is
-// complete, so a failed save keeps the old file and the document's name and
-// flags. Opening reads into a plan of its own and hands the result over only
+// Saving goes through a temporary file that takes the target's place only when
+// it is complete (TAtomicFile), so a failed save keeps the old file and the
+// document's name and flags; a plan reached through a symbolic link is written
+// where the link points, and a read-only plan file is not written at all. Opening reads into a plan of its own and hands the result over only
 // when the whole file was read without damage, so a refused file changes
 // nothing in the wrapped plan.
 #pragma once
@@ -50,7 +51,7 @@ public:
 
     // Writes the plan to the path (GBK). The document takes the path as its
     // name, is marked saved and not modified; false, with name, flags and any
-    // old file unchanged, when the file could not be written.
+    // old file unchanged, when the file could not be written or is read-only.
     bool SaveToFile(const std::string& path);
     // Reads the file at the path (GBK) into the wrapped plan, which takes the
     // path as its name, saved and not modified. False without a message when

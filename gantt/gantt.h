@@ -1,28 +1,18 @@
-// The Gantt state of a plan: what the Gantt view keeps from one opening of the
-// plan to the next (settings, table columns, title, layout values, display flags,
-// time scale, chart frame, annotations) and its run-time state (selection).
-//
-// A plan holds three of them; the first drives the Gantt view, the other two only
-// follow the plan's life (defaults, copy, compare, file). The members are public:
-// the plan, the painting, the row building, the file block, the Gantt commands and
-// the property dialog read and write them directly. Nearly every state keeps the
-// default columns, so the column list is shared until a state changes its own
-// (columns.Edit()).
+// The Gantt chart of a plan's Gantt state: the rows and table cells built from
+// the plan, and the painting, hit tests and selection of the Gantt view. What is
+// kept in files, copied and compared is the state (plan/gantt_state.h); the rows
+// and cells are a cache of the view.
 #pragma once
 
-#include "calendar/chart_frame.h"
-#include "calendar/ruler_scale.h"
-#include "core/copy_on_write.h"
 #include "gantt/gantt_merged_cells.h"
 #include "gantt/gantt_row_list.h"
-#include "netview/biaozhu.h"
-#include "styles/gantt_settings.h"
+#include "plan/gantt_state.h"
 #include "styles/pert_settings.h"
-#include "styles/show_data.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <functional>
 #include <vector>
 
 class Tedge;
@@ -48,70 +38,12 @@ struct TGanttRowBuild {
     std::string scratchText;
 };
 
-class Tgantt {
+class Tgantt : public TGanttState {
 public:
     Tgantt();
     ~Tgantt();
     Tgantt(const Tgantt&) = delete;
     Tgantt& operator=(const Tgantt&) = delete;
-
-    // The layout defaults of the plan's "设置默认值" (first state).
-    void SetDefaults();
-    // Line width factor, origin and the frame's first margin back to their
-    // defaults (second and third state); the row height and title gap stay.
-    void ResetOriginAndScale();
-    void ResetOriginAndScaleTwin() { ResetOriginAndScale(); }
-
-    // Copies / compares the persistent part; the selection takes no part.
-    void Assign(const Tgantt& other);
-    bool IsEqual(const Tgantt& other) const;
-    void AssignColumns(const std::vector<TGanttShowData>& list);
-    // The columns become the given list; a list equal in every field to the
-    // default one is held as the shared default.
-    void SetColumnList(TShowDataList list);
-    // True while the columns are the shared default list.
-    bool HasDefaultColumns() const;
-    void AssignAnnotations(const Tgantt& other);
-    bool IsEqualAnnotations(const Tgantt& other) const;
-
-    void ClearSelection();
-    // Removes the first column of the custom information item with the index;
-    // 1 when there was one, else 0.
-    std::int32_t RemoveCustomInfo(std::int32_t index);
-
-    // The Gantt block of the plan file (always written as version 6).
-    void SaveToFile(int handle) const;
-    void SaveBody(int handle) const;
-    void LoadFromFile(int handle);
-    void LoadBody(int handle);
-    // Older layouts: versions 4 and 5, versions 2 and 3, and the unversioned one.
-    void LoadBodyV4(int handle, std::uint32_t version);
-    void LoadBodyV2(int handle, std::uint32_t version);
-    void LoadFromFileOld(int handle, double programVersion);
-    void SaveAnnotations(int handle) const;
-    // Appends the annotations of the list to those already held.
-    void LoadAnnotations(int handle);
-
-    // Run-time state.
-    std::vector<Tedge*> selectedWorks; // links, not owned
-    Tedge* currentWork = nullptr;
-
-    // Persistent state.
-    TGanttSet ganttSet;
-    TCopyOnWrite<TShowDataList> columns;
-    std::string title; // GBK
-    std::int32_t titleDistance = 0;
-    std::int32_t rowHeight = 0;
-    std::int32_t lineWidthFactor = 0;
-    std::int32_t originX = 0;
-    std::int32_t originY = 0;
-    bool showResourceGraph = false;
-    bool titleUnderline = false;
-    bool titleFrame = false;
-    bool showChildRowLines = false;
-    Tlistdurinterval_x rulerScale;
-    Tpertgrid chartFrame;
-    std::vector<std::unique_ptr<TBiaoZhu>> annotations; // owned, in drawing order
 
     // ---- Gantt rows, table cells, selection, hit tests, title ----
     // The rows and cells are a cache of the view, rebuilt by a refresh in the
@@ -152,7 +84,6 @@ public:
     // The works whose duration inside the plan's display range is not 0; all
     // of them without a display range.
     std::vector<Tedge*> FilterWorksInDisplayRange(const Tpertgra& plan, std::vector<Tedge*> works) const;
-    TShowDataList GetColumns() const { return columns.Get(); }
 
     // Summed heights of rows first to last; 0 when last < first.
     double GetRowsHeight(int first, int last) const;
@@ -166,10 +97,8 @@ public:
     // annotations move up with them; the positions stay until the next rebuild.
     void PlacePrintedRows(const Tpertgra& plan, const TPertDrawMode& drawMode);
     double GetChartTop() const;
-    TPosition2D GetOrigin() const { return TPosition2D(originX, originY); }
 
     // Selection: works, never row indices, so that it outlives a rebuild.
-    void DeselectWorks(const std::vector<Tedge*>& works);
     void SelectRowWorks(const std::vector<TGanttEdgeRow*>& selectedRows, Tedge* current);
     void SelectRows(const std::vector<int>& indices, Tedge* current);
     std::vector<int> GetRowIndices(const std::vector<Tedge*>& works) const;
@@ -245,8 +174,11 @@ public:
         TPosition2D point; // start of the target bar, on its top or (lying higher) its bottom edge
         const Tedge* work = nullptr;
     };
+    // The targets of the work's lines in the order they are drawn; only the
+    // successors `keep` accepts (all without it) are measured and listed.
     std::vector<TLinkTarget> GetLinkTargets(const Tpertgra& plan, const Tedge* work, const TGanttEdgeRow& row,
-                                            double left, const TPertDrawMode& mode) const;
+                                            double left, const TPertDrawMode& mode,
+                                            const std::function<bool(const Tedge*)>& keep = {}) const;
     // Right at least 4 units from p, then down or up onto t, with an arrowhead.
     void DrawLinkLine(const TPosition2D& p, const TPosition2D& t, const TPertDrawMode& mode) const;
     // Each cell takes the frame's line colour, then paints background, text and rule lines.
@@ -309,6 +241,9 @@ private:
     void DrawLinksReachingRows(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
                                const TGanttEdgeRow& row, int i, int v1, int v2, const TPertDrawMode& geometry,
                                const TPertDrawMode& mode) const;
+    // The index of the row that shows a successor work: its own, or for a
+    // segment its first segment's; -1 when no row shows it.
+    int TargetRowIndex(const Tedge* work) const;
     // The line from p to t; only its vertical part unless whole.
     void DrawLinkLineParts(const TPosition2D& p, const TPosition2D& t, bool whole, const TPertDrawMode& mode) const;
     std::vector<TBodyBlock> bodyBlocks_;
@@ -337,14 +272,4 @@ private:
     std::vector<std::int32_t> orderNumbers_; // and their numbers then
     std::vector<Tedge*> orderSorted_;         // sorted by number
 
-public:
-
-private:
-    void Init();
-    void AddDefaultColumns();
-    // Reads a show-data list record into the columns.
-    void ReadColumns(int handle);
-    // The counted layout list: title gap, row height and line width factor at
-    // 0, 2 and 3, the origin at originAt and originAt + 1; missing values stay.
-    void LoadLayoutList(int handle, std::size_t originAt);
 };

@@ -29,12 +29,14 @@ void SetRelationPen(const Tpertgra& plan, const Tedge& from, const Tedge& to, co
 
 std::vector<Tgantt::TLinkTarget> Tgantt::GetLinkTargets(const Tpertgra& plan, const Tedge* work,
                                                         const TGanttEdgeRow& row, double left,
-                                                        const TPertDrawMode& mode) const
+                                                        const TPertDrawMode& mode,
+                                                        const std::function<bool(const Tedge*)>& keep) const
 {
     std::vector<TLinkTarget> targets;
     const double sourceTop = work->GetBarTop(ganttSet, row, 0, mode);
     for (const Tedge* w : plan.GetSuccessorWorks(work)) {
         if (w == work->GetNextSegment()) continue;
+        if (keep && !keep(w)) continue;
         const TGanttEdgeRow* target = rows.FindRowOfWork(w);
         if (!target) continue;
         TPosition2D a, b;
@@ -76,16 +78,25 @@ void Tgantt::DrawLinksReachingRows(double left, double y, double contentHeight, 
     work->GetBarXRange(plan, row, left, x1, x2);
     const TPosition2D p(std::trunc(x2), std::trunc(y));
     const double chartTop = GetChartTop();
-    for (const TLinkTarget& t : GetLinkTargets(plan, work, row, left, geometry)) {
+    // Most lines from rows far away neither end in the painted rows nor pass
+    // them: they are passed over before their targets are measured.
+    auto ends = [&](int j) { return v1 <= j && j <= v2; };
+    auto passes = [&](int j) { return (i < v1 && j > v2) || (i > v2 && j < v1); };
+    auto reaches = [&](const Tedge* w) {
+        const int j = TargetRowIndex(w);
+        return ends(j) || passes(j);
+    };
+    for (const TLinkTarget& t : GetLinkTargets(plan, work, row, left, geometry, reaches)) {
         if (!(chartTop < t.point.y && t.point.y < chartTop + contentHeight)) continue;
-        int j = rows.IndexOfWork(t.work);
-        if (j < 0) j = rows.IndexOfRow(rows.FindRowOfWork(t.work));
-        const bool ends = v1 <= j && j <= v2;
-        const bool passes = (i < v1 && j > v2) || (i > v2 && j < v1);
-        if (!ends && !passes) continue;
         SetRelationPen(plan, *work, *t.work, mode);
-        DrawLinkLineParts(p, t.point, ends, mode);
+        DrawLinkLineParts(p, t.point, ends(TargetRowIndex(t.work)), mode);
     }
+}
+
+int Tgantt::TargetRowIndex(const Tedge* work) const
+{
+    const int j = rows.IndexOfWork(work);
+    return j >= 0 ? j : rows.IndexOfRow(rows.FindRowOfWork(work));
 }
 
 void Tgantt::DrawLinkLine(const TPosition2D& p, const TPosition2D& t, const TPertDrawMode& mode) const

@@ -15,7 +15,7 @@
 #include "core/draw_mode.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/saturate.h"
@@ -200,8 +200,7 @@ void Tgantt::BuildLinkReach()
             s->GetEndNode()->CollectSuccessorWorks(successors);
             for (const Tedge* w : successors) {
                 if (w == s->GetNextSegment()) continue;
-                int j = rows.IndexOfWork(w);
-                if (j < 0) j = rows.IndexOfRow(rows.FindRowOfWork(w));
+                const int j = TargetRowIndex(w);
                 if (j < 0) continue;
                 low = std::min(low, j);
                 high = std::max(high, j);

@@ -7,15 +7,6 @@
 
 #include <algorithm>
 
-void Tgantt::DeselectWorks(const std::vector<Tedge*>& works)
-{
-    for (Tedge* work : works) {
-        const auto it = std::find(selectedWorks.begin(), selectedWorks.end(), work);
-        if (it != selectedWorks.end()) selectedWorks.erase(it);
-        if (currentWork == work) currentWork = nullptr;
-    }
-}
-
 void Tgantt::SelectRowWorks(const std::vector<TGanttEdgeRow*>& selectedRows, Tedge* current)
 {
     ClearSelection();
@@ -58,4 +49,16 @@ Tpertgra* Tgantt::GetRowPlan(Tpertgra* plan, int index) const
     const TGanttEdgeRow* row = rows.GetItem(index);
     if (!row || !row->GetParentWork()) return plan;
     return row->GetParentWork()->GetSubNetwork();
+}
+
+std::vector<Tedge*> Tpertgra::GetSelectedWorks() const
+{
+    if (GetViewKind() != 0) return selection;
+    std::vector<Tedge*> works;
+    const Tgantt* gantt = GetGantt();
+    for (int index : gantt->GetSelectedRowIndices()) {
+        // A split work is one row; commands act on all of its segments.
+        for (Tedge* w = gantt->GetRowWork(index); w; w = w->GetNextSegment()) works.push_back(w);
+    }
+    return works;
 }

@@ -4,7 +4,7 @@
 #include "model/vertex.h"
 
 #include "model/edge.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 #include "plan/pertgra.h"
 
 #include <algorithm>

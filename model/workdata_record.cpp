@@ -5,6 +5,8 @@
 #include "core/zktime.h"
 #include "model/workdata.h"
 
+#include <array>
+
 namespace {
 
 constexpr std::int32_t WorkdataRecordVersion = 6;
@@ -59,8 +61,11 @@ void Tworkdata::LoadFromFile(int handle)
         LoadFromFileV2To5(version, handle);
         return;
     }
+    // Each list is read into an array on the stack: a plan reads this record
+    // for every work. Elements a shorter list lacks take these first values.
     TZkFile file;
-    std::vector<bool> flags(5, true);
+    std::array<bool, 5> flags;
+    flags.fill(true);
     file.ReadVectorFixed(flags, handle);
     customFont = flags[0];
     customLineWidth = flags[1];
@@ -68,7 +73,7 @@ void Tworkdata::LoadFromFile(int handle)
     customLineStyle = flags[3];
     critical = flags[4];
 
-    std::vector<double> numbers(5, 0.0);
+    std::array<double, 5> numbers{};
     file.ReadVectorFixed(numbers, handle);
     SetDuration(numbers[0]);
     SetStart(numbers[1]);
@@ -76,7 +81,7 @@ void Tworkdata::LoadFromFile(int handle)
     completionRatio = numbers[3];
     milestoneWidth = numbers[4];
 
-    std::vector<std::int32_t> ints(6, 0);
+    std::array<std::int32_t, 6> ints{};
     file.ReadVectorFixed(ints, handle);
     lineWidth = ints[0];
     placement = ints[1];
@@ -84,20 +89,20 @@ void Tworkdata::LoadFromFile(int handle)
     groupNumber = ints[3];
     workNumber = ints[4];
     ownBarStyleFlag = ints[5];
-    std::vector<std::int32_t> color(1, 0);
+    std::array<std::int32_t, 1> color{};
     file.ReadVectorFixed(color, handle);
     lineColor = color[0];
 
-    std::vector<std::string> texts(8);
+    std::array<std::string, 8> texts;
     file.ReadStringVectorFixed(texts, handle);
-    name = texts[0];
-    lineStyle = texts[1];
-    type = texts[2];
-    captionText = texts[3];
-    groupName = texts[4];
-    quantityUnit = texts[5];
-    budgetCategory = texts[6];
-    spareText = texts[7];
+    name = std::move(texts[0]);
+    lineStyle = std::move(texts[1]);
+    type = std::move(texts[2]);
+    captionText = std::move(texts[3]);
+    groupName = std::move(texts[4]);
+    quantityUnit = std::move(texts[5]);
+    budgetCategory = std::move(texts[6]);
+    spareText = std::move(texts[7]);
 
     font.Edit().LoadFromFile(handle);
     font.Settle();

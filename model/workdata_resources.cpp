@@ -28,14 +28,16 @@ void Tworkdata::SetWorkResources(const std::vector<TWorkRes>& rows)
 
 void Tworkdata::RebuildResourceUses(std::vector<Trecsource>& uses) const
 {
+    // Resource ids start at 1: a row without one (the blank row every new list
+    // holds) names no resource and would come back from a file as a use of
+    // resource "0". Most works have no other row, and then no storage is taken.
+    const std::vector<TWorkRes>& rows = resList.GetItems();
+    auto named = [](const TWorkRes& row) { return row.GetRecSource().Id != 0; };
     uses.clear();
-    uses.reserve(resList.GetItems().size());
-    for (const TWorkRes& row : resList.GetItems()) {
+    uses.reserve(static_cast<std::size_t>(std::ranges::count_if(rows, named)));
+    for (const TWorkRes& row : rows) {
+        if (!named(row)) continue;
         const TRecSource& r = row.GetRecSource();
-        // Resource ids start at 1: a row without one (the blank row every new
-        // list holds) names no resource and would come back from a file as a
-        // use of resource "0".
-        if (r.Id == 0) continue;
         const std::int32_t mode = row.GetMeasureMode();
         Trecsource u;
         u.Number = std::to_string(r.Id);

@@ -1,7 +1,7 @@
 #include "core/draw_mode.h"
 #include "core/line_shapes.h"
 #include "core/record_io.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/saturate.h"
@@ -118,9 +118,11 @@ void TBiaoZhu::ResizeTo(const Tpertgra& plan, const TPosition2D& point)
 void TBiaoZhu::DrawSizeHandle(const Tpertgra& plan, const TPertDrawMode& mode) const
 {
     if (!mode.Canvas) return;
-    // Each coordinate by its own scale, as everywhere else on printers.
-    TPosition2D corner = GetBottomRight(plan);
+    // The top-left corner by the scales, as Draw places it; the size is added
+    // unscaled, since the grip is only ever drawn on the screen's scale of 1.
+    TPosition2D corner = GetTopLeft(plan);
     mode.ScalePoint(corner.x, corner.y);
+    corner = corner + TPosition2D(width, height);
     mode.LogicalToDevice(corner.x, corner.y);
     TCanvas& c = *mode.Canvas;
     c.Pen.Mode = pmCopy;

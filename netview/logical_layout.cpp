@@ -9,7 +9,7 @@
 #include "core/number_format.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 #include "plan/pertgra.h"
 
 #include <algorithm>

@@ -6,37 +6,39 @@
 #include "core/record_io.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 
+#include <cstdint>
 #include <string>
 
 void Tvertex::Draw(const TPertDrawMode& mode, const Tpertgra& plan) const
 {
     if (!IsDrawn() || !mode.Canvas) return;
     TCanvas& canvas = *mode.Canvas;
-    const int cx = static_cast<int>(position_.x * mode.ScaleX);
-    const int cy = static_cast<int>(position_.y * mode.ScaleY);
+    const int cx = TruncateToInt(position_.x * mode.ScaleX);
+    const int cy = TruncateToInt(position_.y * mode.ScaleY);
     const TDrawMetrics m = plan.GetDrawMetrics();
     canvas.Pen.Mode = pmCopy;
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = plan.GetBackgroundColor(mode.OutputKind);
     canvas.Pen.Style = psSolid;
     canvas.Pen.Color = IsCritical() ? m.criticalColor : m.workLineColor;
-    canvas.Pen.Width = static_cast<int>(mode.ScaleX);
+    canvas.Pen.Width = TruncateToInt(mode.ScaleX);
     const double rx = m.nodeHalfWidth * mode.ScaleX;
     const double ry = m.nodeHalfHeight * mode.ScaleY;
     if (IsSegmentJoint()) {
-        canvas.Rectangle(static_cast<int>(cx - rx * 0.5), static_cast<int>(cy - ry * 0.25), static_cast<int>(cx + rx * 0.5),
-                         static_cast<int>(cy + ry * 0.25));
+        canvas.Rectangle(TruncateToInt(cx - rx * 0.5), TruncateToInt(cy - ry * 0.25), TruncateToInt(cx + rx * 0.5),
+                         TruncateToInt(cy + ry * 0.25));
         return;
     }
-    canvas.Ellipse(static_cast<int>(cx - rx), static_cast<int>(cy - ry), static_cast<int>(cx + rx), static_cast<int>(cy + ry));
+    canvas.Ellipse(TruncateToInt(cx - rx), TruncateToInt(cy - ry), TruncateToInt(cx + rx), TruncateToInt(cy + ry));
     canvas.Brush.Style = bsClear;
     canvas.Font = plan.nodeFont->GetFont();
     canvas.Font.Color = plan.GetNodeNumberColor(mode);
     const UnicodeString text = ConvertToUnicodeString(std::to_string(GetDisplayNumber()));
     const int w = canvas.TextWidth(text);
     const int h = canvas.TextHeight(text);
-    canvas.TextOut(cx - w / 2, cy - h / 2, text);
+    canvas.TextOut(SaturateToInt(std::int64_t{cx} - w / 2), SaturateToInt(std::int64_t{cy} - h / 2), text);
 }
 
 namespace {

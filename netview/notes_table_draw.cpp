@@ -1,6 +1,6 @@
 // Drawing and hit tests of the notes table: the column's right border, each
 // cell's wrapped text and the divider lines that cut the chart into bands.
-#include "netview/notes_table.h"
+#include "plan/notes_table.h"
 
 #include "calendar/chart_frame.h"
 #include "core/text_layout.h"

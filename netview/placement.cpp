@@ -11,15 +11,17 @@
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "netview/logical_layout.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
+#include "platform/saturate.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 TPoint DevicePoint(const TPosition2D& p, double scale)
 {
-    return TPoint{static_cast<int>(p.x * scale), static_cast<int>(p.y * scale)};
+    return TPoint{TruncateToInt(p.x * scale), TruncateToInt(p.y * scale)};
 }
 
 } // namespace
@@ -45,7 +47,7 @@ void Tedge::LayoutTimeScaled(const Tpertgra& plan, const TNetTimeAxis& axis, dou
     const double y = row_ * plan.GetRowHeight() + top;
     SetLineStartY(y, scale);
     SetLineEndY(y, scale);
-    const int rowY = static_cast<int>(y * scale);
+    const int rowY = TruncateToInt(y * scale);
     const TPoint p1 = row_ == startNode_->GetRow() ? p0 : TPoint{p0.x, rowY};
     const TPoint p2 = row_ == endNode_->GetRow() ? p3 : TPoint{p3.x, rowY};
     SetDrawnPoint(0, p0);
@@ -76,7 +78,7 @@ void Tedge::LayoutLogical(const Tpertgra& plan, double scale)
     const double y = row_ * plan.GetRowHeight() + plan.GetChartTop();
     SetLineStartY(y, scale);
     SetLineEndY(y, scale);
-    const int rowY = static_cast<int>(y * scale);
+    const int rowY = TruncateToInt(y * scale);
     const TPoint p1 = row_ == startNode_->GetRow() ? p0 : TPoint{p0.x, rowY};
     const TPoint p2 = row_ == endNode_->GetRow() ? p3 : TPoint{p3.x, rowY};
     SetDrawnPoint(0, p0);
@@ -89,7 +91,9 @@ void Tedge::LayoutLogical(const Tpertgra& plan, double scale)
 
 TPoint Tedge::GetLineMidPoint() const
 {
-    return TPoint{(drawn_[1].x + drawn_[2].x) / 2, (drawn_[1].y + drawn_[2].y) / 2};
+    // Summed in 64 bits: the half of two ints is an int, their sum may not be.
+    auto half = [](int a, int b) { return static_cast<int>((std::int64_t{a} + b) / 2); };
+    return TPoint{half(drawn_[1].x, drawn_[2].x), half(drawn_[1].y, drawn_[2].y)};
 }
 
 // ---- plan ----

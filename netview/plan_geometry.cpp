@@ -12,7 +12,7 @@
 #include "model/vertex.h"
 #include "netview/hit_index.h"
 #include "netview/logical_layout.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 
 #include <algorithm>
 #include <cmath>

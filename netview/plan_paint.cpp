@@ -6,6 +6,7 @@
 #include "netview/plan_paint.h"
 
 #include "calendar/chart_frame.h"
+#include "calendar/rest_days.h"
 #include "core/draw_mode.h"
 #include "core/messages.h"
 #include "core/record_io.h"
@@ -13,9 +14,9 @@
 #include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "netview/logical_layout.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 #include "plan/pertgra.h"
 #include "plan/plan_utilities.h"
 #include "platform/canvas.h"
@@ -28,21 +29,22 @@ namespace {
 
 int Trunc(double v) { return TruncateToInt(v); }
 
-// Sets the plan's displacement records aside for the life of the object and
-// gives them back when it ends, whatever happens in between.
-class TDisplacementsAside {
+// Gives a member of the plan another value for the life of the object and its
+// own value back when it ends, whatever happens in between.
+template <class T>
+class TSetAside {
 public:
-    explicit TDisplacementsAside(std::vector<std::unique_ptr<Tdisplace>>& list) : list_(list), kept_(std::move(list))
+    TSetAside(T& member, T replacement) : member_(member), kept_(std::move(member))
     {
-        list_.clear();
+        member_ = std::move(replacement);
     }
-    ~TDisplacementsAside() { list_ = std::move(kept_); }
-    TDisplacementsAside(const TDisplacementsAside&) = delete;
-    TDisplacementsAside& operator=(const TDisplacementsAside&) = delete;
+    ~TSetAside() { member_ = std::move(kept_); }
+    TSetAside(const TSetAside&) = delete;
+    TSetAside& operator=(const TSetAside&) = delete;
 
 private:
-    std::vector<std::unique_ptr<Tdisplace>>& list_;
-    std::vector<std::unique_ptr<Tdisplace>> kept_;
+    T& member_;
+    T kept_;
 };
 
 } // namespace
@@ -114,8 +116,12 @@ void Tpertgra::DrawNetwork(TPertDrawMode& mode)
         break;
     case 3: {
         // The frame and the curves stand on an axis without the room that
-        // displaced nodes take.
-        const TDisplacementsAside aside(displacements);
+        // displaced nodes take, and so do the rest days they shade: the boxes
+        // of the last layout are those of the axis with that room.
+        const TSetAside<std::vector<std::unique_ptr<Tdisplace>>> aside(displacements, {});
+        std::vector<_box2d> boxes;
+        BuildRestDayBoxes(frameOrigin, boxes);
+        const TSetAside<std::vector<_box2d>> restDayBoxes(restDays->RestDayBoxes, std::move(boxes));
         if (grid) grid->Draw(h, frameOrigin, this, &mode);
         DrawTitle(origin, mode);
         DrawResourceCurves(frameOrigin, h, mode);

@@ -8,7 +8,7 @@
 #include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "platform/canvas.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "core/messages.h"
 #include "gantt/gantt.h"
 #include "model/edge.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "platform/canvas.h"
 #include "platform/messagebox.h"
 #include "platform/saturate.h"

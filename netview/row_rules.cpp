@@ -6,10 +6,11 @@
 #include "calendar/project_calendar.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 std::vector<Tvertex*> Tpertgra::GetNodesByNumber() const
 {
@@ -115,6 +116,11 @@ int Tedge::UpdateEndNodeRow()
 // shrinks while the pass runs (offsets and record widths only grow). So each
 // reference scans forward only while that can still be the case, and the x of
 // a time comes from running sums of the record widths per distinct node time.
+// Among the nodes of one time, whose number grows with the plan, the pairs
+// are read from flat arrays: a node's works are looked at once to find which
+// nodes of its time they end in, and the rows it spans decide most pairs
+// without the full comparison. A reference moves every close node of its time
+// to one offset, so its time's record changes at the first of them only.
 // The results are those of the pair-by-pair loop, which SpreadNodes keeps and
 // which serves whenever the order does not allow the table.
 
@@ -147,6 +153,30 @@ struct TNodeFacts {
     Tvertex::RowRanges rows;
 };
 
+// A node's row and the rows its works span, in a flat array that the pairs of
+// one node time are scanned over.
+struct TRowSpan {
+    double row = 0.0, low = 0.0, high = 0.0;
+};
+
+TRowSpan SpanOf(const Tvertex::RowRanges& r)
+{
+    return {r.row, std::min(r.inMin, r.outMin), std::max(r.inMax, r.outMax)};
+}
+
+// Tvertex::RowRangesMeet, answering the common cases from the spans: when one
+// node's row lies in the other's span they meet, and when the spans are
+// disjoint they cannot (every way of meeting needs a row of one within reach
+// of the other's span).
+bool SpansMeet(const TRowSpan& a, const TRowSpan& b, const TNodeFacts& fa, const TNodeFacts& fb, double xa, double xb,
+               double side)
+{
+    if (b.low <= a.row && a.row <= b.high) return true;
+    if (a.low <= b.row && b.row <= a.high) return true;
+    if (a.high < b.low || b.high < a.low) return false;
+    return Tvertex::RowRangesMeet(fa.rows, fb.rows, xa, xb, side);
+}
+
 } // namespace
 
 bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
@@ -164,19 +194,35 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     const double left = GetChartLeft();
     const double spacing = metrics.nodeSpacing;
     const double side = metrics.workNodeOffset;
-    // Tvertex::IsTooClose on the rows read once.
-    auto tooClose = [&](const TNodeFacts& a, double xa, const TNodeFacts& b, double xb) {
-        return !(std::fabs(xb - xa) > spacing) && Tvertex::RowRangesMeet(a.rows, b.rows, xa, xb, side);
-    };
 
     // Distinct times, their calendar times, and for each the first distinct
     // time of equal calendar time (records strictly before a time count).
     std::vector<double> times;
     std::vector<TNodeFacts> facts(list.size());
+    std::vector<std::size_t> groupEnd; // one past the last node of each time
+    std::unordered_map<const Tvertex*, std::size_t> place;
+    place.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (times.empty() || times.back() != list[i]->GetTime()) times.push_back(list[i]->GetTime());
+        if (times.empty() || times.back() != list[i]->GetTime()) {
+            times.push_back(list[i]->GetTime());
+            groupEnd.push_back(i);
+        }
+        ++groupEnd.back();
         facts[i] = {list[i], times.size() - 1, list[i]->IsDrawn(), list[i]->GetRowRangesRecord()};
+        place.emplace(list[i], i);
     }
+    // The pass reads and writes the offsets here; the nodes get them at the end.
+    std::vector<TRowSpan> spans(list.size());
+    std::vector<char> drawn(list.size());
+    std::vector<double> offsets(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        spans[i] = SpanOf(facts[i].rows);
+        drawn[i] = facts[i].drawn;
+    }
+    // Tvertex::IsTooClose on the rows read once.
+    auto tooClose = [&](std::size_t i, double xa, std::size_t j, double xb) {
+        return !(std::fabs(xb - xa) > spacing) && SpansMeet(spans[i], spans[j], facts[i], facts[j], xa, xb, side);
+    };
     std::vector<double> calendarTimes(times.size());
     std::vector<std::size_t> firstEqual(times.size());
     for (std::size_t g = 0; g < times.size(); ++g) {
@@ -190,12 +236,13 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         return countRecords ? x + sums.Before(firstEqual[g]) : x;
     };
     // The plan's SetNodeDisplacement, with the record found by its time's index.
-    auto setOffset = [&](const TNodeFacts& f, double offset) {
-        f.node->SetXOffset(offset);
+    // The record of a node's time takes in an offset set on the node.
+    auto record = [&](std::size_t j, double offset) {
+        const TNodeFacts& f = facts[j];
         Tdisplace*& d = records[f.group];
         if (d) {
             const double width = std::max(d->width, offset);
-            sums.Add(f.group, width - d->width);
+            if (width != d->width) sums.Add(f.group, width - d->width);
             d->width = width;
             d->smallestOffset = std::min(d->smallestOffset, offset);
         } else if (offset > 0) {
@@ -204,28 +251,96 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             sums.Add(f.group, offset);
         }
     };
+    // The plan's SetNodeDisplacement.
+    auto setOffset = [&](std::size_t j, double offset) {
+        offsets[j] = offset;
+        record(j, offset);
+    };
 
-    for (std::size_t i = 1; i < list.size(); ++i) list[i]->SetXOffset(0.0);
+    offsets[0] = list[0]->GetXOffset();
+    // The nodes of the reference's own time that its works end in, ascending;
+    // the offsets a reference sets there, for the record of the time; the
+    // pairs whose rows need the full comparison.
+    std::vector<std::size_t> targets;
+    struct TOffsetEvent {
+        std::size_t node;
+        double offset;
+        bool link; // set as a linked node, else as a close one
+    };
+    std::vector<TOffsetEvent> events;
+    std::vector<std::size_t> hard;
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
         const TNodeFacts& a = facts[i];
         if (!a.drawn) continue;
         const double x = timeX(a.group);
-        const double xa = x + a.node->GetXOffset();
-        for (std::size_t j = i + 1; j < list.size(); ++j) {
+        const double offsetA = offsets[i];
+        const double xa = x + offsetA;
+        // The nodes of the same time: Tvertex::HasWorkTo holds only for those
+        // its works end in, so they are looked up once per reference.
+        const std::size_t end = groupEnd[a.group];
+        targets.clear();
+        for (const Tedge* w = a.node->GetFirstWork(); w; w = w->GetNextWork()) {
+            if (!w->GetEndNode() || w->GetEndNode()->GetTime() != a.node->GetTime()) continue;
+            const auto found = place.find(w->GetEndNode());
+            if (found != place.end() && found->second > i && found->second < end) targets.push_back(found->second);
+        }
+        std::sort(targets.begin(), targets.end());
+        targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+        // The pairs in order, with the offsets set first and the record of
+        // the time told afterwards in the same order. A pair changes only the
+        // later node's offset, and a node linked from the reference moves
+        // before its closeness is judged, so the offsets come out as the pair
+        // by pair loop sets them. Every close node moves to one offset, so
+        // only the first of them can change a record that exists (offsets
+        // below zero from odd metrics keep every move).
+        const double pushed = offsetA + spacing;
+        const bool everyMove = !(pushed > 0);
+        events.clear();
+        for (std::size_t j : targets) {
+            if (!drawn[j]) continue;
+            offsets[j] = std::max(offsetA, offsets[j]);
+            events.push_back({j, offsets[j], true});
+        }
+        const TRowSpan sa = spans[i];
+        hard.clear();
+        bool anyMove = false;
+        for (std::size_t j = i + 1; j < end; ++j) {
+            const double xb = x + offsets[j];
+            const TRowSpan& b = spans[j];
+            const bool close = drawn[j] & !(std::fabs(xb - xa) > spacing);
+            const bool rowInside = ((b.low <= sa.row) & (sa.row <= b.high)) | ((sa.low <= b.row) & (b.row <= sa.high));
+            const bool apart = (sa.high < b.low) | (b.high < sa.low);
+            const bool moves = close & rowInside;
+            if (close & !rowInside & !apart) hard.push_back(j);
+            if (moves && (!anyMove || everyMove)) events.push_back({j, pushed, false});
+            anyMove = anyMove | moves;
+            offsets[j] = moves ? pushed : offsets[j];
+        }
+        for (std::size_t j : hard) {
+            if (!SpansMeet(sa, spans[j], a, facts[j], xa, x + offsets[j], side)) continue;
+            offsets[j] = pushed;
+            events.push_back({j, pushed, false});
+        }
+        // The record hears of the offsets in the order the pairs set them: by
+        // node, a node's link before its move.
+        std::sort(events.begin(), events.end(), [](const TOffsetEvent& p, const TOffsetEvent& q) {
+            return p.node != q.node ? p.node < q.node : p.link && !q.link;
+        });
+        bool recordedMove = false;
+        for (const TOffsetEvent& e : events) {
+            if (!e.link && recordedMove && !everyMove) continue;
+            record(e.node, e.offset);
+            recordedMove = recordedMove || !e.link;
+        }
+        for (std::size_t j = end; j < list.size(); ++j) {
             const TNodeFacts& b = facts[j];
-            const bool sameTime = b.group == a.group;
-            if (!sameTime && timeX(b.group) > xa + spacing + 1e-6) break;
+            const double xj = timeX(b.group);
+            if (xj > xa + spacing + 1e-6) break;
             if (!b.drawn) continue;
-            if (sameTime) {
-                if (a.node->HasWorkTo(b.node)) setOffset(b, std::max(a.node->GetXOffset(), b.node->GetXOffset()));
-                const double xb = x + b.node->GetXOffset();
-                if (tooClose(a, xa, b, xb)) setOffset(b, a.node->GetXOffset() + spacing);
-            } else {
-                const double xb = timeX(b.group) + b.node->GetXOffset();
-                if (tooClose(a, xa, b, xb))
-                    setOffset(b, (spacing - (xb - xa)) + b.node->GetXOffset());
-            }
+            const double xb = xj + offsets[j];
+            if (tooClose(i, xa, j, xb)) setOffset(j, (spacing - (xb - xa)) + offsets[j]);
         }
     }
+    for (std::size_t i = 1; i < list.size(); ++i) list[i]->SetXOffset(offsets[i]);
     return true;
 }

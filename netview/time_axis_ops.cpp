@@ -8,7 +8,7 @@
 #include "core/draw_mode.h"
 #include "core/zktime.h"
 #include "gantt/gantt.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 // the band its labels take, the name above the line and the duration below it.
 #include "model/edge.h"
 
+#include "core/number_format.h"
 #include "core/record_io.h"
 #include "core/screen_measure.h"
 #include "core/text_layout.h"
@@ -9,10 +10,10 @@
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
+#include "platform/saturate.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -103,7 +104,7 @@ double Tedge::DrawLabelText(const TPertDrawMode& mode, const Tpertgra& plan, boo
     else if (position == 3 || position == 6) alignment = 2;
     TCanvas& canvas = *mode.Canvas;
     SelectNameFont(canvas, plan);
-    const double xs = mode.ScaleX;
+    const double xs = mode.ScaleX, ys = mode.ScaleY;
     const double cw = canvas.TextWidth(u"\u5de5");
     double X1 = x1 * xs, X2 = x2 * xs;
     if (X2 - X1 < cw) {
@@ -111,12 +112,14 @@ double Tedge::DrawLabelText(const TPertDrawMode& mode, const Tpertgra& plan, boo
         X1 = m - cw / 2;
         X2 = m + cw / 2;
     }
+    // The band across, the block's height and line gap down: on a printer with
+    // unequal resolutions the text stays on its line.
     TRect rect;
-    rect.Left = static_cast<int>(X1);
-    rect.Right = static_cast<int>(X2);
-    rect.Bottom = static_cast<int>(bottomY * xs);
-    rect.Top = static_cast<int>(rect.Bottom - h * xs);
-    DrawTextLines(canvas, lines, rect, 1.0 * xs, alignment, kLinesFromBottom, true, false);
+    rect.Left = TruncateToInt(X1);
+    rect.Right = TruncateToInt(X2);
+    rect.Bottom = TruncateToInt(bottomY * ys);
+    rect.Top = TruncateToInt(rect.Bottom - h * ys);
+    DrawTextLines(canvas, lines, rect, 1.0 * ys, alignment, kLinesFromBottom, true, false);
     return h;
 }
 
@@ -125,9 +128,7 @@ void Tedge::DrawDuration(const TPertDrawMode& mode, const Tpertgra& plan) const
     if (IsDummy() || !plan.GetDrawMetrics().showWorkDuration) return;
     const bool perSegment = GetPerSegmentDisplay();
     if (!perSegment && IsLaterSegment()) return;
-    const double d = GetSegmentedDuration(!perSegment);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6g", d);
+    const std::string text = FormatGeneralNumber(GetSegmentedDuration(!perSegment), 6);
     const TScreenMeasure screen;
     SelectNameFont(*screen, plan);
     const double h = screen->TextHeight(ConvertToUnicodeString(text));

@@ -6,6 +6,7 @@
 #include "calendar/chart_frame.h"
 #include "calendar/project_calendar.h"
 #include "calendar/time_data_flags.h"
+#include "core/number_format.h"
 #include "core/record_io.h"
 #include "core/text_layout.h"
 #include "model/workdata.h"
@@ -14,17 +15,11 @@
 #include "platform/saturate.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
 // The shortest decimal form of a day number or a float.
-UnicodeString NumberText(double v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15g", v);
-    return ConvertToUnicodeString(text);
-}
+UnicodeString NumberText(double v) { return ConvertToUnicodeString(FormatGeneralNumber(v, 15)); }
 
 } // namespace
 
@@ -61,7 +56,7 @@ void Tedge::LayoutTimeDataLabel(TWorkTimeData& label, const TPertDrawMode& mode,
 {
     const double xs = mode.ScaleX;
     label.spanLeft = x * xs;
-    label.bottom = y * xs;
+    label.bottom = y * mode.ScaleY;
     label.spanWidth = width * xs;
     if (mode.Canvas) {
         // The name font just selected on the output, in the colour of time texts.
@@ -96,7 +91,7 @@ void Tedge::DrawTimeDataConnector(const TPertDrawMode& mode, const Tpertgra& pla
 {
     const double xs = mode.ScaleX;
     if (!mode.Canvas) return;
-    if (!(std::abs(GetLabelOffsetX()) > 10 * xs || std::abs(GetLabelOffsetY()) > 10 * xs)) return;
+    if (!(std::abs(GetLabelOffsetX()) > 10 * xs || std::abs(GetLabelOffsetY()) > 10 * mode.ScaleY)) return;
     TCanvas& canvas = *mode.Canvas;
     canvas.Pen.Width = TruncateToInt(xs);
     // The metrics block has no colour of its own for this line: it takes the

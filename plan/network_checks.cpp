@@ -7,7 +7,7 @@
 #include "core/zktime.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,10 +6,10 @@
 #include "calendar/project_calendar.h"
 #include "core/number_format.h"
 #include "core/zktime.h"
-#include "gantt/gantt.h"
+#include "plan/gantt_state.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "platform/datetime.h"
 #include "resources/resource_use.h"
 
@@ -24,9 +24,9 @@ const char* const kArial = "Arial";
 
 Tpertgra::Tpertgra()
     : titleFont(std::make_unique<TZkFont>()),
-      ganttChart(std::make_unique<Tgantt>()),
-      ganttSecond(std::make_unique<Tgantt>()),
-      ganttScreen(std::make_unique<Tgantt>()),
+      ganttChart(NewGanttChart()),
+      ganttSecond(NewGanttChart()),
+      ganttScreen(NewGanttChart()),
       workFont(std::make_unique<TZkFont>()),
       nodeFont(std::make_unique<TZkFont>()),
       restDays(std::make_unique<TPertTime_out>())
@@ -116,7 +116,7 @@ void Tpertgra::SetPaperSetup(std::int32_t size, std::int32_t orientation)
     metrics.paperOrientation = orientation;
 }
 
-Tpertgrid* Tpertgra::GetGanttGrid() const { return &ganttChart->chartFrame; }
+Tpertgrid* Tpertgra::GetGanttGrid() const { return &GanttState(*ganttChart).chartFrame; }
 
 Tpertgrid* Tpertgra::GetActiveGrid() const { return GetViewKind() == 0 ? GetGanttGrid() : grid.get(); }
 
@@ -175,8 +175,8 @@ void Tpertgra::InitDefaults()
     suspendedLineWidth = 1;
     SetDefaultPrintColors();
     SetDefaultScreenColors();
-    ganttSecond->ResetOriginAndScale();
-    ganttScreen->ResetOriginAndScale();
+    GanttState(*ganttSecond).ResetOriginAndScale();
+    GanttState(*ganttScreen).ResetOriginAndScale();
     SetDefaultMetrics();
     // Today at 00:00 on the program's clock.
     projectStart = TZkTime(std::trunc(TZkTime().ToDateTime())).GetSeconds();
@@ -214,13 +214,13 @@ void Tpertgra::RestoreDefaultSettings()
     suspendedLineWidth = 1;
     SetDefaultPrintColors();
     SetDefaultScreenColors();
-    ganttSecond->ResetOriginAndScale();
-    ganttScreen->ResetOriginAndScale();
+    GanttState(*ganttSecond).ResetOriginAndScale();
+    GanttState(*ganttScreen).ResetOriginAndScale();
     SetDefaultMetrics();
     if (grid) grid->RestoreDefaults();
     SetDefaultResourceBrushes();
     scaleIntervals.SetDefaults();
-    ganttChart->SetDefaults();
+    GanttState(*ganttChart).SetDefaults();
 }
 
 void Tpertgra::SetDefaultFonts()
@@ -335,7 +335,7 @@ void Tpertgra::UsePrintColors()
     metrics.backgroundColor = RGBColor(255, 255, 255);
     workFont->GetFont().Color = workTextPrintColor;
     if (grid) grid->ApplyPrintColors();
-    ganttChart->chartFrame.ApplyPrintColors();
+    GanttState(*ganttChart).chartFrame.ApplyPrintColors();
 }
 
 void Tpertgra::UseScreenColors()
@@ -348,8 +348,8 @@ void Tpertgra::UseScreenColors()
     metrics.backgroundColor = screenMetrics.backgroundColor;
     workFont->GetFont().Color = workTextScreenColor;
     if (grid) grid->ApplyScreenColors();
-    ganttChart->lineWidthFactor = ganttScreen->lineWidthFactor;
-    ganttChart->chartFrame.ApplyScreenColors();
+    GanttState(*ganttChart).lineWidthFactor = GanttState(*ganttScreen).lineWidthFactor;
+    GanttState(*ganttChart).chartFrame.ApplyScreenColors();
 }
 
 namespace {
@@ -373,7 +373,7 @@ TColor Tpertgra::GetSuspendedWorkColor(int outputKind) const
 void Tpertgra::IncreaseRowHeight()
 {
     if (!networkView) {
-        ++ganttChart->rowHeight;
+        ++GanttState(*ganttChart).rowHeight;
         return;
     }
     if (metrics.rowHeight < 300) ++metrics.rowHeight;
@@ -382,7 +382,7 @@ void Tpertgra::IncreaseRowHeight()
 void Tpertgra::DecreaseRowHeight()
 {
     if (!networkView) {
-        if (--ganttChart->rowHeight == 0) ganttChart->rowHeight = 1;
+        if (--GanttState(*ganttChart).rowHeight == 0) GanttState(*ganttChart).rowHeight = 1;
         return;
     }
     if (metrics.rowHeight > 10) {

@@ -3,14 +3,19 @@
 // it. A document window owns one; a work with a child network owns another.
 // The plan owns its nodes, and through each node's chain of leaving works all
 // works; selection and the topological order only link.
+//
+// The members are grouped by concern, and each group names the one file that
+// defines it: the document's own rules in plan/, file/ and resources/, what the
+// views need of the plan in netview/ and gantt/.
 #pragma once
 
 #include "calendar/ruler_scale.h"
 #include "calendar/time_data_flags.h"
 #include "core/font_brush.h"
-#include "netview/notes_table.h"
+#include "plan/notes_table.h"
 #include "plan/displacement.h"
 #include "plan/draw_metrics.h"
+#include "plan/gantt_chart_ptr.h"
 #include "platform/datetime.h"
 #include "platform/types.h"
 #include "resources/plan_resources.h"
@@ -20,6 +25,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TCanvas;
@@ -75,6 +81,7 @@ public:
     Tpertgra& operator=(const Tpertgra&) = delete;
 
     // ---- life cycle, plain accessors ----
+    // Defined in plan/pertgra.cpp.
     void LinkParentWork(Tedge* parentWork);
     bool IsEmpty() const { return nodes.empty(); }
     int GetNodeCount() const { return static_cast<int>(nodes.size()); }
@@ -105,6 +112,7 @@ public:
     Tgantt* GetGantt() const { EnsureGanttRows(); return ganttChart.get(); }
 
     // ---- defaults, colour sets, zoom ----
+    // Defined in plan/pertgra.cpp.
     void InitDefaults();
     void RestoreDefaultSettings();
     void SetDefaultMetrics();
@@ -119,6 +127,9 @@ public:
     TColor GetSuspendedWorkColor(int outputKind) const;
     void IncreaseRowHeight();
     void DecreaseRowHeight();
+
+    // ---- stretching and compressing the time axis ----
+    // Defined in plan/range_scale.cpp.
     // Stretching and compressing the time axis over a range of days (-1, -1:
     // the default scale), and the preset scales of the days-per-step selector.
     void IncreaseRangeScale(double start, double end, double step);
@@ -131,6 +142,7 @@ public:
     void SetGanttRangeScale(double start, double end, double scale);
 
     // ---- project start, calendar, rest days ----
+    // Defined in plan/plan_calendar.cpp.
     void SetProjectStart(const TZkTime& start);
     void SetProjectStartSeconds(std::int32_t seconds) { projectStart = seconds; }
     std::int32_t GetProjectStart() const { return projectStart; }
@@ -151,6 +163,7 @@ public:
     double GetCalendarLength() const;
 
     // ---- topological order and time calculation ----
+    // Defined in plan/schedule.cpp.
     bool SortTopologically();
     std::vector<Tvertex*> GetOrderedNodes() const { return orderedNodes; }
     void CalculateTimes();
@@ -160,10 +173,6 @@ public:
     void RenumberNodes();
     double GetScheduleStart() const;
     double GetMaxNodeEarliest() const;
-    // The flag beside the highest-numbered node, when it is shown and drawn.
-    void DrawFinishFlag(TPertDrawMode& mode) const;
-    bool GetShowFinishFlag() const { return showFinishFlag; }
-    void SetShowFinishFlag(bool on) { showFinishFlag = on; }
     std::vector<Tvertex*> GetSourceNodes(const std::vector<Tvertex*>& list) const;
     void CollectReachableNodes(Tvertex* node, std::vector<Tvertex*>& list) const;
     bool SortPartTopologically(std::vector<Tvertex*>& list) const;
@@ -173,14 +182,25 @@ public:
     static void SortNodesByTime(std::vector<Tvertex*>& list);
     static int IndexOfNode(const std::vector<Tvertex*>& list, const Tvertex* node);
     Tvertex* GetHighestNumberedNode() const;
-    // The largest node time, from 0; in calendar days when asked.
-    double GetProjectEnd(bool calendarDaysWanted) const;
     // True when target can be reached from start along leaving works, the excluded
     // work not counting as the first step; visited grows with nodes searched in vain.
     bool PathExists(Tvertex* start, Tvertex* target, Tedge* excluded, std::vector<Tvertex*>& visited) const;
     bool PathExists(Tvertex* start, Tvertex* target, Tedge* excluded = nullptr) const;
 
+    // ---- the finish flag ----
+    // Defined in netview/finish_flag.cpp.
+    // The flag beside the highest-numbered node, when it is shown and drawn.
+    void DrawFinishFlag(TPertDrawMode& mode) const;
+    bool GetShowFinishFlag() const { return showFinishFlag; }
+    void SetShowFinishFlag(bool on) { showFinishFlag = on; }
+
+    // ---- the project's end ----
+    // Defined in plan/plan_calendar.cpp.
+    // The largest node time, from 0; in calendar days when asked.
+    double GetProjectEnd(bool calendarDaysWanted) const;
+
     // ---- node times and work timing ----
+    // Defined in plan/node_timing.cpp.
     void SetWorkTiming(Tedge* work, float start, float duration);
     void MoveNodeTime(Tvertex* node, float time);
     void UpdateNodeTimes();
@@ -198,12 +218,11 @@ public:
     bool PropagateDurationToParent(double span) { return PropagateStartToParent(span); }
 
     // ---- work order and sorting ----
+    // Defined in plan/work_order.cpp.
     void GetWorks(std::vector<Tedge*>& list) const;
-    static bool IsListedWork(const Tedge* work);
     static std::vector<Tedge*> FilterListedWorks(std::vector<Tedge*> list);
     static std::vector<Tedge*> SortWorksByStart(std::vector<Tedge*> list);
     std::vector<Tedge*> GetWorksByStart() const;
-    static std::vector<Tedge*> SortWorksByOrderNumber(const std::vector<Tedge*>& list);
     std::vector<Tedge*> GetWorksInOrder() const;
     static std::vector<int> GetGroupNumbers(const std::vector<Tedge*>& list);
     static std::vector<Tedge*> SortWorksByNumber(std::vector<Tedge*> list);
@@ -213,11 +232,20 @@ public:
     static std::int32_t GetMaxWorkNumber(std::vector<Tedge*> list);
     // The work whose next segment is the given work, over every work of the plan.
     Tedge* FindPreviousSegment(const Tedge* work) const;
+
+    // ---- works in order for the Gantt chart ----
+    // Defined in gantt/gantt_work_order.cpp.
+    static bool IsListedWork(const Tedge* work);
+    static std::vector<Tedge*> SortWorksByOrderNumber(const std::vector<Tedge*>& list);
+
+    // ---- custom information items ----
+    // Defined in plan/custom_info.cpp.
     // Removes a custom information item from the Gantt chart's columns and from
     // every work, child plans included.
     void RemoveCustomInfo(std::int32_t index);
 
     // ---- adding works relative to works and nodes ----
+    // Defined in plan/plan_add_works.cpp.
     // Links a new work from start to end at the head of the start node's chain.
     Tedge* LinkWork(Tvertex* start, Tvertex* end, std::unique_ptr<Tedge> work);
     Tedge* CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data);
@@ -229,13 +257,16 @@ public:
     bool HoldsNode(const Tvertex* node) const;
 
     // ---- resources of the works ----
+    // Defined in plan/plan_work_resources.cpp.
     void GetWorkResourceList(std::vector<Trecsource*>& list) const;
 
     // ---- work progress ----
+    // Defined in plan/work_progress.cpp.
     std::vector<Tedge*> GetWorksInProgress() const;
     void SetWorkProgress(Tedge* work, double ratio);
 
     // ---- copying, comparing, cloning ----
+    // Defined in plan/plan_copy.cpp.
     Tpertgra* Clone() const;
     void CopyFrom(const Tpertgra* other);
     bool IsEqual(const Tpertgra* other) const;
@@ -249,6 +280,7 @@ public:
     void UpdateWorkResLists(TPertReslist* planResources);
 
     // ---- node displacements ----
+    // Defined in plan/pertgra.cpp.
     void ClearDisplacements();
     Tdisplace* FindDisplacementAt(double time) const;
     void RemoveDisplacementAt(double time);
@@ -260,6 +292,8 @@ public:
     const std::vector<std::unique_ptr<Tdisplace>>& GetDisplacements() const { return displacements; }
 
     // ---- fields, in declaration order ----
+    // Copied and compared by plan/plan_copy.cpp; the private helpers after them
+    // are defined in plan/pertgra.cpp and plan/plan_copy.cpp.
     TIntPoint referencePoint;
     TIntPoint pressPoint;
     TIntPoint lastPoint;
@@ -284,9 +318,9 @@ public:
     bool showGrid = true;
     // The Gantt states are held through pointers so that this header stays free
     // of the Gantt's headers; each plan always has all three.
-    std::unique_ptr<Tgantt> ganttChart;
-    std::unique_ptr<Tgantt> ganttSecond;
-    std::unique_ptr<Tgantt> ganttScreen;
+    TGanttChartPtr ganttChart;
+    TGanttChartPtr ganttSecond;
+    TGanttChartPtr ganttScreen;
     bool networkView = true;
     std::unique_ptr<TZkFont> workFont;
     std::int32_t workTextPrintColor = 0;
@@ -339,6 +373,7 @@ private:
     void CloneNodesInto(Tpertgra& copy) const;
 
     // ---- document name, modified flag, temporary copy ----
+    // Defined in file/document_name.cpp.
 public:
     std::string GetFileName() const { return fileName; }
     void SetFileName(const std::string& name) { fileName = name; }
@@ -346,6 +381,24 @@ public:
     void SetHasBeenSaved(bool on) { hasFile = on; }
     bool IsModified() const { return modified; }
     void SetModified(bool on) { modified = on; }
+    // Where the document lives on disk and how it stands to that file: what
+    // Save reads (the name, whether the plan has a file of its own) and the
+    // modified flag. It belongs to the document, not to a state of the plan:
+    // the window keeps it over every plan that undo and redo put in place, a
+    // failed save and the temporary copy put it back.
+    struct TDocumentState {
+        std::string fileName;
+        bool saved = false;
+        bool modified = false;
+    };
+    TDocumentState GetDocumentState() const { return {fileName, hasFile, modified}; }
+    // Cannot fail: the name is moved in.
+    void SetDocumentState(TDocumentState state) noexcept
+    {
+        fileName = std::move(state.fileName);
+        hasFile = state.saved;
+        modified = state.modified;
+    }
     // True when the file-name part of the document name is exactly "~TMP".
     bool IsTemporaryCopy() const;
     // Writes the plan as a complete plan file "~TMP" in the folder of the
@@ -357,6 +410,7 @@ public:
     TColor GetGanttTitleColor(const TPertDrawMode& mode) const;
 
     // ---- custom-resource table and usage profiles ----
+    // Defined in resources/plan_custom_resources.cpp.
     // Grows the table to end - first days. It never shrinks: days beyond the
     // project keep what the planner entered there.
     void ResizeCustomResourceDays(std::int32_t first, std::int32_t end);
@@ -384,6 +438,7 @@ public:
     std::vector<std::string>& GetShownResourceListRef() { return shownResources; }
 
     // ---- resource curves under the chart ----
+    // Defined in netview/resource_curves_draw.cpp.
     // One band per shown resource number under the chart: the works' use, then
     // the custom uses, each against its own amount axis. origin.x is the left end
     // of the time axis, origin.y the top of the drawing (plan units).
@@ -411,6 +466,7 @@ public:
     void SelectRestDayBrush(TCanvas* canvas, int outputKind);
 
     // ---- plan file: the network section ----
+    // Defined in file/network_section.cpp.
     // Writes the section (version 3) at the handle's position.
     void SaveToFile(int handle);
     // Reads a section into this plan, fresh from construction, links and
@@ -418,6 +474,19 @@ public:
     bool LoadFromFile(int handle);
     void SaveSettingsBlock(int handle);
     void LoadSettingsBlock(int handle);
+    void SaveDrawMetrics(int handle) const;
+    void LoadDrawMetrics(int handle);
+    void SaveShownResources(int handle) const;
+    void LoadShownResources(int handle);
+    void SaveDisplacements(int handle) const;
+    void LoadDisplacements(int handle);
+    void SaveNodesAndWorks(int handle);
+    bool LoadNodesAndWorks(int handle);
+    void RecountInDegrees();
+    void RecountOutDegrees();
+
+    // ---- plan file: the settings block ----
+    // Defined in file/settings_block.cpp.
     void SaveIntSettings(int handle) const;
     void LoadIntSettings(int handle);
     void SaveDoubleSettings(int handle) const;
@@ -430,22 +499,18 @@ public:
     void LoadColorSettings(int handle);
     void SaveTextSettings(int handle) const;
     void LoadTextSettings(int handle);
+
+    // ---- plan file: the main block ----
+    // Defined in file/main_block.cpp.
     void SaveMainBlock(int handle);
     void LoadMainBlock(int handle);
-    void SaveDrawMetrics(int handle) const;
-    void LoadDrawMetrics(int handle);
     void SaveCustomResources(int handle) const;
     void LoadCustomResources(int handle);
-    void SaveShownResources(int handle) const;
-    void LoadShownResources(int handle);
     void SaveAnnotations(int handle) const;
     void ReadAnnotations(int handle);
-    void SaveDisplacements(int handle) const;
-    void LoadDisplacements(int handle);
-    void SaveNodesAndWorks(int handle);
-    bool LoadNodesAndWorks(int handle);
-    void RecountInDegrees();
-    void RecountOutDegrees();
+
+    // ---- plan file: taking over a plan just read ----
+    // Defined in file/document_name.cpp.
     // Takes over the content of a plan just read from a file: settings, nodes
     // and works, displacements; the loaded plan is left empty.
     void AdoptLoadedPlan(Tpertgra& loaded);
@@ -456,6 +521,7 @@ public:
     void RebuildOlderResourceLists(bool all);
 
     // ---- plan file: older layouts ----
+    // Defined in file/older_layouts.cpp.
     bool LoadFromFileV2(int handle, std::uint32_t sectionVersion);
     void LoadMainBlockV2(int handle);
     bool LoadNodesAndWorksV2(int handle);
@@ -465,10 +531,17 @@ public:
     void LoadSettingsOld(int handle, double programVersion);
     bool LoadNodesAndWorksOld(int handle, double programVersion);
     void LoadShownResourcesOld(int handle);
-    void ReadAnnotationsOld(int handle);
     void LoadRestDaysOld(int handle);
 
+    // ---- plan file: annotations of older layouts ----
+    // Defined in file/main_block.cpp.
+    void ReadAnnotationsOld(int handle);
 private:
+    // Appends the stored annotations (current or oldest record) to the list.
+    void ReadAnnotationList(int handle, bool oldest);
+
+    // ---- plan file: node chains and their links, in every layout ----
+    // Defined in file/network_section.cpp.
     // Reads the records of the nodes in place and the chains of works behind
     // them (current or oldest layout), then rebuilds start nodes, end nodes and
     // next segments; false (and the handle damaged) when a link cannot be rebuilt.
@@ -480,24 +553,26 @@ private:
     // Points the child plans of this plan's works at this plan and their works
     // at their parent work.
     void LinkChildPlans();
-    // Appends the stored annotations (current or oldest record) to the list.
-    void ReadAnnotationList(int handle, bool oldest);
 
     // ---- Gantt rows: the rebuild and the data items of the cells ----
+    // Defined in gantt/gantt_rows.cpp.
 public:
     // Rebuilds the Gantt chart's rows from the works in order within the display range.
     void RebuildGanttRows();
-    // The Gantt rows (outside the Gantt chart only marked stale), and in the
-    // Gantt chart (kind 0) its header cells: part of every refresh.
-    void RebuildGanttRowsAndHeader(int kind);
     // Appends the first Gantt state's columns, then the use and the daily-use
     // item of every resource of the plan's list not yet in the list.
     void GetShowDataChoices(std::vector<TGanttShowData>& list) const;
     // Appends the resource items of kind -2 or -3 the list lacks; other kinds nothing.
     void AddResourceShowData(std::vector<TGanttShowData>& list, std::int32_t kind) const;
 
+    // ---- Gantt rows and header in a refresh ----
+    // Defined in netview/placement.cpp.
+    // The Gantt rows (outside the Gantt chart only marked stale), and in the
+    // Gantt chart (kind 0) its header cells: part of every refresh.
+    void RebuildGanttRowsAndHeader(int kind);
+
     // ---- network geometry: time axis, rows, origin, drawing sizes ----
-public:
+    // Defined in netview/plan_geometry.cpp.
     TDrawMetrics GetDrawMetrics() const { return metrics; }
     // The axis of the network views as it stands now (see netview/time_axis.h);
     // a caller converting many times holds on to it for the whole pass.
@@ -548,6 +623,9 @@ public:
     double SecondsToDayOffset(std::int32_t seconds) const;
     double GetTimeAxisEndX() const;
     double GetProjectEndForDisplay() const { return GetProjectEnd(calendarDays); }
+
+    // ---- time axis and scale intervals ----
+    // Defined in netview/time_axis_ops.cpp.
     // Time axis and scale intervals.
     void UpdateTimeAxis();
     void BuildRestDayBoxes(const TPosition2D& origin, std::vector<_box2d>& boxes) const;
@@ -566,6 +644,9 @@ public:
     void SetOrigin(double x, double y) { groups.position = TPosition2D(x, y); }
     // Row height as a divisor: a height of 0 or less read from a file counts as 1.
     double GetRowHeightDivisor() const { return metrics.rowHeight > 0 ? metrics.rowHeight : 1.0; }
+
+    // ---- row queries and row shifts ----
+    // Defined in plan/plan_rows.cpp.
     // Row queries and row shifts.
     Tedge* FindWorkInRow(double a, double b, int row, int mode, const Tedge* excluded) const;
     Tedge* FindOverlappingWork(double a, double b, int row, int mode, const Tedge* excluded) const;
@@ -588,12 +669,18 @@ public:
     static int GetMaxRowOfWorks(std::vector<Tedge*> works);
     static int GetMinRowOfWorks(std::vector<Tedge*> works);
     bool IsRowPointTaken(int x, int row, const Tedge* ignore) const;
+
+    // ---- the spacing pass of the time-scaled view ----
+    // Defined in netview/row_rules.cpp.
     // The spacing pass of the time-scaled view and its spreading loop.
     void ArrangeRows();
     void SpreadNodes(std::vector<Tvertex*> list);
     // The nodes of the topological order, stably sorted by number.
     std::vector<Tvertex*> GetNodesByNumber() const;
     bool UpdateNodeRowsOfWork(Tedge* work);
+
+    // ---- refresh: node rows, layout of the current view, time axis ----
+    // Defined in netview/placement.cpp.
     // Refresh: node rows, layout of the current view, time axis.
     void UpdateNodeRows();
     void PlaceWorks(double scale);
@@ -601,12 +688,15 @@ public:
     void RefreshKeepingRows();
     void ArrangeAndPlaceWorks();
     void CompactOrderNumbers();
-    // Empties the rest intervals; the rest-day boxes stay.
-    void ClearRestDays();
     // The legend samples of the chart frame's explanation panel.
     void SetLegendShowsDummy(bool on);
     void SetLegendShowsAuxiliary(bool on);
     void SetLegendShowsSuspended(bool on);
+
+    // ---- the logical layout ----
+    // Defined in netview/logical_layout.cpp.
+    // Empties the rest intervals; the rest-day boxes stay.
+    void ClearRestDays();
     // The logical layout's spacing core and its parts.
     void SpreadLogicalNodes();
     std::vector<TNodebacknode> BuildBackNodes(const std::vector<Tvertex*>& order) const;
@@ -614,6 +704,9 @@ public:
     void GetNodeRowSpans(const Tvertex* node, int& inLargest, int& inSmallest, int& outLargest,
                          int& outSmallest) const;
     void SeparateFromBackNode(const std::vector<Tvertex*>& order, Tvertex* node);
+
+    // ---- colours by output kind, printing settings, titles and annotations ----
+    // Defined in netview/plan_services.cpp.
     // Colours by output kind, and the settings of printing.
     std::int32_t GetGridMargin() const;
     TColor GetNodeNumberColor(const TPertDrawMode& mode) const;
@@ -622,10 +715,6 @@ public:
     TColor GetBackgroundColor(std::int32_t outputKind) const;
     TColor GetPrintTextColor(const TPertDrawMode& mode) const;
     void GetDrawingSizeMM(double& width, double& height, int outputKind) const;
-    // Pages across and down for a drawing in millimetres; none when the
-    // printable width or height is 0 or less.
-    static void GetPageCounts(double drawingWidth, double drawingHeight, double printableWidth,
-                              double printableHeight, std::int32_t& across, std::int32_t& down);
     void SetPrintSettings(double left, double top, double right, double bottom);
     void GetPageMargins(double& left, double& top, double& right, double& bottom) const;
     void GetPrintLayout(TPosition2D& point, double& y) const;
@@ -645,14 +734,24 @@ public:
     void ApplyGanttGridScreenColors();
     // Appends the annotation to the list of the current view; the list owns it.
     void AddAnnotation(std::unique_ptr<TBiaoZhu> annotation);
+
+    // ---- pages of a printed drawing ----
+    // Defined in netview/plan_output.cpp.
+    // Pages across and down for a drawing in millimetres; none when the
+    // printable width or height is 0 or less.
+    static void GetPageCounts(double drawingWidth, double drawingHeight, double printableWidth,
+                              double printableHeight, std::int32_t& across, std::int32_t& down);
+
+    // ---- the project's finish and spans through the calendar ----
+    // Defined in plan/plan_utilities.cpp.
     // Plan utilities: the project's finish and spans through the calendar.
     TDateTime GetProjectFinishDate() const;
     std::int32_t GetProjectFinishSeconds() const;
     TDateTime GetSpanFinishDate(TDateTime date, double workingDays) const;
     double GetDaysBetween(TDateTime a, TDateTime b) const;
+
     // ---- selection of works ----
-    // The network views keep `selection`; the Gantt chart keeps selected rows.
-    std::vector<Tedge*> GetSelectedWorks() const;
+    // Defined in plan/selection.cpp.
     bool GetSelectedTimeSpan(double& start, double& finish) const;
     double GetTopSelectedRowY() const;
     void SelectOnlyWork(Tedge* work);
@@ -665,11 +764,23 @@ public:
     void SetMousePoint(std::int32_t x, std::int32_t y);
 
 private:
+    mutable std::shared_ptr<const TNetTimeAxis> timeAxis_;
+
+    // ---- selected works in the Gantt chart ----
+    // Defined in gantt/gantt_selection.cpp.
+public:
+    // The network views keep `selection`; the Gantt chart keeps selected rows.
+    std::vector<Tedge*> GetSelectedWorks() const;
+
+    // ---- the spacing pass on a table of node times ----
+    // Defined in netview/row_rules.cpp.
+private:
     // The full spacing pass on a table of node times; false (nothing changed)
     // when the nodes' numbers or times do not allow it.
     bool SpreadNodesByTimeTable(const std::vector<Tvertex*>& list);
-    mutable std::shared_ptr<const TNetTimeAxis> timeAxis_;
+
     // ---- shown-resource list ----
+    // Defined in resources/shown_resources.cpp.
 public:
     // A copy of the numbers of the resources drawn as bands, in band order.
     std::vector<std::string> GetShownResources() const { return shownResources; }
@@ -683,10 +794,10 @@ private:
     friend struct TPlanSettingLists;
     // Matched to resource uses by byte-wise equality; duplicates are allowed.
     std::vector<std::string> shownResources;
+
     // ---- plan services for views: frame line colour ----
+    // Defined in netview/plan_view_services.cpp.
 public:
-    // The line colour of the view's chart frame for the output kind.
-    TColor GetRowLineColor(const TPertDrawMode& mode) const;
     // A line from the point (plan units, turned into device units) to the right
     // edge of the drawing short of the side legend, in the canvas's pen.
     void DrawLineToRightEdge(const TPosition2D& point, const TPertDrawMode& mode) const;
@@ -698,16 +809,23 @@ public:
     bool DeleteAnnotationAt(const TPosition2D& point);
     // Erases and destroys the annotation when the plan's list holds it.
     bool RemoveAnnotation(const TBiaoZhu* annotation);
+
+    // ---- the row lines' colour ----
+    // Defined in netview/work_time_label.cpp.
+    // The line colour of the view's chart frame for the output kind.
+    TColor GetRowLineColor(const TPertDrawMode& mode) const;
+
     // ---- painting of the plan ----
-public:
+    // Defined in netview/plan_paint.cpp.
     // The one entry through which the plan is painted, for every output kind;
     // the view kind picks the painter. Takes a copy of the draw mode.
     void Draw(TPertDrawMode mode);
     // Readies the order and the schedule before an export or a print; false
     // (after saying so) when the plan cannot be scheduled, and the caller stops.
     bool PrepareOutput();
+
     // ---- hit tests, cursors and the notes column's cells ----
-public:
+    // Defined in netview/hit_tests.cpp.
     // What lies under a point of the network views: "" nothing (and everything
     // in the Gantt chart), "node", "f", "m", "b" the front, middle and back of a
     // work's line, "n" a work without a grabbable part, "fenzu" a notes cell,
@@ -741,6 +859,7 @@ private:
     mutable std::shared_ptr<const TPlanHitIndex> hitIndex_;
 
     // ---- painting of the plan: painters and colours ----
+    // Defined in netview/plan_paint.cpp.
 public:
     // The painters of the Gantt chart and of the network views (kinds 1 to 3).
     void DrawGanttMode(TPertDrawMode& mode);
@@ -753,17 +872,22 @@ public:
     static bool IsPrintKind(int outputKind);
     // True when the plan keeps no screen colours of its own: the screen shows the print set.
     bool ScreenUsesPrintColors() const;
-    // Every work, then every node; critical works (but auxiliary ones) on top.
-    // Works and nodes wholly outside the canvas's visible part are skipped.
-    void DrawWorksAndNodes(TPertDrawMode& mode);
     // The selection feedback of the current view, drawn by exclusive-or.
     void DrawSelection(TPertDrawMode& mode);
 
 private:
     // The active metrics take the print set for print kinds, else the screen set.
     void ApplyColorSetFor(int outputKind);
-    // ---- picture export and printing ----
+
+    // ---- works and nodes painted in one pass ----
+    // Defined in netview/network_paint_pass.cpp.
 public:
+    // Every work, then every node; critical works (but auxiliary ones) on top.
+    // Works and nodes wholly outside the canvas's visible part are skipped.
+    void DrawWorksAndNodes(TPertDrawMode& mode);
+
+    // ---- picture export and printing ----
+    // Defined in netview/plan_output.cpp.
     // A new picture of trunc(width) by trunc(height) pixels with the current
     // view drawn on it in the print colours at scale 1. Pictures are 32-bit
     // whatever bitsPerPixel names (fewer bits would quantise the print
@@ -785,8 +909,9 @@ public:
     // Pages across and down for a drawing of the size (mm) on the printer's page.
     void GetPageCounts(const TZkPrinter& printer, double drawingWidth, double drawingHeight, std::int32_t& across,
                        std::int32_t& down) const;
+
     // ---- resource bands: every band's profile from one walk ----
-public:
+    // Defined in resources/band_profiles.cpp.
     // A band's profile before any use is added: one piece of amount 0 from the
     // project start to its finish, with the record (its amount made 0) and the
     // drawing kind of the plan's resource list.
@@ -799,8 +924,9 @@ public:
     // For each number, the seeded profile of its custom uses on the days of the project.
     void BuildCustomResourceProfiles(const std::vector<std::string>& numbers,
                                      std::vector<std::list<std::unique_ptr<TRecSource_dt>>>& profiles) const;
+
     // ---- network checks, and the structural edits their repairs use ----
-public:
+    // Defined in plan/network_checks.cpp.
     // The drawn nodes without incoming works (or reached by one milestone),
     // and the drawn nodes without leaving works (or left by one milestone),
     // in the order of `nodes`.
@@ -816,6 +942,9 @@ public:
     // The dummy works whose dependency is given otherwise, each once, in node
     // and chain order.
     std::vector<Tedge*> FindRedundantDummyWorks() const;
+
+    // ---- deleting works ----
+    // Defined in plan/delete_work.cpp.
     // Takes the work out of its segment chain and its start node's chain, then
     // destroys it as DeleteUnlinkedWork does; nothing for null or for a work
     // found in no chain.
@@ -832,6 +961,9 @@ public:
     Tvertex* MergeNodes(Tvertex* merged, Tvertex* kept);
     // MergeNodes, then recomputes and aligns the remaining node; false when refused.
     bool JoinNodes(Tvertex* merged, Tvertex* kept);
+
+    // ---- moving works to other rows ----
+    // Defined in plan/move_work_rows.cpp.
     // Moves the work (with the nodes that follow it) to the row a target y
     // picks, when the y lies at least half a row from the work's line: 1 when
     // moved, else 0. Only the reference point's y is read.
@@ -842,6 +974,7 @@ public:
     void MoveNodeToRow(Tedge* work, std::int32_t row);
 
     // ---- blank rows and divider lines of the notes table ----
+    // Defined in plan/move_work_rows.cpp.
     // The row a blank row goes into or comes out of at y (plan units): the row
     // below the line above y; at or above the chart top the first row.
     std::int32_t GetBlankRowAtY(std::int32_t y) const;
@@ -856,7 +989,7 @@ public:
     std::int32_t MoveGroupLine(const TPosition2D& from, const TPosition2D& to);
 
     // ---- Gantt rows rebuilt on demand ----
-public:
+    // Defined in netview/placement.cpp.
     // The Gantt rows are a cache of the Gantt view. A refresh in a network or
     // resource view only marks them stale, since most edits there never look
     // at them; GetGantt(), through which every reader reaches them, rebuilds
@@ -871,6 +1004,7 @@ private:
     mutable bool ganttRowsStale_ = false;
 
     // ---- incremental recalculation ----
+    // Defined in plan/schedule_incremental.cpp.
 public:
     // The memory of the last whole-network pass (plan/schedule_memo.h); made
     // empty with the plan, never copied.

@@ -9,12 +9,12 @@
 #include "calendar/chart_frame.h"
 #include "calendar/project_calendar.h"
 #include "core/prefetch.h"
-#include "gantt/gantt.h"
+#include "plan/gantt_state.h"
 #include "model/child_plan.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "platform/object_pool.h"
 #include "resources/resource_use.h"
 
@@ -84,6 +84,8 @@ const T& Held(const std::unique_ptr<T>& pointer)
 {
     return *pointer;
 }
+TGanttState& Held(TGanttChartPtr& chart) { return GanttState(*chart); }
+const TGanttState& Held(const TGanttChartPtr& chart) { return GanttState(*chart); }
 
 } // namespace
 
@@ -292,7 +294,17 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy) const
     CopyMap<Tedge>& workCopy = depth < KeptDepths ? keptWorkMaps[depth] : deeperWorks;
     workCopy.Reset(workCount);
     std::vector<std::pair<Tedge*, const Tedge*>> segments; // copy, and the source's next segment
+    // The works of nodes further on are asked for first, then, once they are
+    // near, their data and end nodes: a work's copy reads all three.
+    constexpr std::size_t WorksAhead = 8, PartsAhead = 4;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + WorksAhead < nodes.size()) PrefetchObject(nodes[i + WorksAhead]->GetFirstWork());
+        if (i + PartsAhead < nodes.size())
+            if (const Tedge* w = nodes[i + PartsAhead]->GetFirstWork()) {
+                PrefetchObject(w->GetWorkdata());
+                Prefetch(w->GetEndNode());
+                Prefetch(w->GetNextWork());
+            }
         Tvertex* n = copy.nodes[base + i].get();
         Tedge* last = nullptr;
         for (const Tedge* w = nodes[i]->GetFirstWork(); w; w = w->GetNextWork()) {

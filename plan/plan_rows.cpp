@@ -6,7 +6,7 @@
 #include "core/record_io.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 
 #include <algorithm>
 #include <cmath>

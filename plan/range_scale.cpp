@@ -4,7 +4,7 @@
 #include "plan/pertgra.h"
 
 #include "calendar/ruler_scale.h"
-#include "gantt/gantt.h"
+#include "plan/gantt_state.h"
 
 namespace {
 
@@ -14,14 +14,14 @@ bool IsGanttView(const Tpertgra& plan) { return plan.GetViewKind() == 0; }
 
 double Tpertgra::GetScaleAt(double time) const
 {
-    return IsGanttView(*this) ? ganttChart->rulerScale.GetScaleAt(time) : scaleIntervals.GetScaleAt(time);
+    return IsGanttView(*this) ? GanttState(*ganttChart).rulerScale.GetScaleAt(time) : scaleIntervals.GetScaleAt(time);
 }
 
 void Tpertgra::SetRangeScale(double start, double end, double scale) { scaleIntervals.SetScale(start, end, scale); }
 
 void Tpertgra::SetGanttRangeScale(double start, double end, double scale)
 {
-    ganttChart->rulerScale.SetScale(start, end, scale);
+    GanttState(*ganttChart).rulerScale.SetScale(start, end, scale);
 }
 
 void Tpertgra::IncreaseRangeScale(double start, double end, double step)

@@ -4,23 +4,11 @@
 #include "plan/pertgra.h"
 
 #include "core/draw_mode.h"
-#include "gantt/gantt.h"
+#include "plan/gantt_state.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 
 #include <algorithm>
-
-std::vector<Tedge*> Tpertgra::GetSelectedWorks() const
-{
-    if (GetViewKind() != 0) return selection;
-    std::vector<Tedge*> works;
-    const Tgantt* gantt = GetGantt();
-    for (int index : gantt->GetSelectedRowIndices()) {
-        // A split work is one row; commands act on all of its segments.
-        for (Tedge* w = gantt->GetRowWork(index); w; w = w->GetNextSegment()) works.push_back(w);
-    }
-    return works;
-}
 
 bool Tpertgra::GetSelectedTimeSpan(double& start, double& finish) const
 {
@@ -63,7 +51,7 @@ bool Tpertgra::IsSelected(const Tedge* work) const
 void Tpertgra::ClearSelection()
 {
     selection.clear();
-    ganttChart->ClearSelection();
+    GanttState(*ganttChart).ClearSelection();
 }
 
 void Tpertgra::DeselectWorks(const std::vector<Tedge*>& works)
@@ -72,7 +60,7 @@ void Tpertgra::DeselectWorks(const std::vector<Tedge*>& works)
         auto it = std::find(selection.begin(), selection.end(), w);
         if (it != selection.end()) selection.erase(it);
     }
-    ganttChart->DeselectWorks(works);
+    GanttState(*ganttChart).DeselectWorks(works);
 }
 
 void Tpertgra::SelectWorksInRect(const TPosition2D& a, const TPosition2D& b)

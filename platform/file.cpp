@@ -8,9 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -71,7 +75,12 @@ struct Stream {
         while (count > 0 && pos < size) {
             if (pos < bufStart || pos >= bufStart + static_cast<std::int64_t>(bufLen)) {
                 Reload();
-                if (bufLen == 0) break;
+                // Nothing where the file still had bytes: the read failed, or
+                // the file was cut short meanwhile. What follows is lost either way.
+                if (bufLen == 0) {
+                    damaged = true;
+                    break;
+                }
             }
             std::size_t off = static_cast<std::size_t>(pos - bufStart);
             std::size_t n = std::min<std::size_t>(bufLen - off, static_cast<std::size_t>(count));
@@ -165,6 +174,16 @@ HandleTable& Table()
     return table;
 }
 
+// A handle for an open descriptor, which the handle owns from then on.
+int AddStream(int fd, std::int64_t size, bool writable)
+{
+    auto s = std::make_unique<Stream>();
+    s->fd = fd;
+    s->writable = writable;
+    s->size = size;
+    return Table().Add(std::move(s));
+}
+
 int OpenStream(const std::string& path, int flags, bool writable)
 {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
@@ -174,11 +193,7 @@ int OpenStream(const std::string& path, int flags, bool writable)
         ::close(fd);
         return -1;
     }
-    auto s = std::make_unique<Stream>();
-    s->fd = fd;
-    s->writable = writable;
-    s->size = st.st_size;
-    return Table().Add(std::move(s));
+    return AddStream(fd, st.st_size, writable);
 }
 
 } // namespace
@@ -293,42 +308,232 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
         if (n <= 0) break;
         FileWrite(out.Handle(), chunk.data(), n);
     }
+    // A failed read ends the loop as the end of the file does; the copy would
+    // be cut short.
+    const bool readWhole = !FileIsDamaged(in);
     FileClose(in);
-    return out.Commit();
+    return readWhole && out.Commit();
 }
 
-TAtomicFile::TAtomicFile(const std::string& targetPath) : target_(targetPath)
+// ---------------------------------------------------------------------------
+// Replacing a file whole
+
+namespace {
+
+// The name of a save's temporary file: "." + the target's name (shortened to
+// fit) + the mark + random letters and digits.
+constexpr char kTempMark[] = ".pertplan-save-";
+constexpr std::size_t kTempMarkLength = sizeof kTempMark - 1;
+constexpr std::size_t kTempRandomLength = 6;
+constexpr std::size_t kMaxNameLength = 255;
+constexpr int kMaxLinkHops = 40;
+constexpr int kTempNameTries = 100;
+
+std::atomic<bool> namedTempFilesOnly{false};
+
+std::string TempName(const std::string& targetName)
 {
-    std::string pattern = targetPath + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return;
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::size_t room = kMaxNameLength - 1 - kTempMarkLength - kTempRandomLength;
+    std::string name = "." + targetName.substr(0, room) + kTempMark;
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    for (std::size_t i = 0; i < kTempRandomLength; ++i) name += kLetters[pick(random)];
+    return name;
+}
+
+bool IsTempName(const std::string& name)
+{
+    const std::size_t tail = kTempMarkLength + kTempRandomLength;
+    return name.size() > tail + 1 && name[0] == '.' &&
+           name.compare(name.size() - tail, kTempMarkLength, kTempMark) == 0;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A save locks its temporary file for as long as it runs; a process that dies
+// loses its locks, so an unlocked temporary file belongs to a save that ended.
+bool TryLock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+// The file a path names in the end: symbolic links at its end are followed (a
+// dangling one to the file it would name). Empty when the links loop.
+std::string FollowLinks(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p.string();
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) return {};
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return {};
+}
+
+bool SplitPath(const std::string& path, std::string& folder, std::string& name)
+{
+    const std::size_t cut = path.rfind('/');
+    folder = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+    name = cut == std::string::npos ? path : path.substr(cut + 1);
+    return !name.empty() && name != "." && name != "..";
+}
+
+// No one may write the file, or this user may not.
+bool IsReadOnly(const std::string& path, const struct stat& st)
+{
+    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// Removes the temporary files that saves into the folder left when they were
+// killed: those whose lock can be taken.
+void RemoveLeftTempFiles(const std::string& folder)
+{
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return;
+    DIR* dir = ::fdopendir(folderFd);
+    if (!dir) {
+        ::close(folderFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsTempName(name)) continue;
+        const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {}, named {};
+        // The name must still be the file that was locked.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && TryLock(fd) &&
+            ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
+            ::unlinkat(folderFd, name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A file without a name in the folder, or -1 where the file system has none
+// (or where it could not be given a name later).
+int OpenUnnamed(const std::string& folder)
+{
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::lstat(ProcName(fd).c_str(), &st) != 0 || !TryLock(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    (void)folder;
+    return -1;
+#endif
+}
+
+// A new, locked file of a temporary name in the folder; its path goes to path.
+int CreateNamed(const std::string& folder, const std::string& targetName, std::string& path)
+{
+    for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
+        const std::string candidate = folder + "/" + TempName(targetName);
+        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // Another save's clean-up may have taken the file between its creation
+        // and the lock; then it is gone, or about to go, and another name is
+        // tried. Where the file system has no locks, the file is used as it is.
+        const bool locked = TryLock(fd) || errno != EWOULDBLOCK;
+        struct stat opened {}, named {};
+        if (locked && ::fstat(fd, &opened) == 0 && ::stat(candidate.c_str(), &named) == 0 && SameFile(opened, named)) {
+            path = candidate;
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
+// After a rename the new name lives in the folder's own data: syncing the
+// folder keeps it over a power cut. Folders that cannot be synced (EINVAL)
+// are taken as they are.
+bool SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
     ::close(fd);
-    temp_ = name.data();
-    handle_ = FileOpen(temp_, fmOpenReadWrite);
-    if (handle_ < 0) ::unlink(temp_.c_str());
+    return ok;
+}
+
+} // namespace
+
+void UseNamedTempFilesForTests(bool on) { namedTempFilesOnly = on; }
+
+TAtomicFile::TAtomicFile(const std::string& targetPath) : target_(FollowLinks(targetPath))
+{
+    if (target_.empty() || !SplitPath(target_, folder_, name_)) return;
+    struct stat old {};
+    const bool replaces = ::stat(target_.c_str(), &old) == 0;
+    if (replaces && (S_ISDIR(old.st_mode) || IsReadOnly(target_, old))) return;
+    RemoveLeftTempFiles(folder_);
+    int fd = namedTempFilesOnly ? -1 : OpenUnnamed(folder_);
+    if (fd < 0) fd = CreateNamed(folder_, name_, temp_);
+    if (fd < 0) return;
+    // The file was made as a new file of the folder is; until it is complete
+    // only the owner may read it.
+    struct stat made {};
+    if (::fstat(fd, &made) != 0 || ::fchmod(fd, 0600) != 0) {
+        if (!temp_.empty()) ::unlink(temp_.c_str());
+        ::close(fd);
+        return;
+    }
+    mode_ = (replaces ? old.st_mode : made.st_mode) & 07777;
+    handle_ = AddStream(fd, 0, true);
 }
 
 TAtomicFile::~TAtomicFile()
 {
     if (done_ || handle_ < 0) return;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     FileClose(handle_);
+}
+
+// Gives the complete file the target's name.
+bool TAtomicFile::PutInPlace(int fd)
+{
+    if (temp_.empty()) {
+        // An unnamed file takes the target's name at once when there is no
+        // target; otherwise it takes a temporary name first and is renamed.
+        if (::linkat(AT_FDCWD, ProcName(fd).c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST) return false;
+        for (int attempt = 0; attempt < kTempNameTries && temp_.empty(); ++attempt) {
+            const std::string candidate = folder_ + "/" + TempName(name_);
+            if (::linkat(AT_FDCWD, ProcName(fd).c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                temp_ = candidate;
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (temp_.empty()) return false;
+    }
+    if (std::rename(temp_.c_str(), target_.c_str()) == 0) return true;
     ::unlink(temp_.c_str());
+    return false;
 }
 
 bool TAtomicFile::Commit()
 {
     if (done_ || handle_ < 0) return false;
     done_ = true;
-    bool ok = FileFlush(handle_);
+    Stream* s = Table().Get(handle_);
+    // The permissions go first, so that the sync of the file covers them too.
+    bool ok = s && ::fchmod(s->fd, static_cast<mode_t>(mode_)) == 0 && FileFlush(handle_);
+    if (ok) ok = PutInPlace(s->fd) && SyncFolder(folder_);
+    else if (!temp_.empty()) ::unlink(temp_.c_str());
+    // Closing releases the lock, after the temporary name is gone.
     FileClose(handle_);
-    // Keep the permissions of the file being replaced, or the usual ones for a new file.
-    struct stat st {};
-    mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    if (ok) ok = ::chmod(temp_.c_str(), mode) == 0;
-    if (ok) ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
-    if (!ok) ::unlink(temp_.c_str());
     return ok;
 }
 

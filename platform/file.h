@@ -6,7 +6,8 @@
 //
 // A handle also carries a damage flag: a record reader that finds a count or a
 // length that cannot fit in the bytes left marks the handle damaged and reads
-// nothing more for that field; from then on the handle delivers nothing, and
+// nothing more for that field; a read that fails, or finds the file ended
+// before its size, marks it too. From then on the handle delivers nothing, and
 // whoever opened the file checks the flag at the end.
 #pragma once
 
@@ -55,11 +56,22 @@ bool FileExists(const std::string& path);
 bool FileExists(const UnicodeString& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
-// Copies a file; an existing target is replaced only when failIfExists is false.
+// Copies a file through a TAtomicFile; an existing target is replaced only when
+// failIfExists is false. False, and the target as it was, when any read or write failed.
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
 
-// A file written under a temporary name in the target's folder and renamed over
-// the target only when it is complete: the old file stays intact until then.
+// A file written whole or not at all. The bytes go to a temporary file in the
+// target's folder, which replaces the target only when it is complete and on
+// the disk, so the old file stays intact until then, whenever the process dies.
+// - The temporary file has no name where the file system allows (it vanishes
+//   with a killed process); elsewhere it is named ".<name>.pertplan-save-XXXXXX"
+//   and locked while the save runs, and the next save into the folder removes
+//   such files whose save has ended.
+// - A symbolic link is followed: the file it names is replaced, the link stays.
+// - A file that is read-only (no write permission for anyone, or none for this
+//   user) is refused: no handle, and nothing is written.
+// - A replaced file keeps its permissions; a new one gets those a new file of
+//   the folder gets (0666 less the umask).
 class TAtomicFile {
 public:
     explicit TAtomicFile(const std::string& targetPath);
@@ -67,14 +79,24 @@ public:
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 
-    int Handle() const { return handle_; } // -1 when the temporary file could not be made
-    // Flushes, closes and renames over the target; false (and the target untouched)
-    // when anything failed.
+    int Handle() const { return handle_; } // -1 when the target is refused or no temporary file could be made
+    // Flushes the file to the disk, puts it in the target's place and syncs the
+    // folder, so the new name survives a power cut; false (and the target
+    // untouched, unless only the folder's sync failed) when anything failed.
     bool Commit();
 
 private:
-    std::string target_;
-    std::string temp_;
+    bool PutInPlace(int fd);
+
+    std::string target_; // links followed
+    std::string folder_;
+    std::string name_;   // the target's name in its folder
+    std::string temp_;   // path of the named temporary file; empty while it has no name
+    unsigned mode_ = 0;  // permissions the file gets on commit
     int handle_ = -1;
     bool done_ = false;
 };
+
+// Makes every TAtomicFile use a named temporary file, as on file systems
+// without unnamed ones.
+void UseNamedTempFilesForTests(bool on);

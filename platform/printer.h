@@ -35,7 +35,8 @@ class TPrinter {
 public:
     virtual ~TPrinter() = default;
 
-    // True when a printer can be used: one is installed, or output goes to a file.
+    // True when a printer can be used: one is installed, or output goes to a
+    // PDF file (which needs no printer).
     virtual bool HasPrinters() const = 0;
 
     // The code of the printer's paper; 0 when its paper has no code.

@@ -3,6 +3,7 @@
 #include "core/number_format.h"
 #include "core/record_io.h"
 
+#include <array>
 #include <vector>
 
 void TRecSource::Assign(const TRecSource& other)
@@ -30,11 +31,12 @@ void TRecSource::LoadFromFile(int handle)
 {
     if (ReadInt32(handle) != 0) return;
     TZkFile file;
-    std::vector<std::int32_t> ints{0};
+    // Arrays, not vectors: every work's resource rows hold this record.
+    std::array<std::int32_t, 1> ints{};
     file.ReadVectorFixed(ints, handle);
-    std::vector<std::string> texts(4);
+    std::array<std::string, 4> texts;
     file.ReadStringVectorFixed(texts, handle);
-    std::vector<double> doubles{0.0, 0.0};
+    std::array<double, 2> doubles{};
     file.ReadVectorFixed(doubles, handle);
 
     Id = ints[0];

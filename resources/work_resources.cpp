@@ -5,6 +5,8 @@
 #include "resources/record_list.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 namespace {
 
@@ -24,6 +26,16 @@ bool TWorkRes::IsEqual(const TWorkRes& other) const
     return record_.IsEqual(other.record_) && measureMode_ == other.measureMode_;
 }
 
+bool TWorkRes::IsNewRow() const
+{
+    static_assert(sizeof(TRecSource) == 152, "compare the new field of TRecSource here");
+    const TRecSource& r = record_;
+    // Bits, not values: a -0.0 amount saves other bytes than a new row's 0.
+    return measureMode_ == 0 && r.Id == 0 && r.Number.empty() && r.NameSpec.empty() && r.Unit.empty() &&
+           r.Category.empty() && std::bit_cast<std::uint64_t>(r.UnitPrice) == 0 &&
+           std::bit_cast<std::uint64_t>(r.Amount) == 0;
+}
+
 bool TWorkRes::HasSameContent(const TWorkRes& other) const
 {
     return record_.NameSpec == other.record_.NameSpec && IsDoubleEqual(record_.Amount, other.record_.Amount, 8) &&
@@ -40,9 +52,9 @@ void TWorkRes::SaveToFile(int handle) const
 void TWorkRes::LoadFromFile(int handle)
 {
     if (ReadInt32(handle) != 0) return;
-    std::vector<std::int32_t> ints{0};
-    TZkFile().ReadVectorFixed(ints, handle);
-    measureMode_ = ints[0];
+    std::array<std::int32_t, 1> mode{};
+    TZkFile().ReadVectorFixed(mode, handle);
+    measureMode_ = mode[0];
     record_.LoadFromFile(handle);
 }
 
@@ -101,4 +113,8 @@ void TWorkReslist::LoadFromFile(int handle)
     if (ReadInt32(handle) != 0) return;
     newRowOnly_ = false;
     ReadRecordList(handle, kMinRowBytes, items_);
+    if (items_.size() == 1 && items_[0].IsNewRow()) {
+        items_ = {};
+        newRowOnly_ = true;
+    }
 }

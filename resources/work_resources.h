@@ -22,6 +22,9 @@ public:
     // The record becomes a copy of the given one; the mode stays.
     void Assign(const TRecSource& record) { record_.Assign(record); }
     bool IsEqual(const TWorkRes& other) const;
+    // Every field as a new row has it, bit for bit: the row saves to the same
+    // bytes as a new row.
+    bool IsNewRow() const;
     // Same name and specification, amount (8 decimals), unit and mode: what the
     // user typed, whatever id, number, category or price the row has.
     bool HasSameContent(const TWorkRes& other) const;
@@ -58,7 +61,8 @@ public:
     // Version 0, the row count, the rows.
     void SaveToFile(int handle) const;
     // A version other than 0 is not read: the list keeps its rows. A row count
-    // that the file cannot hold is damage.
+    // that the file cannot hold is damage. A list read as just one new row (what
+    // every untouched work saves) takes no storage again, as a new list.
     void LoadFromFile(int handle);
 
 private:

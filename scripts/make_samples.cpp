@@ -11,9 +11,10 @@
 #include "model/vertex.h"
 #include "model/work_kinds.h"
 #include "model/workdata.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "plan/pertgra.h"
 #include "platform/text.h"
+#include "resources/plan_resources.h"
 #include "resources/work_resources.h"
 
 #include <cstdio>
@@ -76,6 +77,15 @@ void GiveResources(Tpertgra& plan, Tedge* work, const std::vector<TWorkRes>& row
     TWorkReslist list;
     list.SetItems(rows);
     TPertHeader(&plan).SetWorkResources(work->GetWorkdata(), list);
+}
+
+// Every resource of the plan gets its band under the chart, in the order of the
+// plan's resource list: the works' uses carry the resource's id as their number.
+void ShowEveryResource(Tpertgra& plan)
+{
+    std::vector<std::string> numbers;
+    for (const TPertRes& resource : plan.resources.GetItems()) numbers.push_back(std::to_string(resource.RecSource.Id));
+    plan.SetShownResources(numbers);
 }
 
 // The table shows the listed works numbered 1..n in their order, as a reorder
@@ -144,15 +154,25 @@ std::unique_ptr<Tpertgra> OfficeBuilding()
                                  Resource("劳动力", "工日", 45.0, 1)});
     GiveResources(p, services, {Resource("劳动力", "工日", 12.0, 1)});
     GiveResources(p, prepare, {Resource("劳动力", "工日", 10.0, 1)});
+    ShowEveryResource(p);
 
-    Tfenzu civil;
-    civil.text = G("土建工程");
-    civil.height = 120;
-    p.groups.AddCell(civil);
-    Tfenzu install;
-    install.text = G("安装工程");
-    install.height = 120;
-    p.groups.AddCell(install);
+    // The notes column is wide enough for its texts, which stand in a font that
+    // shows on the screen's dark background and prints black. Each note's
+    // divider lies on an empty row line, as a drag of it leaves it: the civil
+    // works above row 1, the services down to row 3.
+    p.SetGroupColumnWidth(60);
+    auto addNote = [&p](const char* text, double bottomRow) {
+        Tfenzu cell;
+        cell.text = G(text);
+        cell.font.SetFont(G("宋体"), 10, RGBColor(255, 255, 255));
+        cell.printColor = clBlack;
+        double top = p.groups.position.y;
+        for (const Tfenzu& above : p.groups.cells) top += above.height;
+        cell.height = p.GetChartTop() + bottomRow * p.GetRowHeight() - top;
+        p.groups.AddCell(cell);
+    };
+    addNote("土建工程", 1);
+    addNote("安装工程", 3);
 
     auto note = std::make_unique<TBiaoZhu>();
     note->anchorTime = 40;
@@ -162,6 +182,42 @@ std::unique_ptr<Tpertgra> OfficeBuilding()
     note->SetText(G("雨季施工注意排水"));
     p.annotations.push_back(std::move(note));
     return plan;
+}
+
+// What each trade of the estate uses: its crew every day, and the concrete and
+// steel that the structural trades build in. Every work of the estate takes the
+// resources of the trade its name ends with; every resource is shown.
+void GiveEstateResources(Tpertgra& p)
+{
+    struct TradeUse {
+        const char* trade;
+        std::vector<TWorkRes> rows;
+    };
+    const TradeUse uses[] = {
+        {"测量放线", {Resource("劳动力", "工日", 4.0, 1)}},
+        {"土方开挖", {Resource("劳动力", "工日", 8.0, 1)}},
+        {"垫层", {Resource("劳动力", "工日", 10.0, 1), Resource("混凝土", "立方米", 60.0, 0)}},
+        {"基础钢筋", {Resource("劳动力", "工日", 14.0, 1), Resource("钢筋", "吨", 18.0, 0)}},
+        {"基础模板", {Resource("劳动力", "工日", 12.0, 1)}},
+        {"基础混凝土", {Resource("劳动力", "工日", 16.0, 1), Resource("混凝土", "立方米", 220.0, 0)}},
+        {"回填土", {Resource("劳动力", "工日", 8.0, 1)}},
+        {"主体钢筋", {Resource("劳动力", "工日", 18.0, 1), Resource("钢筋", "吨", 35.0, 0)}},
+        {"主体模板", {Resource("劳动力", "工日", 16.0, 1)}},
+        {"主体混凝土", {Resource("劳动力", "工日", 20.0, 1), Resource("混凝土", "立方米", 300.0, 0)}},
+        {"砌体", {Resource("劳动力", "工日", 22.0, 1)}},
+        {"抹灰", {Resource("劳动力", "工日", 18.0, 1)}},
+    };
+    for (Tedge* work : p.GetWorksInOrder()) {
+        if (!Tpertgra::IsListedWork(work)) continue;
+        const std::string name = work->GetName();
+        for (const TradeUse& use : uses) {
+            if (name.ends_with(G(use.trade))) {
+                GiveResources(p, work, use.rows);
+                break;
+            }
+        }
+    }
+    ShowEveryResource(p);
 }
 
 // A residential estate: twelve buildings, each a flow of twelve trades in
@@ -180,13 +236,20 @@ std::unique_ptr<Tpertgra> ResidentialEstate()
     TPertTime_out rest;
     for (int month = 3; month <= 12; ++month) rest.Intervals.push_back(Ttimeintval(Date(2025, month, 1), Date(2025, month, 1) + kDay));
     p.SetRestDays(rest);
+    // Wide enough days that the name of a two-day work wraps into a few lines
+    // rather than one character a line.
+    p.SetRangeScale(-1.0, -1.0, 28.0);
 
     // Node (b, s, t) ends trade t of section s of building b; one start node.
     const int perBuilding = kSections * kTrades;
     Builder g(p, 1 + kBuildings * perBuilding + 1);
     auto node = [&](int building, int section, int trade) { return 1 + building * perBuilding + section * kTrades + trade; };
     const int finish = 1 + kBuildings * perBuilding;
-    int row = 0;
+    // Row 0 is left free: the names above its line would stand in the rulers.
+    // Every node stands on the row of the section whose trade it ends, as a
+    // node drawn with its work does.
+    int row = 1;
+    g.n[0]->SetRow(row);
     for (int bld = 0; bld < kBuildings; ++bld) {
         for (int s = 0; s < kSections; ++s, row += 2) {
             for (int t = 0; t < kTrades; ++t) {
@@ -201,6 +264,7 @@ std::unique_ptr<Tpertgra> ResidentialEstate()
                 w->SetWorkNumber(++g.numbered);
                 Tvertex* a = g.n[static_cast<std::size_t>(from)];
                 Tvertex* z = g.n[static_cast<std::size_t>(node(bld, s, t))];
+                z->SetRow(row);
                 Tedge* work = a->AppendWork(std::move(w));
                 work->SetNodes(a, z);
                 a->SetOutDegree(a->GetOutDegree() + 1);
@@ -213,6 +277,7 @@ std::unique_ptr<Tpertgra> ResidentialEstate()
     }
     NumberListedWorks(p);
     p.RenumberAndRecalculate();
+    GiveEstateResources(p);
     return plan;
 }
 

@@ -29,7 +29,13 @@ void TQtPrinter::SetUnprintableMarginsMM(double left, double top, double right, 
     printer_.setPageMargins(QMarginsF(left, top, right, bottom), QPageLayout::Millimeter);
 }
 
-bool TQtPrinter::HasPrinters() const { return toFile_ || !QPrinterInfo::availablePrinters().isEmpty(); }
+bool TQtPrinter::HasPrinters() const
+{
+    // Writing a PDF file is printing too: a machine without a printer still
+    // prints, and previews, through it (Qt chooses it when no printer is
+    // installed, and its print dialog asks for the file).
+    return toFile_ || printer_.isValid() || !QPrinterInfo::availablePrinters().isEmpty();
+}
 
 int TQtPrinter::PaperSize() const
 {

@@ -8,13 +8,16 @@
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
+#include "platform/ini_file.h"
 #include "platform/text.h"
+#include "platform/url_opener.h"
 #include "tests/app/main_window_fakes.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -166,6 +169,23 @@ TEST_F(MainWindowCtr, FailedSaveKeepsTheOldFileNameCaptionAndRecentList)
     EXPECT_EQ(boxes.Messages()[0].Text, UnicodeString(msg::SaveFileFailed) + u"\n" + platform::Utf8ToUtf16(blocked));
 }
 
+TEST_F(MainWindowCtr, SavingOverAReadOnlyPlanIsRefusedWithTheMessage)
+{
+    FakeDocument& doc = OpenSampleCopy("plan.prt");
+    const std::string path = dir.File("plan.prt");
+    const std::string before = ReadAll(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    doc.plan->SetTitle("changed");
+    doc.plan->SetModified(true);
+    EXPECT_FALSE(ctr.Save(main, &doc));
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(doc.plan->GetFileName(), path);
+    EXPECT_TRUE(doc.plan->IsModified());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].Text, UnicodeString(msg::SaveFileFailed) + u"\n" + platform::Utf8ToUtf16(path));
+}
+
 TEST_F(MainWindowCtr, SaveWritesOverItsOwnFileAndSaveAsRenames)
 {
     FakeDocument& doc = OpenSampleCopy("plan.prt");
@@ -214,6 +234,27 @@ TEST_F(MainWindowCtr, PathWithoutFileOpensAnEmptyPlanThatSavesThroughSaveAs)
     EXPECT_EQ(main.saveDialogs, 1);
 }
 
+// Every way a window opens makes its plan, as shown, the first state of its
+// history, so that the first change can be taken back.
+TEST_F(MainWindowCtr, OpenedAndNewPlansAreTheFirstStateOfTheirHistory)
+{
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"file", [&] { OpenSampleCopy("plan.prt"); }},
+        {"path without file", [&] { ctr.OpenFile(main, dir.File("none.prt")); }},
+        {"new plan", [&] { ctr.NewDocument(main); }},
+    };
+    for (const auto& c : cases) {
+        c.open();
+        FakeDocument& doc = main.Doc(main.GetDocumentCount() - 1);
+        EXPECT_EQ(doc.historyStarts, 1) << c.name;
+        ASSERT_NE(doc.historyStart, nullptr) << c.name;
+        EXPECT_TRUE(doc.historyStart->IsEqual(doc.plan.get())) << c.name;
+    }
+}
+
 TEST_F(MainWindowCtr, DamagedFileOpensNoWindow)
 {
     std::string bytes = ReadAll(SamplePath());
@@ -224,9 +265,67 @@ TEST_F(MainWindowCtr, DamagedFileOpensNoWindow)
     EXPECT_EQ(main.GetDocumentCount(), 0);
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Messages()[0].Text, msg::DamagedFile);
-    // Still recorded as recent: it is what the planner asked for.
-    ASSERT_FALSE(ctr.RecentFiles().Entries().empty());
-    EXPECT_EQ(ctr.RecentFiles().Entries().front(), platform::Utf8ToUtf16(dir.File("bad.prt")));
+    // Not recorded: the list would only lead to it again.
+    EXPECT_TRUE(ctr.RecentFiles().Entries().empty());
+    EXPECT_EQ(main.recentUpdates, 0);
+}
+
+// Every open command records a plan it read from its file, and the File menu
+// shows the list at once; what did not open a file is not recorded.
+TEST_F(MainWindowCtr, RecentFilesHoldWhatOpenedAndTheMenuFollowsAtOnce)
+{
+    std::filesystem::copy_file(SamplePath(), dir.File("a.prt"));
+    std::filesystem::copy_file(SamplePath(), dir.File("b.prt"));
+    std::string bytes = ReadAll(SamplePath());
+    bytes.back() ^= 0x01;
+    WriteAll(dir.File("bad.prt"), bytes);
+    enum class How { Dialog, Recent, Sample };
+    struct Case {
+        const char* name;
+        How how;
+        const char* file; // in the test folder; "" cancels the dialog
+        bool opens;
+        std::vector<const char*> recent; // the list afterwards, most recent first
+    };
+    // One session: each case starts from the list the one before left.
+    const Case cases[] = {
+        {"opened by the dialog", How::Dialog, "a.prt", true, {"a.prt"}},
+        {"damaged", How::Dialog, "bad.prt", false, {"a.prt"}},
+        {"a path naming no file", How::Dialog, "none.prt", true, {"a.prt"}},
+        {"cancelled", How::Dialog, "", false, {"a.prt"}},
+        {"from the samples' dialog", How::Sample, "b.prt", true, {"b.prt", "a.prt"}},
+        {"reopened from the menu: to the front, no gap", How::Recent, "a.prt", true, {"a.prt", "b.prt"}},
+        {"damaged, from the menu", How::Recent, "bad.prt", false, {"a.prt", "b.prt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int windows = main.GetDocumentCount();
+        const std::string path = *c.file ? dir.File(c.file) : std::string();
+        main.answers = {path};
+        TScriptedMessageBoxes script;
+        switch (c.how) {
+        case How::Dialog: ctr.OpenWithDialog(main); break;
+        case How::Recent: ctr.OpenRecentFile(main, path); break;
+        case How::Sample: ctr.OpenSample(main); break;
+        }
+        EXPECT_EQ(main.GetDocumentCount(), windows + (c.opens ? 1 : 0));
+        std::vector<UnicodeString> expected;
+        for (const char* f : c.recent) expected.push_back(platform::Utf8ToUtf16(dir.File(f)));
+        EXPECT_EQ(std::vector<UnicodeString>(ctr.RecentFiles().Entries().begin(), ctr.RecentFiles().Entries().end()),
+                  expected);
+        EXPECT_EQ(main.recentShown, expected);
+        // The file holds the same list, without empty entries.
+        const TIniFile ini(platform::GbkToUtf8(TPertInifile::GetIniFileName()));
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(ini.ReadString("menuname", std::to_string(i), ""), dir.File(c.recent[i]));
+        EXPECT_EQ(ini.ReadString("menuname", std::to_string(expected.size()), ""), "-1");
+    }
+
+    // Save As records its file the same way.
+    main.answers = {dir.File("c.prt")};
+    ASSERT_TRUE(ctr.SaveAs(main, &main.Doc(0)));
+    ASSERT_FALSE(main.recentShown.empty());
+    EXPECT_EQ(main.recentShown.front(), platform::Utf8ToUtf16(dir.File("c.prt")));
 }
 
 TEST_F(MainWindowCtr, SampleDialogStartsInTheSampleFolder)
@@ -257,6 +356,67 @@ TEST_F(MainWindowCtr, NewPlanCaptionsCountOpenWindowsAndCancelChangesNothing)
     ctr.NewDocument(main);
     EXPECT_EQ(main.GetDocumentCount(), 3);
     EXPECT_EQ(main.pressed, TPaletteTool::Group);
+}
+
+// ---- status bar ----
+
+// The status bar shows the active window's plan: a window opened or created
+// replaces what the window before had shown, and nothing shows without one.
+TEST_F(MainWindowCtr, StatusBarShowsThePlanOfTheWindowOpenedLast)
+{
+    FakeDocument& first = OpenSampleCopy("plan.prt");
+    EXPECT_EQ(first.summaries, 1);
+    const int clears = main.statusClears;
+    EXPECT_GE(clears, 1);
+    ctr.NewDocument(main);
+    ASSERT_EQ(main.GetDocumentCount(), 2);
+    EXPECT_EQ(main.statusClears, clears + 1) << "the first plan's texts go";
+    EXPECT_EQ(main.Doc(1).summaries, 1) << "the new plan's come";
+    EXPECT_EQ(first.summaries, 1);
+
+    main.docs.clear();
+    ctr.ShowActiveStatus(main);
+    EXPECT_EQ(main.statusClears, clears + 2);
+}
+
+// ---- help ----
+
+TEST_F(MainWindowCtr, HelpOpensTheManualOrSaysWhyNot)
+{
+    const std::string manual = TPertMainfmCtr::ManualPath();
+    EXPECT_EQ(manual.rfind(dir.Path() + "/", 0), 0u) << "beside the program";
+    struct Case {
+        const char* name;
+        bool present;
+        bool opens; // what the desktop's handler answers
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        {"missing", false, true, msg::ManualMissing},
+        {"present, nothing opens it", true, false, msg::ManualNotOpened},
+        {"present and opened", true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.present) WriteAll(manual, "manual");
+        else std::filesystem::remove(manual);
+        std::vector<std::string> opened;
+        const platform::TUrlHandler previous = platform::SetUrlHandler([&](const std::string& url) {
+            opened.push_back(url);
+            return c.opens;
+        });
+        TScriptedMessageBoxes script;
+        ctr.ShowManual();
+        platform::SetUrlHandler(previous);
+        EXPECT_EQ(opened.size(), c.present ? 1u : 0u);
+        if (!c.message) {
+            EXPECT_TRUE(script.Messages().empty());
+            continue;
+        }
+        ASSERT_EQ(script.Messages().size(), 1u);
+        EXPECT_EQ(script.Messages()[0].Text, UnicodeString(c.message) + u"\n" + platform::Utf8ToUtf16(manual));
+        EXPECT_EQ(script.Messages()[0].Caption, msg::CaptionWarning);
+    }
 }
 
 // ---- views ----

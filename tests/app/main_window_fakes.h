@@ -33,6 +33,12 @@ public:
     void RelayoutAndRedraw() override { ++relayouts; }
     void RefreshAndRedraw() override { ++refreshes; }
     void ShrinkPicture() override { ++shrinks; }
+    // The history's first state: a copy of the plan as it stood then.
+    void StartHistory() override
+    {
+        ++historyStarts;
+        historyStart.reset(plan->Clone());
+    }
     int Undo() override { return ++undos, 1; }
     int Redo() override { return ++redos, 1; }
     double GetZoom() const override { return zoom; }
@@ -41,12 +47,14 @@ public:
     void ZoomOut(const TPosition2D&, double f) override { zoom /= f; }
     void ResetScrollPosition() override { ++scrollResets; }
     void FocusScrollArea() override { ++focuses; }
+    void ShowProjectSummary() override { ++summaries; }
 
     std::unique_ptr<Tpertgra> plan;
     std::string caption;
     bool maximized = false;
     int redraws = 0, recomputes = 0, relayouts = 0, refreshes = 0, shrinks = 0;
-    int undos = 0, redos = 0, scrollResets = 0, focuses = 0;
+    int undos = 0, redos = 0, scrollResets = 0, focuses = 0, summaries = 0, historyStarts = 0;
+    std::unique_ptr<Tpertgra> historyStart;
     double zoom = 100.0;
 };
 
@@ -88,6 +96,12 @@ public:
     void SetZoomButtonDown(bool down) override { zoomDown = down; }
     int GetDaysPerStepIndex() const override { return daysIndex; }
     void ShowWorkTable(bool shown) override { workTable = shown; }
+    void ShowRecentFiles(const std::deque<UnicodeString>& entries) override
+    {
+        recentShown.assign(entries.begin(), entries.end());
+        ++recentUpdates;
+    }
+    void ClearStatusBar() override { ++statusClears; }
 
     FakeDocument& Doc(int i) { return *docs[static_cast<std::size_t>(i)]; }
 
@@ -106,6 +120,8 @@ public:
     bool ganttPanels = false, zoomDown = false, workTable = false;
     TPaletteTool pressed = TPaletteTool::Select;
     std::u16string viewButton;
+    std::vector<UnicodeString> recentShown; // the recent files the File menu shows
+    int recentUpdates = 0, statusClears = 0;
 
 private:
     std::string Next()

@@ -4,6 +4,7 @@
 // plan that goes, zoom, the close question, the status bar, the screen image,
 // and the window drawn offscreen into a PNG.
 #include "app/pertfm.h"
+#include "commands/command_factory.h"
 #include "commands/select_cmd.h"
 #include "core/messages.h"
 #include "core/number_format.h"
@@ -678,3 +679,36 @@ TEST_F(DocumentWindow, QtMouseEventsInTheCommandsOrder)
 }
 
 } // namespace
+
+// A new plan draws nothing but its background, in every view: the add tool,
+// which the New command chooses, tells the planner how to begin at the first
+// move over the window, until the next redraw.
+TEST_F(DocumentWindow, NewPlanShowsTheAddHintAtTheFirstMove)
+{
+    for (int kind : {1, 2, 0}) {
+        SCOPED_TRACE(kind);
+        auto plan = std::make_unique<Tpertgra>();
+        plan->SetViewKind(kind);
+        host.tool = TSetpertCommand::CreateAddCommand(plan.get());
+        auto w = Open(std::move(plan));
+        TBitmap& screen = w->GetScreen();
+        const TColor background = w->GetPlan()->GetBackgroundColor(kOutputScreen);
+        // The box of the hint: light blue behind blue writing.
+        auto count = [&](TColor colour) {
+            int n = 0;
+            for (int y = 50; y < 70; ++y)
+                for (int x = 50; x < 300; ++x) n += screen.Pixel(x, y) == colour;
+            return n;
+        };
+        EXPECT_EQ(count(background), 250 * 20) << "nothing before the mouse moves";
+        w->PaintBoxMouseMove(Qt::NoButton, Qt::NoModifier, 400, 300);
+        EXPECT_GT(count(RGBColor(240, 248, 255)), 250 * 20 / 3);
+        EXPECT_GT(count(clBlue), 200);
+        EXPECT_EQ(count(background), 0);
+        EXPECT_TRUE(w->grab().toImage().save(
+            QString::fromStdString(TestOutputPath("document_window_new_plan_" + std::to_string(kind) + ".png"))));
+        w->RedrawDocument();
+        w->RepaintPaintBox();
+        EXPECT_EQ(count(background), 250 * 20) << "a redraw takes the hint away";
+    }
+}

@@ -77,7 +77,7 @@ TEST_F(Preferences, MissingFileKeepsTheList)
     EXPECT_EQ(files.Entries().size(), 1u);
 }
 
-TEST_F(Preferences, AddingReordersAndEmptiesAsRecorded)
+TEST_F(Preferences, AddingMovesAnEntryToTheFrontWithoutLeavingAGap)
 {
     const std::string a = Plan("A.prt"), b = Plan("B.prt"), c = Plan("C.prt");
     WriteAll(Ini(), "[menuname]\n0=" + a + "\n1=" + b + "\n2=" + c + "\n3=-1\n");
@@ -88,7 +88,7 @@ TEST_F(Preferences, AddingReordersAndEmptiesAsRecorded)
     const std::vector<std::string> stored = {ini.ReadString("menuname", "0", "?"), ini.ReadString("menuname", "1", "?"),
                                              ini.ReadString("menuname", "2", "?"), ini.ReadString("menuname", "3", "?"),
                                              ini.ReadString("menuname", "4", "?")};
-    EXPECT_EQ(stored, (std::vector<std::string>{b, a, "", c, "-1"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{b, a, c, "-1", "?"}));
     EXPECT_EQ(Loaded(), (std::vector<std::string>{b, a, c}));
 }
 
@@ -97,11 +97,12 @@ TEST_F(Preferences, FullListDropsItsLastEntry)
     const std::string ini = platform::Utf8ToGbk(Ini());
     struct Case {
         std::vector<std::string> adds;
-        std::vector<std::string> expected; // the stored entries, "" for an emptied one
+        std::vector<std::string> expected; // the stored entries
     } cases[] = {
         {{"1", "2", "3", "4", "5", "6", "7", "8"}, {"8", "7", "6", "5", "4", "3", "2"}},
-        // The oldest entry was emptied by re-adding it: the emptied entry is the one dropped.
+        // Re-adding the oldest entry moves it: seven distinct files, none dropped.
         {{"1", "2", "3", "4", "5", "6", "1", "9"}, {"9", "1", "6", "5", "4", "3", "2"}},
+        {{"1", "2", "3", "4", "5", "6", "7", "3", "8"}, {"8", "3", "7", "6", "5", "4", "2"}},
         {{"x", "X"}, {"X", "x"}}, // letter case makes another file
         {{"", "a"}, {"a"}},       // an empty path changes nothing
     };
@@ -185,6 +186,20 @@ TEST_F(Preferences, MenuGetsTheEntriesAboveExit)
                                            QString::fromStdString(c), QStringLiteral("---"), QStringLiteral("退出")}));
     menu.actions()[3]->trigger();
     EXPECT_EQ(clicked, std::vector<QString>{QString::fromStdString(c)});
+
+    // A new list replaces the items and their separator; an empty one leaves neither.
+    QAction* exit = menu.actions().back();
+    ShowRecentFiles(&menu, exit, {platform::Utf8ToUtf16(c), platform::Utf8ToUtf16(a), u"/x/b.prt"},
+                    [&](QAction* item) { clicked.push_back(item->text()); });
+    texts.clear();
+    for (QAction* act : menu.actions()) texts.push_back(act->isSeparator() ? QStringLiteral("---") : act->text());
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("打开"), QStringLiteral("---"), QString::fromStdString(c),
+                                           QString::fromStdString(a), QStringLiteral("/x/b.prt"), QStringLiteral("---"),
+                                           QStringLiteral("退出")}));
+    menu.actions()[4]->trigger();
+    EXPECT_EQ(clicked.back(), QStringLiteral("/x/b.prt"));
+    ShowRecentFiles(&menu, exit, {}, [](QAction*) {});
+    EXPECT_EQ(menu.actions().size(), 3);
 
     QMenu empty;
     empty.addAction(QStringLiteral("退出"));

@@ -6,6 +6,8 @@
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
 #include "platform/text.h"
+#include "tests/support/failing_reads.h"
+#include "tests/support/saved_files.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,19 @@ TEST_F(StartupFolder, BackupCopiesALeftoverTempCopyAndKeepsIt)
     EXPECT_TRUE(FileExists(dir.File("~TMP")));
     // Each start with a leftover copy adds one more backup.
     EXPECT_EQ(BackupTempCopy(), dir.File("pertbaktmp2.prt"));
+}
+
+TEST_F(StartupFolder, ABackupWhoseReadingFailsIsNoBackup)
+{
+    WriteAll(dir.File("~TMP"), std::string(200000, 'p'));
+    {
+        testsupport::TFailingReads failing(dir.File("~TMP"), 70000, testsupport::TFailingReads::IoError);
+        EXPECT_EQ(BackupTempCopy(), "");
+    }
+    EXPECT_FALSE(FileExists(dir.File("pertbaktmp.prt")));
+    EXPECT_EQ(testsupport::ReadAll(dir.File("~TMP")), std::string(200000, 'p'));
+    // Nothing else was left in the folder either.
+    EXPECT_EQ(testsupport::FolderNames(dir.Path()), std::vector<std::string>{"~TMP"});
 }
 
 TEST(StartupRules, CommandLineDecisions)

@@ -24,6 +24,15 @@ std::unique_ptr<Tpertgra> PlanNamed(const std::string& title)
     return plan;
 }
 
+// The plan the window shows when the user steps: only its view kind and its
+// document state reach the plan handed out.
+std::unique_ptr<Tpertgra> ShownIn(int viewKind)
+{
+    auto plan = PlanNamed("shown");
+    plan->SetViewKind(viewKind);
+    return plan;
+}
+
 // The titles of the snapshots, newest first.
 std::vector<std::string> Titles(const TUndoHistory& h)
 {
@@ -37,6 +46,11 @@ std::vector<std::string> Titles(const TUndoHistory& h)
 struct Model {
     std::vector<std::string> list; // newest first
     int position = 0;
+    void Start(const std::string& t)
+    {
+        list = {t};
+        position = 0;
+    }
     void Push(const std::string& t)
     {
         if (list.size() > 12) list.pop_back();
@@ -58,8 +72,8 @@ struct Model {
     }
 };
 
-// Sequences of pushes (p), undos (u) and redos (r), checked step by step
-// against the model.
+// Sequences of starts with the plan as opened (s), pushes (p), undos (u) and
+// redos (r), checked step by step against the model.
 TEST(UndoHistory, FollowsTheModelOverSequences)
 {
     const char* sequences[] = {
@@ -72,6 +86,11 @@ TEST(UndoHistory, FollowsTheModelOverSequences)
         "pppp" "uuuuuu" "rrrrrr" "uu" "ppp",
         "",
         "u" "r",
+        "s" "u" "r",                          // the opened plan alone: nothing to step
+        "s" "p" "u" "r" "u",                  // the first change is taken back to the opened plan
+        "s" "pppppppppppp" "uuuuuuuuuuuuu",   // 12 changes: the opened plan is the 12th earlier state
+        "s" "ppppppppppppp" "uuuuuuuuuuuuu",  // 13 changes: the opened plan is dropped
+        "ppp" "u" "s" "u" "p" "u",            // a start forgets what was before
     };
     for (const char* seq : sequences) {
         TUndoHistory history;
@@ -80,12 +99,18 @@ TEST(UndoHistory, FollowsTheModelOverSequences)
         int step = 0;
         for (const char* c = seq; *c; ++c, ++step) {
             SCOPED_TRACE(std::string(seq) + " step " + std::to_string(step));
-            if (*c == 'p') {
+            if (*c == 'p' || *c == 's') {
                 const std::string title = "state " + std::to_string(++made);
-                history.Push(*PlanNamed(title));
-                model.Push(title);
+                if (*c == 's') {
+                    history.Start(*PlanNamed(title));
+                    model.Start(title);
+                } else {
+                    history.Push(*PlanNamed(title));
+                    model.Push(title);
+                }
             } else {
-                std::unique_ptr<Tpertgra> plan = *c == 'u' ? history.Undo(1) : history.Redo(1);
+                const std::unique_ptr<Tpertgra> shown = ShownIn(1);
+                std::unique_ptr<Tpertgra> plan = *c == 'u' ? history.Undo(*shown) : history.Redo(*shown);
                 const std::string expected = *c == 'u' ? model.Undo() : model.Redo();
                 if (expected.empty()) {
                     EXPECT_EQ(plan, nullptr);
@@ -113,7 +138,7 @@ TEST(UndoHistory, CountsOfTheDocumentedCases)
     for (const Case& c : cases) {
         TUndoHistory h;
         for (int i = 0; i < c.pushes; ++i) h.Push(*PlanNamed(std::to_string(i)));
-        for (int i = 0; i < c.undos; ++i) h.Undo(1);
+        for (int i = 0; i < c.undos; ++i) h.Undo(*ShownIn(1));
         for (int i = 0; i < c.thenPushes; ++i) h.Push(*PlanNamed("after"));
         EXPECT_EQ(h.Count(), c.count) << c.pushes << " " << c.undos << " " << c.thenPushes;
     }
@@ -128,7 +153,7 @@ TEST(UndoHistory, HandsOutFreshClonesInTheViewShown)
     live->title = "second";
     h.Push(*live);
     // The user now looks at the Gantt chart.
-    std::unique_ptr<Tpertgra> back = h.Undo(0);
+    std::unique_ptr<Tpertgra> back = h.Undo(*ShownIn(0));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->title, "first");
     EXPECT_EQ(back->GetViewKind(), 0);
@@ -137,7 +162,7 @@ TEST(UndoHistory, HandsOutFreshClonesInTheViewShown)
     // Changing the installed plan does not reach the history.
     back->title = "edited without a push";
     EXPECT_EQ(h.Snapshot(1)->title, "first");
-    std::unique_ptr<Tpertgra> again = h.Undo(1);
+    std::unique_ptr<Tpertgra> again = h.Undo(*ShownIn(1));
     EXPECT_EQ(again->title, "first");
 }
 
@@ -147,10 +172,64 @@ TEST(UndoHistory, ComparesWithNewestAndCurrent)
     EXPECT_FALSE(h.EqualsNewest(*PlanNamed("a")));
     h.Push(*PlanNamed("a"));
     h.Push(*PlanNamed("b"));
-    h.Undo(1);
+    h.Undo(*ShownIn(1));
     EXPECT_TRUE(h.EqualsNewest(*PlanNamed("b")));
     EXPECT_FALSE(h.EqualsNewest(*PlanNamed("a")));
     EXPECT_TRUE(h.EqualsCurrent(*PlanNamed("a")));
+}
+
+// Where the document lives belongs to the window, not to a state of the plan:
+// a step hands out the shown plan's name and flags, whatever the snapshot was
+// taken under, so a save after it goes where the window's plan was saved last.
+TEST(UndoHistory, StepsKeepTheShownDocumentState)
+{
+    const Tpertgra::TDocumentState opened{"/plans/opened.prt", true, false};
+    const Tpertgra::TDocumentState shownStates[] = {
+        {"/plans/copy.prt", true, false}, // saved under another name
+        {"/plans/copy.prt", true, true},  // and changed since
+        {"/plans/~TMP", true, true},      // the temporary copy
+        {"", false, true},                // never saved
+        opened,
+    };
+    for (const Tpertgra::TDocumentState& state : shownStates) {
+        SCOPED_TRACE(state.fileName);
+        TUndoHistory h;
+        auto live = PlanNamed("a");
+        live->SetDocumentState(opened);
+        h.Start(*live);
+        live->title = "b";
+        h.Push(*live);
+        std::unique_ptr<Tpertgra> shown = PlanNamed("b");
+        shown->SetDocumentState(state);
+        for (const char step : std::string("urur")) {
+            std::unique_ptr<Tpertgra> plan = step == 'u' ? h.Undo(*shown) : h.Redo(*shown);
+            ASSERT_NE(plan, nullptr);
+            EXPECT_EQ(plan->title, step == 'u' ? "a" : "b");
+            EXPECT_EQ(plan->GetFileName(), state.fileName);
+            EXPECT_EQ(plan->HasBeenSaved(), state.saved);
+            EXPECT_EQ(plan->IsModified(), state.modified);
+            shown = std::move(plan);
+        }
+    }
+}
+
+TEST(UndoHistory, APlanSavedUnderAnotherNameIsNoChange)
+{
+    TUndoHistory h;
+    auto live = PlanNamed("a");
+    live->SetDocumentState({"/plans/opened.prt", true, false});
+    h.Start(*live);
+    live->SetDocumentState({"/plans/copy.prt", true, false});
+    EXPECT_TRUE(h.EqualsNewest(*live));
+    EXPECT_TRUE(h.EqualsCurrent(*live));
+    EXPECT_FALSE(h.PushIfChanged(*live));
+    EXPECT_EQ(h.Count(), 1);
+    live->title = "b";
+    EXPECT_FALSE(h.EqualsNewest(*live));
+    EXPECT_TRUE(h.PushIfChanged(*live));
+    // What is pushed is the live plan whole, its name included.
+    EXPECT_EQ(h.Snapshot(0)->GetFileName(), "/plans/copy.prt");
+    EXPECT_EQ(h.Snapshot(1)->GetFileName(), "/plans/opened.prt");
 }
 
 TEST(UndoHistory, RecomputeRecordsOnlyChanges)
@@ -169,7 +248,7 @@ TEST(UndoHistory, RecomputeRecordsOnlyChanges)
     for (const Case& c : cases) {
         TUndoHistory h;
         for (const char* p = c.before; *p; ++p) {
-            if (*p == 'u') h.Undo(1);
+            if (*p == 'u') h.Undo(*ShownIn(1));
             else h.Push(*PlanNamed(std::string(1, *p)));
         }
         EXPECT_EQ(h.PushIfChanged(*PlanNamed(c.live)), c.pushed) << c.before << " " << c.live;
@@ -214,6 +293,24 @@ TEST_F(TempCopyTest, WritesAtMostOncePerInterval)
         EXPECT_EQ(FileExists(TmpPath()), s.written) << "step " << i;
         ++i;
     }
+}
+
+// Opening is no change: the plan as opened becomes the first state without
+// writing "~TMP" or restarting the interval, so the first change after it is
+// written as a push would be.
+TEST_F(TempCopyTest, TheOpenedPlanIsNoChangeToWrite)
+{
+    TTempCopyThrottle throttle([this] { return now; });
+    TUndoHistory h(&throttle);
+    now += TTempCopyThrottle::kIntervalMs;
+    h.Start(*PlanNamed("as opened"));
+    EXPECT_FALSE(FileExists(TmpPath()));
+    EXPECT_FALSE(throttle.IsWaiting());
+    h.Push(*PlanNamed("after the change"));
+    ASSERT_TRUE(FileExists(TmpPath()));
+    Tpertgra read;
+    ASSERT_TRUE(TPertHeader(&read).LoadFromFile(platform::Utf8ToGbk(TmpPath())));
+    EXPECT_EQ(read.title, "after the change");
 }
 
 TEST_F(TempCopyTest, WritesTheSnapshotJustPushedAndKeepsThePlanIdentity)

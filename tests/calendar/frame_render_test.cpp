@@ -3,7 +3,7 @@
 #include "calendar/chart_frame.h"
 #include "calendar/rest_days.h"
 #include "core/draw_mode.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/text.h"
 #include "resources/resource_use.h"
@@ -76,8 +76,21 @@ void PrepareView(Tpertgra& plan)
     plan.metrics.backgroundColor = RGBColor(0, 0, 64); // a dark screen background
 }
 
+// Pixels of the area in the colour.
+int CountColour(const QImage& image, const QRect& area, QRgb colour)
+{
+    int n = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += image.pixel(x, y) == colour;
+    return n;
+}
+
 } // namespace
 
+// A chart of no days still has its frame: the border on all four sides, the
+// upper and lower rulers with their titles beside them, and the red start line
+// down the chart.
 TEST(FrameRender, EmptyChart)
 {
     Tpertgra plan;
@@ -86,12 +99,38 @@ TEST(FrameRender, EmptyChart)
     const Rendered r = Render(plan);
     ASSERT_FALSE(r.image.isNull());
     EXPECT_TRUE(r.image.save(OutputPath("frame_empty.png")));
-    // The border's top edge in the frame colour.
-    const QRgb border = ToQColor(plan.GetGrid()->ScreenColors[0]).rgb();
-    bool found = false;
-    for (int x = 0; x < r.image.width() && !found; ++x)
-        for (int y = 0; y < 16 && !found; ++y) found = r.image.pixel(x, y) == border;
-    EXPECT_TRUE(found);
+    const Tpertgrid& grid = *plan.GetGrid();
+    const QRgb border = ToQColor(grid.ScreenColors[0]).rgb();
+    const QRgb background = ToQColor(plan.metrics.backgroundColor).rgb();
+    const int w = grid.FrameLineWidth;
+    // The inner edges of the frame; its lines lie outside them, the right one
+    // inside the drawing's end.
+    const double left = r.chartLeft - grid.GetRulerTitleWidth(), top = plan.GetOrigin().y;
+    const double bottom = r.chartBottom + grid.GetLowerRulersHeight() + grid.GetExplainHeight();
+    const double end = r.axisEnd + grid.RightMargin + grid.GetExplainWidth();
+    const int xl = static_cast<int>(left - w / 2.0), xr = static_cast<int>(end) - (w + 1) / 2;
+    const int yt = static_cast<int>(top - w / 2.0), yb = static_cast<int>(bottom + w / 2.0);
+    ASSERT_GT(xr - xl, 4 * w);
+    ASSERT_GT(yb - yt, 4 * w);
+    // Each line of the border, the three pixels along its middle, in the frame colour.
+    const QRect sides[] = {QRect(xl + w, yt - 1, xr - xl - 2 * w, 3), QRect(xl + w, yb - 1, xr - xl - 2 * w, 3),
+                           QRect(xl - 1, yt + w, 3, yb - yt - 2 * w), QRect(xr - 1, yt + w, 3, yb - yt - 2 * w)};
+    for (const QRect& side : sides)
+        EXPECT_EQ(CountColour(r.image, side, border), side.width() * side.height()) << side.x() << "," << side.y();
+    // The rulers' titles beside the axis, above and below the chart: text
+    // pixels that are neither the background nor the frame.
+    auto writing = [&](int y0, int y1) {
+        const QRect titles(xl + w, y0, static_cast<int>(grid.GetRulerTitleWidth()) - w, y1 - y0);
+        return titles.width() * titles.height() - CountColour(r.image, titles, background) -
+               CountColour(r.image, titles, border);
+    };
+    EXPECT_GT(writing(yt + w, static_cast<int>(r.chartTop)), 50) << "the upper rulers' titles";
+    EXPECT_GT(writing(static_cast<int>(r.chartBottom) + 1, yb - w), 50) << "the lower rulers' titles";
+    // The red start line runs down the chart.
+    const int xs = static_cast<int>(plan.TimeToX(r.chartLeft, 0.0));
+    const int chartHeight = static_cast<int>(r.chartBottom - r.chartTop);
+    EXPECT_GE(CountColour(r.image, QRect(xs, static_cast<int>(r.chartTop), 1, chartHeight), qRgb(255, 0, 0)),
+              chartHeight / 2);
 }
 
 TEST(FrameRender, ThreeMonthPlanWithBandsAndAnnotation)

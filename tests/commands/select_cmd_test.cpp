@@ -265,18 +265,22 @@ TEST(SelectCmd, KindsAndFactory)
     EXPECT_EQ(TSelectCmd().GetKind(), 22);
     EXPECT_EQ(TSelectGanttCmd().GetKind(), 35);
     EXPECT_EQ(TSetpertCommand::CreateEditCommand(nullptr), nullptr);
+    EXPECT_EQ(TSetpertCommand::CreateAddCommand(nullptr), nullptr);
     const struct {
         int viewKind;
         int commandKind; // -1: none
-    } cases[] = {{0, 35}, {1, 22}, {2, 22}, {3, -1}};
+        int addKind;
+    } cases[] = {{0, 35, 36}, {1, 22, 23}, {2, 22, 23}, {3, -1, -1}};
     for (const auto& c : cases) {
         Tpertgra plan;
         plan.SetViewKind(c.viewKind);
-        for (auto make : {TSetpertCommand::CreateEditCommand, TSetpertCommand::CreateAddCommand,
+        for (auto make : {TSetpertCommand::CreateSelectCommand, TSetpertCommand::CreateEditCommand,
                           TSetpertCommand::CreateDeleteCommand, TSetpertCommand::CreateTimedicCommand}) {
             std::unique_ptr<CPertCommand> cmd = make(&plan);
             EXPECT_EQ(cmd ? cmd->GetKind() : -1, c.commandKind) << "view kind " << c.viewKind;
         }
+        std::unique_ptr<CPertCommand> add = TSetpertCommand::CreateAddCommand(&plan);
+        EXPECT_EQ(add ? add->GetKind() : -1, c.addKind) << "view kind " << c.viewKind;
     }
 }
 
@@ -350,10 +354,12 @@ TEST_F(SelectGantt, FirstPressForgetsTheLastGesturesWorkAndNode)
 {
     // A network gesture leaves a press node; in the Gantt chart a first press
     // must not keep it for a later double-click.
+    struct GanttCmd : TSelectGanttCmd {
+        void StartNetworkGesture(Tpertgra* plan, const TPosition2D& point) { TSelectCmd::StartGestureAt(plan, point); }
+    };
     NetworkPlan p;
-    TSelectGanttCmd cmd;
-    cmd.TSelectCmd::MouseDown(&p.plan, L, p.At(2), mode);
-    cmd.TSelectCmd::MouseUp(&p.plan, L, p.At(2), mode);
+    GanttCmd cmd;
+    cmd.StartNetworkGesture(&p.plan, p.At(2));
     ASSERT_EQ(cmd.GetPressNode(), p.b.n[2]);
     cmd.MouseDown(g.plan.get(), L, RowMid(0, g.Gantt().originX + 5), mode);
     EXPECT_EQ(cmd.GetPressNode(), nullptr);

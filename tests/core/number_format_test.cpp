@@ -1,28 +1,14 @@
 #include "core/number_format.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-TEST(Numbers, DecimalComparison)
-{
-    const struct {
-        double a, b;
-        int n;
-        bool equal;
-    } cases[] = {
-        {1.0, 1.000000001, 8, true}, {1.0, 1.00000002, 8, false}, {0.0, 0.5, 0, true},  {0.0, 1.0, 0, false},
-        {1.0, 1.0, 400, false},      {1.0, 1.0, -400, false},     {NAN, NAN, 8, false}, {1e308, -1e308, 8, false},
-        {5.0, 5.0, 10, true},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(IsDoubleEqual(c.a, c.b, c.n), c.equal) << c.a << " " << c.b << " " << c.n;
-        EXPECT_EQ(IsSameValue(c.a, c.b, c.n), c.equal);
-    }
-}
+namespace {
 
-TEST(Numbers, FormatNumber)
+void ExpectFormattedNumbers()
 {
     const struct {
         double value;
@@ -50,8 +36,67 @@ TEST(Numbers, FormatNumber)
         {0.1, 20, 2, false, "0.10"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value, c.precision, c.digits, c.fixed), c.text) << c.value;
+    const struct {
+        double value;
+        int precision;
+        const char* text;
+    } general[] = {{2.5, 6, "2.5"}, {10.0, 6, "10"}, {1234567.0, 6, "1.23457e+06"}, {0.1, 15, "0.1"}, {-2.25, 15, "-2.25"}};
+    for (const auto& c : general) EXPECT_EQ(FormatGeneralNumber(c.value, c.precision), c.text) << c.value;
+}
+
+void ExpectParsedDecimals()
+{
+    const struct {
+        const char* text;
+        bool read;
+        double value; // what a failed read leaves: the value before, 7
+    } cases[] = {
+        {"2.5", true, 2.5}, {"10", true, 10.0}, {".5", true, 0.5},  {"3.", true, 3.0},  {"2,5", false, 7.0},
+        {"-1", false, 7.0}, {"", false, 7.0},   {"1e3", false, 7.0}, {"1.2.3", false, 7.0}, {" 1", false, 7.0},
+    };
+    for (const auto& c : cases) {
+        double value = 7.0;
+        EXPECT_EQ(ParseDecimal(c.text, value), c.read) << "'" << c.text << "'";
+        EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+    }
+}
+
+} // namespace
+
+TEST(Numbers, DecimalComparison)
+{
+    const struct {
+        double a, b;
+        int n;
+        bool equal;
+    } cases[] = {
+        {1.0, 1.000000001, 8, true}, {1.0, 1.00000002, 8, false}, {0.0, 0.5, 0, true},  {0.0, 1.0, 0, false},
+        {1.0, 1.0, 400, false},      {1.0, 1.0, -400, false},     {NAN, NAN, 8, false}, {1e308, -1e308, 8, false},
+        {5.0, 5.0, 10, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsDoubleEqual(c.a, c.b, c.n), c.equal) << c.a << " " << c.b << " " << c.n;
+        EXPECT_EQ(IsSameValue(c.a, c.b, c.n), c.equal);
+    }
+}
+
+TEST(Numbers, FormatNumber)
+{
+    ExpectFormattedNumbers();
     EXPECT_EQ(IntToStdString(-42), "-42");
     EXPECT_EQ(IntToStdString(0), "0");
+}
+
+TEST(Numbers, ParseDecimal) { ExpectParsedDecimals(); }
+
+// Qt gives the C library the user's locale: numbers keep their point under a
+// locale whose own numbers have a decimal comma.
+TEST(Numbers, WrittenAndReadWithAPointUnderADecimalCommaLocale)
+{
+    const testsupport::ScopedLocale comma(testsupport::kDecimalCommaLocale);
+    if (!comma.Usable()) GTEST_SKIP() << comma.Missing();
+    ExpectFormattedNumbers();
+    ExpectParsedDecimals();
 }
 
 TEST(Numbers, KeyFilters)

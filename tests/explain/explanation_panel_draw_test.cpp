@@ -7,6 +7,7 @@
 #include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/plan/plan_builder.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,10 @@ struct Panel {
     TPertDrawMode mode;
     Tpertexplain& panel() { return *plan.GetGrid()->GetExplain(); }
 
-    explicit Panel(int viewKind = 1)
+    explicit Panel(int viewKind = 1, double duration = 30)
     {
         b.Nodes(2);
-        b.Work(0, 1, 30);
+        b.Work(0, 1, duration);
         b.Calendar();
         b.Schedule();
         plan.SetViewKind(viewKind);
@@ -88,6 +89,22 @@ TEST(ExplanationPanelDrawing, AutomaticTextsAreRefreshedOnlyWhenAsked)
         EXPECT_EQ(e.StartTimeText, expected);
         EXPECT_NE(p.FindText(ConvertToUnicodeString(expected)), nullptr);
     }
+}
+
+// The project's length is written with a point, also under a locale whose own
+// numbers have a decimal comma (Qt gives the C library the user's locale).
+TEST(ExplanationPanelDrawing, AutomaticDurationKeepsItsPoint)
+{
+    const testsupport::ScopedLocale comma(testsupport::kDecimalCommaLocale);
+    if (!comma.Usable()) GTEST_SKIP() << comma.Missing();
+    Panel p(1, 2.5);
+    Tpertexplain& e = p.panel();
+    e.ShowMode = Tpertexplain::RightPanel;
+    e.TitleStyle = 0;
+    e.AutoDuration = true;
+    e.DrawAtTime(&p.plan, 500, 10, 200, &p.mode);
+    EXPECT_EQ(e.Cell14, "2.5");
+    EXPECT_NE(p.FindText(u"2.5"), nullptr);
 }
 
 // The legend starts at the strip's left edge when the left title bar is hidden,

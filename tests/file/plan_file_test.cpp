@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace filetest;
 using testsupport::Hex;
@@ -28,6 +30,30 @@ void PutInt32At(std::string& bytes, std::size_t offset, std::int32_t v) { std::m
 
 // Sets the trailer to the length of the bytes, as a sound writer would.
 void FixTrailer(std::string& bytes) { PutInt32At(bytes, bytes.size() - 4, static_cast<std::int32_t>(bytes.size())); }
+
+// Files of this process can grow to the limit only, for the life of the object;
+// writes past it fail as they do on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int);
+};
 
 int Depth(const Tpertgra& plan)
 {
@@ -276,13 +302,16 @@ TEST(PlanFile, CurrentReaderTakesAnyVersionTextOfTwoOrMore)
 TEST(PlanFile, AFailedSaveKeepsTheOldFileAndTheDocumentState)
 {
     TempDir dir;
-    // A name so long that no temporary name can be made beside it.
     const std::string path = dir.File(std::string(250, 'p'));
     testsupport::WriteAll(path, "old content");
     auto plan = RichPlan();
     plan->SetFileName("/earlier.prt");
     plan->SetModified(true);
-    EXPECT_FALSE(Save(*plan, path));
+    {
+        // The disk takes the first few bytes and no more, as a full disk does.
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(Save(*plan, path));
+    }
     EXPECT_EQ(FileBytes(path), "old content");
     EXPECT_EQ(plan->GetFileName(), "/earlier.prt");
     EXPECT_TRUE(plan->IsModified());

@@ -3,7 +3,7 @@
 
 #include "calendar/rest_days.h"
 #include "gantt/gantt.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "resources/resource_use.h"
 #include "resources/work_resources.h"
 #include "file/plan_file.h"

@@ -1,4 +1,4 @@
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 
 #include "core/record_io.h"
 #include "tests/gantt/record_bytes.h"

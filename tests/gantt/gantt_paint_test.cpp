@@ -10,7 +10,7 @@
 #include "calendar/rest_days.h"
 #include "gantt/gantt.h"
 #include "model/work_kinds.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "platform/recording_canvas.h"
 #include "tests/gantt/gantt_fixture.h"
 

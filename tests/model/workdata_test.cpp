@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 using namespace testsupport;
@@ -333,5 +334,52 @@ TEST(Workdata, StylesAndRowsNeverSetStillCountInFull)
         Tworkdata d;
         EXPECT_FALSE(ReadBytes(l.bytes, [&](int h) { d.resList.LoadFromFile(h); }));
         EXPECT_EQ(std::as_const(d.resList).GetItems().size(), l.rows);
+    }
+}
+
+namespace {
+
+// A list that holds no rows of its own shows the one new row all such lists share.
+bool HoldsOwnRows(const TWorkReslist& list)
+{
+    const TWorkReslist untouched;
+    return &list.GetItems() != &untouched.GetItems();
+}
+
+} // namespace
+
+// A plan read from a file holds what the plan that was saved held: the blank
+// resource row every untouched work saves takes no storage once read back, nor
+// in the copies that undo and printing make of it.
+TEST(WorkdataRecord, ReadBackHoldsNoMoreThanTheSavedWork)
+{
+    const struct {
+        const char* name;
+        std::function<void(Tworkdata&)> change;
+    } cases[] = {
+        {"a new work", [](Tworkdata&) {}},
+        {"a work with a long name", [](Tworkdata& d) { d.name = std::string(40, 'n'); }},
+        {"a work with a resource row", [](Tworkdata& d) {
+             d.resList.GetItems()[0].GetRecSource().Id = 3;
+             d.resList.GetItems()[0].GetRecSource().Amount = 7;
+         }},
+        {"a work with a row of no resource", [](Tworkdata& d) { d.resList.GetItems()[0].SetMeasureMode(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tworkdata saved;
+        c.change(saved);
+        saved.RebuildResourceUses(saved.resourceUses);
+        const std::string record = Of([&](int h) { saved.SaveToFile(h); });
+        Tworkdata back;
+        EXPECT_FALSE(ReadBytes(record, [&](int h) { back.LoadFromFile(h); }));
+        EXPECT_TRUE(back.IsEqual(&saved));
+        EXPECT_EQ(Hex(Of([&](int h) { back.SaveToFile(h); })), Hex(record));
+
+        const std::unique_ptr<Tworkdata> copy = back.Clone();
+        for (const Tworkdata* d : {&back, copy.get()}) {
+            EXPECT_EQ(HoldsOwnRows(d->resList), HoldsOwnRows(saved.resList));
+            EXPECT_EQ(d->resourceUses.capacity(), saved.resourceUses.size());
+        }
     }
 }

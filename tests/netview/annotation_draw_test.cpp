@@ -1,6 +1,6 @@
 #include "core/draw_mode.h"
 #include "core/record_io.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "plan/pertgra.h"
 #include "platform/recording_canvas.h"
 
@@ -159,17 +159,29 @@ TEST(AnnotationGeometry, MoveAndResize)
     }
 }
 
-// The grip: each coordinate of the corner by its own scale, then the zoom and origin.
+// The grip: the top-left corner by the scales (x across, y down), the size
+// added unscaled, then the zoom and origin. Top-left (29, 60), size 100 by 100.
 TEST(AnnotationGeometry, SizeHandleAtUnequalScales)
 {
     PlanView v;
     TBiaoZhu a(v.plan, 2.0, 1.5, 0.0, TPosition2D(129, 160));
-    TRecordingCanvas canvas;
-    TPertDrawMode mode = Mode(canvas, kOutputScreen, 2, 3);
-    a.DrawSizeHandle(v.plan, mode);
-    ASSERT_EQ(canvas.Calls.size(), 1u);
-    EXPECT_EQ(canvas.Calls[0].Op, "Rectangle");
-    EXPECT_EQ(canvas.Calls[0].Args, (std::vector<int>{254, 476, 262, 484}));
-    EXPECT_EQ(canvas.Calls[0].Pen.Color, clRed);
-    EXPECT_EQ(canvas.Calls[0].Brush.Style, bsClear);
+    const struct {
+        double sx, sy;
+        std::vector<int> square;
+    } cases[] = {
+        {1, 1, {125, 156, 133, 164}},
+        {1, 3, {125, 276, 133, 284}},
+        {2, 3, {154, 276, 162, 284}},
+    };
+    for (const auto& c : cases) {
+        TRecordingCanvas canvas;
+        TPertDrawMode mode = Mode(canvas, kOutputScreen, c.sx, c.sy);
+        a.DrawSizeHandle(v.plan, mode);
+        ASSERT_EQ(canvas.Calls.size(), 1u);
+        EXPECT_EQ(canvas.Calls[0].Op, "Rectangle");
+        EXPECT_EQ(canvas.Calls[0].Args, c.square) << c.sx << " by " << c.sy;
+        EXPECT_EQ(canvas.Calls[0].Pen.Color, clRed);
+        EXPECT_EQ(canvas.Calls[0].Pen.Width, 1);
+        EXPECT_EQ(canvas.Calls[0].Brush.Style, bsClear);
+    }
 }

@@ -7,7 +7,7 @@
 #include "core/zktime.h"
 #include "gantt/gantt.h"
 #include "model/work_kinds.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 #include "tests/plan/plan_builder.h"
 
 #include <gtest/gtest.h>

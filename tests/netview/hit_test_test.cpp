@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "gantt/gantt.h"
 #include "model/work_kinds.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "platform/cursor.h"
 #include "platform/recording_canvas.h"
 #include "platform/saturate.h"

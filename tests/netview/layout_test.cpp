@@ -6,13 +6,16 @@
 #include "core/draw_mode.h"
 #include "model/work_kinds.h"
 #include "netview/logical_layout.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
+#include "tests/netview/failing_allocation.h"
 #include "tests/plan/plan_builder.h"
 
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <new>
 #include <random>
 
 namespace {
@@ -195,10 +198,46 @@ TEST(Placement, TimeScaledPolylineAndRowLine)
     EXPECT_DOUBLE_EQ(w->GetLineEnd().x, 14.5 * 7);
 }
 
-TEST(LogicalLayout, ColumnsChainsAndDummies)
+// Nodes and rows further out than an int reaches (a damaged file, a huge
+// scale) give points at the edge of the int range on their own side, never
+// wrapped round to the other; the line's middle is still halfway.
+TEST(Placement, PointsBeyondTheIntRangeStayOnTheirSide)
 {
-    Tpertgra plan;
-    PlanBuilder b(plan);
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    Diamond d;
+    d.plan.PlaceWorks(1.0);
+    const struct {
+        double from, to; // x of the start and end node
+        double scale;
+        int row;
+        TPoint p0, p1, p2, p3;
+        TPoint middle;
+    } cases[] = {
+        {-3e9, 3e9, 1.0, 0, {kMin, 0}, {kMin, 0}, {kMax, 0}, {kMax, 0}, {0, 0}},
+        {3e9, 6e9, 1.0, 0, {kMax, 0}, {kMax, 0}, {kMax, 0}, {kMax, 0}, {kMax, 0}},
+        {10.0, 20.0, 1e9, 2, {kMax, 0}, {kMax, kMax}, {kMax, kMax}, {kMax, 0}, {kMax, kMax}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " at " << c.scale);
+        d.b.n[0]->SetPosition(TPosition2D(c.from, 0.0));
+        d.b.n[1]->SetPosition(TPosition2D(c.to, 0.0));
+        d.w12->SetRow(c.row);
+        d.w12->LayoutTimeScaled(d.plan, c.scale, d.plan.GetChartTop());
+        const TPoint* p = d.w12->GetDrawnPoints();
+        const TPoint expected[] = {c.p0, c.p1, c.p2, c.p3};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(p[k].x, expected[k].x) << k;
+            EXPECT_EQ(p[k].y, expected[k].y) << k;
+        }
+        EXPECT_EQ(d.w12->GetLineMidPoint().x, c.middle.x);
+        EXPECT_EQ(d.w12->GetLineMidPoint().y, c.middle.y);
+    }
+}
+
+// Chains of real works and a dummy in the logical view, over two rest days.
+void ChainsAndADummy(Tpertgra& plan, PlanBuilder& b)
+{
     b.Calendar({{1, 2}});
     NetworkView(plan, 2);
     b.Nodes(5);
@@ -208,6 +247,13 @@ TEST(LogicalLayout, ColumnsChainsAndDummies)
     b.Work(1, 4, 1.0);
     b.Work(4, 3, 0.0, workkind::Dummy); // 4 in column 20 by the dummy from 4 (20)
     plan.RenumberAndRecalculate();
+}
+
+TEST(LogicalLayout, ColumnsChainsAndDummies)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    ChainsAndADummy(plan, b);
     std::vector<double> times;
     for (Tvertex* v : b.n) times.push_back(v->GetTime());
     const auto rest = plan.GetRestDays();
@@ -229,6 +275,58 @@ TEST(LogicalLayout, ColumnsChainsAndDummies)
     const Tedge* w = b.n[0]->GetFirstWork();
     EXPECT_DOUBLE_EQ(w->GetLineStart().x, x(0));
     EXPECT_DOUBLE_EQ(w->GetLineEnd().x, x(1));
+}
+
+// While it works, the logical layout borrows the node times as columns and sets
+// the rest days aside. Made to stop at each of its allocations in turn, it
+// gives every node its time and the plan its rest intervals and rest-day boxes
+// back, as it does when it gets through.
+TEST(LogicalLayout, GuardsGiveTimesAndRestDaysBackWhenItStopsEarly)
+{
+    auto build = [](Tpertgra& plan, PlanBuilder& b) {
+        ChainsAndADummy(plan, b);
+        TPertTime_out rest;
+        rest.Intervals = plan.GetRestDays();
+        rest.RestDayBoxes = {NormalizeRect(10, 20, 30, 40), NormalizeRect(50, 20, 70, 40)};
+        plan.SetRestDays(rest);
+        b.n[2]->GetFirstWork()->SetRow(1);
+    };
+    int stops = 0;
+    for (long n = 0;; ++n) {
+        ASSERT_LT(n, 100000) << "the layout never got through";
+        Tpertgra plan;
+        PlanBuilder b(plan);
+        build(plan, b);
+        std::vector<double> times;
+        for (Tvertex* v : b.n) times.push_back(v->GetTime());
+        const std::vector<Ttimeintval> rest = plan.GetRestDays();
+        const std::vector<_box2d> boxes = plan.GetRestDayBoxes();
+        ASSERT_EQ(rest.size(), 1u);
+        bool threw = false;
+        testsupport::FailAllocationAfter(n);
+        try {
+            Tlogicpert(10).Arrange(plan, 1.0);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        // A failure may also be met and got round (a sort without its buffer).
+        const bool failed = testsupport::StopFailingAllocations();
+        SCOPED_TRACE(testing::Message() << "stopped at allocation " << n);
+        for (std::size_t i = 0; i < b.n.size(); ++i) ASSERT_EQ(b.n[i]->GetTime(), times[i]) << "node " << i;
+        const std::vector<Ttimeintval> restAfter = plan.GetRestDays();
+        ASSERT_EQ(restAfter.size(), rest.size());
+        for (std::size_t i = 0; i < rest.size(); ++i) ASSERT_TRUE(restAfter[i].IsEqual(rest[i])) << i;
+        const std::vector<_box2d> boxesAfter = plan.GetRestDayBoxes();
+        ASSERT_EQ(boxesAfter.size(), boxes.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            ASSERT_EQ(boxesAfter[i].p1, boxes[i].p1) << i;
+            ASSERT_EQ(boxesAfter[i].p2, boxes[i].p2) << i;
+        }
+        if (!failed) break;
+        stops += threw;
+    }
+    // The layout allocates while the columns stand and the rest days are away.
+    EXPECT_GT(stops, 10);
 }
 
 TEST(LogicalLayout, ShortColumnsPushEndNodes)
@@ -274,13 +372,13 @@ TEST(Refresh, ByViewKind)
 
 // ---- the fast passes against the plain definitions ----
 
-std::unique_ptr<Tpertgra> GeneratedWithRows(int works, unsigned seed)
+std::unique_ptr<Tpertgra> GeneratedWithRows(int works, unsigned seed, unsigned rows = 12)
 {
     auto plan = GenerateLayeredPlan(works, seed);
     std::mt19937 rng(seed);
     std::vector<Tedge*> all;
     plan->GetWorks(all);
-    for (Tedge* w : all) w->SetRow(rng() % 12);
+    for (Tedge* w : all) w->SetRow(rng() % rows);
     plan->UpdateNodeRows();
     plan->SetViewKind(1);
     return plan;
@@ -314,8 +412,15 @@ void ExpectSameLayout(const Tpertgra& a, const Tpertgra& b)
 
 TEST(FastPasses, SpacingPassMatchesThePairByPairLoop)
 {
-    for (int works : {300, 2000}) {
-        auto fast = GeneratedWithRows(works, 11);
+    // Few rows: the nodes of one time nearly all meet and push one another in
+    // a chain; many rows: most row spans of one time lie apart. Large plans
+    // give hundreds of nodes to a time, and their dummies link nodes of one time.
+    struct Case {
+        int works;
+        unsigned seed, rows;
+    };
+    for (const Case c : {Case{300, 11, 12}, Case{2000, 11, 12}, Case{2000, 4, 3}, Case{3000, 7, 200}, Case{4000, 2, 40}}) {
+        auto fast = GeneratedWithRows(c.works, c.seed, c.rows);
         std::unique_ptr<Tpertgra> plain(fast->Clone());
         plain->SetViewKind(1);
         fast->ArrangeRows();
@@ -324,6 +429,7 @@ TEST(FastPasses, SpacingPassMatchesThePairByPairLoop)
         plain->SpreadNodes(plain->GetNodesByNumber());
         plain->PlaceWorks(1.0);
         EXPECT_FALSE(fast->displacements.empty());
+        SCOPED_TRACE(c.works);
         ExpectSameLayout(*fast, *plain);
     }
 }

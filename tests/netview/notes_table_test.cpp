@@ -1,4 +1,4 @@
-#include "netview/notes_table.h"
+#include "plan/notes_table.h"
 
 #include "core/record_io.h"
 #include "tests/gantt/record_bytes.h"

@@ -1,11 +1,15 @@
-// The sample office plan painted through Tpertgra::Draw in each network view
-// kind, in print and in screen colours, written as PNG under test-output/ to
-// be looked at.
+// The sample plans painted through Tpertgra::Draw in each network view kind,
+// in print and in screen colours, written as PNG under test-output/ to be
+// looked at, with probes of what each view must show.
 #include "core/draw_mode.h"
+#include "core/record_io.h"
+#include "core/text_layout.h"
 #include "file/plan_file.h"
+#include "model/vertex.h"
 #include "plan/pertgra.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/text.h"
+#include "calendar/chart_frame.h"
 #include "calendar/time_data_flags.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
@@ -48,26 +52,106 @@ QImage Paint(Tpertgra& plan, int kind, int outputKind)
     return image;
 }
 
+// Pixels of the area that are not the background.
+int Ink(const QImage& image, const QRect& area, QRgb background)
+{
+    int ink = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ink += image.pixel(x, y) != background;
+    return ink;
+}
+
+// Each sample in each network view: the title and the rulers above the chart,
+// every node in its place, and every shown resource's band filled, where the
+// view draws them.
 TEST(PlanPaintRender, SampleInEveryNetworkView)
 {
     testsupport::EnsureQtApp();
     struct Case {
+        const char* sample;
         int kind;
         int outputKind;
         const char* file;
     };
     const Case cases[] = {
-        {1, kOutputPrintPreview, "plan_time_scaled.png"},
-        {2, kOutputPrintPreview, "plan_logical.png"},
-        {3, kOutputPrintPreview, "plan_resource.png"},
-        {1, kOutputScreen, "plan_time_scaled_screen.png"},
+        {"office-building.prt", 1, kOutputPrintPreview, "plan_time_scaled.png"},
+        {"office-building.prt", 2, kOutputPrintPreview, "plan_logical.png"},
+        {"office-building.prt", 3, kOutputPrintPreview, "plan_resource.png"},
+        {"office-building.prt", 1, kOutputScreen, "plan_time_scaled_screen.png"},
+        {"residential-estate.prt", 1, kOutputScreen, "plan_residential_time_scaled_screen.png"},
+        {"residential-estate.prt", 3, kOutputPrintPreview, "plan_resource_estate.png"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
         Tpertgra plan;
-        ASSERT_TRUE(TPertHeader(&plan).LoadFromFile(platform::Utf8ToGbk(SamplePath("office-building.prt").string())));
+        ASSERT_TRUE(TPertHeader(&plan).LoadFromFile(platform::Utf8ToGbk(SamplePath(c.sample).string())));
         const QImage image = Paint(plan, c.kind, c.outputKind);
         ASSERT_TRUE(image.save(OutputPath(c.file))) << c.file;
+        const TColor back = plan.GetBackgroundColor(c.outputKind);
+        const QRgb background = qRgb(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF);
+        const int width = image.width();
+        const TPosition2D origin = plan.GetOrigin();
+        if (c.kind != 2) {
+            EXPECT_GT(Ink(image, QRect(0, 0, width, static_cast<int>(origin.y - plan.titleGap)), background), 200)
+                << "the title";
+            EXPECT_GT(Ink(image, QRect(0, static_cast<int>(origin.y), width,
+                                       static_cast<int>(plan.GetChartTop() - origin.y)), background),
+                      1000)
+                << "the rulers";
+        }
+        if (c.kind != 3) {
+            double rx = 0, ry = 0;
+            plan.GetNodeRadius(rx, ry);
+            for (const Tvertex* v : plan.GetNodes()) {
+                const TPosition2D at = v->GetPosition();
+                EXPECT_GT(Ink(image, QRect(static_cast<int>(at.x - rx), static_cast<int>(at.y - ry),
+                                           static_cast<int>(2 * rx) + 1, static_cast<int>(2 * ry) + 1),
+                              background),
+                          0)
+                    << "node " << v->GetNumber();
+            }
+        }
+        if (c.kind != 2) {
+            const double H = plan.GetDrawMetrics().resourceRowHeight;
+            const double y0 = origin.y + plan.GetRulerHeight() + plan.GetRowsHeight();
+            ASSERT_FALSE(plan.GetShownResources().empty());
+            for (std::size_t band = 0; band < plan.GetShownResources().size(); ++band) {
+                const int top = static_cast<int>(y0 + static_cast<double>(band) * H);
+                EXPECT_GT(Ink(image, QRect(0, top, width, static_cast<int>(H)), background), 2000) << "band " << band;
+            }
+        }
     }
+}
+
+// The larger sample reads at its stored scale in the time-scaled view: every
+// work's name wraps into three lines at most and stays below the rulers.
+TEST(PlanPaintRender, LargerSampleNamesReadAtTheStoredScale)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    ASSERT_TRUE(TPertHeader(&plan).LoadFromFile(platform::Utf8ToGbk(SamplePath("residential-estate.prt").string())));
+    plan.SetViewKind(1);
+    plan.Refresh(TPertDrawMode());
+    const TPertDrawMode measureOnly; // no canvas: the name's height, nothing drawn
+    const double rulersBottom = plan.GetGrid()->GetChartTop(&plan);
+    int works = 0;
+    for (Tvertex* v : plan.GetNodes()) {
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            if (w->IsDummy()) continue;
+            ++works;
+            const double h = w->DrawName(measureOnly, plan);
+            auto screen = CreateScreenCanvas();
+            w->SelectNameFont(*screen, plan);
+            const double lineHeight = screen->TextHeight(ConvertToUnicodeString(w->GetName()));
+            // h is the lines' heights and a gap of 1 between each two.
+            const double lines = (h + 1.0) / (lineHeight + 1.0);
+            EXPECT_LE(lines, 3.0) << platform::GbkToUtf8(w->GetName());
+            EXPECT_GE(w->GetRowY(plan) - w->GetLineWidth(plan) - h, rulersBottom)
+                << platform::GbkToUtf8(w->GetName()) << " stands in the rulers";
+        }
+    }
+    EXPECT_GE(works, 500);
 }
 
 // The small plan with an upward work of the time-label pictures, painted whole

@@ -3,12 +3,13 @@
 // colour sets, the order of works and nodes, the title block, the selection
 // feedback, the layout before an output and the readying of the schedule.
 #include "calendar/chart_frame.h"
+#include "calendar/rest_days.h"
 #include "gantt/gantt.h"
 #include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "model/work_kinds.h"
 #include "model/workdata.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "netview/logical_layout.h"
 #include "netview/plan_paint.h"
 #include "platform/messagebox.h"
@@ -197,6 +198,41 @@ TEST(PlanPaint, ResourceViewDrawsFrameTitleAndCurvesWithoutDisplacements)
     displaced.plan.UsePrintColors();
     for (const Layer& layer : {Frame(), Title(), Curves()}) layer(displaced.plan, displaced.mode);
     EXPECT_NE(Describe(painted.canvas), Describe(displaced.canvas));
+}
+
+// The resource view stands on an axis without the room that displacements
+// take, its rest days too: the frame's shading and the hatching under the
+// curves of a plan with a displacement before a rest day are those of the same
+// plan without it. The plan keeps its rest-day boxes for the time-scaled view.
+TEST(PlanPaint, ResourceViewHatchesRestDaysOnItsOwnAxis)
+{
+    PaintPlan displaced(3);
+    PaintPlan plain(3);
+    plain.plan.ClearDisplacements();
+    for (PaintPlan* p : {&displaced, &plain}) {
+        TPertTime_out rest;
+        rest.Intervals = {Ttimeintval(kPlanStart + 5 * kDay, kPlanStart + 6 * kDay)};
+        p->plan.SetRestDays(rest);
+        p->plan.RenumberAndRecalculate();
+        for (std::size_t day = 0; day < 9; ++day) p->plan.customResources[day] = filetest::CustomUse("7", 1.5f);
+        p->plan.Refresh(TPertDrawMode());
+    }
+    const std::vector<_box2d> kept = displaced.plan.GetRestDayBoxes();
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_GT(kept[0].p1.x, plain.plan.GetRestDayBoxes()[0].p1.x) << "the displacement lies before the rest day";
+    displaced.plan.Draw(displaced.mode);
+    plain.plan.Draw(plain.mode);
+    const std::vector<std::string> got = Describe(displaced.canvas), want = Describe(plain.canvas);
+    // The rest day is hatched under the curve (cleared, then hatched, dotted).
+    std::size_t hatches = 0;
+    for (const TCanvasCall* c : plain.canvas.Find("Rectangle")) hatches += c->Pen.Style == psDot;
+    EXPECT_EQ(hatches, 1u);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << "call " << i;
+    const std::vector<_box2d> after = displaced.plan.GetRestDayBoxes();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].p1.x, kept[0].p1.x);
+    EXPECT_EQ(after[0].p2.x, kept[0].p2.x);
 }
 
 TEST(PlanPaint, AnEmptyPlanDrawsNothing)

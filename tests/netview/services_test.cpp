@@ -4,12 +4,14 @@
 #include "core/draw_mode.h"
 #include "gantt/gantt.h"
 #include "model/workdata.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "plan/plan_utilities.h"
 #include "platform/recording_canvas.h"
 #include "tests/plan/plan_builder.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -258,6 +260,33 @@ TEST(NodeDrawing, EllipseNumberAndSegmentJoint)
     ASSERT_EQ(canvas.Calls.size(), 1u);
     EXPECT_EQ(canvas.Calls[0].Op, "Rectangle");
     EXPECT_EQ(canvas.Calls[0].Args, (std::vector<int>{95, 97, 104, 102}));
+}
+
+// A node further out than an int reaches is drawn at the edge of the int range
+// on its own side, its number beside it, never wrapped round to the other side.
+TEST(NodeDrawing, BeyondTheIntRangeAtTheEdgeOfItsOwnSide)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    Tpertgra plan;
+    TRecordingCanvas canvas;
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    Tvertex node;
+    node.SetPosition(TPosition2D(3e9, -3e9));
+    node.SetDisplayNumber(7);
+    node.Draw(mode, plan);
+    ASSERT_EQ(canvas.Calls.size(), 2u);
+    EXPECT_EQ(canvas.Calls[0].Args, (std::vector<int>{kMax - 9, kMin, kMax, kMin + 9}));
+    EXPECT_GT(canvas.Calls[1].Args[0], kMax - 20);
+    EXPECT_EQ(canvas.Calls[1].Args[1], kMin);
+    canvas.Clear();
+    node.SetPosition(TPosition2D(10.0, -10.0));
+    mode.ScaleX = mode.ScaleY = 1e9;
+    node.Draw(mode, plan);
+    ASSERT_EQ(canvas.Calls.size(), 2u);
+    EXPECT_EQ(canvas.Calls[0].Args[2], kMax);
+    EXPECT_EQ(canvas.Calls[0].Args[1], kMin);
 }
 
 } // namespace

@@ -1,17 +1,22 @@
 // Work labels measured on the one canvas a paint shares against labels measured
 // on a fresh canvas each: the same heights, extents and pixels, with works of
 // several fonts (some of one name in different fonts) drawn one after another,
-// so that a shared canvas must follow each change of font.
+// so that a shared canvas must follow each change of font; and the same label
+// boxes on generated plans.
+#include "bench/plan_generator.h"
+#include "calendar/time_data_flags.h"
 #include "core/draw_mode.h"
 #include "core/screen_measure.h"
 #include "core/text_layout.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/recording_canvas.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -96,6 +101,96 @@ TEST(SharedMeasure, LabelsOfAPassMeasureAsFreshCanvasesDo)
     // The fonts differ enough that the same name takes different room: a canvas
     // that kept the first font's answers would have been caught above.
     EXPECT_NE(fresh.nameHeights[0], fresh.nameHeights[1]);
+}
+
+// What the labels of every work answer and where their texts go: the heights
+// and bands, the time-parameter label's place and centre, and every text call
+// with its rectangle, on a recording canvas.
+struct LabelBoxes {
+    std::vector<double> measures;
+    std::vector<std::vector<int>> texts;
+    std::vector<UnicodeString> captions;
+    bool operator==(const LabelBoxes&) const = default;
+};
+
+LabelBoxes DrawLabelBoxes(Tpertgra& plan)
+{
+    LabelBoxes boxes;
+    TRecordingCanvas canvas;
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    mode.OutputKind = kOutputPrintPreview;
+    for (Tvertex* v : plan.GetNodes()) {
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            w->DrawDuration(mode, plan);
+            boxes.measures.push_back(w->DrawNameAndTimeData(mode, plan));
+            double x1 = 0, x2 = 0;
+            w->GetLabelExtent(plan, w->GetNamePosition(), true, x1, x2);
+            const TWorkTimeData& label = w->GetTimeData();
+            TPertDrawMode dm(mode);
+            const TPoint centre = label.GetCenter(dm);
+            for (double m : {x1, x2, label.spanLeft, label.bottom, label.spanWidth, double(centre.x), double(centre.y)})
+                boxes.measures.push_back(m);
+        }
+    }
+    for (const TCanvasCall& c : canvas.Calls) {
+        if (c.Op != "DrawText" && c.Op != "TextOut") continue;
+        boxes.texts.push_back(c.Args);
+        boxes.captions.push_back(c.Text);
+    }
+    return boxes;
+}
+
+// Generated plans whose works have names of several lengths, some their own
+// fonts, every name position and placement, and time parameters shown.
+std::unique_ptr<Tpertgra> GeneratedWithLabels(int works, unsigned seed)
+{
+    auto plan = GenerateLayeredPlan(works, seed);
+    std::mt19937 rng(seed);
+    // 钢筋, 混凝土浇筑, 模板安装与拆除, A1, 砌体 in GBK.
+    const char* names[] = {"\xb8\xd6\xbd\xee", "\xbb\xec\xc4\xfd\xcd\xc1\xbd\xbd\xd6\xfe",
+                           "\xc4\xa3\xb0\xe5\xb0\xb2\xd7\xb0\xd3\xeb\xb2\xf0\xb3\xfd", "A1", "\xc6\xf6\xcc\xe5"};
+    std::vector<Tedge*> all;
+    plan->GetWorks(all);
+    for (Tedge* w : all) {
+        w->SetName(names[rng() % 5]);
+        w->SetRow(static_cast<int>(rng() % 12));
+        Tworkdata* data = w->GetWorkdata();
+        data->namePosition = static_cast<int>(rng() % 8);
+        data->placement = static_cast<int>(rng() % 3);
+        if (rng() % 4 == 0) {
+            data->customFont = true;
+            data->font.Edit().SetFont(plan->workFont->GetFont().Name, 7 + static_cast<int>(rng() % 16), 0x0000ff);
+        }
+        w->SetLabelOffset(static_cast<int>(rng() % 41) - 20, static_cast<int>(rng() % 41) - 20);
+    }
+    plan->UpdateNodeRows();
+    plan->SetViewKind(1);
+    plan->showWorkTimeData = 1;
+    plan->timeDataShowMode.Set(TTimeDataShowMode::ProjectDays, true);
+    plan->ApplyTimeDataShowMode();
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
+
+TEST(SharedMeasure, LabelBoxesOfGeneratedPlansAsFreshCanvases)
+{
+    testsupport::EnsureQtApp();
+    for (int works : {300, 2000}) {
+        SCOPED_TRACE(works);
+        auto plan = GeneratedWithLabels(works, 3);
+        const LabelBoxes fresh = DrawLabelBoxes(*plan);
+        LabelBoxes shared;
+        {
+            const TScreenMeasurePass pass;
+            shared = DrawLabelBoxes(*plan);
+        }
+        ASSERT_EQ(shared.measures.size(), fresh.measures.size());
+        for (std::size_t i = 0; i < fresh.measures.size(); ++i) ASSERT_EQ(shared.measures[i], fresh.measures[i]) << i;
+        EXPECT_TRUE(shared.texts == fresh.texts) << "texts drawn in other boxes";
+        EXPECT_TRUE(shared.captions == fresh.captions);
+        EXPECT_GT(fresh.texts.size(), static_cast<std::size_t>(works)); // names, durations and captions
+    }
 }
 
 TEST(SharedMeasure, APassLendsOneCanvasOutsideAPassEachGetsItsOwn)

@@ -79,16 +79,20 @@ struct LabelPlan : ::testing::Test {
 TEST_F(LabelPlan, StandsOnTopOfTheNameMovedByTheOffset)
 {
     const double w0 = plan.GetDrawMetrics().nodeHalfWidth;
+    // Across by the horizontal scale, down by the vertical one.
     struct Case {
         int dx, dy;
-        double scale;
-    } cases[] = {{0, 0, 1.0}, {5, -7, 1.0}, {-12, 30, 1.0}, {0, 0, 2.0}, {3, 4, 1.5}};
+        double sx, sy;
+    } cases[] = {{0, 0, 1.0, 1.0}, {5, -7, 1.0, 1.0}, {-12, 30, 1.0, 1.0}, {0, 0, 2.0, 2.0},
+                 {3, 4, 1.5, 1.5}, {0, 0, 1.0, 3.0},   {5, -7, 3.0, 1.0},   {3, 4, 2.0, 3.0}};
     for (Tedge* w : {critical, first}) {
         w->GetWorkdata()->placement = 1;
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << w->GetName() << " offset " << c.dx << "," << c.dy << " scale " << c.scale);
+            SCOPED_TRACE(testing::Message() << w->GetName() << " offset " << c.dx << "," << c.dy << " scales " << c.sx
+                                            << " by " << c.sy);
             w->SetLabelOffset(c.dx, c.dy);
-            mode.ScaleX = mode.ScaleY = c.scale;
+            mode.ScaleX = c.sx;
+            mode.ScaleY = c.sy;
             canvas.Clear();
             const double hn = w->DrawNameAndTimeData(mode, plan);
             EXPECT_DOUBLE_EQ(hn, NameHeight(w));
@@ -96,10 +100,9 @@ TEST_F(LabelPlan, StandsOnTopOfTheNameMovedByTheOffset)
             const double x1 = w->GetStartNode()->GetPosition().x + w0;
             const double x2 = w->GetEndNode()->GetPosition().x - w0;
             const TWorkTimeData& label = w->GetTimeData();
-            EXPECT_DOUBLE_EQ(label.spanLeft, std::trunc(x1 + c.dx) * c.scale);
-            EXPECT_DOUBLE_EQ(label.spanWidth, (x2 - x1) * c.scale);
-            EXPECT_DOUBLE_EQ(label.bottom,
-                             std::trunc(c.dy + w->GetRowY(plan) - w->GetLineWidth(plan) - hn) * c.scale);
+            EXPECT_DOUBLE_EQ(label.spanLeft, std::trunc(x1 + c.dx) * c.sx);
+            EXPECT_DOUBLE_EQ(label.spanWidth, (x2 - x1) * c.sx);
+            EXPECT_DOUBLE_EQ(label.bottom, std::trunc(c.dy + w->GetRowY(plan) - w->GetLineWidth(plan) - hn) * c.sy);
             // The label's font is the name font just drawn, in the time-text colour.
             EXPECT_EQ(label.GetFont().GetFont().Color, kTimeText);
             EXPECT_EQ(label.GetFont().GetFont().Name, canvas.Font.Name);
@@ -208,16 +211,22 @@ TEST_F(LabelPlan, WhatIsDrawn)
 TEST_F(LabelPlan, ConnectorThresholdGrowsWithTheScale)
 {
     plan.timeDataShowMode.SetLineOptions(true, false);
+    // A move across is measured against the horizontal scale, a move down
+    // against the vertical one; the pen follows the horizontal scale.
     struct Case {
-        double scale;
-        int dx;
+        double sx, sy;
+        int dx, dy;
         bool drawn;
         int penWidth;
-    } cases[] = {{2.0, 20, false, 2}, {2.0, 21, true, 2}, {1.5, 15, false, 1}, {1.5, 16, true, 1}, {3.0, -31, true, 3}};
+    } cases[] = {{2.0, 2.0, 20, 0, false, 2}, {2.0, 2.0, 21, 0, true, 2},  {1.5, 1.5, 15, 0, false, 1},
+                 {1.5, 1.5, 16, 0, true, 1},  {3.0, 3.0, -31, 0, true, 3}, {1.0, 3.0, 0, -25, false, 1},
+                 {1.0, 3.0, 0, 31, true, 1},  {1.0, 3.0, 11, 0, true, 1},  {3.0, 1.0, 25, 0, false, 3},
+                 {3.0, 1.0, 0, 11, true, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.scale << " " << c.dx);
-        mode.ScaleX = mode.ScaleY = c.scale;
-        first->SetLabelOffset(c.dx, 0);
+        SCOPED_TRACE(testing::Message() << c.sx << " by " << c.sy << ", moved " << c.dx << "," << c.dy);
+        mode.ScaleX = c.sx;
+        mode.ScaleY = c.sy;
+        first->SetLabelOffset(c.dx, c.dy);
         canvas.Clear();
         first->DrawTimeDataConnector(mode, plan);
         const auto lines = Connectors();

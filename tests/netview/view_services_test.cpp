@@ -5,7 +5,7 @@
 #include "core/draw_mode.h"
 #include "core/messages.h"
 #include "gantt/gantt.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "platform/messagebox.h"
 #include "platform/recording_canvas.h"
 #include "tests/plan/plan_builder.h"

@@ -348,5 +348,42 @@ TEST(ZkPrinter, TheProgramsPrinterCanBeReplacedForTests)
     EXPECT_EQ(zk.GetHandle(), raw);
     TPaperSetup setup{9, 0};
     EXPECT_EQ(zk.ReadPaperSetup(setup), 8);
+    // A printer put in place later is the one a program's printer uses.
+    auto later = std::make_unique<TScriptedPrinter>();
+    later->Paper = 11;
+    TPrinter* laterRaw = later.get();
+    std::unique_ptr<TPrinter> replaced = SetPrinter(std::move(later));
+    EXPECT_EQ(zk.GetHandle(), laterRaw);
+    EXPECT_EQ(zk.ReadPaperSetup(setup), 11);
     SetPrinter(std::move(old));
+}
+
+// The platform's printer counts as installed where the only way to print is a
+// PDF file: the plan's paper goes to it without a warning or a dialog, and its
+// page follows.
+TEST(ZkPrinter, ThePlatformPrinterPrintsWithoutAnInstalledPrinter)
+{
+    testsupport::EnsureQtApp();
+    TQtPrinter printer;
+    // What Qt chooses on a machine without printers, whatever this one has.
+    printer.Device().setOutputFormat(QPrinter::PdfFormat);
+    TZkPrinter zk(&printer);
+    int dialogs = 0;
+    printer.SetDialogRunner([&](TPrinter&, TPrinterDialogKind) { return ++dialogs, false; });
+    EXPECT_TRUE(printer.HasPrinters());
+    struct Case {
+        TPaperSetup setup;
+        double widthMM, heightMM; // the page with the printer's margins
+    };
+    for (const Case& c : {Case{{9, 1}, 297, 210}, Case{{9, 0}, 210, 297}, Case{{8, 1}, 420, 297}}) {
+        TScriptedMessageBoxes boxes;
+        TPaperSetup setup = c.setup;
+        EXPECT_TRUE(zk.Setup(setup, false));
+        EXPECT_EQ(setup, c.setup);
+        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_EQ(zk.GetPageWidthMM() > zk.GetPageHeightMM(), c.setup.Orientation == 1);
+        EXPECT_NEAR(zk.GetPageWidthMM(), c.widthMM, 30);
+        EXPECT_NEAR(zk.GetPageHeightMM(), c.heightMM, 30);
+    }
+    EXPECT_EQ(dialogs, 0);
 }

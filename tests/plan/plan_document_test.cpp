@@ -5,7 +5,7 @@
 #include "calendar/rest_days.h"
 #include "core/record_io.h"
 #include "gantt/gantt.h"
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 #include "plan/pertgra.h"
 #include "platform/object_pool.h"
 #include "resources/resource_use.h"

@@ -1,4 +1,6 @@
 #include "platform/file.h"
+#include "tests/support/failing_reads.h"
+#include "tests/support/saved_files.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -170,4 +172,41 @@ TEST(FileHandles, AReusedHandleNamesTheNewFileInEveryThread)
     EXPECT_EQ(fromKept, 'a');
     FileClose(kept);
     EXPECT_EQ(FileRead(kept, &fromKept, 1), -1);
+}
+
+TEST(CopyFile, AFailedReadOfTheSourceFailsTheCopy)
+{
+    struct Case {
+        const char* name;
+        std::int64_t from;
+        testsupport::TFailingReads::Kind kind;
+        bool targetExists;
+    };
+    using testsupport::TFailingReads;
+    const Case cases[] = {
+        {"error at the first byte", 0, TFailingReads::IoError, false},
+        {"error after the first buffer", 100000, TFailingReads::IoError, false},
+        {"file cut short while read", 100000, TFailingReads::EndsEarly, false},
+        {"error over an older copy", 100000, TFailingReads::IoError, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string source = dir.File("~TMP");
+        const std::string target = dir.File("copy.prt");
+        testsupport::WriteAll(source, std::string(300000, 's'));
+        if (c.targetExists) testsupport::WriteAll(target, "older copy");
+        const std::vector<std::string> before = testsupport::FolderNames(dir.Path());
+        {
+            TFailingReads failing(source, c.from, c.kind);
+            EXPECT_FALSE(CopyFile(source, target, false));
+        }
+        EXPECT_EQ(testsupport::FolderNames(dir.Path()), before);
+        if (c.targetExists) {
+            EXPECT_EQ(testsupport::ReadAll(target), "older copy");
+        }
+        // The same copy without the failure goes through.
+        EXPECT_TRUE(CopyFile(source, target, false));
+        EXPECT_EQ(testsupport::ReadAll(target), testsupport::ReadAll(source));
+    }
 }

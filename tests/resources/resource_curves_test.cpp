@@ -1,5 +1,6 @@
 // The resource bands under the chart, asserted on the recording canvas.
 #include "calendar/chart_frame.h"
+#include "calendar/rest_days.h"
 #include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "platform/recording_canvas.h"
@@ -166,4 +167,59 @@ TEST(ResourceCurves, ValuesOverRuns)
         if (text == u"4" || text == u"6") values.push_back(text);
     // "6" is also the top tick's label.
     EXPECT_EQ(values, (std::vector<UnicodeString>{u"6", u"4", u"6"}));
+}
+
+namespace {
+
+// Rest calendar days from..to-1 counted from the project start.
+Ttimeintval RestDays(int from, int to) { return Ttimeintval(kStart + from * kDay, kStart + to * kDay); }
+
+// The hatching under a curve: the rectangles drawn in the rest-day brush of the
+// frame with a dotted pen, each right after a rectangle of the same place
+// cleared to the background.
+std::vector<std::vector<int>> HatchUnderCurve(const TRecordingCanvas& canvas, const TZkBrush& shade, TColor background)
+{
+    std::vector<std::vector<int>> hatches;
+    for (std::size_t i = 1; i < canvas.Calls.size(); ++i) {
+        const TCanvasCall& c = canvas.Calls[i];
+        if (c.Op != "Rectangle" || c.Pen.Style != psDot || c.Brush.Style != shade.Style) continue;
+        EXPECT_EQ(c.Brush.Color, shade.Color);
+        const TCanvasCall& cleared = canvas.Calls[i - 1];
+        EXPECT_EQ(cleared.Op, "Rectangle");
+        EXPECT_EQ(cleared.Args, c.Args);
+        EXPECT_EQ(cleared.Brush.Style, bsSolid);
+        EXPECT_EQ(cleared.Brush.Color, background);
+        hatches.push_back(c.Args);
+    }
+    return hatches;
+}
+
+} // namespace
+
+// Rest days under a curve are cleared and hatched in the frame's rest-day brush
+// from the level of the step above them down to the base line; a rest-day box
+// across the boundary of two steps (here of the custom uses of days 7 and 8) is
+// left as the curve has it.
+TEST(ResourceCurves, RestDaysHatchedUnderTheSteps)
+{
+    std::vector<std::pair<int, float>> uses;
+    for (int day = 2; day < 8; ++day) uses.push_back({day, 10.0f});
+    for (int day = 8; day < 13; ++day) uses.push_back({day, 5.0f});
+    Bands b(uses);
+    TPertTime_out rest;
+    rest.Intervals = {RestDays(4, 5), RestDays(7, 9), RestDays(10, 11)};
+    b.plan.SetRestDays(rest);
+    b.plan.UpdateTimeAxis();
+    const auto boxes = b.plan.GetRestDayBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    // Drawn where the painters draw it: the boxes lie on the axis from the chart's left.
+    b.plan.SetShownResources({"7"});
+    b.plan.DrawResourceCurves(TPosition2D(b.plan.GetChartLeft(), 20), 200, b.mode);
+    const int base = static_cast<int>(20 + b.plan.GetRulerHeight() + 200 + 120);
+    auto x = [](double v) { return static_cast<int>(v); };
+    // Heights 80 and 40 above the base: the maximum 10 reaches the margin.
+    const std::vector<std::vector<int>> expected = {{x(boxes[0].p1.x), base - 80, x(boxes[0].p2.x), base},
+                                                    {x(boxes[2].p1.x), base - 40, x(boxes[2].p2.x), base}};
+    EXPECT_EQ(HatchUnderCurve(b.canvas, b.plan.GetGrid()->ScreenShadeBrush, b.plan.GetBackgroundColor(kOutputScreen)),
+              expected);
 }

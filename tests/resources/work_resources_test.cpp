@@ -166,3 +166,39 @@ TEST(WorkResources, AssignFindAndCopy)
 
     EXPECT_EQ(TWorkReslist().GetItems().size(), 1u);
 }
+
+// A list read back as just one new row is a new list again (no rows of its
+// own); a single row that differs from a new row in any bit keeps its own row
+// and its bytes.
+TEST(WorkResources, OneNewRowReadBackIsANewList)
+{
+    const TWorkReslist untouched;
+    auto holdsOwnRows = [&](const TWorkReslist& list) { return &list.GetItems() != &untouched.GetItems(); };
+    auto oneRow = [](auto change) {
+        TWorkRes row;
+        change(row);
+        return MakeList({row});
+    };
+    const struct {
+        const char* name;
+        TWorkReslist list;
+        bool ownRows;
+    } cases[] = {
+        {"a new list", TWorkReslist(), false},
+        {"a list set to one new row", MakeList({TWorkRes()}), false},
+        {"amount -0", oneRow([](TWorkRes& r) { r.GetRecSource().Amount = -0.0; }), true},
+        {"unit price -0", oneRow([](TWorkRes& r) { r.GetRecSource().UnitPrice = -0.0; }), true},
+        {"a category", oneRow([](TWorkRes& r) { r.GetRecSource().Category = "c"; }), true},
+        {"a number", oneRow([](TWorkRes& r) { r.GetRecSource().Number = "1"; }), true},
+        {"per day", oneRow([](TWorkRes& r) { r.SetMeasureMode(1); }), true},
+        {"two new rows", MakeList({TWorkRes(), TWorkRes()}), true},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = WriteBytes([&](int h) { c.list.SaveToFile(h); });
+        TWorkReslist back = MakeList({MakeRow(1, "a", 1, 1)});
+        EXPECT_FALSE(ReadBytes(bytes, [&](int h) { back.LoadFromFile(h); })) << c.name;
+        EXPECT_EQ(holdsOwnRows(back), c.ownRows) << c.name;
+        EXPECT_EQ(Hex(WriteBytes([&](int h) { back.SaveToFile(h); })), Hex(bytes)) << c.name;
+        EXPECT_EQ(Hex(WriteBytes([&](int h) { TWorkReslist(back).SaveToFile(h); })), Hex(bytes)) << c.name;
+    }
+}

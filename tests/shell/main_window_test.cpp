@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "plan/pertgra.h"
 #include "platform/file.h"
+#include "platform/printer.h"
 #include "platform/text.h"
 #include "tests/shell/shell_test_support.h"
 
@@ -37,29 +38,14 @@ QStringList Texts(QMenu* menu)
     return texts;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        testsupport::EnsureQtApp();
-        platform::SetProgramDirForTests(dir.Path() + "/");
-        main = std::make_unique<Tpertmainfm>();
-        main->resize(1200, 800);
-        main->show();
-        Flush();
-    }
-    void TearDown() override
-    {
-        main.reset();
-        platform::SetProgramDirForTests("");
-    }
     Tpertfm* OpenSample(const std::string& name = "office-building.prt")
     {
         dialogs.answers.push_back(QString::fromStdString(SampleFolder() + "/" + name));
         main->FileOpenSampleItem->trigger();
         Flush();
-        auto* window = main->MdiArea()->currentSubWindow();
-        return window ? qobject_cast<Tpertfm*>(window->widget()) : nullptr;
+        return ActiveDocument(*main);
     }
     int VisiblePaletteButtons() const
     {
@@ -68,11 +54,6 @@ protected:
             if (!b->isHidden()) ++n;
         return n;
     }
-
-    TempDir dir;
-    TScriptedMessageBoxes boxes;
-    ScriptedFileDialogs dialogs;
-    std::unique_ptr<Tpertmainfm> main;
 };
 
 TEST_F(MainWindow, MenusHoldEveryEntry)
@@ -207,10 +188,7 @@ TEST_F(MainWindow, CloseAsksOnceAndKeepsAWindowWhoseSaveFailed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!main) {
-            main = std::make_unique<Tpertmainfm>();
-            main->resize(1200, 800);
-            main->show();
-            Flush();
+            main = ShownMainWindow();
         }
         Tpertfm* window = OpenSample();
         ASSERT_NE(window, nullptr);
@@ -362,3 +340,24 @@ TEST_F(MainWindow, NormalCloseDeletesTheTemporaryCopy)
 }
 
 } // namespace
+
+TEST(MainWindowStart, ThePrinterIsMadeWhenFirstAskedFor)
+{
+    // Making the printer loads the platform's print support, which a window
+    // that never prints need not wait for at its start.
+    testsupport::EnsureQtApp();
+    TempDir dir;
+    platform::SetProgramDirForTests(dir.Path() + "/");
+    std::unique_ptr<TPrinter> before = SetPrinter(nullptr);
+    {
+        Tpertmainfm main;
+        main.show();
+        Flush();
+        std::unique_ptr<TPrinter> made = SetPrinter(nullptr);
+        EXPECT_EQ(made, nullptr);
+        // Asked for, the window's printer is the program's.
+        EXPECT_EQ(main.Printer().GetHandle(), &Printer());
+    }
+    SetPrinter(std::move(before));
+    platform::SetProgramDirForTests("");
+}

@@ -1,7 +1,9 @@
 // The first session of a new user, driven through the real windows offscreen:
 // open a sample, look at it in the four views, zoom, select, pan, move a node
 // to another row and take it back, save under a new name, close and open it
-// again. Each step leaves a screenshot under test-output/.
+// again; and the same hands in a hurry: a change at once after opening, taken
+// back and made again, saved under a new name and saved again. Each step
+// leaves a screenshot under test-output/.
 #include "app/pertfm.h"
 #include "app/pertmainfm.h"
 #include "model/edge.h"
@@ -19,47 +21,58 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <filesystem>
+
 namespace {
 
 using namespace shelltest;
-using testsupport::TempDir;
-
-QPoint PixelOf(Tpertfm& window, const TPosition2D& p)
-{
-    double x = p.x, y = p.y;
-    window.ModelToPixel(x, y);
-    return QPoint(static_cast<int>(x), static_cast<int>(y));
-}
-
-// Brings the plan point into view, so that the paint box receives it where a hand would.
-void Reveal(Tpertfm& window, const QPoint& pixel)
-{
-    window.ScrollBox()->ensureVisible(pixel.x(), pixel.y(), 80, 80);
-    Flush();
-}
 
 int Row(const Tvertex* node) { return node->GetRow(); }
 
-TEST(ShellSmoke, FirstSessionOfANewUser)
-{
-    testsupport::EnsureQtApp();
-    TempDir dir;
-    platform::SetProgramDirForTests(dir.Path() + "/");
-    TScriptedMessageBoxes boxes;
-    ScriptedFileDialogs dialogs;
-    int step = 0;
-    auto shot = [&](QWidget& w, const std::string& what) {
+class ShellSmoke : public MainWindowTest {
+protected:
+    ShellSmoke() : MainWindowTest(QSize(1280, 860)) {}
+    // A screenshot of the main window, numbered in the session's order.
+    void Shot(const std::string& session, const std::string& what)
+    {
         char name[64];
-        std::snprintf(name, sizeof name, "shell_smoke_%02d_%s.png", ++step, what.c_str());
-        EXPECT_TRUE(Shot(w, name)) << name;
-    };
+        std::snprintf(name, sizeof name, "shell_%s_%02d_%s.png", session.c_str(), ++step_, what.c_str());
+        EXPECT_TRUE(shelltest::Shot(*main, name)) << name;
+    }
+    // Closes the document, answering No to its question, and opens the file
+    // through "打开": the window that shows it, or none.
+    Tpertfm* CloseAndReopen(const std::string& path)
+    {
+        if (Tpertfm* window = ActiveDocument(*main)) window->GetPlan()->SetModified(true);
+        boxes.Answer(IDNO);
+        main->FileClose1->trigger();
+        Flush();
+        EXPECT_EQ(main->MdiArea()->subWindowList().size(), 0);
+        dialogs.answers.push_back(QString::fromStdString(path));
+        main->FileOpen1->trigger();
+        Flush();
+        EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+        return ActiveDocument(*main);
+    }
+    // Ends the program, answering No to the close questions; they were the
+    // only messages of the session.
+    void EndSession()
+    {
+        boxes.Answer(IDNO);
+        main->close();
+        main.reset();
+        for (const auto& m : boxes.Messages())
+            EXPECT_EQ(m.Text.rfind(u"是否保存", 0), 0u) << platform::Utf16ToUtf8(m.Text);
+    }
 
+private:
+    int step_ = 0;
+};
+
+TEST_F(ShellSmoke, FirstSessionOfANewUser)
+{
     // 1. The program starts.
-    auto main = std::make_unique<Tpertmainfm>();
-    main->resize(1280, 860);
-    main->show();
-    Flush();
-    shot(*main, "started");
+    Shot("smoke", "started");
 
     // 2. 文件 ▸ 打开示例文件, pick a sample.
     dialogs.answers.push_back(QString::fromStdString(SampleFolder() + "/office-building.prt"));
@@ -69,7 +82,7 @@ TEST(ShellSmoke, FirstSessionOfANewUser)
     auto* window = qobject_cast<Tpertfm*>(main->MdiArea()->currentSubWindow()->widget());
     ASSERT_NE(window, nullptr);
     ASSERT_FALSE(window->GetPlan()->IsEmpty());
-    shot(*main, "sample_opened");
+    Shot("smoke", "sample_opened");
 
     // 3. The four views.
     struct View {
@@ -87,7 +100,7 @@ TEST(ShellSmoke, FirstSessionOfANewUser)
         v.choose();
         Flush();
         EXPECT_EQ(window->GetPlan()->GetViewKind(), v.kind) << v.name;
-        shot(*main, v.name);
+        Shot("smoke", v.name);
     }
     Tpertgra* plan = window->GetPlan();
     ASSERT_EQ(plan->GetViewKind(), 1);
@@ -101,7 +114,7 @@ TEST(ShellSmoke, FirstSessionOfANewUser)
     Wheel(viewport, QPoint(200, 200), 120, Qt::ShiftModifier);
     Wheel(viewport, QPoint(200, 200), 120, Qt::ShiftModifier);
     EXPECT_NEAR(window->GetZoom(), 110.0, 1e-9) << "two notches with Shift zoom in once";
-    shot(*main, "zoomed_by_wheel");
+    Shot("smoke", "zoomed_by_wheel");
     main->zoomtbut->click();
     EXPECT_DOUBLE_EQ(window->GetZoom(), 100.0);
 
@@ -125,11 +138,13 @@ TEST(ShellSmoke, FirstSessionOfANewUser)
         break;
     }
     ASSERT_NE(clicked, nullptr);
-    shot(*main, "work_clicked");
+    Shot("smoke", "work_clicked");
     plan->ClearSelection();
     {
         const TPosition2D o = plan->GetOrigin();
-        const QPoint from = PixelOf(*window, TPosition2D(o.x + 5, plan->GetChartTop() + 2));
+        // From beside the notes column, which takes presses of its own.
+        const QPoint from =
+            PixelOf(*window, TPosition2D(o.x + plan->GetGroupColumnWidth() + 5, plan->GetChartTop() + 2));
         const QPoint to = PixelOf(*window, TPosition2D(o.x + plan->GetDrawingWidth() * 0.6, plan->RowToY(6)));
         window->SetHorzPosition(0);
         window->SetVertPosition(0);
@@ -139,7 +154,7 @@ TEST(ShellSmoke, FirstSessionOfANewUser)
         window->RepaintPaintBox();
     }
     EXPECT_FALSE(plan->GetSelectedWorks().empty()) << "the rubber band selects the works inside it";
-    shot(*main, "rubber_band_selection");
+    Shot("smoke", "rubber_band_selection");
 
     // Pan with the middle button, then with the scroll bars.
     {
@@ -159,7 +174,7 @@ TEST(ShellSmoke, FirstSessionOfANewUser)
         QScrollBar* bar = window->ScrollBox()->horizontalScrollBar();
         bar->setValue(bar->value() + 40);
         EXPECT_EQ(window->GetHorzPosition(), bar->value());
-        shot(*main, "panned");
+        Shot("smoke", "panned");
         window->SetZoom(100.0);
         window->SetHorzPosition(0);
         window->SetVertPosition(0);
@@ -193,17 +208,17 @@ TEST(ShellSmoke, FirstSessionOfANewUser)
         }
     }
     ASSERT_GE(nodeIndex, 0) << "some node moves to another row";
-    shot(*main, "node_moved");
+    Shot("smoke", "node_moved");
     main->undomenu->trigger();
     Flush();
     plan = window->GetPlan();
     EXPECT_EQ(Row(plan->GetNode(nodeIndex)), rowBefore) << "undo puts it back";
-    shot(*main, "undone");
+    Shot("smoke", "undone");
     main->redomenu->trigger();
     Flush();
     plan = window->GetPlan();
     EXPECT_EQ(Row(plan->GetNode(nodeIndex)), rowAfter) << "redo moves it again";
-    shot(*main, "redone");
+    Shot("smoke", "redone");
 
     // 6. Save as a new file, close it, open it again: the same plan.
     const std::string saved = dir.File("my-plan.prt");
@@ -213,26 +228,72 @@ TEST(ShellSmoke, FirstSessionOfANewUser)
     ASSERT_TRUE(std::filesystem::exists(saved));
     EXPECT_EQ(window->windowTitle().toStdString(), saved);
     std::unique_ptr<Tpertgra> before(window->GetPlan()->Clone());
-    boxes.Answer(IDNO); // a redraw after the save marked it again
-    main->FileClose1->trigger();
-    Flush();
-    ASSERT_EQ(main->MdiArea()->subWindowList().size(), 0);
-    dialogs.answers.push_back(QString::fromStdString(saved));
-    main->FileOpen1->trigger();
-    Flush();
-    ASSERT_EQ(main->MdiArea()->subWindowList().size(), 1);
-    window = qobject_cast<Tpertfm*>(main->MdiArea()->currentSubWindow()->widget());
+    window = CloseAndReopen(saved);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->GetPlan()->IsEqual(before.get())) << "the plan read back is the plan saved";
     EXPECT_EQ(Row(window->GetPlan()->GetNode(nodeIndex)), rowAfter);
-    shot(*main, "reopened");
+    Shot("smoke", "reopened");
 
-    boxes.Answer(IDNO);
-    main->close();
-    main.reset();
-    // The only messages of the session were the close questions.
-    for (const auto& m : boxes.Messages()) EXPECT_EQ(m.Text.rfind(u"是否保存", 0), 0u) << platform::Utf16ToUtf8(m.Text);
-    platform::SetProgramDirForTests("");
+    EndSession();
+}
+
+// Open a sample, change it at once, undo, redo, save as, save, reopen: the
+// first change is taken back to the plan as opened, and both saves go to the
+// new file while the sample stays as it was.
+TEST_F(ShellSmoke, ChangeAtOnceThenUndoRedoSaveAsSaveAndReopen)
+{
+    // The sample lies in the folder the sample dialog opens, in a copy of
+    // its own: a save that went astray must not reach the shipped one.
+    std::filesystem::create_directory(dir.File("Sample"));
+    const std::string sample = dir.File("Sample/office-building.prt");
+    std::filesystem::copy_file(SampleFolder() + "/office-building.prt", sample);
+    const std::string sampleBytes = testsupport::ReadAll(sample);
+
+    dialogs.answers.push_back(QString::fromStdString(sample));
+    main->FileOpenSampleItem->trigger();
+    Flush();
+    Tpertfm* window = ActiveDocument(*main);
+    ASSERT_NE(window, nullptr);
+    const std::unique_ptr<Tpertgra> opened(window->GetPlan()->Clone());
+    Shot("hurry", "opened");
+
+    ASSERT_TRUE(DragNodeDown(*window, 3));
+    const std::unique_ptr<Tpertgra> changed(window->GetPlan()->Clone());
+    ASSERT_FALSE(changed->IsEqual(opened.get()));
+    Shot("hurry", "changed_at_once");
+
+    main->undomenu->trigger();
+    Flush();
+    EXPECT_TRUE(std::unique_ptr<Tpertgra>(window->GetPlan()->Clone())->IsEqual(opened.get()))
+        << "the first change is taken back";
+    Shot("hurry", "undone");
+    main->redomenu->trigger();
+    Flush();
+    EXPECT_TRUE(std::unique_ptr<Tpertgra>(window->GetPlan()->Clone())->IsEqual(changed.get()))
+        << "and made again";
+    Shot("hurry", "redone");
+
+    const std::string saved = dir.File("my-plan.prt");
+    dialogs.answers.push_back(QString::fromStdString(saved));
+    main->FileSaveAs1->trigger();
+    Flush();
+    EXPECT_EQ(window->windowTitle().toStdString(), saved);
+    main->FileSave1->trigger();
+    Flush();
+    EXPECT_EQ(window->windowTitle().toStdString(), saved);
+    EXPECT_TRUE(testsupport::ReadAll(sample) == sampleBytes) << "the sample is left as it was";
+    Shot("hurry", "saved");
+
+    window = CloseAndReopen(saved);
+    ASSERT_NE(window, nullptr);
+    std::unique_ptr<Tpertgra> reopened(window->GetPlan()->Clone());
+    // The plan read back names the file it was read from.
+    reopened->SetFileName(changed->GetFileName());
+    EXPECT_TRUE(reopened->IsEqual(changed.get())) << "the plan read back is the plan changed";
+    Shot("hurry", "reopened");
+
+    window->GetPlan()->SetModified(true);
+    EndSession();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/test_support.h"
 
 #include <QApplication>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,11 @@ void EnsureQtApp()
     new QApplication(argc, argv);
 }
 
+std::string SourceFolder()
+{
+    return PERTPLAN_SOURCE_DIR;
+}
+
 std::string SampleFolder()
 {
     return (std::filesystem::path(PERTPLAN_SOURCE_DIR) / "data" / "Sample").string();
@@ -39,6 +45,25 @@ std::string TestOutputPath(const std::string& name)
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return (dir / name).string();
+}
+
+ScopedLocale::ScopedLocale(const char* name) : name_(name)
+{
+    const char* before = std::setlocale(LC_ALL, nullptr);
+    before_ = before ? before : "C";
+    if (!std::setlocale(LC_ALL, name)) return;
+    usable_ = std::localeconv()->decimal_point[0] == ',';
+    if (!usable_) std::setlocale(LC_ALL, before_.c_str());
+}
+
+ScopedLocale::~ScopedLocale()
+{
+    if (usable_) std::setlocale(LC_ALL, before_.c_str());
+}
+
+std::string ScopedLocale::Missing() const
+{
+    return "the locale " + name_ + " with a decimal comma is not installed on this machine (scripts/install-deps.sh generates it)";
 }
 
 TempDir::TempDir()

@@ -23,12 +23,36 @@ private:
     std::string path_;
 };
 
+// The root of the source tree.
+std::string SourceFolder();
 // The folder of the sample plans in the source tree, and one sample in it.
 std::string SampleFolder();
 std::string SamplePlanPath(const std::string& name);
 // A file in the build's test-output folder (made when missing), where tests
 // leave the pictures and files a developer looks at.
 std::string TestOutputPath(const std::string& name);
+
+// A locale whose numbers have a decimal comma; scripts/install-deps.sh generates it.
+inline constexpr const char* kDecimalCommaLocale = "de_DE.UTF-8";
+
+// Every category of the C library's locale set to the named locale while the
+// object lives, then the locale before it back. Usable() is false, and nothing
+// changed, when the machine lacks the locale or its numbers have no comma;
+// Missing() says so for a skipped test.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name);
+    ~ScopedLocale();
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+    bool Usable() const { return usable_; }
+    std::string Missing() const;
+
+private:
+    std::string name_;
+    std::string before_;
+    bool usable_ = false;
+};
 
 // The whole content of a file ("" when it cannot be read).
 std::string ReadAll(const std::string& path);

@@ -1,6 +1,6 @@
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 
-#include "gantt/gantt.h"
+#include "plan/gantt_state.h"
 #include "plan/pertgra.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@ namespace {
 
 const Tlistdurinterval_x& ScaleOf(const Tpertgra& plan, bool gantt)
 {
-    return gantt ? plan.GetGantt()->rulerScale : plan.scaleIntervals;
+    return gantt ? GanttState(*plan.GetGantt()).rulerScale : plan.scaleIntervals;
 }
 
 bool SameScale(const Tlistdurinterval_x& a, const Tlistdurinterval_x& b)

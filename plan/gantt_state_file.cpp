@@ -1,6 +1,6 @@
 // The Gantt block of the plan file: the current layout (version 6), the layouts
 // of versions 2 to 5 and the unversioned layout of the oldest plan files.
-#include "gantt/gantt.h"
+#include "plan/gantt_state.h"
 
 #include "core/font_brush.h"
 #include "core/record_io.h"
@@ -50,13 +50,13 @@ void TakeElement(const std::vector<T>& list, std::size_t i, U& field)
 
 } // namespace
 
-void Tgantt::SaveToFile(int handle) const
+void TGanttState::SaveToFile(int handle) const
 {
     WriteInt32(handle, kBlockVersion);
     SaveBody(handle);
 }
 
-void Tgantt::SaveBody(int handle) const
+void TGanttState::SaveBody(int handle) const
 {
     TZkFile f;
     ganttSet.SaveToFile(handle);
@@ -73,7 +73,7 @@ void Tgantt::SaveBody(int handle) const
     SaveAnnotations(handle);
 }
 
-void Tgantt::LoadFromFile(int handle)
+void TGanttState::LoadFromFile(int handle)
 {
     const auto version = static_cast<std::uint32_t>(ReadInt32(handle));
     if (version >= 6) LoadBody(handle);
@@ -82,7 +82,7 @@ void Tgantt::LoadFromFile(int handle)
     // Versions 0 and 1 hold nothing beyond the version.
 }
 
-void Tgantt::LoadBody(int handle)
+void TGanttState::LoadBody(int handle)
 {
     TZkFile f;
     ganttSet.LoadFromFile(handle);
@@ -109,7 +109,7 @@ void Tgantt::LoadBody(int handle)
     LoadAnnotations(handle);
 }
 
-void Tgantt::LoadLayoutList(int handle, std::size_t originAt)
+void TGanttState::LoadLayoutList(int handle, std::size_t originAt)
 {
     std::vector<std::int32_t> layout;
     TZkFile().ReadVector(layout, handle);
@@ -120,7 +120,7 @@ void Tgantt::LoadLayoutList(int handle, std::size_t originAt)
     TakeElement(layout, originAt + 1, originY);
 }
 
-void Tgantt::LoadBodyV4(int handle, std::uint32_t version)
+void TGanttState::LoadBodyV4(int handle, std::uint32_t version)
 {
     TZkFile f;
     LoadLayoutList(handle, 6);
@@ -146,7 +146,7 @@ void Tgantt::LoadBodyV4(int handle, std::uint32_t version)
     if (version >= 5) LoadAnnotations(handle);
 }
 
-void Tgantt::LoadBodyV2(int handle, std::uint32_t version)
+void TGanttState::LoadBodyV2(int handle, std::uint32_t version)
 {
     SkipInt32s(handle, 6);
     SkipFontRecord(handle);
@@ -177,7 +177,7 @@ void Tgantt::LoadBodyV2(int handle, std::uint32_t version)
     if (version >= 3) title = ReadCountedString(handle);
 }
 
-void Tgantt::LoadFromFileOld(int handle, double programVersion)
+void TGanttState::LoadFromFileOld(int handle, double programVersion)
 {
     // Stream strings carry the same bytes as string records; their text is not kept.
     SkipInt32s(handle, 6);
@@ -220,13 +220,13 @@ void Tgantt::LoadFromFileOld(int handle, double programVersion)
     }
 }
 
-void Tgantt::SaveAnnotations(int handle) const
+void TGanttState::SaveAnnotations(int handle) const
 {
     WriteInt32(handle, static_cast<std::int32_t>(annotations.size()));
     for (const auto& a : annotations) a->SaveToFile(handle);
 }
 
-void Tgantt::LoadAnnotations(int handle)
+void TGanttState::LoadAnnotations(int handle)
 {
     const std::int32_t count = ReadInt32(handle);
     if (count < 0) {

@@ -1,4 +1,4 @@
-#include "netview/biaozhu.h"
+#include "plan/biaozhu.h"
 
 #include "core/member_lists.h"
 #include "core/record_io.h"

@@ -1,7 +1,9 @@
-#include "gantt/gantt.h"
+#include "plan/gantt_state.h"
 
 #include "core/record_io.h"
 #include "core/record_memo.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -73,11 +75,11 @@ const std::string& DefaultTitle()
 
 } // namespace
 
-Tgantt::Tgantt() { Init(); }
+TGanttState::TGanttState() { Init(); }
 
-Tgantt::~Tgantt() = default;
+TGanttState::~TGanttState() = default;
 
-void Tgantt::Init()
+void TGanttState::Init()
 {
     AddDefaultColumns();
     ClearSelection();
@@ -95,7 +97,7 @@ void Tgantt::Init()
     showChildRowLines = true;
 }
 
-void Tgantt::AddDefaultColumns()
+void TGanttState::AddDefaultColumns()
 {
     const TShowDataList& defaults = *DefaultColumns();
     if (columns.empty()) {
@@ -107,15 +109,15 @@ void Tgantt::AddDefaultColumns()
     columns.Set(std::move(list));
 }
 
-void Tgantt::SetColumnList(TShowDataList list)
+void TGanttState::SetColumnList(TShowDataList list)
 {
     if (list == *DefaultColumns()) columns.Share(DefaultColumns());
     else columns.Set(std::move(list));
 }
 
-bool Tgantt::HasDefaultColumns() const { return columns.IsSharedWith(DefaultColumns()); }
+bool TGanttState::HasDefaultColumns() const { return columns.IsSharedWith(DefaultColumns()); }
 
-void Tgantt::ReadColumns(int handle)
+void TGanttState::ReadColumns(int handle)
 {
     // Child plans repeat one column list over and over; the list read from the
     // same bytes is shared.
@@ -131,7 +133,7 @@ void Tgantt::ReadColumns(int handle)
     if (memo) memo->Remember(handle, start, columns);
 }
 
-void Tgantt::SetDefaults()
+void TGanttState::SetDefaults()
 {
     titleDistance = 20;
     rowHeight = 25;
@@ -143,7 +145,7 @@ void Tgantt::SetDefaults()
     rulerScale.SetDefaults();
 }
 
-void Tgantt::ResetOriginAndScale()
+void TGanttState::ResetOriginAndScale()
 {
     lineWidthFactor = 1;
     originX = kDefaultOriginX;
@@ -151,19 +153,19 @@ void Tgantt::ResetOriginAndScale()
     chartFrame.SetFirstMargin(kDefaultOriginY);
 }
 
-void Tgantt::ClearSelection()
+void TGanttState::ClearSelection()
 {
     selectedWorks.clear();
     currentWork = nullptr;
 }
 
-void Tgantt::AssignColumns(const std::vector<TGanttShowData>& list)
+void TGanttState::AssignColumns(const std::vector<TGanttShowData>& list)
 {
     if (&list == &columns.Get()) return;
     SetColumnList(list);
 }
 
-void Tgantt::Assign(const Tgantt& other)
+void TGanttState::Assign(const TGanttState& other)
 {
     if (this == &other) return;
     ganttSet.Assign(other.ganttSet);
@@ -183,7 +185,7 @@ void Tgantt::Assign(const Tgantt& other)
     AssignAnnotations(other);
 }
 
-void Tgantt::AssignAnnotations(const Tgantt& other)
+void TGanttState::AssignAnnotations(const TGanttState& other)
 {
     if (this == &other) return;
     annotations.clear();
@@ -191,7 +193,7 @@ void Tgantt::AssignAnnotations(const Tgantt& other)
     for (const auto& a : other.annotations) annotations.push_back(a->Clone());
 }
 
-bool Tgantt::IsEqualAnnotations(const Tgantt& other) const
+bool TGanttState::IsEqualAnnotations(const TGanttState& other) const
 {
     if (annotations.size() != other.annotations.size()) return false;
     for (std::size_t i = 0; i < annotations.size(); ++i)
@@ -199,7 +201,7 @@ bool Tgantt::IsEqualAnnotations(const Tgantt& other) const
     return true;
 }
 
-bool Tgantt::IsEqual(const Tgantt& other) const
+bool TGanttState::IsEqual(const TGanttState& other) const
 {
     if (!ganttSet.IsEqual(other.ganttSet)) return false;
     if (!IsEqualShowDataList(columns, other.columns)) return false;
@@ -215,10 +217,19 @@ bool Tgantt::IsEqual(const Tgantt& other) const
     return IsEqualAnnotations(other);
 }
 
-std::int32_t Tgantt::RemoveCustomInfo(std::int32_t index)
+std::int32_t TGanttState::RemoveCustomInfo(std::int32_t index)
 {
     // The list is copied only when it holds the item.
     TGanttShowData item(index, -1);
     if (IndexOfShowData(item, columns) < 0) return 0;
     return RemoveCustomInfoItem(columns.Edit(), index) ? 1 : 0;
+}
+
+void TGanttState::DeselectWorks(const std::vector<Tedge*>& works)
+{
+    for (Tedge* work : works) {
+        const auto it = std::find(selectedWorks.begin(), selectedWorks.end(), work);
+        if (it != selectedWorks.end()) selectedWorks.erase(it);
+        if (currentWork == work) currentWork = nullptr;
+    }
 }

@@ -14,7 +14,7 @@
 #include "core/record_io.h"
 #include "gantt/cell_text.h"
 #include "gantt/gantt.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 #include "platform/canvas.h"
 #include "platform/saturate.h"
 #include "resources/dated_piece.h"

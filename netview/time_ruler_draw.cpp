@@ -13,7 +13,7 @@
 #include "core/number_format.h"
 #include "core/record_io.h"
 #include "core/zktime.h"
-#include "netview/time_axis.h"
+#include "plan/time_axis.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/datetime.h"
@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -35,12 +34,7 @@ std::string Gbk(const char* utf8) { return platform::Utf8ToGbk(utf8); }
 UnicodeString Number(std::int64_t n) { return ConvertToUnicodeString(IntToStdString(n)); }
 
 // A number in the general format with up to 15 significant digits ("2", "2.5").
-UnicodeString General(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return ConvertToUnicodeString(buf);
-}
+UnicodeString General(double v) { return ConvertToUnicodeString(FormatGeneralNumber(v, 15)); }
 
 // Calendar fields on the model's fixed clock.
 struct CivilDate {

@@ -1,0 +1,13 @@
+#include "gantt/gantt.h"
+
+Tgantt::Tgantt() = default;
+
+Tgantt::~Tgantt() = default;
+
+TGanttState& GanttState(Tgantt& chart) { return chart; }
+
+const TGanttState& GanttState(const Tgantt& chart) { return chart; }
+
+void TGanttChartDeleter::operator()(Tgantt* chart) const { delete chart; }
+
+TGanttChartPtr NewGanttChart() { return TGanttChartPtr(new Tgantt); }
