@@ -43,7 +43,8 @@ TAboutBoxfm::TAboutBoxfm(QWidget* owner) : QDialog(owner)
     Panel1->setStyleSheet(QStringLiteral("QFrame { background: %1; }").arg(kSkyBlue));
     Image1 = new QLabel(Panel1);
     Image1->setGeometry(2, 2, 336, 202);
-    Image1->setPixmap(QPixmap::fromImage(BuiltInBackground(336, 202, QColor(0x3A, 0x7B, 0xC8), QColor(0x12, 0x2E, 0x5A))));
+    Image1->setPixmap(
+        QPixmap::fromImage(BuiltInBackground(336, 202, QColor(0x3A, 0x7B, 0xC8), QColor(0x12, 0x2E, 0x5A))));
     Image2 = new QLabel(Panel1);
     Image2->setGeometry(4, 4, 48, 48);
     Image2->setPixmap(QPixmap::fromImage(BuiltInIcon()));

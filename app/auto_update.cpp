@@ -89,7 +89,8 @@ int TAutoUpdate::DownloadVersionFile(const std::string& localPath)
     std::filesystem::create_directories(std::filesystem::path(localPath).parent_path(), ec);
     // A file left by an earlier run must not pass for a fresh download.
     DeleteFile(localPath);
-    return downloader_ && downloader_(address_ + versionFileName_, localPath, cancel_) && FileExists(localPath) ? 0 : -1;
+    return downloader_ && downloader_(address_ + versionFileName_, localPath, cancel_) && FileExists(localPath) ? 0
+                                                                                                                : -1;
 }
 
 std::int32_t TAutoUpdate::ReadServerVersion(std::string& pageLink, std::string& downloadLink)

@@ -18,7 +18,8 @@
 class TAutoUpdate {
 public:
     // Fetches the address to the local file; true when the file is there.
-    using Downloader = std::function<bool(const std::string& url, const std::string& localPath, const std::atomic<bool>& cancel)>;
+    using Downloader =
+        std::function<bool(const std::string& url, const std::string& localPath, const std::atomic<bool>& cancel)>;
     // Shows the dialog with the page link and the download link (GBK); runs on
     // the user-interface thread while the worker waits.
     using DialogShower = std::function<void(const std::string& pageLink, const std::string& downloadLink)>;
@@ -37,7 +38,11 @@ public:
     // default $XDG_CACHE_HOME/pertplan/ (~/.cache/pertplan/).
     void SetCacheFolder(std::string folder) { cacheFolder_ = std::move(folder); }
     // The program's date number; by default the program file's last-write date.
-    void SetProgramDate(std::int32_t date) { programDate_ = date; programDateSet_ = true; }
+    void SetProgramDate(std::int32_t date)
+    {
+        programDate_ = date;
+        programDateSet_ = true;
+    }
 
     // True when the base address is an https address ending with a slash.
     static bool IsUsableServerBase(const std::string& base);

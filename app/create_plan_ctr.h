@@ -10,9 +10,9 @@ class Tpertgra;
 // The dialog's controls as plain values.
 struct TCreatePlanChoices {
     UnicodeString title;
-    TDateTime date = 0;     // the date picker; only its whole day counts
-    TDateTime time = 0;     // the time picker; only its time of day counts
-    int drawMode = 0;       // 0 "网络图", 1 "横道图"
+    TDateTime date = 0; // the date picker; only its whole day counts
+    TDateTime time = 0; // the time picker; only its time of day counts
+    int drawMode = 0;   // 0 "网络图", 1 "横道图"
     bool operator==(const TCreatePlanChoices&) const = default;
 };
 

@@ -35,7 +35,8 @@ TDateTime FromQDateTime(const QDate& date, const QTime& time)
 TfmCreatePertInf::TfmCreatePertInf(Tpertgra* plan, QWidget* parent) : QDialog(parent), plan_(plan)
 {
     setWindowTitle(QStringLiteral("工程信息"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* group = new QGroupBox(QStringLiteral("工程信息"), this);
     auto* form = new QFormLayout(group);

@@ -64,8 +64,7 @@ std::vector<TRect> TCustombitmap::TakeUnpaintedParts(const TRect& visible, int a
         return {v};
     }
     if (v.Left >= p.Left && v.Right <= p.Right && v.Top >= p.Top && v.Bottom <= p.Bottom) return {};
-    TRect t(std::min(p.Left, v.Left), std::min(p.Top, v.Top), std::max(p.Right, v.Right),
-            std::max(p.Bottom, v.Bottom));
+    TRect t(std::min(p.Left, v.Left), std::min(p.Top, v.Top), std::max(p.Right, v.Right), std::max(p.Bottom, v.Bottom));
     if (t.Left < p.Left) t.Left = std::max(image.Left, std::min(t.Left, p.Left - ahead));
     if (t.Top < p.Top) t.Top = std::max(image.Top, std::min(t.Top, p.Top - ahead));
     if (t.Right > p.Right) t.Right = std::min(image.Right, std::max(t.Right, p.Right + ahead));

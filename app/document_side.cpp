@@ -25,10 +25,8 @@ void TPertfmSide::SetCaption(const std::string& caption)
 void TPertfmSide::Maximize()
 {
     // The MDI frame around the window is what maximises.
-    if (QWidget* frame = window_->parentWidget())
-        frame->showMaximized();
-    else
-        window_->showMaximized();
+    if (QWidget* frame = window_->parentWidget()) frame->showMaximized();
+    else window_->showMaximized();
 }
 
 void TPertfmSide::RedrawDocument()

@@ -9,11 +9,11 @@
 class QWidget;
 
 struct TFileDialogRequest {
-    bool save = false;       // a save dialog (asks before overwriting)
+    bool save = false; // a save dialog (asks before overwriting)
     QString title;
-    QString folder;          // the initial folder, or empty
-    QString filter;          // "prt (*.prt)" style
-    QString defaultSuffix;   // added when the name has none
+    QString folder;        // the initial folder, or empty
+    QString filter;        // "prt (*.prt)" style
+    QString defaultSuffix; // added when the name has none
 };
 
 // The chosen path, or an empty text on cancel.

@@ -50,9 +50,8 @@ int main(int argc, char** argv)
     mainForm.show();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     RunGuarded([&] {
-        OpenCommandLine(arguments, [&mainForm](const std::string& path) {
-            mainForm.Controller().OpenFile(mainForm, path);
-        });
+        OpenCommandLine(arguments,
+                        [&mainForm](const std::string& path) { mainForm.Controller().OpenFile(mainForm, path); });
     });
     const int code = QApplication::exec();
 

@@ -59,8 +59,8 @@ void TPertMainfmCtr::RulerRange(const Tpertgra& plan, int selectorIndex, double&
 const std::vector<TPaletteTool>& TPertMainfmCtr::NetworkPalette()
 {
     using T = TPaletteTool;
-    static const std::vector<TPaletteTool> buttons = {T::Select,   T::Add,   T::Edit,     T::Delete,     T::TimeFloat,
-                                                      T::Exchange, T::Replace, T::Split,  T::FlowLine,   T::Group,
+    static const std::vector<TPaletteTool> buttons = {T::Select,   T::Add,        T::Edit,    T::Delete,   T::TimeFloat,
+                                                      T::Exchange, T::Replace,    T::Split,   T::FlowLine, T::Group,
                                                       T::Resource, T::Annotation, T::BlankRow};
     return buttons;
 }
@@ -307,10 +307,8 @@ void TPertMainfmCtr::SwitchView(TMainWindowSide& main, Tpertgra* plan, int viewK
 {
     if (!plan) return;
     plan->SetViewKind(viewKind);
-    if (viewKind == 1 || viewKind == 2)
-        ShowNetworkPalette(main);
-    else if (viewKind == 0)
-        ShowGanttPalette(main);
+    if (viewKind == 1 || viewKind == 2) ShowNetworkPalette(main);
+    else if (viewKind == 0) ShowGanttPalette(main);
     // The resource view keeps the palette it had.
 }
 
@@ -395,10 +393,8 @@ void TPertMainfmCtr::StepTimeAxis(TMainWindowSide& main, bool stretch, bool shif
     double end = -1.0;
     RulerRange(*plan, main.GetDaysPerStepIndex(), start, end);
     plan->SetModified(true);
-    if (stretch)
-        plan->IncreaseRangeScale(start, end, step);
-    else
-        plan->DecreaseRangeScale(start, end, step);
+    if (stretch) plan->IncreaseRangeScale(start, end, step);
+    else plan->DecreaseRangeScale(start, end, step);
     window->RelayoutAndRedraw();
 }
 

@@ -71,10 +71,8 @@ std::vector<QRect> TileRects(const QRect& area, int count, bool horizontal)
     for (int i = 0; i < count; ++i) {
         const int from = i * step;
         const int size = i + 1 == count ? total - from : step;
-        if (horizontal)
-            rects.emplace_back(area.left(), area.top() + from, area.width(), size);
-        else
-            rects.emplace_back(area.left() + from, area.top(), size, area.height());
+        if (horizontal) rects.emplace_back(area.left(), area.top() + from, area.width(), size);
+        else rects.emplace_back(area.left() + from, area.top(), size, area.height());
     }
     return rects;
 }

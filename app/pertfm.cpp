@@ -15,17 +15,17 @@
 #include "platform/text.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QContextMenuEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QTableWidget>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -101,12 +101,8 @@ QColor BackgroundColor(TColor c) { return ToQColor(c); }
 // ---- creation and closing ----
 
 Tpertfm::Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host, QWidget* parent)
-    : QWidget(parent),
-      host_(host),
-      plan_(std::move(plan)),
-      header_(plan_.get()),
-      undo_(host ? host->GetTempCopyThrottle() : nullptr),
-      measureCanvas_(CreateMeasureCanvas()),
+    : QWidget(parent), host_(host), plan_(std::move(plan)), header_(plan_.get()),
+      undo_(host ? host->GetTempCopyThrottle() : nullptr), measureCanvas_(CreateMeasureCanvas()),
       scrollPositions_(std::make_unique<TScrollBoxPositions>(*this))
 {
     screen_.Assign(picture_.GetBitmap());
@@ -559,8 +555,8 @@ std::int32_t Tpertfm::GetMoveFlags(Qt::MouseButtons held, Qt::KeyboardModifiers 
     return flags;
 }
 
-void Tpertfm::PaintBoxMouseDown(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers,
-                                int x, int y)
+void Tpertfm::PaintBoxMouseDown(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers, int x,
+                                int y)
 {
     const std::int32_t flags = GetButtonFlags(button, modifiers);
     scrollBox_->setFocus();
@@ -616,8 +612,7 @@ void Tpertfm::PaintBoxMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers mod
     paintBox_->update();
 }
 
-void Tpertfm::PaintBoxMouseUp(Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers modifiers, int x,
-                              int y)
+void Tpertfm::PaintBoxMouseUp(Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers modifiers, int x, int y)
 {
     if (!plan_ || plan_->IsResourceView()) return;
     const std::int32_t flags = GetButtonFlags(button, modifiers);
@@ -744,7 +739,8 @@ bool Tpertfm::eventFilter(QObject* watched, QEvent* event)
 void Tpertfm::UpdateStatusBar(const Tvertex*, const Tedge* work, const TPosition2D& point)
 {
     if (!host_ || !plan_) return;
-    host_->SetStatusText(1, work ? QStringLiteral("当前工作名称：") + ToQString(platform::GbkToUtf16(work->GetName())) : QString());
+    host_->SetStatusText(1, work ? QStringLiteral("当前工作名称：") + ToQString(platform::GbkToUtf16(work->GetName()))
+                                 : QString());
     // The date where the pointer stands on the axis (at a node, the node's
     // own date), rest days counted as the axis counts them.
     host_->SetStatusText(0, QStringLiteral("当前时间:") + DateText(plan_->TimeAtPoint(point)));

@@ -141,7 +141,8 @@ public:
     // ---- mouse, as the paint box receives it (pixels of the paint box) ----
     // button: the button pressed or released; held: the buttons held after
     // the event; modifiers: Shift and Ctrl.
-    void PaintBoxMouseDown(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers, int x, int y);
+    void PaintBoxMouseDown(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers, int x,
+                           int y);
     void PaintBoxMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers, int x, int y);
     void PaintBoxMouseUp(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers, int x, int y);
     void PaintBoxDoubleClick();

@@ -26,7 +26,9 @@ void Tpertfm::BuildPopupMenu()
         a->setEnabled(enabled);
         return a;
     };
-    auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+    auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
     auto submenu = [this](QMenu* menu, const char* name, const QString& caption, bool enabled) {
         QMenu* sub = new QMenu(caption, menu);
         QAction* a = menu->addMenu(sub);
@@ -81,7 +83,8 @@ void Tpertfm::BuildPopupMenu()
     const char* names[] = {"leftpopm", "centerpopm", "rightpopm"};
     const QString captions[] = {QStringLiteral("居左"), QStringLiteral("居中"), QStringLiteral("居右")};
     for (int i = 0; i < 3; ++i)
-        connect(entry(place, names[i], captions[i], true), &QAction::triggered, this, [this, i] { SetColumnsAlignment(i); });
+        connect(entry(place, names[i], captions[i], true), &QAction::triggered, this,
+                [this, i] { SetColumnsAlignment(i); });
     connect(entry(m, "N2", QStringLiteral("展开\\闭合"), true), &QAction::triggered, this,
             [this] { ToggleExpandedAtPoint(); });
     connect(entry(m, "Shuxinpopmenu", QStringLiteral("刷新"), true), &QAction::triggered, this,
@@ -111,7 +114,8 @@ void Tpertfm::PreparePopupMenu()
     const struct {
         const char* name;
         int kind;
-    } tools[] = {{"addpopmenu", kAddKind}, {"editpopmenu", kEditKind}, {"delpopmenu", kDeleteKind}, {"inpopmenu", kPasteKind}};
+    } tools[] = {
+        {"addpopmenu", kAddKind}, {"editpopmenu", kEditKind}, {"delpopmenu", kDeleteKind}, {"inpopmenu", kPasteKind}};
     for (const auto& t : tools)
         PopupEntry(QString::fromLatin1(t.name))->setChecked(host_ && host_->IsToolButtonDown(t.kind));
 }

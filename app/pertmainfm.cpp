@@ -16,9 +16,9 @@
 #include "core/messages.h"
 #include "plan/pertgra.h"
 #include "platform/bitmap.h"
+#include "platform/file.h"
 #include "platform/jpeg.h"
 #include "platform/metafile.h"
-#include "platform/file.h"
 #include "platform/text.h"
 
 #include <QAction>
@@ -73,13 +73,13 @@ struct PaletteEntry {
 
 // The fourteen palette buttons; the caption of the select button is its hint.
 const PaletteEntry kPaletteEntries[] = {
-    {TPaletteTool::Select, "selectbut", u"选择"},       {TPaletteTool::Add, "addbut", u"添加"},
-    {TPaletteTool::Edit, "editbut", u"编辑"},           {TPaletteTool::Delete, "delbut", u"删除"},
-    {TPaletteTool::TimeFloat, "timedicbut", u"时差"},   {TPaletteTool::Exchange, "jhbut", u"交换"},
-    {TPaletteTool::Replace, "inbut", u"替换"},          {TPaletteTool::Split, "fenduanbut", u"分段"},
-    {TPaletteTool::FlowLine, "liushuibut", u"流水"},    {TPaletteTool::Group, "fenzubut", u"分组"},
-    {TPaletteTool::Resource, "resbut", u"资源"},        {TPaletteTool::Annotation, "biaozhubut", u"标注"},
-    {TPaletteTool::BlankRow, "khbut", u"空行"},         {TPaletteTool::ChildWork, "ChildWorkbut", u"子工作"},
+    {TPaletteTool::Select, "selectbut", u"选择"},     {TPaletteTool::Add, "addbut", u"添加"},
+    {TPaletteTool::Edit, "editbut", u"编辑"},         {TPaletteTool::Delete, "delbut", u"删除"},
+    {TPaletteTool::TimeFloat, "timedicbut", u"时差"}, {TPaletteTool::Exchange, "jhbut", u"交换"},
+    {TPaletteTool::Replace, "inbut", u"替换"},        {TPaletteTool::Split, "fenduanbut", u"分段"},
+    {TPaletteTool::FlowLine, "liushuibut", u"流水"},  {TPaletteTool::Group, "fenzubut", u"分组"},
+    {TPaletteTool::Resource, "resbut", u"资源"},      {TPaletteTool::Annotation, "biaozhubut", u"标注"},
+    {TPaletteTool::BlankRow, "khbut", u"空行"},       {TPaletteTool::ChildWork, "ChildWorkbut", u"子工作"},
 };
 
 QToolButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint = QString())
@@ -327,8 +327,10 @@ void Tpertmainfm::BuildToolBars()
     scale->setSpacing(1);
     cbbaddxmode = new QComboBox(pnlScaletool);
     cbbaddxmode->setObjectName(QStringLiteral("cbbaddxmode"));
-    addx = MakeButton(pnlScaletool, QStringLiteral("addx"), QStringLiteral("↔"), Q(u"标尺横向伸长(按下Shift键时为粗调)"));
-    lessx = MakeButton(pnlScaletool, QStringLiteral("lessx"), QStringLiteral("→←"), Q(u"标尺横向压缩(按下Shift键时为粗调)"));
+    addx =
+        MakeButton(pnlScaletool, QStringLiteral("addx"), QStringLiteral("↔"), Q(u"标尺横向伸长(按下Shift键时为粗调)"));
+    lessx = MakeButton(pnlScaletool, QStringLiteral("lessx"), QStringLiteral("→←"),
+                       Q(u"标尺横向压缩(按下Shift键时为粗调)"));
     addy = MakeButton(pnlScaletool, QStringLiteral("addy"), QStringLiteral("↕"), Q(u"纵向伸长"));
     lessy = MakeButton(pnlScaletool, QStringLiteral("lessy"), QStringLiteral("↓↑"), Q(u"纵向压缩"));
     scale->addWidget(cbbaddxmode);
@@ -475,8 +477,8 @@ void Tpertmainfm::SetToolLayout()
 {
     QPalette palette;
     palette.setColor(QPalette::Window, kToolBarColor);
-    for (QWidget* bar : {static_cast<QWidget*>(coolbrTop), static_cast<QWidget*>(coolbrViews_),
-                         static_cast<QWidget*>(coolbarCmd)}) {
+    for (QWidget* bar :
+         {static_cast<QWidget*>(coolbrTop), static_cast<QWidget*>(coolbrViews_), static_cast<QWidget*>(coolbarCmd)}) {
         bar->setAutoFillBackground(true);
         bar->setPalette(palette);
     }
@@ -664,8 +666,7 @@ std::string Tpertmainfm::AskPictureFileName()
     return ToGbk(AskFileName(this, request));
 }
 
-void Tpertmainfm::WritePicture(TPictureKind kind, Tpertgra& plan, double width, double height,
-                               const std::string& path)
+void Tpertmainfm::WritePicture(TPictureKind kind, Tpertgra& plan, double width, double height, const std::string& path)
 {
     const std::string file = platform::GbkToUtf8(path);
     bool written = false;
@@ -741,10 +742,7 @@ std::vector<QString> Tpertmainfm::DisabledEntries() const
     return names;
 }
 
-void Tpertmainfm::SaveDocument(Tpertfm& window)
-{
-    controller_.Save(*this, SideOf(&window));
-}
+void Tpertmainfm::SaveDocument(Tpertfm& window) { controller_.Save(*this, SideOf(&window)); }
 
 bool Tpertmainfm::SaveDocumentAs(Tpertfm& window) { return controller_.SaveAs(*this, SideOf(&window)); }
 
@@ -830,7 +828,8 @@ void Tpertmainfm::showEvent(QShowEvent* event)
     setupDone_ = true;
     RunGuarded([this] {
         const std::string ini = TPertInifile::GetIniFileName();
-        LoadFileMenu(controller_.RecentFiles(), ini, menuFile, static_cast<int>(menuFile->actions().indexOf(FileExitItem)),
+        LoadFileMenu(controller_.RecentFiles(), ini, menuFile,
+                     static_cast<int>(menuFile->actions().indexOf(FileExitItem)),
                      [this](QAction* item) { RecentFileClick(item); });
         setWindowTitle(FromGbkText(GetWindowTitle()));
         cbbaddxmode->clear();
@@ -900,8 +899,7 @@ bool Tpertmainfm::eventFilter(QObject* watched, QEvent* event)
         RunGuarded([&] {
             if (watched == addx)
                 controller_.StretchTimeAxis(*this, shift, at.x(), at.y(), button->width(), button->height());
-            else
-                controller_.CompressTimeAxis(*this, shift, at.x(), at.y(), button->width(), button->height());
+            else controller_.CompressTimeAxis(*this, shift, at.x(), at.y(), button->width(), button->height());
         });
         return false;
     }

@@ -82,8 +82,7 @@ public:
     std::string AskSampleFileName(const std::string& folder) override;
     std::string AskSaveFileName() override;
     std::string AskPictureFileName() override;
-    void WritePicture(TPictureKind kind, Tpertgra& plan, double width, double height,
-                      const std::string& path) override;
+    void WritePicture(TPictureKind kind, Tpertgra& plan, double width, double height, const std::string& path) override;
     void PrintPlan(const Tpertgra& plan) override;
     void ShowPaletteButtons(const std::vector<TPaletteTool>& buttons, bool ganttPanels) override;
     TPaletteTool GetPressedTool() const override;

@@ -1,8 +1,8 @@
 #include "app/print_preview_controller.h"
 
+#include "core/draw_mode.h"
 #include "core/messages.h"
 #include "core/zk_printer.h"
-#include "core/draw_mode.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/messagebox.h"

@@ -15,9 +15,9 @@ class Tpertgra;
 struct TPreviewSheet {
     int Row = 0;
     int Column = 0;
-    TRect Sheet;   // the white page
-    TRect Source;  // the part of the preview picture shown on it
-    TPoint Dest;   // where that part goes: the page's corner inside its margins
+    TRect Sheet;  // the white page
+    TRect Source; // the part of the preview picture shown on it
+    TPoint Dest;  // where that part goes: the page's corner inside its margins
     // The shadow: a line down the right edge and on along the bottom.
     TPoint ShadowTop, ShadowCorner, ShadowLeft;
 };
@@ -25,11 +25,11 @@ struct TPreviewSheet {
 class TpreviewfmCtr {
 public:
     // The magnification selector's entries; the first is selected at start.
-    static constexpr std::array<const char16_t*, 10> kMagnifications = {
-        u"100%", u"90%", u"80%", u"70%", u"60%", u"50%", u"40%", u"30%", u"20%", u"10%"};
+    static constexpr std::array<const char16_t*, 10> kMagnifications = {u"100%", u"90%", u"80%", u"70%", u"60%",
+                                                                        u"50%",  u"40%", u"30%", u"20%", u"10%"};
     // The days-per-step selector's entries and the days each stands for.
-    static constexpr std::array<const char16_t*, 8> kDaysPerStepTexts = {
-        u"1天/格", u"2天/格", u"3天/格", u"4天/格", u"5天/格", u"10天/格", u"15天/格", u"30天/格"};
+    static constexpr std::array<const char16_t*, 8> kDaysPerStepTexts = {u"1天/格", u"2天/格",  u"3天/格",  u"4天/格",
+                                                                         u"5天/格", u"10天/格", u"15天/格", u"30天/格"};
     static constexpr std::array<int, 8> kDaysPerStep = {1, 2, 3, 4, 5, 10, 15, 30};
     static constexpr int kSheetGap = 10;
     static constexpr int kShadowWidth = 4;

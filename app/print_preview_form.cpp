@@ -57,7 +57,8 @@ private:
     Tpreviewfm* form_;
 };
 
-template <typename Command> void Tpreviewfm::RunAndRebuild(Command command)
+template <typename Command>
+void Tpreviewfm::RunAndRebuild(Command command)
 {
     command();
     Rebuild();
@@ -67,8 +68,8 @@ Tpreviewfm::Tpreviewfm(Tpertgra* plan, const TZkPrinter& printer, QWidget* paren
     : QDialog(parent), plan_(plan), printer_(printer)
 {
     setWindowTitle(QStringLiteral("预览"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
     setWindowState(Qt::WindowMaximized);
     setModal(true);
 
@@ -152,9 +153,12 @@ Tpreviewfm::Tpreviewfm(Tpertgra* plan, const TZkPrinter& printer, QWidget* paren
             [this] { RunAndRebuild([this] { emit increaseRowHeightRequested(); }); });
     connect(SpeedButton4, &QPushButton::clicked, this,
             [this] { RunAndRebuild([this] { emit decreaseRowHeightRequested(); }); });
-    connect(SpeedButton6, &QPushButton::clicked, this, [this] { RunAndRebuild([this] { plan_->IncreasePrintZoom(2); }); });
-    connect(SpeedButton7, &QPushButton::clicked, this, [this] { RunAndRebuild([this] { plan_->DecreasePrintZoom(2); }); });
-    connect(Printadjbut, &QPushButton::clicked, this, [this] { RunAndRebuild([this] { emit printSettingsRequested(); }); });
+    connect(SpeedButton6, &QPushButton::clicked, this,
+            [this] { RunAndRebuild([this] { plan_->IncreasePrintZoom(2); }); });
+    connect(SpeedButton7, &QPushButton::clicked, this,
+            [this] { RunAndRebuild([this] { plan_->DecreasePrintZoom(2); }); });
+    connect(Printadjbut, &QPushButton::clicked, this,
+            [this] { RunAndRebuild([this] { emit printSettingsRequested(); }); });
     connect(printsetupbut, &QPushButton::clicked, this, [this] {
         RunAndRebuild([this] {
             emit printerSetupRequested();
@@ -241,9 +245,8 @@ void Tpreviewfm::PaintPages(QPainter& painter)
         if (!image.isNull() && source.width() > 0 && source.height() > 0)
             painter.drawImage(QPoint(s.Dest.x, s.Dest.y), image, source);
         painter.setPen(shadow);
-        const QPoint corners[] = {{s.ShadowTop.x, s.ShadowTop.y},
-                                  {s.ShadowCorner.x, s.ShadowCorner.y},
-                                  {s.ShadowLeft.x, s.ShadowLeft.y}};
+        const QPoint corners[] = {
+            {s.ShadowTop.x, s.ShadowTop.y}, {s.ShadowCorner.x, s.ShadowCorner.y}, {s.ShadowLeft.x, s.ShadowLeft.y}};
         painter.drawPolyline(corners, 3);
     }
 }
@@ -261,7 +264,8 @@ void Tpreviewfm::cbbviewbiliChange()
 void Tpreviewfm::cbbScalestepCloseUp(int index)
 {
     if (index < 0 || index >= static_cast<int>(TpreviewfmCtr::kDaysPerStep.size())) return;
-    RunAndRebuild([this, index] { emit daysPerStepChosen(TpreviewfmCtr::kDaysPerStep[static_cast<std::size_t>(index)]); });
+    RunAndRebuild(
+        [this, index] { emit daysPerStepChosen(TpreviewfmCtr::kDaysPerStep[static_cast<std::size_t>(index)]); });
 }
 
 bool Tpreviewfm::eventFilter(QObject* watched, QEvent* event)

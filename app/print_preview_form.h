@@ -82,7 +82,8 @@ private:
     void cbbviewbiliChange();
     void cbbScalestepCloseUp(int index);
     // Runs a command that changes the plan or the printer, then rebuilds.
-    template <typename Command> void RunAndRebuild(Command command);
+    template <typename Command>
+    void RunAndRebuild(Command command);
 
     Tpertgra* plan_;
     const TZkPrinter& printer_;

@@ -46,8 +46,9 @@ QPushButton* MakeLinkButton(QWidget* parent, const QString& caption, const QColo
     QFont font = button->font();
     font.setUnderline(true);
     button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; text-align: left; }")
-                              .arg(color.name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; text-align: left; }")
+            .arg(color.name()));
     return button;
 }
 

@@ -19,7 +19,8 @@ TfmSoftUpdate::TfmSoftUpdate(const std::string& pageLink, const std::string& dow
     setWindowTitle(QStringLiteral("软件更新"));
     Panel1 = new QFrame(this);
     auto* background = new QLabel(Panel1);
-    background->setPixmap(QPixmap::fromImage(BuiltInBackground(387, 131, QColor(0x1E, 0x4E, 0x8C), QColor(0x10, 0x20, 0x40))));
+    background->setPixmap(
+        QPixmap::fromImage(BuiltInBackground(387, 131, QColor(0x1E, 0x4E, 0x8C), QColor(0x10, 0x20, 0x40))));
     background->setObjectName(QStringLiteral("background"));
     background->setScaledContents(true);
     background->setGeometry(0, 0, 387, 131);
@@ -32,8 +33,9 @@ TfmSoftUpdate::TfmSoftUpdate(const std::string& pageLink, const std::string& dow
     };
     Label1 = label(QStringLiteral("发现新版本，请到"));
     // The button shows the address it opens.
-    btnHttp = MakeLinkButton(Panel1, FromGbk(pageLink_.empty() ? platform::Utf8ToGbk(buildsettings::kMakerWebAddress) : pageLink_),
-                             QColor(Qt::cyan));
+    btnHttp = MakeLinkButton(
+        Panel1, FromGbk(pageLink_.empty() ? platform::Utf8ToGbk(buildsettings::kMakerWebAddress) : pageLink_),
+        QColor(Qt::cyan));
     Label2 = label(QStringLiteral("下载中心下载或直接点击"));
     btnDownloadfile = MakeLinkButton(Panel1, QStringLiteral("这里"), QColor(Qt::cyan));
     Label3 = label(QStringLiteral("网络版请直接与本公司联系！"));

@@ -32,10 +32,12 @@ Tfengmianfm::Tfengmianfm(QWidget* owner) : QWidget(owner, Qt::SplashScreen | Qt:
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Image1 = new QLabel(Panel1);
     Image1->setGeometry(2, 2, 515, 165);
-    Image1->setPixmap(QPixmap::fromImage(BuiltInBackground(515, 165, QColor(0x2A, 0x6F, 0xB8), QColor(0x0E, 0x2A, 0x52))));
+    Image1->setPixmap(
+        QPixmap::fromImage(BuiltInBackground(515, 165, QColor(0x2A, 0x6F, 0xB8), QColor(0x0E, 0x2A, 0x52))));
     Image2 = new QLabel(Panel1);
     Image2->setGeometry(2, 167, 515, 178);
-    Image2->setPixmap(QPixmap::fromImage(BuiltInBackground(515, 178, QColor(0x0E, 0x2A, 0x52), QColor(0x06, 0x12, 0x26))));
+    Image2->setPixmap(
+        QPixmap::fromImage(BuiltInBackground(515, 178, QColor(0x0E, 0x2A, 0x52), QColor(0x06, 0x12, 0x26))));
     Lbsoftname = new QLabel(Panel1);
     Lbsoftname->setGeometry(8, 176, 493, 41);
     Lbsoftname->setFont(ShellFont(QStringLiteral("隶书"), 27, false, true));

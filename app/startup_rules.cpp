@@ -51,7 +51,8 @@ TStartupRequest DecideCommandLine(const std::vector<std::string>& arguments, boo
     return request;
 }
 
-void OpenCommandLine(const std::vector<std::string>& arguments, const std::function<void(const std::string& gbkPath)>& openFile)
+void OpenCommandLine(const std::vector<std::string>& arguments,
+                     const std::function<void(const std::string& gbkPath)>& openFile)
 {
     const std::string tmp = TempCopyPath();
     const TStartupRequest request = DecideCommandLine(arguments, FileExists(tmp));

@@ -46,7 +46,8 @@ TStartupRequest DecideCommandLine(const std::vector<std::string>& arguments, boo
 // Carries the request out: stores the budget table's path in the program's
 // budget importer, opens the plan through the given function, or asks "是否恢复
 // 上次非正常退出自动备份的文件?" and on Yes opens the temporary copy.
-void OpenCommandLine(const std::vector<std::string>& arguments, const std::function<void(const std::string& gbkPath)>& openFile);
+void OpenCommandLine(const std::vector<std::string>& arguments,
+                     const std::function<void(const std::string& gbkPath)>& openFile);
 
 // The single-instance step of start-up: when another instance runs, it has
 // been asked to come to the front, "该程序已经运行！" is shown and the result is

@@ -110,7 +110,8 @@ void BM_DurationEdit(benchmark::State& state, bool chain)
     auto edit = [&](Tedge* w, bool longer) {
         w->ChangeDuration(w->GetDuration() + (longer ? 3.0 : -3.0), plan.get(), false);
     };
-    Tedge* w = chain ? plan->orderedNodes.front()->GetFirstWork() : FarthestReaching(*plan, FirstWorks(*plan, 4, true), edit);
+    Tedge* w =
+        chain ? plan->orderedNodes.front()->GetFirstWork() : FarthestReaching(*plan, FirstWorks(*plan, 4, true), edit);
     Repeat(state, *plan, [&](bool forth) { edit(w, forth); });
 }
 
@@ -120,7 +121,8 @@ void BM_StartMove(benchmark::State& state, bool chain)
     auto edit = [&](Tedge* w, bool later) { w->SetStartOffset(w->GetStart() + (later ? 1.0 : -1.0), plan.get()); };
     // A serial chain has no float: its first work moves its source node, and
     // with it the whole plan.
-    Tedge* w = chain ? plan->orderedNodes.front()->GetFirstWork() : FarthestReaching(*plan, FirstWorks(*plan, 64, false), edit);
+    Tedge* w = chain ? plan->orderedNodes.front()->GetFirstWork()
+                     : FarthestReaching(*plan, FirstWorks(*plan, 64, false), edit);
     Repeat(state, *plan, [&](bool forth) { edit(w, forth); });
 }
 

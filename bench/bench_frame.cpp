@@ -9,9 +9,9 @@
 #include "platform/qt/qt_canvas.h"
 #include "resources/work_resources.h"
 
+#include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QImage>
-#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 

@@ -6,8 +6,8 @@
 #include "file/plan_file.h"
 #include "gantt/gantt.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <QGuiApplication>
 
 #include <cstdlib>
 

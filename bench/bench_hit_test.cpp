@@ -10,8 +10,8 @@
 #include "core/text_layout.h"
 #include "platform/saturate.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <QGuiApplication>
 
 #include <cmath>
 #include <cstdlib>

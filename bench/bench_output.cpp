@@ -12,8 +12,8 @@
 #include "platform/jpeg.h"
 #include "platform/printer.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,15 +8,15 @@
 #include "calendar/chart_frame.h"
 #include "core/draw_mode.h"
 #include "file/plan_file.h"
+#include "model/work_kinds.h"
 #include "plan/biaozhu.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/recording_canvas.h"
-#include "model/work_kinds.h"
 #include "resources/work_resources.h"
 
+#include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QImage>
-#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <random>
@@ -61,7 +61,8 @@ std::unique_ptr<Tpertgra> GenerateChainedPlan(int workCount, unsigned seed = 1)
     };
     int made = 0;
     for (int l = 0; l < kLines; ++l) {
-        for (int i = 0; i <= perLine; ++i) lines[static_cast<std::size_t>(l)].push_back(plan->AddNode(std::make_unique<Tvertex>()));
+        for (int i = 0; i <= perLine; ++i)
+            lines[static_cast<std::size_t>(l)].push_back(plan->AddNode(std::make_unique<Tvertex>()));
         for (int i = 0; i < perLine; ++i, ++made)
             link(lines[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)],
                  lines[static_cast<std::size_t>(l)][static_cast<std::size_t>(i + 1)], 1 + rng() % 10, false, l);
@@ -121,8 +122,8 @@ std::unique_ptr<Tpertgra> PaintedPlan(int works, int viewKind, bool chained)
         plan->groups.AddCell(cell);
     }
     for (int k = 0; k < 12; ++k)
-        plan->annotations.push_back(std::make_unique<TBiaoZhu>(*plan, 30.0 * k, 5.0 + 3 * k, 0.0,
-                                                               TPosition2D(30.0 * k + 200, 400)));
+        plan->annotations.push_back(
+            std::make_unique<TBiaoZhu>(*plan, 30.0 * k, 5.0 + 3 * k, 0.0, TPosition2D(30.0 * k + 200, 400)));
     plan->Refresh(TPertDrawMode());
     return plan;
 }

@@ -12,7 +12,7 @@ namespace {
 const std::array<std::string, Tpertgrid::RulerCount>& RulerTitles()
 {
     static const std::array<std::string, Tpertgrid::RulerCount> titles = {
-        platform::Utf8ToGbk("工程标尺"), platform::Utf8ToGbk("年"),   platform::Utf8ToGbk("月"),
+        platform::Utf8ToGbk("工程标尺"), platform::Utf8ToGbk("年"),     platform::Utf8ToGbk("月"),
         platform::Utf8ToGbk("工程月"),   platform::Utf8ToGbk("工程周"), platform::Utf8ToGbk("周"),
         platform::Utf8ToGbk("星期"),     platform::Utf8ToGbk("日"),
     };
@@ -88,9 +88,8 @@ bool Tpertgrid::IsEqual(const Tpertgrid* other) const
     for (int i = 0; i < RulerCount; ++i)
         if (!Rulers[i].IsEqual(&other->Rulers[i])) return false;
     if (!Explain.IsEqual(&other->Explain)) return false;
-    if (LeftMargin != other->LeftMargin || RightMargin != other->RightMargin ||
-        BottomMargin != other->BottomMargin || TopMargin != other->TopMargin ||
-        FrameLineWidth != other->FrameLineWidth)
+    if (LeftMargin != other->LeftMargin || RightMargin != other->RightMargin || BottomMargin != other->BottomMargin ||
+        TopMargin != other->TopMargin || FrameLineWidth != other->FrameLineWidth)
         return false;
     for (int i = 0; i < 4; ++i)
         if (PrintColors[i] != other->PrintColors[i] || ScreenColors[i] != other->ScreenColors[i]) return false;
@@ -255,8 +254,7 @@ void Tpertgrid::SetExplainFlags(const std::vector<bool>& flags)
 
 std::vector<std::int32_t> Tpertgrid::GetExplainLayout() const
 {
-    return {Explain.ShowMode, Explain.PanelWidth, Explain.PanelHeight, Explain.NoteLeftMargin,
-            Explain.NoteRightMargin};
+    return {Explain.ShowMode, Explain.PanelWidth, Explain.PanelHeight, Explain.NoteLeftMargin, Explain.NoteRightMargin};
 }
 
 void Tpertgrid::SetExplainLayout(const std::vector<std::int32_t>& layout)

@@ -83,10 +83,8 @@ void TPertTime_out::Normalize()
     // disjoint, and intervals that merely touch are kept as the file has them.
     std::vector<Ttimeintval> merged;
     for (const Ttimeintval& r : Intervals) {
-        if (!merged.empty() && r.start < merged.back().end)
-            merged.back().end = std::max(merged.back().end, r.end);
-        else
-            merged.push_back(r);
+        if (!merged.empty() && r.start < merged.back().end) merged.back().end = std::max(merged.back().end, r.end);
+        else merged.push_back(r);
     }
     Intervals = std::move(merged);
 }

@@ -141,9 +141,7 @@ void Tlistdurinterval_x::SetScale(double start, double end, double scale)
             intervals.insert(intervals.begin() + static_cast<std::ptrdiff_t>(i), n);
             PurgeMarked();
             return;
-        case RelOverlapsEnd:
-            e.end = n.start;
-            break;
+        case RelOverlapsEnd: e.end = n.start; break;
         case RelCovers:
         case RelInside:
             e.start = kMarked;

@@ -2,10 +2,7 @@
 
 #include "core/record_io.h"
 
-void TTimeDataShowMode::SetDefaults()
-{
-    Flags = {1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0};
-}
+void TTimeDataShowMode::SetDefaults() { Flags = {1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0}; }
 
 void TTimeDataShowMode::GetTimeParamFlags(bool& es, bool& ef, bool& ls, bool& lf, bool& tf, bool& ff) const
 {
@@ -46,10 +43,7 @@ void TTimeDataShowMode::GetDateParts(bool& year, bool& month, bool& day) const
     day = Get(DateDay);
 }
 
-bool TTimeDataShowMode::IsMonthDayOnly() const
-{
-    return !Get(DateYear) && Get(DateMonth) && Get(DateDay);
-}
+bool TTimeDataShowMode::IsMonthDayOnly() const { return !Get(DateYear) && Get(DateMonth) && Get(DateDay); }
 
 void TTimeDataShowMode::SetMonthDayOnly(bool monthDayOnly)
 {

@@ -9,10 +9,17 @@ class TTimeDataShowMode {
 public:
     // Flag indices.
     enum : int {
-        ShowES = 0, ShowEF, ShowLS, ShowLF, ShowTF, ShowFF,
-        ConnectorLine = 6,  // a line between a work and its parameters
+        ShowES = 0,
+        ShowEF,
+        ShowLS,
+        ShowLF,
+        ShowTF,
+        ShowFF,
+        ConnectorLine = 6,   // a line between a work and its parameters
         NonCriticalOnly = 7, // critical works show no parameters
-        DateYear = 8, DateMonth = 9, DateDay = 10,
+        DateYear = 8,
+        DateMonth = 9,
+        DateDay = 10,
         // 11 to 13 carry no meaning; they are kept, copied, compared and stored.
         ProjectDays = 14, // parameters as project-day numbers instead of dates
         FlagCount = 15

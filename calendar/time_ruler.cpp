@@ -60,8 +60,8 @@ bool Tprojectscale::IsEqual(const Tprojectscale* other) const
     if (!other) return false;
     return Title == other->Title && TitleFont.IsEqual(other->TitleFont) && TitleWidth == other->TitleWidth &&
            ScaleFont.IsEqual(other->ScaleFont) && ScaleLineWidth == other->ScaleLineWidth &&
-           LabelSpacing == other->LabelSpacing && TickSpacing == other->TickSpacing &&
-           LineColor == other->LineColor && EdgeLineWidth == other->EdgeLineWidth && GridLine == other->GridLine &&
+           LabelSpacing == other->LabelSpacing && TickSpacing == other->TickSpacing && LineColor == other->LineColor &&
+           EdgeLineWidth == other->EdgeLineWidth && GridLine == other->GridLine &&
            GridLineColor == other->GridLineColor && GridLineWidth == other->GridLineWidth && Height == other->Height;
 }
 

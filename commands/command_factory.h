@@ -19,5 +19,8 @@ public:
     // of them selects as the select tool does.
     static std::unique_ptr<CPertCommand> CreateEditCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
     static std::unique_ptr<CPertCommand> CreateDeleteCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
-    static std::unique_ptr<CPertCommand> CreateTimedicCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
+    static std::unique_ptr<CPertCommand> CreateTimedicCommand(const Tpertgra* plan)
+    {
+        return CreateSelectCommand(plan);
+    }
 };

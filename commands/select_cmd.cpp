@@ -27,8 +27,7 @@ bool TSelectCmd::TakeRepainted()
 }
 
 // Both select tools share the press; only what a gesture starts on differs.
-std::int32_t TSelectCmd::MouseDown(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
-                                   const TPertDrawMode&)
+std::int32_t TSelectCmd::MouseDown(Tpertgra* plan, std::int32_t flags, const TPosition2D& point, const TPertDrawMode&)
 {
     if (!(flags & kMouseLeft)) {
         pressCount = 0;
@@ -85,8 +84,8 @@ void TSelectCmd::UpdateDragCursor(const Tpertgra* plan, std::int32_t flags, cons
     if (nodeUnderPointer) PertCursor.SetHandCursor();
 }
 
-void TSelectCmd::DrawWorkMoveFeedback(const Tpertgra* plan, const Tedge* work, const TPosition2D& point,
-                                      bool repainted, const TPertDrawMode& mode) const
+void TSelectCmd::DrawWorkMoveFeedback(const Tpertgra* plan, const Tedge* work, const TPosition2D& point, bool repainted,
+                                      const TPertDrawMode& mode) const
 {
     if (!work || !plan) return;
     const double dy = point.y - plan->GetWorkRowY(work);
@@ -238,8 +237,7 @@ std::int32_t TSelectGanttCmd::MouseMove(Tpertgra* plan, std::int32_t, const TPos
     return 0;
 }
 
-std::int32_t TSelectGanttCmd::MouseUp(Tpertgra* plan, std::int32_t, const TPosition2D& point,
-                                      const TPertDrawMode& mode)
+std::int32_t TSelectGanttCmd::MouseUp(Tpertgra* plan, std::int32_t, const TPosition2D& point, const TPertDrawMode& mode)
 {
     if (doubleClickSeen && pressCount > 2) {
         doubleClickSeen = false;

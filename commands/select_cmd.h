@@ -35,8 +35,7 @@ public:
     // then laid out anew).
     bool MoveNodeToRow(Tpertgra* plan, Tvertex* node, const TPosition2D& point, const TPertDrawMode& mode);
     // Hands a finished node or work drag to the plan; 1 when the plan changed.
-    std::int32_t ApplyDrag(Tpertgra* plan, const TPosition2D& start, const TPosition2D& end,
-                           const TPertDrawMode& mode);
+    std::int32_t ApplyDrag(Tpertgra* plan, const TPosition2D& start, const TPosition2D& end, const TPertDrawMode& mode);
 
     char GetMode() const { return mode_; }
     std::int32_t GetPressFlags() const { return pressFlags; }

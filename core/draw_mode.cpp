@@ -68,8 +68,8 @@ bool TPertDrawMode::ApplyZoomToCanvas() const
 
 bool TPertDrawMode::IsPrintKind(int outputKind)
 {
-    return outputKind == kOutputScreenPrintColors || outputKind == kOutputPicture || outputKind == kOutputPrintPreview ||
-           outputKind == kOutputPrinter;
+    return outputKind == kOutputScreenPrintColors || outputKind == kOutputPicture ||
+           outputKind == kOutputPrintPreview || outputKind == kOutputPrinter;
 }
 
 int SetZoomMapping(TCanvas& dc, float sx, float sy)

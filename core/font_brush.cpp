@@ -63,10 +63,7 @@ TZkFont& TZkFont::Assign(const TZkFont& other)
     return *this;
 }
 
-void TZkFont::SetFont(const std::string& name, int size, TColor color)
-{
-    SetFont(ConvertFontName(name), size, color);
-}
+void TZkFont::SetFont(const std::string& name, int size, TColor color) { SetFont(ConvertFontName(name), size, color); }
 
 void TZkFont::SetFont(const UnicodeString& name, int size, TColor color)
 {
@@ -89,7 +86,8 @@ void TZkFont::SaveToFile(int handle) const
     WriteInt32(handle, font_.Color);
     WriteInt32(handle, font_.Size());
     WriteField(handle, font_.Charset);
-    for (TFontStyles flag : {fsBold, fsItalic, fsUnderline, fsStrikeOut}) WriteInt32(handle, (font_.Style & flag) ? 1 : 0);
+    for (TFontStyles flag : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+        WriteInt32(handle, (font_.Style & flag) ? 1 : 0);
 }
 
 void TZkFont::LoadFromFile(int handle)
@@ -207,9 +205,28 @@ void TZkFile::ReadFontVectorFixed(std::vector<TZkFont>& v, int handle)
 namespace {
 
 enum ValueType : std::uint8_t {
-    vaNull = 0, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue,
-    vaBinary, vaSet, vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString,
-    vaInt64, vaUTF8String, vaDouble
+    vaNull = 0,
+    vaList,
+    vaInt8,
+    vaInt16,
+    vaInt32,
+    vaExtended,
+    vaString,
+    vaIdent,
+    vaFalse,
+    vaTrue,
+    vaBinary,
+    vaSet,
+    vaLString,
+    vaNil,
+    vaCollection,
+    vaSingle,
+    vaCurrency,
+    vaDate,
+    vaWString,
+    vaInt64,
+    vaUTF8String,
+    vaDouble
 };
 
 struct StreamValue {
@@ -262,30 +279,60 @@ public:
         }
         const std::uint8_t type = Byte();
         switch (type) {
-        case vaInt8: v.kind = StreamValue::Integer; v.integer = static_cast<std::int8_t>(Byte()); break;
-        case vaInt16: v.kind = StreamValue::Integer; v.integer = Int<std::int16_t>(); break;
-        case vaInt32: v.kind = StreamValue::Integer; v.integer = Int<std::int32_t>(); break;
-        case vaInt64: v.kind = StreamValue::Integer; v.integer = Int<std::int64_t>(); break;
-        case vaString: v.kind = StreamValue::Text; v.text = platform::GbkToUtf16(ShortString()); break;
-        case vaLString: v.kind = StreamValue::Text; v.text = platform::GbkToUtf16(Raw(Length())); break;
-        case vaUTF8String: v.kind = StreamValue::Text; v.text = platform::Utf8ToUtf16(Raw(Length())); break;
+        case vaInt8:
+            v.kind = StreamValue::Integer;
+            v.integer = static_cast<std::int8_t>(Byte());
+            break;
+        case vaInt16:
+            v.kind = StreamValue::Integer;
+            v.integer = Int<std::int16_t>();
+            break;
+        case vaInt32:
+            v.kind = StreamValue::Integer;
+            v.integer = Int<std::int32_t>();
+            break;
+        case vaInt64:
+            v.kind = StreamValue::Integer;
+            v.integer = Int<std::int64_t>();
+            break;
+        case vaString:
+            v.kind = StreamValue::Text;
+            v.text = platform::GbkToUtf16(ShortString());
+            break;
+        case vaLString:
+            v.kind = StreamValue::Text;
+            v.text = platform::GbkToUtf16(Raw(Length()));
+            break;
+        case vaUTF8String:
+            v.kind = StreamValue::Text;
+            v.text = platform::Utf8ToUtf16(Raw(Length()));
+            break;
         case vaWString: {
             const std::uint32_t chars = Length();
             const std::string raw = Raw(static_cast<std::size_t>(chars) * 2);
             for (std::size_t i = 0; i + 1 < raw.size(); i += 2)
-                v.text.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(raw[i]) | (static_cast<std::uint8_t>(raw[i + 1]) << 8)));
+                v.text.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(raw[i]) |
+                                                       (static_cast<std::uint8_t>(raw[i + 1]) << 8)));
             v.kind = StreamValue::Text;
             break;
         }
-        case vaIdent: v.kind = StreamValue::Ident; v.ident = ShortString(); break;
-        case vaFalse: case vaTrue: case vaNull: case vaNil: break;
+        case vaIdent:
+            v.kind = StreamValue::Ident;
+            v.ident = ShortString();
+            break;
+        case vaFalse:
+        case vaTrue:
+        case vaNull:
+        case vaNil: break;
         case vaSet:
             v.kind = StreamValue::Set;
             for (std::string m = ShortString(); !failed_ && !m.empty(); m = ShortString()) v.members.push_back(m);
             break;
         case vaExtended: Raw(10); break;
         case vaSingle: Raw(4); break;
-        case vaCurrency: case vaDate: case vaDouble: Raw(8); break;
+        case vaCurrency:
+        case vaDate:
+        case vaDouble: Raw(8); break;
         case vaBinary: Raw(Length()); break;
         case vaList:
             while (!failed_ && PeekByte() != vaNull) Value(depth + 1);
@@ -352,30 +399,65 @@ struct NamedValue {
 };
 
 constexpr NamedValue kCharsetNames[] = {
-    {"ANSI_CHARSET", 0},         {"DEFAULT_CHARSET", 1},     {"SYMBOL_CHARSET", 2},   {"MAC_CHARSET", 77},
-    {"SHIFTJIS_CHARSET", 128},   {"HANGEUL_CHARSET", 129},   {"JOHAB_CHARSET", 130},  {"GB2312_CHARSET", 134},
-    {"CHINESEBIG5_CHARSET", 136}, {"GREEK_CHARSET", 161},    {"TURKISH_CHARSET", 162}, {"VIETNAMESE_CHARSET", 163},
-    {"HEBREW_CHARSET", 177},     {"ARABIC_CHARSET", 178},    {"BALTIC_CHARSET", 186}, {"RUSSIAN_CHARSET", 204},
-    {"THAI_CHARSET", 222},       {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255},
+    {"ANSI_CHARSET", 0},          {"DEFAULT_CHARSET", 1},      {"SYMBOL_CHARSET", 2},    {"MAC_CHARSET", 77},
+    {"SHIFTJIS_CHARSET", 128},    {"HANGEUL_CHARSET", 129},    {"JOHAB_CHARSET", 130},   {"GB2312_CHARSET", 134},
+    {"CHINESEBIG5_CHARSET", 136}, {"GREEK_CHARSET", 161},      {"TURKISH_CHARSET", 162}, {"VIETNAMESE_CHARSET", 163},
+    {"HEBREW_CHARSET", 177},      {"ARABIC_CHARSET", 178},     {"BALTIC_CHARSET", 186},  {"RUSSIAN_CHARSET", 204},
+    {"THAI_CHARSET", 222},        {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255},
 };
 
 constexpr NamedValue kColorNames[] = {
-    {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen}, {"clOlive", clOlive},
-    {"clNavy", clNavy}, {"clPurple", clPurple}, {"clTeal", clTeal}, {"clGray", clGray},
-    {"clSilver", clSilver}, {"clRed", clRed}, {"clLime", clLime}, {"clYellow", clYellow},
-    {"clBlue", clBlue}, {"clFuchsia", clFuchsia}, {"clAqua", clAqua}, {"clWhite", clWhite},
-    {"clMoneyGreen", clMoneyGreen}, {"clSkyBlue", clSkyBlue}, {"clCream", clCream}, {"clMedGray", clMedGray},
-    {"clNone", clNone}, {"clDefault", clDefault},
-    {"clScrollBar", clScrollBar}, {"clBackground", clBackground}, {"clActiveCaption", clActiveCaption},
-    {"clInactiveCaption", clInactiveCaption}, {"clMenu", clMenu}, {"clWindow", clWindow},
-    {"clWindowFrame", clWindowFrame}, {"clMenuText", clMenuText}, {"clWindowText", clWindowText},
-    {"clCaptionText", clCaptionText}, {"clActiveBorder", clActiveBorder}, {"clInactiveBorder", clInactiveBorder},
-    {"clAppWorkSpace", clAppWorkSpace}, {"clHighlight", clHighlight}, {"clHighlightText", clHighlightText},
-    {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow}, {"clGrayText", clGrayText},
-    {"clBtnText", clBtnText}, {"clInactiveCaptionText", clInactiveCaptionText}, {"clBtnHighlight", clBtnHighlight},
-    {"cl3DDkShadow", cl3DDkShadow}, {"cl3DLight", cl3DLight}, {"clInfoText", clInfoText}, {"clInfoBk", clInfoBk},
-    {"clHotLight", MakeColor(0x8000001A)}, {"clGradientActiveCaption", MakeColor(0x8000001B)},
-    {"clGradientInactiveCaption", MakeColor(0x8000001C)}, {"clMenuHighlight", MakeColor(0x8000001D)},
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGreen", clGreen},
+    {"clOlive", clOlive},
+    {"clNavy", clNavy},
+    {"clPurple", clPurple},
+    {"clTeal", clTeal},
+    {"clGray", clGray},
+    {"clSilver", clSilver},
+    {"clRed", clRed},
+    {"clLime", clLime},
+    {"clYellow", clYellow},
+    {"clBlue", clBlue},
+    {"clFuchsia", clFuchsia},
+    {"clAqua", clAqua},
+    {"clWhite", clWhite},
+    {"clMoneyGreen", clMoneyGreen},
+    {"clSkyBlue", clSkyBlue},
+    {"clCream", clCream},
+    {"clMedGray", clMedGray},
+    {"clNone", clNone},
+    {"clDefault", clDefault},
+    {"clScrollBar", clScrollBar},
+    {"clBackground", clBackground},
+    {"clActiveCaption", clActiveCaption},
+    {"clInactiveCaption", clInactiveCaption},
+    {"clMenu", clMenu},
+    {"clWindow", clWindow},
+    {"clWindowFrame", clWindowFrame},
+    {"clMenuText", clMenuText},
+    {"clWindowText", clWindowText},
+    {"clCaptionText", clCaptionText},
+    {"clActiveBorder", clActiveBorder},
+    {"clInactiveBorder", clInactiveBorder},
+    {"clAppWorkSpace", clAppWorkSpace},
+    {"clHighlight", clHighlight},
+    {"clHighlightText", clHighlightText},
+    {"clBtnFace", clBtnFace},
+    {"clBtnShadow", clBtnShadow},
+    {"clGrayText", clGrayText},
+    {"clBtnText", clBtnText},
+    {"clInactiveCaptionText", clInactiveCaptionText},
+    {"clBtnHighlight", clBtnHighlight},
+    {"cl3DDkShadow", cl3DDkShadow},
+    {"cl3DLight", cl3DLight},
+    {"clInfoText", clInfoText},
+    {"clInfoBk", clInfoBk},
+    {"clHotLight", MakeColor(0x8000001A)},
+    {"clGradientActiveCaption", MakeColor(0x8000001B)},
+    {"clGradientInactiveCaption", MakeColor(0x8000001C)},
+    {"clMenuHighlight", MakeColor(0x8000001D)},
     {"clMenuBar", MakeColor(0x8000001E)},
 };
 

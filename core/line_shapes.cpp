@@ -88,7 +88,8 @@ bool DottedRow(const TShownPart& shown, double x1, double x2, int y, int p, doub
         // A whole gap: the dashes stand a fixed step apart, and those before the
         // shown part are stepped over at once.
         const long long step = std::max(static_cast<long long>(p) + static_cast<long long>(gap), 1LL);
-        const long long count = static_cast<long long>(std::floor((last - static_cast<double>(x)) / static_cast<double>(step)));
+        const long long count =
+            static_cast<long long>(std::floor((last - static_cast<double>(x)) / static_cast<double>(step)));
         lastStart = x + count * step;
         if (!row) return true;
         long long k = 0;
@@ -118,7 +119,8 @@ bool DottedColumn(const TShownPart& shown, int y1, int y2, int x, int p, int gap
     lastStart = y1 + count * step;
     if (!shown.HoldsColumn(x)) return true;
     long long k = 0;
-    if (shown.known && static_cast<long long>(y1) + p < shown.top) k = std::min(count + 1, (shown.top - p - y1 + step - 1) / step);
+    if (shown.known && static_cast<long long>(y1) + p < shown.top)
+        k = std::min(count + 1, (shown.top - p - y1 + step - 1) / step);
     for (; k <= count; ++k) {
         const long long d = y1 + k * step;
         if (shown.known && d > shown.bottom) break;

@@ -13,18 +13,18 @@
 
 // The values of the members, in table order, as list elements.
 template <typename Element, typename Class, typename Member, std::size_t N>
-std::vector<Element> MemberValues(const Class& object, Member Class::* const (&members)[N])
+std::vector<Element> MemberValues(const Class& object, Member Class::*const (&members)[N])
 {
     std::vector<Element> values;
     values.reserve(N);
-    for (Member Class::* m : members) values.push_back(static_cast<Element>(object.*m));
+    for (Member Class::*m : members) values.push_back(static_cast<Element>(object.*m));
     return values;
 }
 
 // Gives the first `count` members of the table the list's values; a member the
 // list is too short for keeps its value.
 template <typename Element, typename Class, typename Member, std::size_t N>
-void SetMemberValues(Class& object, Member Class::* const (&members)[N], const std::vector<Element>& values,
+void SetMemberValues(Class& object, Member Class::*const (&members)[N], const std::vector<Element>& values,
                      std::size_t count = N)
 {
     for (std::size_t i = 0; i < N && i < count && i < values.size(); ++i)

@@ -73,7 +73,7 @@ namespace msg {
 inline constexpr char16_t CannotOpenFile[] = u"不能打开此文件!";
 inline constexpr char16_t SaveFileFailed[] = u"保存文件出错！"; // then the file's path
 inline constexpr char16_t PictureExtensionRefused[] = u"图片文件的扩展名只能是wmf、emf、bmp或jpg！";
-inline constexpr char16_t ManualMissing[] = u"找不到帮助文件！";    // then the file's path
+inline constexpr char16_t ManualMissing[] = u"找不到帮助文件！";     // then the file's path
 inline constexpr char16_t ManualNotOpened[] = u"无法打开帮助文件！"; // then the file's path
 } // namespace msg
 

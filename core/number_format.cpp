@@ -81,7 +81,9 @@ std::string FormatFixedPoint(double value, int precision, int digits)
         if (d.size() > 1) text += "." + d.substr(1);
         return text + "E" + std::to_string(point - 1);
     }
-    auto digitAt = [&](int i) { return !zero && i >= 0 && i < static_cast<int>(d.size()) ? d[static_cast<std::size_t>(i)] : '0'; };
+    auto digitAt = [&](int i) {
+        return !zero && i >= 0 && i < static_cast<int>(d.size()) ? d[static_cast<std::size_t>(i)] : '0';
+    };
     std::string text = sign;
     if (zero || point <= 0) text += '0';
     for (int i = 0; i < point && !zero; ++i) text += digitAt(i);
@@ -133,7 +135,10 @@ bool IsDigitOrBackspace(char key) { return key == 8 || IsDigit(key); }
 
 bool ContainsDot(const std::string& text) { return text.find('.') != std::string::npos; }
 
-bool IsDecimalKey(const std::string& text, char key) { return IsDigitOrBackspace(key) || (key == '.' && !ContainsDot(text)); }
+bool IsDecimalKey(const std::string& text, char key)
+{
+    return IsDigitOrBackspace(key) || (key == '.' && !ContainsDot(text));
+}
 
 bool IsSignedDecimalKey(const std::string& text, char key, int position)
 {
@@ -147,7 +152,10 @@ bool IsAllDigits(const std::string& text) { return IsDigitText(text); }
 
 bool IsDecimalText(const std::string& text) { return IsDigitsWithOneDot(text, 0); }
 
-bool IsSignedNumberText(const std::string& text) { return IsDigitsWithOneDot(text, !text.empty() && text[0] == '-' ? 1 : 0); }
+bool IsSignedNumberText(const std::string& text)
+{
+    return IsDigitsWithOneDot(text, !text.empty() && text[0] == '-' ? 1 : 0);
+}
 
 bool ParseDecimal(const std::string& text, double& value)
 {

@@ -12,7 +12,10 @@
 namespace {
 
 double TextWidthOf(TCanvas& canvas, const std::string& text) { return canvas.TextWidth(ConvertToUnicodeString(text)); }
-double TextHeightOf(TCanvas& canvas, const std::string& text) { return canvas.TextHeight(ConvertToUnicodeString(text)); }
+double TextHeightOf(TCanvas& canvas, const std::string& text)
+{
+    return canvas.TextHeight(ConvertToUnicodeString(text));
+}
 
 // A byte of 0x80 or more starts a two-byte character with whatever byte follows;
 // a lead byte at the very end stands alone.
@@ -40,7 +43,8 @@ unsigned AlignmentFlag(int alignment)
 
 std::unique_ptr<TCanvas> CreateScreenCanvas() { return CreateMeasureCanvas(); }
 
-double WrapTextToLines(TCanvas* canvas, const std::string& text, double width, int mode, std::vector<std::string>& lines)
+double WrapTextToLines(TCanvas* canvas, const std::string& text, double width, int mode,
+                       std::vector<std::string>& lines)
 {
     if (!canvas || width <= 0) return 0;
     lines.clear();
@@ -76,8 +80,8 @@ double WrapTextToLines(TCanvas* canvas, const std::string& text, double width, i
     return static_cast<double>(lines.size()) * height;
 }
 
-void DrawTextLines(TCanvas& canvas, const std::vector<std::string>& lines, const TRect& rect, double spacing, int alignment,
-                   int verticalMode, bool singleLine, bool clip)
+void DrawTextLines(TCanvas& canvas, const std::vector<std::string>& lines, const TRect& rect, double spacing,
+                   int alignment, int verticalMode, bool singleLine, bool clip)
 {
     if (lines.empty()) return;
     canvas.Brush.Style = bsClear;
@@ -111,7 +115,8 @@ void DrawTextLines(TCanvas& canvas, const std::vector<std::string>& lines, const
     }
 }
 
-void DrawTextInRect(TCanvas& canvas, const TPosition2D& corner, double width, double height, const std::string& text, int kind)
+void DrawTextInRect(TCanvas& canvas, const TPosition2D& corner, double width, double height, const std::string& text,
+                    int kind)
 {
     const unsigned format = kind == 0 ? DT_CENTER : kind == 2 ? DT_RIGHT : DT_LEFT;
     TRect r(TruncateToInt(corner.x), TruncateToInt(corner.y), TruncateToInt(corner.x + width),

@@ -17,14 +17,15 @@ struct TPosition2D;
 std::unique_ptr<TCanvas> CreateScreenCanvas();
 
 // Wrap modes.
-constexpr int kWrapGreedy = 0;     // as many characters per line as fit
+constexpr int kWrapGreedy = 0;      // as many characters per line as fit
 constexpr int kWrapEqualCounts = 1; // the same number of characters per line
 
 // Breaks the text into lines of at most the width (device units). A two-byte GBK
 // character is never split, and a character wider than the width stands alone.
 // Returns the number of lines times the text height of the whole text; 0, with the
 // lines left as they were, when there is no canvas or no positive width.
-double WrapTextToLines(TCanvas* canvas, const std::string& text, double width, int mode, std::vector<std::string>& lines);
+double WrapTextToLines(TCanvas* canvas, const std::string& text, double width, int mode,
+                       std::vector<std::string>& lines);
 
 // Vertical modes of DrawTextLines.
 constexpr int kLinesFromTop = 0;
@@ -35,12 +36,13 @@ constexpr int kLinesFromBottom = 2;
 // canvas's font. Alignment 0 left, 1 centre, 2 right (others left). Each line
 // starts below the previous one by that line's drawn height plus the spacing; from
 // the bottom, each line sits above the next by its text height plus the spacing.
-void DrawTextLines(TCanvas& canvas, const std::vector<std::string>& lines, const TRect& rect, double spacing, int alignment,
-                   int verticalMode, bool singleLine, bool clip);
+void DrawTextLines(TCanvas& canvas, const std::vector<std::string>& lines, const TRect& rect, double spacing,
+                   int alignment, int verticalMode, bool singleLine, bool clip);
 
 // One line, bottom-aligned, in the rectangle from the corner of the given width
 // and height: kind 0 centred, 1 left, 2 right. The brush is not touched.
-void DrawTextInRect(TCanvas& canvas, const TPosition2D& corner, double width, double height, const std::string& text, int kind);
+void DrawTextInRect(TCanvas& canvas, const TPosition2D& corner, double width, double height, const std::string& text,
+                    int kind);
 
 // Text with word breaking, centred vertically on an estimate of its wrapped
 // height, in the context's canvas with its current font and brush. Alignment 0

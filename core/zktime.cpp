@@ -6,10 +6,10 @@
 
 #include <cmath>
 #include <ctime>
-#include <string>
-#include <vector>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -58,14 +58,14 @@ long double WholeSecondsExtended(TDateTime day)
 // truncation toward zero.
 bool WholeSecondsFast(TDateTime day, std::int64_t& seconds)
 {
-    constexpr double kLargestDay = 1048576.0; // 2^20: about 2870 years around 1900
-    constexpr double kNear = 1e-6;            // a whole second within this is that second
-    constexpr double kMargin = 1e-7;          // the uncertain band around each edge
+    constexpr double kLargestDay = 1048576.0;           // 2^20: about 2870 years around 1900
+    constexpr double kNear = 1e-6;                      // a whole second within this is that second
+    constexpr double kMargin = 1e-7;                    // the uncertain band around each edge
     if (!(std::fabs(day) <= kLargestDay)) return false; // NaN, infinities and far dates
     // The tests below are arranged so that values just above and just below a
     // whole second take the same branches: plans hold both kinds, mixed.
-    std::int64_t w = static_cast<std::int64_t>(day); // toward zero ...
-    w -= static_cast<double>(w) > day;                // ... then down
+    std::int64_t w = static_cast<std::int64_t>(day);                      // toward zero ...
+    w -= static_cast<double>(w) > day;                                    // ... then down
     const double secondsOfDay = (day - static_cast<double>(w)) * 86400.0; // [0, 86400]
     const auto nearest = static_cast<std::int64_t>(secondsOfDay + 0.5);
     const double distance = std::fabs(secondsOfDay - static_cast<double>(nearest)); // exact
@@ -205,7 +205,7 @@ std::uint16_t TZkTime::DaysInMonth() const
 UnicodeString GetDateFormatPattern(int kind)
 {
     static const char16_t* const patterns[] = {
-        u"yyyy-mm-dd", u"yy-mm-dd", u"mm'月'dd'日'", u"mm-dd",
+        u"yyyy-mm-dd",         u"yy-mm-dd",        u"mm'月'dd'日'",         u"mm-dd",
         u"mm'月'dd'日'HH'时'", u"mm-dd'日'HH'时'", u"yyyy-mm-dd'日'HH'时'", u"yy-mm-dd'日'HH'时'",
     };
     return kind >= 0 && kind < 8 ? UnicodeString(patterns[kind]) : UnicodeString();
@@ -365,10 +365,13 @@ bool GetFileTimes(const UnicodeString& path, int& creation, int& lastAccess, int
     if (handle == -1) return false;
     FileClose(handle);
     struct statx st {};
-    if (statx(AT_FDCWD, platform::Utf16ToUtf8(path).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return false;
+    if (statx(AT_FDCWD, platform::Utf16ToUtf8(path).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+        return false;
     // A file time is a UTC time; it is taken as a day value as it is, without a
     // conversion to the wall clock, and turned into seconds by the usual formula.
-    auto seconds = [](std::int64_t utc) { return DateTimeToSeconds(static_cast<double>(utc) / 86400.0 + kUnixEpochDay); };
+    auto seconds = [](std::int64_t utc) {
+        return DateTimeToSeconds(static_cast<double>(utc) / 86400.0 + kUnixEpochDay);
+    };
     lastWrite = seconds(st.stx_mtime.tv_sec);
     lastAccess = seconds(st.stx_atime.tv_sec);
     creation = (st.stx_mask & STATX_BTIME) ? seconds(st.stx_btime.tv_sec) : lastWrite;
@@ -379,7 +382,7 @@ void SplitLocalTime(int seconds, std::uint16_t& year, std::uint16_t& month, std:
                     std::uint16_t& minute, std::uint16_t& second)
 {
     const std::time_t t = static_cast<std::time_t>(seconds) + kClockOffset;
-    std::tm parts {};
+    std::tm parts{};
     gmtime_r(&t, &parts);
     year = U16(parts.tm_year + 1900);
     month = U16(parts.tm_mon + 1);

@@ -88,9 +88,9 @@ void Tpertexplain::SetDefaults()
 
 std::array<std::string*, Tpertexplain::kTextCount> Tpertexplain::TextFields()
 {
-    return {&Danwei, &Cell1,  &Cell2,  &Cell3,  &Cell4,  &Cell5,  &Cell6,
-            &Cell7,  &Cell8,  &Cell9,  &Cell10, &Cell11, &Cell12, &Cell13,
-            &Cell14, &StartTimeCaption, &EndTimeCaption, &StartTimeText, &EndTimeText};
+    return {&Danwei,         &Cell1,         &Cell2,      &Cell3,  &Cell4,  &Cell5,  &Cell6,  &Cell7,
+            &Cell8,          &Cell9,         &Cell10,     &Cell11, &Cell12, &Cell13, &Cell14, &StartTimeCaption,
+            &EndTimeCaption, &StartTimeText, &EndTimeText};
 }
 
 std::array<const std::string*, Tpertexplain::kTextCount> Tpertexplain::TextFields() const

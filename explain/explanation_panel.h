@@ -63,7 +63,8 @@ public:
                                Tpertgra* plan) const;
     // Refreshes the automatic start, end and duration texts before drawing them.
     void DrawTable(TPoint corner, Tpertgra* plan, const TPertDrawMode& mode);
-    void DrawTableCell(const std::string& text, double x, double y, double w, double h, const TPertDrawMode& mode) const;
+    void DrawTableCell(const std::string& text, double x, double y, double w, double h,
+                       const TPertDrawMode& mode) const;
     // The memo's lines, clipped to its cell of the given height.
     void DrawTitleBlockMemo(TPoint corner, double width, double height, const TPertDrawMode& mode) const;
     void DrawNoteText(TPoint corner, double contentHeight, Tpertgra* plan, const TPertDrawMode& mode) const;

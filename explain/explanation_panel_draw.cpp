@@ -51,7 +51,10 @@ TFont Tpertexplain::GetTitleBlockFont(int outputKind) const
     return f;
 }
 
-void Tpertexplain::ApplyNoteFont(const TPertDrawMode& mode) const { mode.Canvas->Font.Assign(GetNoteFont(mode.OutputKind)); }
+void Tpertexplain::ApplyNoteFont(const TPertDrawMode& mode) const
+{
+    mode.Canvas->Font.Assign(GetNoteFont(mode.OutputKind));
+}
 
 void Tpertexplain::ApplyTitleBlockFont(const TPertDrawMode& mode) const
 {
@@ -67,7 +70,8 @@ double Tpertexplain::GetPanelHeight(Tpertgra* plan, double contentHeight) const
     return 0.0;
 }
 
-TPoint Tpertexplain::GetTableOrigin(TPoint corner, double contentHeight, Tpertgra* plan, const TPertDrawMode& mode) const
+TPoint Tpertexplain::GetTableOrigin(TPoint corner, double contentHeight, Tpertgra* plan,
+                                    const TPertDrawMode& mode) const
 {
     const double s = mode.GetScaleX(), t = mode.GetScaleY();
     const int bottom = TruncateToInt(plan->GetBottomY(contentHeight) * t);
@@ -96,7 +100,8 @@ int Tpertexplain::GetRightTitleBarOrigin(const TPertDrawMode& mode, const TPosit
 
 // ---- the strips ----
 
-void Tpertexplain::DrawRightStripRule(TPoint corner, double contentHeight, Tpertgra* plan, const TPertDrawMode& mode) const
+void Tpertexplain::DrawRightStripRule(TPoint corner, double contentHeight, Tpertgra* plan,
+                                      const TPertDrawMode& mode) const
 {
     TCanvas& c = *mode.Canvas;
     const double t = mode.GetScaleY();
@@ -270,11 +275,15 @@ void Tpertexplain::DrawTable(TPoint corner, Tpertgra* plan, const TPertDrawMode&
     const double leftValueX = TruncateToInt(a + Q);
 
     DrawTableCell(Danwei, a, rows[1], W, firstRow, mode);
-    if (AutoStartTime) StartTimeText = FormatDateTimeAsDate(TimeValueToDateTime(plan->GetProjectStart()), plan->dateMode);
+    if (AutoStartTime)
+        StartTimeText = FormatDateTimeAsDate(TimeValueToDateTime(plan->GetProjectStart()), plan->dateMode);
     if (AutoEndTime) EndTimeText = FormatDateTimeAsDate(plan->GetProjectFinishDate(), plan->dateMode);
-    const std::string* left[6][2] = {{&Cell1, &Cell2}, {&Cell3, &Cell4},
-                                     {&Cell5, &Cell6}, {&Cell7, &Cell8},
-                                     {&StartTimeCaption, &StartTimeText}, {&EndTimeCaption, &EndTimeText}};
+    const std::string* left[6][2] = {{&Cell1, &Cell2},
+                                     {&Cell3, &Cell4},
+                                     {&Cell5, &Cell6},
+                                     {&Cell7, &Cell8},
+                                     {&StartTimeCaption, &StartTimeText},
+                                     {&EndTimeCaption, &EndTimeText}};
     for (int r = 0; r < 6; ++r) {
         DrawTableCell(*left[r][0], a, rows[r + 2], Q, rowHeight, mode);
         DrawTableCell(*left[r][1], leftValueX, rows[r + 2], H - Q - p, rowHeight, mode);

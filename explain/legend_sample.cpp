@@ -15,8 +15,7 @@ void TPertTuli::SetDefaults()
 // The legend holds no font: its rule is exact equality.
 bool TPertTuli::IsEqual(const TPertTuli& other) const { return *this == other; }
 
-void TPertTuli::DrawColumnLine(int showMode, int x, int y, const TPertDrawMode& mode, double width,
-                               double height) const
+void TPertTuli::DrawColumnLine(int showMode, int x, int y, const TPertDrawMode& mode, double width, double height) const
 {
     if (showMode <= 1) return;
     TCanvas* canvas = mode.Canvas;

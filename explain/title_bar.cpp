@@ -18,7 +18,8 @@ void TTitleBar::Assign(const TTitleBar& other) { *this = other; }
 
 bool TTitleBar::IsEqual(const TTitleBar& other) const
 {
-    return IsEqualWithFontsByRule(*this, other, [](auto& b) -> auto& { return b.Font; });
+    return IsEqualWithFontsByRule(
+        *this, other, [](auto& b) -> auto& { return b.Font; });
 }
 
 void TTitleBar::GetColumnWidths(double& captionWidth, double& textWidth) const

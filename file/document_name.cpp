@@ -3,13 +3,13 @@
 // from a file.
 #include "plan/pertgra.h"
 
-#include "core/record_io.h"
 #include "core/draw_mode.h"
+#include "core/record_io.h"
 #include "file/plan_file.h"
-#include "plan/gantt_state.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
+#include "plan/gantt_state.h"
 #include "platform/programdir.h"
 #include "platform/text.h"
 

@@ -2,8 +2,8 @@
 // and the resources of a work.
 #include "file/plan_file.h"
 
-#include "plan/gantt_state.h"
 #include "model/workdata.h"
+#include "plan/gantt_state.h"
 #include "plan/pertgra.h"
 #include "resources/work_resources.h"
 

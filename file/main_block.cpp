@@ -7,8 +7,8 @@
 #include "calendar/chart_frame.h"
 #include "calendar/rest_days.h"
 #include "core/record_io.h"
-#include "plan/gantt_state.h"
 #include "plan/biaozhu.h"
+#include "plan/gantt_state.h"
 #include "resources/custom_resource_table.h"
 
 namespace {

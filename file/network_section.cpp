@@ -42,9 +42,8 @@ public:
     explicit TFirstNodeByNumber(const std::vector<std::unique_ptr<Tvertex>>& nodes)
     {
         if (nodes.empty()) return;
-        auto [least, most] = std::minmax_element(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) {
-            return a->GetNumber() < b->GetNumber();
-        });
+        auto [least, most] = std::minmax_element(
+            nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a->GetNumber() < b->GetNumber(); });
         least_ = (*least)->GetNumber();
         const std::int64_t span = static_cast<std::int64_t>((*most)->GetNumber()) - least_ + 1;
         if (span <= 2 * static_cast<std::int64_t>(nodes.size()) + 64) {
@@ -58,7 +57,8 @@ public:
         // Equal numbers keep the order of their nodes.
         sorted_.reserve(nodes.size());
         for (const auto& node : nodes) sorted_.emplace_back(node->GetNumber(), node.get());
-        std::stable_sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     }
 
     // Null when no node has the number.
@@ -66,7 +66,8 @@ public:
     {
         if (!table_.empty()) {
             const std::int64_t at = static_cast<std::int64_t>(number) - least_;
-            return at >= 0 && at < static_cast<std::int64_t>(table_.size()) ? table_[static_cast<std::size_t>(at)] : nullptr;
+            return at >= 0 && at < static_cast<std::int64_t>(table_.size()) ? table_[static_cast<std::size_t>(at)]
+                                                                            : nullptr;
         }
         auto it = std::lower_bound(sorted_.begin(), sorted_.end(), number,
                                    [](const auto& entry, std::int32_t n) { return entry.first < n; });

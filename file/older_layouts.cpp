@@ -10,9 +10,9 @@
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "file/draw_metrics_record.h"
-#include "plan/gantt_state.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "plan/gantt_state.h"
 #include "resources/custom_resource_table.h"
 
 #include <cmath>

@@ -9,9 +9,9 @@
 // Saving goes through a temporary file that takes the target's place only when
 // it is complete (TAtomicFile), so a failed save keeps the old file and the
 // document's name and flags; a plan reached through a symbolic link is written
-// where the link points, and a read-only plan file is not written at all. Opening reads into a plan of its own and hands the result over only
-// when the whole file was read without damage, so a refused file changes
-// nothing in the wrapped plan.
+// where the link points, and a read-only plan file is not written at all. Opening reads into a plan of its own and
+// hands the result over only when the whole file was read without damage, so a refused file changes nothing in the
+// wrapped plan.
 #pragma once
 
 #include <string>

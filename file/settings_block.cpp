@@ -21,25 +21,25 @@ constexpr std::int32_t kTextListVersion = 1;
 
 // The members of each list in their stored order: writing and reading walk the
 // same table.
-constexpr std::int32_t Tpertgra::* kIntSettings[] = {
-    &Tpertgra::titleGap,           &Tpertgra::networkKind,        &Tpertgra::showWorkTimeData,
-    &Tpertgra::auxiliaryLineWidth, &Tpertgra::suspendedLineWidth, &Tpertgra::thirdKindLineWidth,
-    &Tpertgra::showResourceValues, &Tpertgra::dateMode};
+constexpr std::int32_t Tpertgra::*kIntSettings[] = {&Tpertgra::titleGap,           &Tpertgra::networkKind,
+                                                    &Tpertgra::showWorkTimeData,   &Tpertgra::auxiliaryLineWidth,
+                                                    &Tpertgra::suspendedLineWidth, &Tpertgra::thirdKindLineWidth,
+                                                    &Tpertgra::showResourceValues, &Tpertgra::dateMode};
 // Lists of version 1 end before the date format; other versions do not say
 // what their eighth element means.
 constexpr std::size_t kIntSettingsBeforeDateFormat = 7;
-constexpr bool Tpertgra::* kFlagSettings[] = {
-    &Tpertgra::showTitleWithoutGrid, &Tpertgra::showGrid,       &Tpertgra::networkView,
+constexpr bool Tpertgra::*kFlagSettings[] = {
+    &Tpertgra::showTitleWithoutGrid, &Tpertgra::showGrid,         &Tpertgra::networkView,
     &Tpertgra::showFinishFlag,       &Tpertgra::showProgressLine, &Tpertgra::calendarDays,
-    &Tpertgra::criticalDoubleLine,   &Tpertgra::showTitleFrame, &Tpertgra::showTitleLine};
-constexpr std::int32_t Tpertgra::* kTimeSettings[] = {&Tpertgra::projectStart, &Tpertgra::progressDate,
-                                                      &Tpertgra::displayRangeStart, &Tpertgra::displayRangeEnd};
+    &Tpertgra::criticalDoubleLine,   &Tpertgra::showTitleFrame,   &Tpertgra::showTitleLine};
+constexpr std::int32_t Tpertgra::*kTimeSettings[] = {&Tpertgra::projectStart, &Tpertgra::progressDate,
+                                                     &Tpertgra::displayRangeStart, &Tpertgra::displayRangeEnd};
 // Title and work texts come print colour first, the three work kinds screen colour first.
-constexpr std::int32_t Tpertgra::* kColorSettings[] = {
-    &Tpertgra::titlePrintColor,      &Tpertgra::titleScreenColor,     &Tpertgra::workTextPrintColor,
-    &Tpertgra::workTextScreenColor,  &Tpertgra::auxiliaryScreenColor, &Tpertgra::auxiliaryPrintColor,
-    &Tpertgra::suspendedScreenColor, &Tpertgra::suspendedPrintColor,  &Tpertgra::thirdKindScreenColor,
-    &Tpertgra::thirdKindPrintColor};
+constexpr std::int32_t Tpertgra::*kColorSettings[] = {&Tpertgra::titlePrintColor,      &Tpertgra::titleScreenColor,
+                                                      &Tpertgra::workTextPrintColor,   &Tpertgra::workTextScreenColor,
+                                                      &Tpertgra::auxiliaryScreenColor, &Tpertgra::auxiliaryPrintColor,
+                                                      &Tpertgra::suspendedScreenColor, &Tpertgra::suspendedPrintColor,
+                                                      &Tpertgra::thirdKindScreenColor, &Tpertgra::thirdKindPrintColor};
 
 } // namespace
 

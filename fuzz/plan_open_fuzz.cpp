@@ -3,8 +3,8 @@
 // bytes; a file that is refused must leave nothing behind. Memory errors, leaks
 // and undefined behaviour are caught by the sanitizers the target is built with.
 #include "file/plan_file.h"
-#include "platform/messagebox.h"
 #include "plan/pertgra.h"
+#include "platform/messagebox.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -79,9 +79,8 @@ std::string SavedBytes(Tpertgra& plan, const std::string& path)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Damaged files answer with a message box: nobody is there to read it.
-    SetMessageBoxHandler([](const UnicodeString&, const UnicodeString&, unsigned flags) {
-        return DefaultMessageBoxAnswer(flags);
-    });
+    SetMessageBoxHandler(
+        [](const UnicodeString&, const UnicodeString&, unsigned flags) { return DefaultMessageBoxAnswer(flags); });
     return 0;
 }
 

@@ -10,9 +10,9 @@
 #include "styles/pert_settings.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
-#include <functional>
 #include <vector>
 
 class Tedge;
@@ -268,8 +268,7 @@ public:
     std::vector<Tedge*> GetWorksInOrder(const Tpertgra& plan);
 
 private:
-    std::vector<Tedge*> orderInput_;          // the works as the plan listed them
+    std::vector<Tedge*> orderInput_;         // the works as the plan listed them
     std::vector<std::int32_t> orderNumbers_; // and their numbers then
-    std::vector<Tedge*> orderSorted_;         // sorted by number
-
+    std::vector<Tedge*> orderSorted_;        // sorted by number
 };

@@ -53,9 +53,8 @@ struct TBarTextBox {
 
 // The text of the place (the row's, or per segment from the level-0 style's
 // list) with the canvas set up for it; false when there is nothing to draw.
-bool PrepareBarText(const Tedge& work, const TGanttEdgeRow& row, int place, const TPosition2D& a,
-                    const TPosition2D& b, const Tpertgra& plan, const TPertgraSet& settings,
-                    const TPertDrawMode& mode, TBarTextBox& box)
+bool PrepareBarText(const Tedge& work, const TGanttEdgeRow& row, int place, const TPosition2D& a, const TPosition2D& b,
+                    const Tpertgra& plan, const TPertgraSet& settings, const TPertDrawMode& mode, TBarTextBox& box)
 {
     if (!mode.Canvas) return false;
     box.text = row.GetBarText(place);
@@ -86,7 +85,10 @@ void DrawOneLine(const TPertDrawMode& mode, const UnicodeString& text, const TRe
     DrawTextLines(*mode.Canvas, {ConvertToStdString(text)}, rect, 1.0, alignment, kLinesCentred, true, clip);
 }
 
-bool HasSideText(const TGanttEdgeRow& row) { return !row.GetBarText(kTextLeft).empty() || !row.GetBarText(kTextRight).empty(); }
+bool HasSideText(const TGanttEdgeRow& row)
+{
+    return !row.GetBarText(kTextLeft).empty() || !row.GetBarText(kTextRight).empty();
+}
 
 // The x of a text centred over the bar, held at the chart's left edge; the
 // alignment becomes left when held.
@@ -133,12 +135,8 @@ void Tedge::DrawSummaryBar(const TPoint& a, const TPoint& b, const TPertDrawMode
 {
     if (!mode.Canvas) return;
     const int h = b.y - a.y;
-    mode.Canvas->Polygon({{a.x, a.y},
-                          {b.x, a.y},
-                          {b.x, b.y},
-                          {b.x - h / 2, b.y - h / 2},
-                          {a.x + h / 2, b.y - h / 2},
-                          {a.x, b.y}});
+    mode.Canvas->Polygon(
+        {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {b.x - h / 2, b.y - h / 2}, {a.x + h / 2, b.y - h / 2}, {a.x, b.y}});
 }
 
 void Tedge::DrawMilestoneDiamond(const TPoint& a, const TPoint& b, const TPertDrawMode& mode) const
@@ -257,8 +255,8 @@ void Tedge::DrawBarTexts(const TGanttEdgeRow& row, const TPosition2D& a, const T
     DrawBarTextInside(row, a, b, plan, settings, mode);
 }
 
-void Tedge::DrawBarTextRight(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b,
-                             const Tpertgra& plan, const TPertgraSet& settings, const TPertDrawMode& mode) const
+void Tedge::DrawBarTextRight(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                             const TPertgraSet& settings, const TPertDrawMode& mode) const
 {
     TBarTextBox box;
     if (!PrepareBarText(*this, row, kTextRight, a, b, plan, settings, mode, box)) return;
@@ -268,8 +266,8 @@ void Tedge::DrawBarTextRight(const TGanttEdgeRow& row, const TPosition2D& a, con
     DrawOneLine(mode, box.text, rect, 0, false);
 }
 
-void Tedge::DrawBarTextAbove(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b,
-                             const Tpertgra& plan, const TPertgraSet& settings, const TPertDrawMode& mode) const
+void Tedge::DrawBarTextAbove(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                             const TPertgraSet& settings, const TPertDrawMode& mode) const
 {
     TBarTextBox box;
     if (!PrepareBarText(*this, row, kTextAbove, a, b, plan, settings, mode, box)) return;
@@ -284,8 +282,8 @@ void Tedge::DrawBarTextAbove(const TGanttEdgeRow& row, const TPosition2D& a, con
     DrawOneLine(mode, box.text, rect, alignment, false);
 }
 
-void Tedge::DrawBarTextBelow(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b,
-                             const Tpertgra& plan, const TPertgraSet& settings, const TPertDrawMode& mode) const
+void Tedge::DrawBarTextBelow(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                             const TPertgraSet& settings, const TPertDrawMode& mode) const
 {
     TBarTextBox box;
     if (!PrepareBarText(*this, row, kTextBelow, a, b, plan, settings, mode, box)) return;
@@ -299,8 +297,8 @@ void Tedge::DrawBarTextBelow(const TGanttEdgeRow& row, const TPosition2D& a, con
     DrawOneLine(mode, box.text, rect, alignment, false);
 }
 
-void Tedge::DrawBarTextLeft(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b,
-                            const Tpertgra& plan, const TPertgraSet& settings, const TPertDrawMode& mode) const
+void Tedge::DrawBarTextLeft(const TGanttEdgeRow& row, const TPosition2D& a, const TPosition2D& b, const Tpertgra& plan,
+                            const TPertgraSet& settings, const TPertDrawMode& mode) const
 {
     TBarTextBox box;
     if (!PrepareBarText(*this, row, kTextLeft, a, b, plan, settings, mode, box)) return;

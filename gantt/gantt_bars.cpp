@@ -12,8 +12,7 @@
 
 double Tedge::GetBarHeight(const TPertgraSet& settings) const { return GetBarStyle(settings, 0).Height; }
 
-void Tedge::GetBarXRange(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, double& x1,
-                         double& x2) const
+void Tedge::GetBarXRange(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, double& x1, double& x2) const
 {
     const TPrjCalendar calendar = plan.GetCalendar();
     double t1 = 0.0, t2 = 0.0;
@@ -38,8 +37,7 @@ double Tedge::GetBarTop(const TPertgraSet& settings, const TGanttEdgeRow& row, i
     return GetBarTop(settings.GanttSet, row, k, drawMode);
 }
 
-double Tedge::GetBarTop(const TGanttSet& settings, const TGanttEdgeRow& row, int k,
-                        const TPertDrawMode& drawMode) const
+double Tedge::GetBarTop(const TGanttSet& settings, const TGanttEdgeRow& row, int k, const TPertDrawMode& drawMode) const
 {
     const double h0 = GetBarStyle(settings, 0).Height;
     const double y = row.GetPosition().y + row.GetHeight() / 2 + h0 * k / 4;

@@ -50,7 +50,6 @@ public:
         return size;
     }
 
-
 private:
     TCanvas* real_;
     std::unique_ptr<TCanvas> own_;

@@ -90,7 +90,7 @@ private:
     TGanttTextMemo* memo_;
     TFont lastFont_;
     TGanttTextMemo::FontAnswers* lastAnswers_ = nullptr; // those of lastFont_
-    std::u16string fontKey_;                            // reused, so that a look-up allocates nothing
+    std::u16string fontKey_;                             // reused, so that a look-up allocates nothing
     std::string wrapKey_;
 };
 
@@ -120,8 +120,7 @@ public:
     // The text is not made now but whenever GetText asks while the cell has no
     // lines: the work's text of the item (index, kind) after the parent cell, in
     // the calendar. The work, parent cell and calendar must outlive the cell.
-    void DeferText(const Tedge* work, int index, int kind, const TGanttCell* parentCell,
-                   const TPrjCalendar* calendar);
+    void DeferText(const Tedge* work, int index, int kind, const TGanttCell* parentCell, const TPrjCalendar* calendar);
 
     // The text lines joined without a separator; for a cell whose text was
     // deferred and that has no lines, the text made now.

@@ -107,8 +107,7 @@ Tedge* Tgantt::FindBarInRow(const TPertDrawMode& drawMode, const Tpertgra& plan,
         const TPosition2D c = (p1 + p2) * 0.5;
         const double wd = std::max(p2.x - p1.x, kSmallestBar);
         const double ht = std::max(p2.y - p1.y, kSmallestBar);
-        if (c.x - wd * 0.5 <= p.x && p.x <= c.x + wd * 0.5 && c.y - ht * 0.5 <= p.y && p.y <= c.y + ht * 0.5)
-            return w;
+        if (c.x - wd * 0.5 <= p.x && p.x <= c.x + wd * 0.5 && c.y - ht * 0.5 <= p.y && p.y <= c.y + ht * 0.5) return w;
     }
     return nullptr;
 }

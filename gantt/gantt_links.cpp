@@ -53,8 +53,8 @@ void Tgantt::DrawWorkLinks(double left, double y, double contentHeight, const Tp
     DrawWorkLinksMeasured(left, y, contentHeight, plan, work, row, mode, mode);
 }
 
-void Tgantt::DrawWorkLinksMeasured(double left, double y, double contentHeight, const Tpertgra& plan,
-                                   const Tedge* work, const TGanttEdgeRow& row, const TPertDrawMode& geometry,
+void Tgantt::DrawWorkLinksMeasured(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
+                                   const TGanttEdgeRow& row, const TPertDrawMode& geometry,
                                    const TPertDrawMode& mode) const
 {
     if (!mode.Canvas || !work) return;
@@ -69,9 +69,9 @@ void Tgantt::DrawWorkLinksMeasured(double left, double y, double contentHeight, 
     }
 }
 
-void Tgantt::DrawLinksReachingRows(double left, double y, double contentHeight, const Tpertgra& plan,
-                                   const Tedge* work, const TGanttEdgeRow& row, int i, int v1, int v2,
-                                   const TPertDrawMode& geometry, const TPertDrawMode& mode) const
+void Tgantt::DrawLinksReachingRows(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
+                                   const TGanttEdgeRow& row, int i, int v1, int v2, const TPertDrawMode& geometry,
+                                   const TPertDrawMode& mode) const
 {
     if (!mode.Canvas || !work) return;
     double x1 = 0.0, x2 = 0.0;

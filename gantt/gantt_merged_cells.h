@@ -91,7 +91,7 @@ private:
         int row = 0;
         int column = 0;
         double height = 0.0;
-        double top = 0.0;  // the cell's place when collected
+        double top = 0.0; // the cell's place when collected
         double left = 0.0;
     };
     bool IsPlaceKept() const;

@@ -270,7 +270,8 @@ void Tgantt::IndexBodyCells()
         bodyBlocks_.push_back({k, k + 1, top, bottom});
     }
     for (std::size_t i = 1; i < bodyBlocks_.size(); ++i)
-        if (bodyBlocks_[i].top < bodyBlocks_[i - 1].top - eps || bodyBlocks_[i].bottom < bodyBlocks_[i - 1].bottom - eps)
+        if (bodyBlocks_[i].top < bodyBlocks_[i - 1].top - eps ||
+            bodyBlocks_[i].bottom < bodyBlocks_[i - 1].bottom - eps)
             bodyBlocksOrdered_ = false;
 }
 
@@ -323,8 +324,7 @@ void Tgantt::DrawRowLines(const Tpertgra& plan, const TPosition2D& rowTop, doubl
     canvas.LineTo(TruncateToInt(x1), TruncateToInt(y1));
 }
 
-double Tgantt::DrawRowBars(const Tpertgra& plan, const TGanttEdgeRow& row, double left,
-                           const TPertDrawMode& mode) const
+double Tgantt::DrawRowBars(const Tpertgra& plan, const TGanttEdgeRow& row, double left, const TPertDrawMode& mode) const
 {
     Tedge* w = row.GetWork();
     if (!w) return row.GetPosition().y + row.GetHeight() / 2;

@@ -82,10 +82,7 @@ void TGanttEdgeRow::Changed()
     if (list_) list_->RowChanged();
 }
 
-TGanttCell* TGanttEdgeRow::GetCell(int index)
-{
-    return const_cast<TGanttCell*>(std::as_const(*this).GetCell(index));
-}
+TGanttCell* TGanttEdgeRow::GetCell(int index) { return const_cast<TGanttCell*>(std::as_const(*this).GetCell(index)); }
 
 const TGanttCell* TGanttEdgeRow::GetCell(int index) const
 {
@@ -231,8 +228,7 @@ void TGanttEdgeRow::DeferBarTexts(const TGanttSet& settings) { barSettings_ = &s
 UnicodeString TGanttEdgeRow::GetBarText(int index) const
 {
     if (index < 0 || index >= static_cast<int>(barTexts_.size())) return {};
-    if (barSettings_ && items_ && work_)
-        MakeBarTexts(items_->items, level_, *barSettings_);
+    if (barSettings_ && items_ && work_) MakeBarTexts(items_->items, level_, *barSettings_);
     return barTexts_[static_cast<std::size_t>(index)];
 }
 

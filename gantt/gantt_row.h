@@ -63,7 +63,10 @@ public:
     // Height 0, no work, no parent work, level -1.
     void SetDefaults();
 
-    int GetCellCount() const { return items_ ? static_cast<int>(items_->items.size()) : static_cast<int>(cells_.size()); }
+    int GetCellCount() const
+    {
+        return items_ ? static_cast<int>(items_->items.size()) : static_cast<int>(cells_.size());
+    }
     // Null for an index outside the cells.
     TGanttCell* GetCell(int index);
     const TGanttCell* GetCell(int index) const;
@@ -98,7 +101,8 @@ public:
     // columns, "天" after a duration, joined by "," (an empty piece after a text
     // still adds its comma: the row joins whole cells, the segment texts of the
     // per-segment display skip empty ones).
-    UnicodeString BuildBarText(const std::vector<TGanttShowData>& items, const std::vector<TGanttShowData>& columns) const;
+    UnicodeString BuildBarText(const std::vector<TGanttShowData>& items,
+                               const std::vector<TGanttShowData>& columns) const;
     // The five bar texts from the lists of the work's bar style for the level.
     void UpdateBarTexts(const std::vector<TGanttShowData>& columns, int level, const TPertgraSet& settings);
     void UpdateBarTexts(const std::vector<TGanttShowData>& columns, int level, const TGanttSet& settings);
@@ -140,5 +144,5 @@ private:
     int level_ = -1;
     mutable std::array<UnicodeString, 5> barTexts_;
     mutable const TGanttSet* barSettings_ = nullptr; // set: the bar texts are still to be made
-    TListGanttEdgeRow* list_ = nullptr; // the list that owns the row
+    TListGanttEdgeRow* list_ = nullptr;              // the list that owns the row
 };

@@ -150,7 +150,8 @@ private:
     std::vector<std::unique_ptr<TGanttEdgeRow>> rows_;
     std::vector<std::unique_ptr<TPrjCalendar>> calendars_;
     std::vector<std::unique_ptr<TGanttRowItems>> itemLists_;
-    std::unique_ptr<std::deque<TGanttCell>> looks_ = std::make_unique<std::deque<TGanttCell>>(); // stays in place as it grows
+    std::unique_ptr<std::deque<TGanttCell>> looks_ =
+        std::make_unique<std::deque<TGanttCell>>(); // stays in place as it grows
     std::vector<std::unique_ptr<TGanttSet>> barSettings_;
     // The rows cleared last: a rebuild fills them and their cells again
     // instead of making new ones, taken in row order, so that a row that shows

@@ -125,15 +125,14 @@ const TGanttgraStyle& Tedge::GetBarStyle(const TGanttSet& settings, int level) c
 {
     const Tworkdata* data = GetWorkdata();
     const TGanttgraStyle* own = data && data->HasOwnBarStyle() ? &data->ownBarStyle.Get() : nullptr;
-    return RowStyleOf(settings, level).ChooseBarStyle(IsCritical(), IsMilestone(), IsSuspended(), IsWorkGap(),
-                                                                own);
+    return RowStyleOf(settings, level).ChooseBarStyle(IsCritical(), IsMilestone(), IsSuspended(), IsWorkGap(), own);
 }
 
 // ---- the Gantt state's rows ----
 
-double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items,
-                           const TPrjCalendar& calendar, TGanttEdgeRow* parentRow, int level, Tedge* work,
-                           const TPosition2D& position, TListGanttEdgeRow& rowList, TGanttRowBuild* build)
+double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowData>& items, const TPrjCalendar& calendar,
+                           TGanttEdgeRow* parentRow, int level, Tedge* work, const TPosition2D& position,
+                           TListGanttEdgeRow& rowList, TGanttRowBuild* build)
 {
     // The rows of child plans take the settings of the top plan, whose wrapper
     // is handed down unchanged.
@@ -167,8 +166,8 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     // anew in its text at most, and one whose lines spell the text is left
     // alone, its other members unread (a rebuild of a large plan mostly
     // waits for memory).
-    const bool sameMaking = row && layout && HasItemsOfBuild(*build, row->GetItems()) && row->GetLook() &&
-                            row->GetLook()->HasLookOf(look);
+    const bool sameMaking =
+        row && layout && HasItemsOfBuild(*build, row->GetItems()) && row->GetLook() && row->GetLook()->HasLookOf(look);
     const std::uint64_t fontId = sameMaking ? layout->FontIdOf(look.Font.GetFont()) : 0;
     std::vector<TGanttCell> cells = row ? row->TakeCells() : std::vector<TGanttCell>();
     cells.resize(static_cast<std::size_t>(rowItems.shownCount));

@@ -22,7 +22,10 @@ TObjectPool& WorkPool()
 
 } // namespace
 
-void* Tedge::operator new(std::size_t size) { return size == sizeof(Tedge) ? WorkPool().Allocate() : ::operator new(size); }
+void* Tedge::operator new(std::size_t size)
+{
+    return size == sizeof(Tedge) ? WorkPool().Allocate() : ::operator new(size);
+}
 
 void Tedge::operator delete(void* work, std::size_t size) noexcept
 {
@@ -286,4 +289,3 @@ std::int32_t Tedge::CompareStart(const Tedge& other) const
     if (IsSameValue(GetStart(), other.GetStart(), 8)) return 0;
     return GetStart() > other.GetStart() ? 1 : -1;
 }
-

@@ -11,8 +11,8 @@
 
 #include "core/draw_mode.h"
 #include "core/layout_stamp.h"
-#include "model/schedule_stamp.h"
 #include "model/child_plan.h"
+#include "model/schedule_stamp.h"
 #include "model/work_time_data.h"
 #include "platform/datetime.h"
 #include "platform/types.h"
@@ -26,9 +26,9 @@
 // ---- time-parameter label: a work's own line style ----
 // The line style of one work, copied from its work data each time it is drawn.
 struct TPertWorkStyle {
-    std::int32_t lineWidth = 1;   // 1 to 9
+    std::int32_t lineWidth = 1; // 1 to 9
     TColor lineColor = 0;
-    std::string lineStyle;        // GBK: solid or dashed
+    std::string lineStyle;          // GBK: solid or dashed
     double milestoneWidth = -100.0; // -100 when not set
 };
 

@@ -75,7 +75,8 @@ bool Tedge::StartsNearXOnRow(double x, std::int32_t row, const Tpertgra& plan) c
     return std::fabs(sx - x) <= tolerance;
 }
 
-bool Tedge::IsEndNodeCrowdedOnRow(std::int32_t row, const std::vector<Tvertex*>& sortedNodes, const Tpertgra& plan) const
+bool Tedge::IsEndNodeCrowdedOnRow(std::int32_t row, const std::vector<Tvertex*>& sortedNodes,
+                                  const Tpertgra& plan) const
 {
     // Positions that a stale number puts outside the list are not read.
     const double x = GetEndNodePosX();

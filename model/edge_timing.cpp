@@ -84,7 +84,10 @@ private:
         std::uint64_t key = 0;
         T value{};
     };
-    static std::size_t SlotOf(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 56); }
+    static std::size_t SlotOf(std::uint64_t key)
+    {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);
+    }
 
     const Tpertgra* plan_;
     TPrjCalendar calendar_;
@@ -175,8 +178,8 @@ bool Tvertex::SetTime(double t, Tpertgra* plan)
         double time;
         double old;
         TZkTime date;
-        Tedge* work;   // the leaving work to look at next, or the one being moved
-        bool inMove;   // the work's move has gone on to its end node
+        Tedge* work; // the leaving work to look at next, or the one being moved
+        bool inMove; // the work's move has gone on to its end node
         bool moved;
     };
     TWalkList<Visit> list;
@@ -246,10 +249,8 @@ bool Tedge::ChangeDuration(double d, Tpertgra* plan, bool useChildEnd)
         memo.StartJournal();
         if (endTime <= oldFinish || endTime <= newFinish) UpdateEndNodeTime(plan);
         memo.StopJournal();
-        if (incremental && timesFollowed && memo.IsTaken())
-            memo.UpdateNodeTimes(*plan);
-        else
-            plan->UpdateNodeTimes();
+        if (incremental && timesFollowed && memo.IsTaken()) memo.UpdateNodeTimes(*plan);
+        else plan->UpdateNodeTimes();
         timesFollow = true;
     }
     memo.Keep(timesFollow);

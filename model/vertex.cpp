@@ -102,10 +102,7 @@ void Tvertex::SetTimeRowOffset(float time, std::int32_t row, std::int32_t xOffse
     xOffset_ = static_cast<double>(xOffset);
 }
 
-bool Tvertex::IsAt(double x, std::int32_t row) const
-{
-    return row == row_ && IsSameValue(position_.x, x, 8);
-}
+bool Tvertex::IsAt(double x, std::int32_t row) const { return row == row_ && IsSameValue(position_.x, x, 8); }
 
 std::unique_ptr<Tedge> Tvertex::SetFirstWork(std::unique_ptr<Tedge> chain)
 {

@@ -16,12 +16,9 @@ std::int32_t Tvertex::GetRowAtPoint(const TPosition2D& p, const Tpertgra& plan) 
     const double h = plan.GetRowHeightDivisor();
     const double r = std::fmod(dy, h);
     std::int32_t row;
-    if (r < kTolerance)
-        row = static_cast<std::int32_t>(dy / h);
-    else if (h - r < kTolerance)
-        row = static_cast<std::int32_t>(dy / h + 1.0);
-    else
-        return -1;
+    if (r < kTolerance) row = static_cast<std::int32_t>(dy / h);
+    else if (h - r < kTolerance) row = static_cast<std::int32_t>(dy / h + 1.0);
+    else return -1;
     // A row above the first would move the node to a negative row.
     if (row < 0 || row == row_) return -1;
     return row;

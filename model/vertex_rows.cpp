@@ -4,8 +4,8 @@
 #include "model/vertex.h"
 
 #include "model/edge.h"
-#include "plan/time_axis.h"
 #include "plan/pertgra.h"
+#include "plan/time_axis.h"
 
 #include <algorithm>
 

@@ -53,8 +53,8 @@ void Tvertex::GatherCloseRun(std::vector<Tvertex*> sortedNodes, std::vector<Tver
 bool Tvertex::IsTimeWithinSpacing(const Tvertex* other, double spacing, const Tlistdurinterval_x* scale,
                                   const TPrjCalendar* calendar) const
 {
-    const double d = scale->GetXDistance(calendar->ShiftOverRestDays(GetTime()),
-                                         calendar->ShiftOverRestDays(other->GetTime()));
+    const double d =
+        scale->GetXDistance(calendar->ShiftOverRestDays(GetTime()), calendar->ShiftOverRestDays(other->GetTime()));
     return std::fabs(d) <= std::fabs(spacing);
 }
 

@@ -77,10 +77,7 @@ double Tedge::GetDurationInRange(const TPrjCalendar& c) const
     return d > 0.0 ? d : 0.0;
 }
 
-double Tvertex::GetCalendarTime(const TPrjCalendar* calendar) const
-{
-    return calendar->ShiftOverRestDays(GetTime());
-}
+double Tvertex::GetCalendarTime(const TPrjCalendar* calendar) const { return calendar->ShiftOverRestDays(GetTime()); }
 
 TDateTime Tworkdata::GetStartDate(const TPrjCalendar* calendar, std::int32_t mode) const
 {

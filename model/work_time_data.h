@@ -42,8 +42,8 @@ public:
 
     // Null is ignored.
     void SetFont(const TFont* f);
-    void SetCaptions(const UnicodeString& es, const UnicodeString& ls, const UnicodeString& ef,
-                     const UnicodeString& lf, const UnicodeString& tf, const UnicodeString& ff);
+    void SetCaptions(const UnicodeString& es, const UnicodeString& ls, const UnicodeString& ef, const UnicodeString& lf,
+                     const UnicodeString& tf, const UnicodeString& ff);
     void FormatCaptions(TDateTime es, TDateTime ls, TDateTime ef, TDateTime lf, double tf, double ff,
                         const TTimeDataShowMode& mode);
     // In the order ES, EF, LS, LF, TF, FF.

@@ -11,11 +11,11 @@
 #include "model/default_holder.h"
 #include "model/schedule_stamp.h"
 #include "platform/datetime.h"
+#include "platform/types.h"
 #include "resources/resource_use.h"
 #include "resources/work_resources.h"
 #include "styles/bar_style.h"
 #include "styles/show_data.h"
-#include "platform/types.h"
 
 #include <cstdint>
 #include <memory>
@@ -121,8 +121,7 @@ public:
     double GetResourceTotalByNumber(const std::string& number) const;
     double GetResourceAmountByNumberInPeriod(const std::string& number, double periodStart, double periodEnd) const;
     double GetNamedResourceTotal(const std::string& resourceName) const;
-    double GetNamedResourceAmountInPeriod(const std::string& resourceName, double periodStart,
-                                          double periodEnd) const;
+    double GetNamedResourceAmountInPeriod(const std::string& resourceName, double periodStart, double periodEnd) const;
     static std::int32_t FindResourceUse(const std::vector<Trecsource>& list, const Trecsource& use);
     static std::vector<Trecsource> MergeResourceUses(const std::vector<Trecsource>& current,
                                                      const std::vector<Trecsource>& added);

@@ -42,9 +42,9 @@ void Tworkdata::SaveToFile(int handle) const
     file.WriteVector(std::vector<bool>{customFont, customLineWidth, customLineColor, customLineStyle, critical},
                      handle);
     file.WriteVector(std::vector<double>{duration, start, quantity, completionRatio, milestoneWidth}, handle);
-    file.WriteVector(std::vector<std::int32_t>{lineWidth, placement, namePosition, groupNumber, workNumber,
-                                               ownBarStyleFlag},
-                     handle);
+    file.WriteVector(
+        std::vector<std::int32_t>{lineWidth, placement, namePosition, groupNumber, workNumber, ownBarStyleFlag},
+        handle);
     file.WriteVector(std::vector<std::int32_t>{lineColor}, handle);
     file.WriteStringVector({name, lineStyle, type, captionText, groupName, quantityUnit, budgetCategory, spareText},
                            handle);

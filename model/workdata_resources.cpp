@@ -197,7 +197,9 @@ std::vector<Trecsource> Tworkdata::MergeResourceUses(const std::vector<Trecsourc
     for (const Trecsource& u : added) {
         const std::int32_t i = FindResourceUse(current, u);
         if (i < 0) result.push_back(u);
-        else result[static_cast<std::size_t>(i)].TotalAmount = u.TotalAmount + result[static_cast<std::size_t>(i)].TotalAmount;
+        else
+            result[static_cast<std::size_t>(i)].TotalAmount =
+                u.TotalAmount + result[static_cast<std::size_t>(i)].TotalAmount;
     }
     return result;
 }

@@ -84,7 +84,10 @@ TPosition2D TBiaoZhu::GetTopLeft(const Tpertgra& plan) const
     return {plan.TimeToViewX(anchorTime) + xOffset, plan.RowToY(rowPosition)};
 }
 
-TPosition2D TBiaoZhu::GetBottomRight(const Tpertgra& plan) const { return GetTopLeft(plan) + TPosition2D(width, height); }
+TPosition2D TBiaoZhu::GetBottomRight(const Tpertgra& plan) const
+{
+    return GetTopLeft(plan) + TPosition2D(width, height);
+}
 
 bool TBiaoZhu::HitTest(const Tpertgra& plan, const TPosition2D& point) const
 {

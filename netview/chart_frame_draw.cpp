@@ -27,8 +27,8 @@ void Line(TCanvas& c, double x1, double y1, double x2, double y2)
 constexpr int kUpperOrder[] = {Tpertgrid::ProjectMonthRuler, Tpertgrid::ProjectWeekRuler, Tpertgrid::ProjectDayRuler,
                                Tpertgrid::YearRuler,         Tpertgrid::MonthRuler,       Tpertgrid::DayRuler,
                                Tpertgrid::WeekdayRuler};
-constexpr int kLowerOrder[] = {Tpertgrid::WeekdayRuler,    Tpertgrid::DayRuler,         Tpertgrid::MonthRuler,
-                               Tpertgrid::YearRuler,       Tpertgrid::ProjectDayRuler,  Tpertgrid::ProjectWeekRuler,
+constexpr int kLowerOrder[] = {Tpertgrid::WeekdayRuler,     Tpertgrid::DayRuler,        Tpertgrid::MonthRuler,
+                               Tpertgrid::YearRuler,        Tpertgrid::ProjectDayRuler, Tpertgrid::ProjectWeekRuler,
                                Tpertgrid::ProjectMonthRuler};
 
 } // namespace
@@ -64,8 +64,9 @@ void Tpertgrid::Draw(double chartHeight, const TPosition2D& origin, Tpertgra* pl
     SetRulerTimeRange(0.0, length);
     DrawUpperRulers(origin, chartHeight, mode, plan);
     DrawRestDayShading(origin, chartHeight, plan, mode);
-    DrawLowerRulers(TPosition2D(origin.x, origin.y + GetUpperRulersHeight() + chartHeight + plan->GetResourceBandsHeight()),
-                    mode, plan);
+    DrawLowerRulers(
+        TPosition2D(origin.x, origin.y + GetUpperRulersHeight() + chartHeight + plan->GetResourceBandsHeight()), mode,
+        plan);
     DrawExplanation(origin, chartHeight, length, mode, plan);
     if (plan->GetViewKind() == 1) {
         DrawProgressDateLine(origin, chartHeight, plan->TimeToX(origin.x, 0.0), plan, clRed, mode);
@@ -163,7 +164,9 @@ void Tpertgrid::DrawBorder(const TPosition2D& origin, double chartHeight, Tpertg
     const double left = leftX * sx - w / 2;
     const double top = origin.y * sy - w / 2;
     const double bottom = (origin.y + GetUpperRulersHeight() + chartHeight + plan->GetResourceBandsHeight() +
-                           GetLowerRulersHeight() + GetExplainHeight()) * sy + w / 2;
+                           GetLowerRulersHeight() + GetExplainHeight()) *
+                              sy +
+                          w / 2;
     const int pen = TruncateToInt(w);
     // The drawing, and so every picture of it, ends where the right strip
     // ends: the right edge is not moved out by half the line as the others

@@ -92,8 +92,8 @@ Tedge* TPlanHitIndex::FindWork(std::int32_t x, std::int32_t y) const
 {
     const std::int64_t low = static_cast<std::int64_t>(y) - (kWorkReach - 1);
     const std::int64_t high = static_cast<std::int64_t>(y) + (kWorkReach - 1);
-    auto line = std::lower_bound(lines_.begin(), lines_.end(), low,
-                                 [](const Line& l, std::int64_t v) { return l.y < v; });
+    auto line =
+        std::lower_bound(lines_.begin(), lines_.end(), low, [](const Line& l, std::int64_t v) { return l.y < v; });
     const WorkEntry* best = nullptr;
     for (; line != lines_.end() && line->y <= high; ++line) {
         const auto first = works_.begin() + line->first;

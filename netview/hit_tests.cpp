@@ -2,6 +2,7 @@
 // lines, time-parameter labels and the notes column; the cursor for each; the
 // work and the plan under a point in the Gantt chart.
 #include "core/globals.h"
+#include "core/text_layout.h"
 #include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -10,7 +11,6 @@
 #include "platform/canvas.h"
 #include "platform/measure_only_canvas.h"
 #include "platform/saturate.h"
-#include "core/text_layout.h"
 
 #include <algorithm>
 #include <memory>

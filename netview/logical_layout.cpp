@@ -9,8 +9,8 @@
 #include "core/number_format.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "plan/time_axis.h"
 #include "plan/pertgra.h"
+#include "plan/time_axis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +134,8 @@ public:
     {
         const double x = left_ + axis_->GetScale().TimeToX(t);
         if (!countRecords_) return x;
-        const std::size_t end = static_cast<std::size_t>(std::lower_bound(columns_.begin(), columns_.end(), t) - columns_.begin());
+        const std::size_t end =
+            static_cast<std::size_t>(std::lower_bound(columns_.begin(), columns_.end(), t) - columns_.begin());
         double s = 0.0;
         for (std::size_t i = end; i > 0; i -= i & (~i + 1)) s += tree_[i];
         return x + s;
@@ -191,10 +192,10 @@ void SpreadColumns(Tpertgra& plan, const std::vector<Tvertex*>& v, Columns& colu
 {
     const double spacing = plan.metrics.nodeSpacing;
     auto push = [&](const Tvertex* from, Tvertex* to) {
-        if (IsSameValue(from->GetTime(), to->GetTime(), 8))
-            to->SetXOffset(from->GetXOffset() + spacing);
+        if (IsSameValue(from->GetTime(), to->GetTime(), 8)) to->SetXOffset(from->GetXOffset() + spacing);
         else
-            to->SetXOffset(spacing - (columns.ViewX(to->GetTime()) - columns.ViewX(from->GetTime()) - from->GetXOffset()));
+            to->SetXOffset(spacing -
+                           (columns.ViewX(to->GetTime()) - columns.ViewX(from->GetTime()) - from->GetXOffset()));
         columns.Record(to);
     };
     for (Tvertex* node : v) {
@@ -209,7 +210,8 @@ void SpreadColumns(Tpertgra& plan, const std::vector<Tvertex*>& v, Columns& colu
         Tvertex* p = v[i];
         Tvertex* q = v[i + 1];
         if (columns.NodeX(q) < columns.NodeX(p)) q->SetXOffset(columns.NodeX(p) - columns.ViewX(q->GetTime()));
-        Tvertex* r = plan.nodeBackLinks[i].node == p ? plan.nodeBackLinks[i].backNode : FindPairedNode(plan.nodeBackLinks, p);
+        Tvertex* r =
+            plan.nodeBackLinks[i].node == p ? plan.nodeBackLinks[i].backNode : FindPairedNode(plan.nodeBackLinks, p);
         if (!r || plan.IsMilestoneOnlyNode(r)) continue;
         if (columns.NodeX(r) - columns.NodeX(p) < spacing) push(p, r);
     }
@@ -390,10 +392,8 @@ void Tpertgra::SeparateFromBackNode(const std::vector<Tvertex*>& order, Tvertex*
     if (!r || IsMilestoneOnlyNode(r)) return;
     const double spacing = metrics.nodeSpacing;
     if (GetNodeX(r) - GetNodeX(node) < spacing) {
-        if (IsSameValue(node->GetTime(), r->GetTime(), 8))
-            r->SetXOffset(node->GetXOffset() + spacing);
-        else
-            r->SetXOffset(spacing - (TimeToViewX(r->GetTime()) - TimeToViewX(node->GetTime()) - node->GetXOffset()));
+        if (IsSameValue(node->GetTime(), r->GetTime(), 8)) r->SetXOffset(node->GetXOffset() + spacing);
+        else r->SetXOffset(spacing - (TimeToViewX(r->GetTime()) - TimeToViewX(node->GetTime()) - node->GetXOffset()));
         RecordNodeDisplacement(r);
     }
 }

@@ -29,7 +29,8 @@ TRowOccupancy::TRowOccupancy(const Tpertgra& plan)
     }
     for (auto& [row, r] : rows_) {
         std::sort(r.nodeX.begin(), r.nodeX.end());
-        std::stable_sort(r.spans.begin(), r.spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+        std::stable_sort(r.spans.begin(), r.spans.end(),
+                         [](const Span& a, const Span& b) { return a.start < b.start; });
         r.widest.resize(r.spans.size());
         for (std::size_t i = 0; i < r.spans.size(); ++i)
             r.widest[i] = i > 0 && r.spans[r.widest[i - 1]].end >= r.spans[i].end ? r.widest[i - 1] : i;
@@ -69,7 +70,8 @@ double CharacterBound(const std::string& text) { return static_cast<double>(text
 } // namespace
 
 TNetworkPaintPass::TNetworkPaintPass(const Tpertgra& plan, const TPertDrawMode& mode)
-    : plan_(plan), mode_(mode), restDayBoxes_(plan.GetRestDayBoxes()), background_(plan.GetBackgroundColor(mode.OutputKind))
+    : plan_(plan), mode_(mode), restDayBoxes_(plan.GetRestDayBoxes()),
+      background_(plan.GetBackgroundColor(mode.OutputKind))
 {
     if (!mode.Canvas || !mode.Canvas->GetVisibleBounds(visible_)) return;
     culled_ = true;
@@ -135,7 +137,8 @@ bool TNetworkPaintPass::MayShow(const Tedge& work) const
     for (const Tedge* s = work.GetNextSegment(); s; s = s->GetNextSegment())
         right = std::max(right, s->GetEndNode()->GetPosition().x * xs);
     const double chars = CharacterBound(work.GetName());
-    const double custom = data->customLineWidth ? std::fabs(static_cast<double>(data->lineWidth)) * std::max(1.0, xs) : 0;
+    const double custom =
+        data->customLineWidth ? std::fabs(static_cast<double>(data->lineWidth)) * std::max(1.0, xs) : 0;
     double across = markReach_ + custom + chars * textUnit_;
     double above = markReach_ + custom + chars * (textUnit_ + std::max(1.0, xs) + 1.0) + textUnit_;
     double below = markReach_ + custom + 2 * textUnit_;

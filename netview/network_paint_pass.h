@@ -39,8 +39,8 @@ private:
         const Tedge* work = nullptr;
     };
     struct Row {
-        std::vector<double> nodeX;     // ascending
-        std::vector<Span> spans;       // ascending by start
+        std::vector<double> nodeX;       // ascending
+        std::vector<Span> spans;         // ascending by start
         std::vector<std::size_t> widest; // index of the largest end among spans[0..i]
     };
     std::unordered_map<int, Row> rows_;
@@ -73,8 +73,8 @@ private:
     // points a work or node is placed at (device units).
     bool culled_ = false;
     TRect visible_;
-    double textUnit_ = 0.0;      // a generous width and height of one character
-    double markReach_ = 0.0;     // arrow, bridges, pens, node radius around the points
+    double textUnit_ = 0.0;       // a generous width and height of one character
+    double markReach_ = 0.0;      // arrow, bridges, pens, node radius around the points
     double timeLabelWidth_ = 0.0; // widest time-parameter label, 0 when none is shown
     double timeLabelHeight_ = 0.0;
     double nodeReach_ = 0.0;

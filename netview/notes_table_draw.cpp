@@ -79,9 +79,15 @@ bool Tfenzuarray::HitColumn(const TPosition2D& p, const Tpertgra& plan) const
     return p.y < position.y + plan.GetTotalHeight(plan.GetContentHeight(kOutputScreen));
 }
 
-int Tfenzuarray::CellAt(const TPosition2D& p, const Tpertgra& plan) const { return HitColumn(p, plan) ? FindCell(p) : -1; }
+int Tfenzuarray::CellAt(const TPosition2D& p, const Tpertgra& plan) const
+{
+    return HitColumn(p, plan) ? FindCell(p) : -1;
+}
 
-int Tfenzuarray::LineAt(const TPosition2D& p, const Tpertgra& plan) const { return HitColumn(p, plan) ? FindLine(p) : -1; }
+int Tfenzuarray::LineAt(const TPosition2D& p, const Tpertgra& plan) const
+{
+    return HitColumn(p, plan) ? FindLine(p) : -1;
+}
 
 int Tfenzuarray::FindCell(const TPosition2D& p) const
 {

@@ -55,10 +55,7 @@ std::shared_ptr<const TNetTimeAxis> Tpertgra::GetTimeAxis() const
     return timeAxis_;
 }
 
-std::vector<Tdisplace> Tpertgra::GetCalendarDisplacements() const
-{
-    return GetTimeAxis()->GetCalendarDisplacements();
-}
+std::vector<Tdisplace> Tpertgra::GetCalendarDisplacements() const { return GetTimeAxis()->GetCalendarDisplacements(); }
 
 double Tpertgra::TimeToX(double o, double t) const { return GetTimeAxis()->TimeToX(o, t); }
 
@@ -186,8 +183,7 @@ bool Tpertgra::IsMilestoneOnlyNode(const Tvertex* node) const
 {
     if (!node) return false;
     const Tedge* first = node->GetFirstWork();
-    if (node->GetInDegree() == 0 && node->GetOutDegree() == 1 && first && first->IsMilestone())
-        return true;
+    if (node->GetInDegree() == 0 && node->GetOutDegree() == 1 && first && first->IsMilestone()) return true;
     if (node->GetInDegree() != 1 || node->GetOutDegree() != 0) return false;
     const Tedge* latest = FindLatestIncomingWork(node);
     return latest && latest->IsMilestone();
@@ -221,7 +217,8 @@ double Tpertgra::GetChartLeft() const
     const int kind = GetViewKind();
     if (kind == 0) return ganttChart->GetChartLeft();
     const double x = GetOrigin().x;
-    if ((kind == 1 && showGrid) || kind == 3) return x + GetGroupColumnWidth() + (grid ? grid->GetRulerTitleWidth() : 0.0);
+    if ((kind == 1 && showGrid) || kind == 3)
+        return x + GetGroupColumnWidth() + (grid ? grid->GetRulerTitleWidth() : 0.0);
     return x;
 }
 

@@ -82,7 +82,6 @@ void PrintPlanPage(Tpertgra& plan, const TPertDrawMode& mode, const TPageTiles& 
     c.ClearClip();
 }
 
-
 std::unique_ptr<TBitmap> Tpertgra::RenderToBitmap(int bitsPerPixel, double width, double height)
 {
     (void)bitsPerPixel; // always 32-bit: see the declaration
@@ -127,8 +126,8 @@ void Tpertgra::GetPrintableArea(const TZkPrinter& printer, double& left, double&
     height = printer.GetPageHeightMM() - top - bottom;
 }
 
-void Tpertgra::GetPageCounts(const TZkPrinter& printer, double drawingWidth, double drawingHeight,
-                             std::int32_t& across, std::int32_t& down) const
+void Tpertgra::GetPageCounts(const TZkPrinter& printer, double drawingWidth, double drawingHeight, std::int32_t& across,
+                             std::int32_t& down) const
 {
     double left = 0, top = 0, width = 0, height = 0;
     GetPrintableArea(printer, left, top, width, height);

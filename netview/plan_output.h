@@ -31,7 +31,6 @@ struct TPageTiles {
     }
 };
 
-
 // The tiles of the plan's current view on the printer's page at its
 // resolution: as many pages across and down as the drawing in millimetres
 // needs, and the printable area between the page margins in printer pixels.

@@ -162,8 +162,6 @@ void Tpertgra::ApplyGanttGridScreenColors()
 
 void Tpertgra::AddAnnotation(std::unique_ptr<TBiaoZhu> annotation)
 {
-    if (GetViewKind() == 0)
-        ganttChart->annotations.push_back(std::move(annotation));
-    else
-        annotations.push_back(std::move(annotation));
+    if (GetViewKind() == 0) ganttChart->annotations.push_back(std::move(annotation));
+    else annotations.push_back(std::move(annotation));
 }

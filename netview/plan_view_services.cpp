@@ -26,8 +26,8 @@ TBiaoZhu* FirstHit(const std::vector<std::unique_ptr<TBiaoZhu>>& list, const Tpe
 // Erases and destroys the annotation when the list holds it; the others keep their order.
 bool EraseFrom(std::vector<std::unique_ptr<TBiaoZhu>>& list, const TBiaoZhu* annotation)
 {
-    const auto it =
-        std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<TBiaoZhu>& a) { return a.get() == annotation; });
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const std::unique_ptr<TBiaoZhu>& a) { return a.get() == annotation; });
     if (it == list.end()) return false;
     list.erase(it);
     return true;
@@ -65,7 +65,8 @@ bool Tpertgra::DeleteAnnotationAt(const TPosition2D& point)
 {
     TBiaoZhu* a = FindAnnotationAt(point);
     if (!a) return false;
-    if (MessageBox(msg::ConfirmDeleteAnnotation, msg::CaptionWarning, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    if (MessageBox(msg::ConfirmDeleteAnnotation, msg::CaptionWarning, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
     if (RemoveAnnotation(a)) return true;
     return ganttChart && EraseFrom(ganttChart->annotations, a);
 }

@@ -252,8 +252,7 @@ void Tpertgra::DrawHistogramBar(const TPosition2D& a, const TPosition2D& next, d
     }
 }
 
-void Tpertgra::DrawCurveValues(const std::vector<TPosition2D>& points, double yBase, double yscale,
-                               TPertDrawMode& mode)
+void Tpertgra::DrawCurveValues(const std::vector<TPosition2D>& points, double yBase, double yscale, TPertDrawMode& mode)
 {
     if (!showResourceValues || points.size() < 2) return;
     TCanvas& c = *mode.Canvas;
@@ -293,7 +292,8 @@ void Tpertgra::ShadeRestDaysUnderCurve(const std::vector<TPosition2D>& points, c
     if (points.size() < 2) return;
     const std::vector<_box2d> boxes = GetRestDayBoxes();
     if (boxes.empty()) return;
-    for (std::size_t i = 1; i < points.size(); ++i) ShadeRestDaysUnderStep(points[i - 1], points[i], band, yscale, mode, boxes);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        ShadeRestDaysUnderStep(points[i - 1], points[i], band, yscale, mode, boxes);
 }
 
 void Tpertgra::ShadeRestDaysUnderStep(const TPosition2D& p, const TPosition2D& q, const TPosition2D& band,
@@ -306,8 +306,8 @@ void Tpertgra::ShadeRestDaysUnderStep(const TPosition2D& p, const TPosition2D& q
     const double top = base - std::max(Amount(p), Amount(q)) * yscale;
     const TColor background = GetBackgroundColor(mode.OutputKind);
     // Boxes are sorted by x: only those from the first starting at p.x can lie inside.
-    auto it = std::lower_bound(boxes.begin(), boxes.end(), p.x,
-                               [](const _box2d& box, double x) { return box.p1.x < x; });
+    auto it =
+        std::lower_bound(boxes.begin(), boxes.end(), p.x, [](const _box2d& box, double x) { return box.p1.x < x; });
     for (; it != boxes.end() && it->p1.x <= q.x; ++it) {
         if (it->p2.x > q.x) continue;
         const TRect r(TruncateToInt(it->p1.x * s), TruncateToInt(top * t), TruncateToInt(it->p2.x * s),

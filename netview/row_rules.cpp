@@ -33,8 +33,8 @@ void Tpertgra::SpreadNodes(std::vector<Tvertex*> list)
     const std::vector<Tvertex*> later(list.begin() + 1, list.end());
     ClearNodeDisplacements(later);
     for (std::size_t i = 0; i + 1 < list.size(); ++i)
-        list[i]->SeparateNodesInList(std::vector<Tvertex*>(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, list.end()),
-                                     this);
+        list[i]->SeparateNodesInList(
+            std::vector<Tvertex*>(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, list.end()), this);
 }
 
 bool Tpertgra::UpdateNodeRowsOfWork(Tedge* work)

@@ -13,8 +13,8 @@
 #include "core/number_format.h"
 #include "core/record_io.h"
 #include "core/zktime.h"
-#include "plan/time_axis.h"
 #include "plan/pertgra.h"
+#include "plan/time_axis.h"
 #include "platform/canvas.h"
 #include "platform/datetime.h"
 #include "platform/saturate.h"
@@ -48,7 +48,10 @@ CivilDate DateOf(std::int64_t seconds)
     return {y, m, d};
 }
 
-int DayOfYear(const CivilDate& d) { return static_cast<int>(EncodeDate(d.year, d.month, d.day) - EncodeDate(d.year, 1, 1)); }
+int DayOfYear(const CivilDate& d)
+{
+    return static_cast<int>(EncodeDate(d.year, d.month, d.day) - EncodeDate(d.year, 1, 1));
+}
 
 // The first n from `first` in steps of `stride` (first, first + stride, ...),
 // below `limit`, for which n * width exceeds need; 0 when none does. Equal to
@@ -293,21 +296,21 @@ void Tprojectscale::DrawProjectDayBody(const Paint& p) const
                 goto dayMarks;
             }
             {
-            const UnicodeString number = Number(d);
-            // Numbers that would crowd the end of the axis are left out; the last one never.
-            if (x + c.TextHeight(number) + zeroHeight < xEnd || last) DrawDayNumber(p, d, x, yTick);
-            if (!last) DrawGridLine(p, x);
-            DrawTick(p, x, yTick, third);
-            if (lastLabel + step / 2.0 < d && step % 2 == 0) DrawTick(p, p.X(lastLabel + step / 2.0), yTick, third);
-            if (units < TickSpacing && step >= 10) {
-                for (int i = 0; i < 10; ++i) {
-                    const double u = lastLabel + i * step / 10.0;
-                    if (u > d) break;
-                    DrawTick(p, p.X(u), yTick, third / 2);
-                    if (p.lastDay - d < step && u + step < p.lastDay) DrawTick(p, p.X(u + step), yTick, third / 2);
+                const UnicodeString number = Number(d);
+                // Numbers that would crowd the end of the axis are left out; the last one never.
+                if (x + c.TextHeight(number) + zeroHeight < xEnd || last) DrawDayNumber(p, d, x, yTick);
+                if (!last) DrawGridLine(p, x);
+                DrawTick(p, x, yTick, third);
+                if (lastLabel + step / 2.0 < d && step % 2 == 0) DrawTick(p, p.X(lastLabel + step / 2.0), yTick, third);
+                if (units < TickSpacing && step >= 10) {
+                    for (int i = 0; i < 10; ++i) {
+                        const double u = lastLabel + i * step / 10.0;
+                        if (u > d) break;
+                        DrawTick(p, p.X(u), yTick, third / 2);
+                        if (p.lastDay - d < step && u + step < p.lastDay) DrawTick(p, p.X(u + step), yTick, third / 2);
+                    }
                 }
-            }
-            lastLabel = d;
+                lastLabel = d;
             }
         }
     dayMarks:
@@ -530,8 +533,8 @@ int Tprojectscale::GetYearEndDay(std::int32_t seconds) { return IsLeapYear(DateO
 namespace {
 
 template <class Body>
-void DrawRuler(Tprojectscale& ruler, const TPosition2D& origin, Tpertgra* plan, int lineMode,
-               const TPertDrawMode& mode, Body body)
+void DrawRuler(Tprojectscale& ruler, const TPosition2D& origin, Tpertgra* plan, int lineMode, const TPertDrawMode& mode,
+               Body body)
 {
     if (!mode.Canvas || !plan) return;
     body();
@@ -541,16 +544,31 @@ void DrawRuler(Tprojectscale& ruler, const TPosition2D& origin, Tpertgra* plan, 
 
 } // namespace
 
-Tprojectscale::Paint Tprojectscale::MakePaint(const TPosition2D& origin, Tpertgra& plan, const TPertDrawMode& mode) const
+Tprojectscale::Paint Tprojectscale::MakePaint(const TPosition2D& origin, Tpertgra& plan,
+                                              const TPertDrawMode& mode) const
 {
     const double sx = mode.GetScaleX(), sy = mode.GetScaleY();
-    Paint p{mode,          *mode.Canvas,     plan,
-            origin,        sx,               sy,
-            origin.y * sy, (origin.y + Height) * sy, Height * sy,
-            ScaleLineWidth * sx, plan.GetProjectStartDate(), plan.GetProjectStart(),
-            LastDay,       -1.0,             plan.GetTimeAxis(),
-            false,         TRect(),          0.0,
-            std::nan(""),  std::nan(""),     0.0};
+    Paint p{mode,
+            *mode.Canvas,
+            plan,
+            origin,
+            sx,
+            sy,
+            origin.y * sy,
+            (origin.y + Height) * sy,
+            Height * sy,
+            ScaleLineWidth * sx,
+            plan.GetProjectStartDate(),
+            plan.GetProjectStart(),
+            LastDay,
+            -1.0,
+            plan.GetTimeAxis(),
+            false,
+            TRect(),
+            0.0,
+            std::nan(""),
+            std::nan(""),
+            0.0};
     p.culled = mode.Canvas->GetVisibleBounds(p.visible);
     const double font = std::max(std::abs(ScaleFont.GetFont().Height()), std::abs(TitleFont.GetFont().Height()));
     p.margin = 64 + 8 * font * std::max(sx, sy) + std::abs(GridLineWidth * sx) + std::abs(p.penW);

@@ -128,8 +128,8 @@ void Tedge::DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan) cons
     if (!IsSameValue(GetStart() + GetDuration(), endNode_->GetTime(), 8)) {
         // A row line shorter than the two node gaps starts its float at its start.
         const bool shortLine = lineEnd_.x - g < lineStart_.x + g;
-        const TPosition2D from = shortLine ? TPosition2D(lineStart_.x + g, lineStart_.y)
-                                           : TPosition2D(lineEnd_.x - g, lineEnd_.y);
+        const TPosition2D from =
+            shortLine ? TPosition2D(lineStart_.x + g, lineStart_.y) : TPosition2D(lineEnd_.x - g, lineEnd_.y);
         DrawWavyLine(canvas, Trunc(from.x * xs), Trunc(from.y * ys), Trunc(p[2].x - gs), p[2].y);
     }
 }
@@ -151,8 +151,7 @@ void Tedge::DrawHorizontalLine(const TPertDrawMode& mode, const Tpertgra& plan, 
     const TPoint* p = drawn_;
     if (IsDummy()) {
         // A dummy is dotted the whole way from node to node.
-        if (p[1].x + gs < p[2].x - gs)
-            DrawDottedHLine(canvas, p[1].x + gs, p[2].x - gs, p[1].y, 2 * xs);
+        if (p[1].x + gs < p[2].x - gs) DrawDottedHLine(canvas, p[1].x + gs, p[2].x - gs, p[1].y, 2 * xs);
         return;
     }
     if (p[0].x == p[3].x) return;
@@ -192,9 +191,9 @@ void Tedge::DrawConnector(const TPertDrawMode& mode, const Tpertgra& plan, const
     if (milestone) {
         // The loose end of a milestone has no connector.
         const Tvertex* node = atStart ? startNode_ : endNode_;
-        const bool loose = atStart ? node->IncomingWorks().empty() && node->GetFirstWork() &&
-                                         !node->GetFirstWork()->GetNextWork()
-                                   : !node->GetFirstWork() && node->IncomingWorks().size() == 1;
+        const bool loose =
+            atStart ? node->IncomingWorks().empty() && node->GetFirstWork() && !node->GetFirstWork()->GetNextWork()
+                    : !node->GetFirstWork() && node->IncomingWorks().size() == 1;
         if (loose) return;
     }
     TCanvas& canvas = *mode.Canvas;
@@ -349,8 +348,8 @@ void Tedge::DrawRestDayGaps(const Tpertgra& plan, const TPertWorkStyle& style, c
     const int y = Trunc(lineStart_.y * mode.ScaleY);
     const TColor background = pass ? pass->BackgroundColor() : plan.GetBackgroundColor(mode.OutputKind);
     // The boxes ascend: those ending before the line's start are passed over.
-    auto it = std::lower_bound(boxes.begin(), boxes.end(), x1,
-                               [](const _box2d& box, double x) { return box.p2.x <= x; });
+    auto it =
+        std::lower_bound(boxes.begin(), boxes.end(), x1, [](const _box2d& box, double x) { return box.p2.x <= x; });
     for (; it != boxes.end() && it->p1.x < x2; ++it) {
         const double a = std::max(it->p1.x, x1);
         const double b = std::min(it->p2.x, x2);
@@ -418,8 +417,8 @@ void Tedge::DrawMilestone(const TPertDrawMode& mode, const Tpertgra& plan, const
     canvas.Brush.Style = bsClear;
     canvas.Rectangle(box);
     SelectNameFont(canvas, plan);
-    const TRect text(box.Left + Trunc(m.workNodeOffset * xs), box.Top + Trunc(m.workNodeOffset * mode.ScaleY), box.Right,
-                     box.Bottom);
+    const TRect text(box.Left + Trunc(m.workNodeOffset * xs), box.Top + Trunc(m.workNodeOffset * mode.ScaleY),
+                     box.Right, box.Bottom);
     DrawTextLines(canvas, lines, text, 1.0 * mode.ScaleY, 0, kLinesFromTop, true, true);
     TPertWorkStyle style;
     GetWorkStyle(style);

@@ -9,7 +9,7 @@
 
 struct TWorkTimeData::Layout {
     double es = 0, ls = 0, ef = 0, lf = 0, tf = 0, ff = 0; // caption widths, 0 when hidden
-    double a1 = 0, a2 = 0, a3 = 0;                        // column widths
+    double a1 = 0, a2 = 0, a3 = 0;                         // column widths
     double textWidth = 0, textHeight = 0;
     double width = 0, height = 0;
     double left = 0, middle = 0;

@@ -11,13 +11,13 @@ constexpr std::int32_t kRecordVersion = 2;
 
 // The fields of the record's three lists, in their stored order, for writing
 // and reading alike. The row position is stored third, before width and height.
-constexpr double TBiaoZhu::* kLengths[] = {&TBiaoZhu::anchorTime,  &TBiaoZhu::xOffset,     &TBiaoZhu::rowPosition,
-                                           &TBiaoZhu::width,       &TBiaoZhu::height,      &TBiaoZhu::leftMargin,
-                                           &TBiaoZhu::topMargin,   &TBiaoZhu::rightMargin, &TBiaoZhu::bottomMargin,
-                                           &TBiaoZhu::frameWidth};
-constexpr TColor TBiaoZhu::* kColors[] = {&TBiaoZhu::textPrintColor, &TBiaoZhu::textDisplayColor,
-                                          &TBiaoZhu::framePrintColor, &TBiaoZhu::frameDisplayColor};
-constexpr bool TBiaoZhu::* kFlags[] = {&TBiaoZhu::frameShown};
+constexpr double TBiaoZhu::*kLengths[] = {&TBiaoZhu::anchorTime, &TBiaoZhu::xOffset,     &TBiaoZhu::rowPosition,
+                                          &TBiaoZhu::width,      &TBiaoZhu::height,      &TBiaoZhu::leftMargin,
+                                          &TBiaoZhu::topMargin,  &TBiaoZhu::rightMargin, &TBiaoZhu::bottomMargin,
+                                          &TBiaoZhu::frameWidth};
+constexpr TColor TBiaoZhu::*kColors[] = {&TBiaoZhu::textPrintColor, &TBiaoZhu::textDisplayColor,
+                                         &TBiaoZhu::framePrintColor, &TBiaoZhu::frameDisplayColor};
+constexpr bool TBiaoZhu::*kFlags[] = {&TBiaoZhu::frameShown};
 
 } // namespace
 
@@ -42,7 +42,8 @@ std::unique_ptr<TBiaoZhu> TBiaoZhu::Clone() const { return std::make_unique<TBia
 
 bool TBiaoZhu::IsEqual(const TBiaoZhu& other) const
 {
-    return IsEqualWithFontsByRule(*this, other, [](auto& a) -> auto& { return a.font; });
+    return IsEqualWithFontsByRule(
+        *this, other, [](auto& a) -> auto& { return a.font; });
 }
 
 void TBiaoZhu::SaveToFile(int handle) const

@@ -50,16 +50,16 @@ public:
     void LoadFromFileOld(int handle);
 
     // Fields, in declaration order.
-    double anchorTime = 0.0;   // day offset of the left edge
-    double xOffset = 0.0;      // plan units from the anchor time's x to the left edge
+    double anchorTime = 0.0; // day offset of the left edge
+    double xOffset = 0.0;    // plan units from the anchor time's x to the left edge
     double width = 0.0;
     double height = 0.0;
-    double rowPosition = 0.0;  // top edge, in rows (fractional)
+    double rowPosition = 0.0; // top edge, in rows (fractional)
     double leftMargin = 5.0;
     double topMargin = 5.0;
     double rightMargin = 5.0;
     double bottomMargin = 5.0;
-    std::string text;          // GBK
+    std::string text; // GBK
     TZkFont font;
     TColor textPrintColor = clBlack;
     TColor textDisplayColor = clYellow;

@@ -1,9 +1,9 @@
 // Custom information items of a plan's works, down through the child plans.
 #include "plan/pertgra.h"
 
-#include "plan/gantt_state.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "plan/gantt_state.h"
 
 void Tpertgra::RemoveCustomInfo(std::int32_t index)
 {

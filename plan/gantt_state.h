@@ -14,8 +14,8 @@
 #include "calendar/ruler_scale.h"
 #include "core/copy_on_write.h"
 #include "core/draw_mode.h"
-#include "plan/gantt_chart_ptr.h"
 #include "plan/biaozhu.h"
+#include "plan/gantt_chart_ptr.h"
 #include "styles/gantt_settings.h"
 #include "styles/show_data.h"
 

@@ -63,8 +63,7 @@ void TGanttState::SaveBody(int handle) const
     WriteShowDataList(columns, handle);
     f.WriteStringVector({title}, handle);
     // The second and the seventh value carry nothing.
-    f.WriteVector(std::vector<std::int32_t>{titleDistance, 0, rowHeight, lineWidthFactor, originX, originY, 0},
-                  handle);
+    f.WriteVector(std::vector<std::int32_t>{titleDistance, 0, rowHeight, lineWidthFactor, originX, originY, 0}, handle);
     f.WriteStringVector({}, handle);
     f.WriteVector(std::vector<std::int32_t>{}, handle);
     f.WriteVector(std::vector<bool>{showResourceGraph, titleUnderline, titleFrame, showChildRowLines}, handle);

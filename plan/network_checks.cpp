@@ -106,8 +106,8 @@ Tedge* Tpertgra::FindOverlappingWorkLine() const
     std::vector<Span> spans;
     for (const auto& v : nodes)
         for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
-            spans.push_back({static_cast<int>(w->GetRow()), axisX(w->GetStartNode()), axisX(w->GetEndNode()),
-                             spans.size(), w});
+            spans.push_back(
+                {static_cast<int>(w->GetRow()), axisX(w->GetStartNode()), axisX(w->GetEndNode()), spans.size(), w});
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
         return a.row != b.row ? a.row < b.row : a.left != b.left ? a.left < b.left : a.seq < b.seq;
     });
@@ -265,7 +265,8 @@ std::vector<Tedge*> Tpertgra::FindRedundantDummyWorks() const
             const std::uint64_t bit = std::uint64_t{1} << (c.target - chunk);
             for (const Tedge* p = c.work->GetStartNode()->GetFirstWork(); p && !c.redundant; p = p->GetNextWork()) {
                 if (p == c.work) continue;
-                const auto at = static_cast<std::size_t>(place[static_cast<std::size_t>(p->GetEndNode()->GetListIndex())]);
+                const auto at =
+                    static_cast<std::size_t>(place[static_cast<std::size_t>(p->GetEndNode()->GetListIndex())]);
                 c.redundant = p->GetEndNode() == e || (reach[at] & bit) != 0;
             }
         }

@@ -11,8 +11,8 @@
 #include "core/zktime.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "model/work_kinds.h"
 #include "model/walk_list.h"
+#include "model/work_kinds.h"
 #include "model/workdata.h"
 
 #include <algorithm>
@@ -49,9 +49,9 @@ private:
         WorkSetStart, // the end node has moved for a later start: set the start
         WorkDuration, // set the duration and move the end node again
         WorkDone,
-        NodeBegin,    // set the node time
-        NodeWorks,    // time the next leaving work that the move carries along
-        NodeNext,     // a leaving work is done: go on with the one after it
+        NodeBegin, // set the node time
+        NodeWorks, // time the next leaving work that the move carries along
+        NodeNext,  // a leaving work is done: go on with the one after it
     };
     struct Entry {
         Step step;
@@ -168,10 +168,8 @@ private:
         }
         Tedge* w = e.work;
         e.step = Step::NodeNext;
-        if (e.later)
-            CallWork(w, e.start, NarrowToFloat(w->GetDuration()));
-        else
-            CallWork(w, NarrowToFloat(w->GetStart() - e.delta), NarrowToFloat(w->GetDuration()));
+        if (e.later) CallWork(w, e.start, NarrowToFloat(w->GetDuration()));
+        else CallWork(w, NarrowToFloat(w->GetStart() - e.delta), NarrowToFloat(w->GetDuration()));
     }
 
     Tpertgra& plan_;

@@ -19,9 +19,9 @@ void Tfenzu::Assign(const Tfenzu& other)
 
 bool Tfenzu::IsEqual(const Tfenzu& other) const
 {
-    return position.IsSame(other.position) && height == other.height && width == other.width &&
-           text == other.text && font.IsEqual(other.font) && spare == other.spare &&
-           printColor == other.printColor && lineShown == other.lineShown;
+    return position.IsSame(other.position) && height == other.height && width == other.width && text == other.text &&
+           font.IsEqual(other.font) && spare == other.spare && printColor == other.printColor &&
+           lineShown == other.lineShown;
 }
 
 bool Tfenzu::Contains(const TPosition2D& p) const

@@ -6,10 +6,10 @@
 #include "calendar/project_calendar.h"
 #include "core/number_format.h"
 #include "core/zktime.h"
-#include "plan/gantt_state.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "plan/biaozhu.h"
+#include "plan/gantt_state.h"
 #include "platform/datetime.h"
 #include "resources/resource_use.h"
 
@@ -23,12 +23,8 @@ const char* const kArial = "Arial";
 } // namespace
 
 Tpertgra::Tpertgra()
-    : titleFont(std::make_unique<TZkFont>()),
-      ganttChart(NewGanttChart()),
-      ganttSecond(NewGanttChart()),
-      ganttScreen(NewGanttChart()),
-      workFont(std::make_unique<TZkFont>()),
-      nodeFont(std::make_unique<TZkFont>()),
+    : titleFont(std::make_unique<TZkFont>()), ganttChart(NewGanttChart()), ganttSecond(NewGanttChart()),
+      ganttScreen(NewGanttChart()), workFont(std::make_unique<TZkFont>()), nodeFont(std::make_unique<TZkFont>()),
       restDays(std::make_unique<TPertTime_out>())
 {
     InitDefaults();
@@ -152,8 +148,7 @@ void Tpertgra::SetViewKind(int kind)
         showGrid = true;
         networkKind = 0;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -283,10 +278,10 @@ void Tpertgra::SetDefaultMetrics()
 namespace {
 
 // The colours of a colour set, in the order the defaults give them.
-constexpr TColor TDrawMetrics::* kSetColors[] = {
-    &TDrawMetrics::criticalColor,  &TDrawMetrics::workLineColor,  &TDrawMetrics::floatLineColor,
-    &TDrawMetrics::reservedColorA, &TDrawMetrics::reservedColorB, &TDrawMetrics::milestoneColor,
-    &TDrawMetrics::nodeNumberColor, &TDrawMetrics::backgroundColor};
+constexpr TColor TDrawMetrics::*kSetColors[] = {&TDrawMetrics::criticalColor,   &TDrawMetrics::workLineColor,
+                                                &TDrawMetrics::floatLineColor,  &TDrawMetrics::reservedColorA,
+                                                &TDrawMetrics::reservedColorB,  &TDrawMetrics::milestoneColor,
+                                                &TDrawMetrics::nodeNumberColor, &TDrawMetrics::backgroundColor};
 using ColorSet = std::array<TColor, std::size(kSetColors)>;
 
 void WriteColorSet(TDrawMetrics& m, const ColorSet& c)
@@ -303,7 +298,7 @@ void WriteColorSet(TDrawMetrics& m, const ColorSet& c)
 // background, which the callers set by rules of their own.
 void CopyColors(TDrawMetrics& to, const TDrawMetrics& from)
 {
-    for (TColor TDrawMetrics::* color : kSetColors)
+    for (TColor TDrawMetrics::*color : kSetColors)
         if (color != &TDrawMetrics::backgroundColor) to.*color = from.*color;
 }
 
@@ -311,9 +306,9 @@ void CopyColors(TDrawMetrics& to, const TDrawMetrics& from)
 
 void Tpertgra::SetDefaultScreenColors()
 {
-    WriteColorSet(screenMetrics, {RGBColor(255, 0, 0), RGBColor(255, 255, 255), RGBColor(0, 255, 0),
-                                  RGBColor(255, 255, 255), RGBColor(0, 255, 255), RGBColor(128, 128, 0),
-                                  RGBColor(0, 255, 0), RGBColor(0, 0, 0)});
+    WriteColorSet(screenMetrics,
+                  {RGBColor(255, 0, 0), RGBColor(255, 255, 255), RGBColor(0, 255, 0), RGBColor(255, 255, 255),
+                   RGBColor(0, 255, 255), RGBColor(128, 128, 0), RGBColor(0, 255, 0), RGBColor(0, 0, 0)});
     workTextScreenColor = RGBColor(255, 255, 0);
     auxiliaryScreenColor = RGBColor(0, 128, 128);
     suspendedScreenColor = RGBColor(255, 255, 0);

@@ -12,10 +12,10 @@
 #include "calendar/ruler_scale.h"
 #include "calendar/time_data_flags.h"
 #include "core/font_brush.h"
-#include "plan/notes_table.h"
 #include "plan/displacement.h"
 #include "plan/draw_metrics.h"
 #include "plan/gantt_chart_ptr.h"
+#include "plan/notes_table.h"
 #include "platform/datetime.h"
 #include "platform/types.h"
 #include "resources/plan_resources.h"
@@ -109,7 +109,11 @@ public:
     // The Gantt chart's frame in the Gantt view, the network frame in every other view.
     Tpertgrid* GetActiveGrid() const;
     // The Gantt chart state, owned by the plan, with its rows current (see EnsureGanttRows).
-    Tgantt* GetGantt() const { EnsureGanttRows(); return ganttChart.get(); }
+    Tgantt* GetGantt() const
+    {
+        EnsureGanttRows();
+        return ganttChart.get();
+    }
 
     // ---- defaults, colour sets, zoom ----
     // Defined in plan/pertgra.cpp.
@@ -449,13 +453,18 @@ public:
                           TPertDrawMode& mode);
     static double GetProfileMaximum(const std::list<std::unique_ptr<TRecSource_dt>>& profile);
     // Points of the staircase: x on the time axis, y the per-day amount.
-    void GetCurvePoints(const TPosition2D& band, double yscale, const std::list<std::unique_ptr<TRecSource_dt>>& profile,
+    void GetCurvePoints(const TPosition2D& band, double yscale,
+                        const std::list<std::unique_ptr<TRecSource_dt>>& profile,
                         std::vector<TPosition2D>& points) const;
-    void GetPiecePoints(const TRecSource_dt& piece, const TPosition2D& band, TPosition2D& first, TPosition2D& second) const;
-    void DrawResourceAxis(TPertDrawMode& mode, const TPosition2D& band, double yscale, double max, const std::string& title);
-    void FillCurveArea(const TPosition2D& band, double yscale, const std::vector<TPosition2D>& points, TPertDrawMode& mode);
+    void GetPiecePoints(const TRecSource_dt& piece, const TPosition2D& band, TPosition2D& first,
+                        TPosition2D& second) const;
+    void DrawResourceAxis(TPertDrawMode& mode, const TPosition2D& band, double yscale, double max,
+                          const std::string& title);
+    void FillCurveArea(const TPosition2D& band, double yscale, const std::vector<TPosition2D>& points,
+                       TPertDrawMode& mode);
     void DrawHistogram(const std::vector<TPosition2D>& points, double yBase, double yscale, TPertDrawMode& mode);
-    void DrawHistogramBar(const TPosition2D& a, const TPosition2D& next, double yBase, double yscale, TPertDrawMode& mode);
+    void DrawHistogramBar(const TPosition2D& a, const TPosition2D& next, double yBase, double yscale,
+                          TPertDrawMode& mode);
     void DrawCurveValues(const std::vector<TPosition2D>& points, double yBase, double yscale, TPertDrawMode& mode);
     // Rest-day boxes lying wholly under one step are hatched there; the boxes are
     // the plan's, in ascending order.
@@ -536,6 +545,7 @@ public:
     // ---- plan file: annotations of older layouts ----
     // Defined in file/main_block.cpp.
     void ReadAnnotationsOld(int handle);
+
 private:
     // Appends the stored annotations (current or oldest record) to the list.
     void ReadAnnotationList(int handle, bool oldest);
@@ -701,8 +711,7 @@ public:
     void SpreadLogicalNodes();
     std::vector<TNodebacknode> BuildBackNodes(const std::vector<Tvertex*>& order) const;
     Tvertex* FindBackNode(const std::vector<Tvertex*>& order, const Tvertex* node) const;
-    void GetNodeRowSpans(const Tvertex* node, int& inLargest, int& inSmallest, int& outLargest,
-                         int& outSmallest) const;
+    void GetNodeRowSpans(const Tvertex* node, int& inLargest, int& inSmallest, int& outLargest, int& outSmallest) const;
     void SeparateFromBackNode(const std::vector<Tvertex*>& order, Tvertex* node);
 
     // ---- colours by output kind, printing settings, titles and annotations ----
@@ -739,8 +748,8 @@ public:
     // Defined in netview/plan_output.cpp.
     // Pages across and down for a drawing in millimetres; none when the
     // printable width or height is 0 or less.
-    static void GetPageCounts(double drawingWidth, double drawingHeight, double printableWidth,
-                              double printableHeight, std::int32_t& across, std::int32_t& down);
+    static void GetPageCounts(double drawingWidth, double drawingHeight, double printableWidth, double printableHeight,
+                              std::int32_t& across, std::int32_t& down);
 
     // ---- the project's finish and spans through the calendar ----
     // Defined in plan/plan_utilities.cpp.
@@ -904,8 +913,7 @@ public:
     // The screen colours are active again afterwards.
     bool Print(const TZkPrinter& printer);
     // The page margins and the room between them, in millimetres.
-    void GetPrintableArea(const TZkPrinter& printer, double& left, double& top, double& width,
-                          double& height) const;
+    void GetPrintableArea(const TZkPrinter& printer, double& left, double& top, double& width, double& height) const;
     // Pages across and down for a drawing of the size (mm) on the printer's page.
     void GetPageCounts(const TZkPrinter& printer, double drawingWidth, double drawingHeight, std::int32_t& across,
                        std::int32_t& down) const;

@@ -53,8 +53,8 @@ Tedge* Tpertgra::AddWorkAfter(Tedge* work, Tworkdata* data)
     work->SetStartTime(TZkTime(GetCalendar().OffsetToDate(s->GetTime(), TPrjCalendar::ModeStart)), this);
 
     Tvertex* q = AddNode(std::make_unique<Tvertex>());
-    q->SetTimeRowOffset(NarrowToFloat(s->GetTime() + work->GetDuration()),
-                        static_cast<std::int32_t>(work->GetRow()), 0);
+    q->SetTimeRowOffset(NarrowToFloat(s->GetTime() + work->GetDuration()), static_cast<std::int32_t>(work->GetRow()),
+                        0);
     if (data->GetStart() < q->GetTime()) data->SetStart(q->GetTime());
     work->SetNodes(s, q);
     q->SetInDegree(q->GetInDegree() + 1);

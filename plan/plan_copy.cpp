@@ -9,12 +9,12 @@
 #include "calendar/chart_frame.h"
 #include "calendar/project_calendar.h"
 #include "core/prefetch.h"
-#include "plan/gantt_state.h"
 #include "model/child_plan.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
 #include "plan/biaozhu.h"
+#include "plan/gantt_state.h"
 #include "platform/object_pool.h"
 #include "resources/resource_use.h"
 
@@ -39,34 +39,33 @@ bool IsEqualDrawMetrics(TDrawMetrics a, TDrawMetrics b)
 
 // A friend of the plan, so that its lists may name private settings.
 struct TPlanSettingLists {
-// The plan's settings that copy by assignment and compare by ==. Copying and
-// comparing walk this one list, so neither covers a setting the other misses.
-static constexpr auto kPlainSettings = std::make_tuple(
-    &Tpertgra::title, &Tpertgra::titlePrintColor, &Tpertgra::titleScreenColor, &Tpertgra::fileName,
-    &Tpertgra::titleGap, &Tpertgra::showTitleWithoutGrid, &Tpertgra::showTitleFrame, &Tpertgra::showTitleLine,
-    &Tpertgra::projectStart, &Tpertgra::showGrid, &Tpertgra::networkView, &Tpertgra::workTextPrintColor,
-    &Tpertgra::workTextScreenColor, &Tpertgra::showResourceCurves, &Tpertgra::resourceView,
-    &Tpertgra::shownResources, &Tpertgra::showFinishFlag, &Tpertgra::networkKind, &Tpertgra::showWorkTimeData,
-    &Tpertgra::auxiliaryScreenColor, &Tpertgra::auxiliaryPrintColor, &Tpertgra::suspendedScreenColor,
-    &Tpertgra::suspendedPrintColor, &Tpertgra::thirdKindScreenColor, &Tpertgra::thirdKindPrintColor,
-    &Tpertgra::auxiliaryLineWidth, &Tpertgra::suspendedLineWidth, &Tpertgra::thirdKindLineWidth,
-    &Tpertgra::progressDate, &Tpertgra::showResourceValues, &Tpertgra::showProgressLine,
-    &Tpertgra::displayRangeStart, &Tpertgra::displayRangeEnd, &Tpertgra::calendarDays, &Tpertgra::dateMode,
-    &Tpertgra::criticalDoubleLine);
+    // The plan's settings that copy by assignment and compare by ==. Copying and
+    // comparing walk this one list, so neither covers a setting the other misses.
+    static constexpr auto kPlainSettings = std::make_tuple(
+        &Tpertgra::title, &Tpertgra::titlePrintColor, &Tpertgra::titleScreenColor, &Tpertgra::fileName,
+        &Tpertgra::titleGap, &Tpertgra::showTitleWithoutGrid, &Tpertgra::showTitleFrame, &Tpertgra::showTitleLine,
+        &Tpertgra::projectStart, &Tpertgra::showGrid, &Tpertgra::networkView, &Tpertgra::workTextPrintColor,
+        &Tpertgra::workTextScreenColor, &Tpertgra::showResourceCurves, &Tpertgra::resourceView,
+        &Tpertgra::shownResources, &Tpertgra::showFinishFlag, &Tpertgra::networkKind, &Tpertgra::showWorkTimeData,
+        &Tpertgra::auxiliaryScreenColor, &Tpertgra::auxiliaryPrintColor, &Tpertgra::suspendedScreenColor,
+        &Tpertgra::suspendedPrintColor, &Tpertgra::thirdKindScreenColor, &Tpertgra::thirdKindPrintColor,
+        &Tpertgra::auxiliaryLineWidth, &Tpertgra::suspendedLineWidth, &Tpertgra::thirdKindLineWidth,
+        &Tpertgra::progressDate, &Tpertgra::showResourceValues, &Tpertgra::showProgressLine,
+        &Tpertgra::displayRangeStart, &Tpertgra::displayRangeEnd, &Tpertgra::calendarDays, &Tpertgra::dateMode,
+        &Tpertgra::criticalDoubleLine);
 
-// The settings with a comparison rule of their own: copied by Assign, compared
-// by IsEqual. Those held through a pointer are there in every plan.
-static constexpr auto kRuledSettings = std::make_tuple(
-    &Tpertgra::titleFont, &Tpertgra::workFont, &Tpertgra::nodeFont, &Tpertgra::ganttChart, &Tpertgra::ganttSecond,
-    &Tpertgra::ganttScreen, &Tpertgra::groups, &Tpertgra::resourceScreenBrush, &Tpertgra::resourcePrintBrush,
-    &Tpertgra::scaleIntervals, &Tpertgra::timeDataShowMode, &Tpertgra::resources);
+    // The settings with a comparison rule of their own: copied by Assign, compared
+    // by IsEqual. Those held through a pointer are there in every plan.
+    static constexpr auto kRuledSettings = std::make_tuple(
+        &Tpertgra::titleFont, &Tpertgra::workFont, &Tpertgra::nodeFont, &Tpertgra::ganttChart, &Tpertgra::ganttSecond,
+        &Tpertgra::ganttScreen, &Tpertgra::groups, &Tpertgra::resourceScreenBrush, &Tpertgra::resourcePrintBrush,
+        &Tpertgra::scaleIntervals, &Tpertgra::timeDataShowMode, &Tpertgra::resources);
 };
 
 namespace {
 
 // The drawing metrics copy whole and compare without their reserved values.
-constexpr TDrawMetrics Tpertgra::* kMetrics[] = {&Tpertgra::metrics, &Tpertgra::screenMetrics,
-                                                 &Tpertgra::printMetrics};
+constexpr TDrawMetrics Tpertgra::*kMetrics[] = {&Tpertgra::metrics, &Tpertgra::screenMetrics, &Tpertgra::printMetrics};
 
 // A setting itself, or the object a pointer holds it in.
 template <typename T>
@@ -97,7 +96,7 @@ void Tpertgra::CopyFrom(const Tpertgra* other)
     const Tpertgra& o = *other;
     std::apply([&](auto... m) { ((this->*m = o.*m), ...); }, TPlanSettingLists::kPlainSettings);
     std::apply([&](auto... m) { ((void)Held(this->*m).Assign(Held(o.*m)), ...); }, TPlanSettingLists::kRuledSettings);
-    for (TDrawMetrics Tpertgra::* m : kMetrics) this->*m = o.*m;
+    for (TDrawMetrics Tpertgra::*m : kMetrics) this->*m = o.*m;
     // The document state is copied, never compared.
     hasFile = o.hasFile;
     modified = o.modified;
@@ -169,7 +168,8 @@ bool Tpertgra::IsEqual(const Tpertgra* other) const
     const Tpertgra& o = *other;
     const bool sameGrid = grid ? grid->IsEqual(o.grid.get()) : !o.grid;
     return std::apply([&](auto... m) { return ((this->*m == o.*m) && ...); }, TPlanSettingLists::kPlainSettings) &&
-           std::apply([&](auto... m) { return (Held(this->*m).IsEqual(Held(o.*m)) && ...); }, TPlanSettingLists::kRuledSettings) &&
+           std::apply([&](auto... m) { return (Held(this->*m).IsEqual(Held(o.*m)) && ...); },
+                      TPlanSettingLists::kRuledSettings) &&
            std::ranges::all_of(kMetrics, [&](auto m) { return IsEqualDrawMetrics(this->*m, o.*m); }) && sameGrid &&
            IsEqualCustomResources(o) && IsEqualAnnotations(o) && restDays->IsEqual(*o.restDays) &&
            IsEqualNodes(o.GetNodes());

@@ -54,7 +54,8 @@ Tedge* Tpertgra::FindWorkInRow(double a, double b, int row, int mode, const Tedg
 
 Tedge* Tpertgra::FindOverlappingWork(double a, double b, int row, int mode, const Tedge* excluded) const
 {
-    return FindWork(nodes, [&](const Tedge* w) { return w != excluded && w->OverlapsPositionRange(a, b, row, *this, mode); });
+    return FindWork(nodes,
+                    [&](const Tedge* w) { return w != excluded && w->OverlapsPositionRange(a, b, row, *this, mode); });
 }
 
 Tedge* Tpertgra::FindWorkInNodeRangeOnRow(int row, const Tedge* work) const
@@ -104,7 +105,8 @@ bool Tpertgra::IsRowOccupied(int row, const Tedge* work) const
         for (const auto& v : nodes)
             if (v->GetRow() == row && v.get() != work->GetStartNode() && v.get() != work->GetEndNode()) return true;
     }
-    return FindWork(nodes, [&](const Tedge* w) { return w != work && static_cast<int>(w->GetRow()) == row; }) != nullptr;
+    return FindWork(nodes, [&](const Tedge* w) { return w != work && static_cast<int>(w->GetRow()) == row; }) !=
+           nullptr;
 }
 
 Tedge* Tpertgra::FindLatestIncomingWork(const Tvertex* node) const
@@ -190,7 +192,8 @@ int Tpertgra::GetMaxRow() const
     int m = 0;
     for (const auto& v : nodes) {
         m = std::max(m, v->GetRow());
-        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) m = std::max(m, static_cast<int>(w->GetRow()));
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
+            m = std::max(m, static_cast<int>(w->GetRow()));
     }
     return m;
 }

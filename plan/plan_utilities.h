@@ -17,7 +17,8 @@ Tvertex* FindEarliestVertex(const std::vector<Tvertex*>& list);
 Tvertex* FindLatestVertex(const std::vector<Tvertex*>& list);
 // Works whose group name equals the text byte for byte get the number / the new name.
 void SetWorksGroupNumber(const std::vector<Tedge*>& works, const UnicodeString& text, int number);
-void ReplaceWorksGroupName(const std::vector<Tedge*>& works, const UnicodeString& oldName, const UnicodeString& newName);
+void ReplaceWorksGroupName(const std::vector<Tedge*>& works, const UnicodeString& oldName,
+                           const UnicodeString& newName);
 // Splits a title at its backslashes, last line first; returns the height the
 // lines take on the context's canvas with its current font.
 double SplitTextAtBackslashes(const std::string& text, std::vector<UnicodeString>& lines, const TPertDrawMode& mode);

@@ -31,10 +31,8 @@ void Tpertgra::IncreaseRangeScale(double start, double end, double step)
     const double length = GetCalendarLength();
     if (!(length > 0)) return;
     const double scale = GetScaleAt(end) + step / length;
-    if (IsGanttView(*this))
-        SetGanttRangeScale(start, end, scale);
-    else
-        SetRangeScale(start, end, scale);
+    if (IsGanttView(*this)) SetGanttRangeScale(start, end, scale);
+    else SetRangeScale(start, end, scale);
 }
 
 void Tpertgra::DecreaseRangeScale(double start, double end, double step)
@@ -50,10 +48,8 @@ void Tpertgra::DecreaseRangeScale(double start, double end, double step)
         const double reduced = k * length > 50 ? k - step / length : k;
         if (reduced > 0) scale = reduced;
     }
-    if (gantt)
-        SetGanttRangeScale(start, end, scale);
-    else
-        SetRangeScale(start, end, scale);
+    if (gantt) SetGanttRangeScale(start, end, scale);
+    else SetRangeScale(start, end, scale);
 }
 
 void Tpertgra::SetRangeScaleByStep(double start, double end, std::int32_t daysPerStep)
@@ -70,8 +66,6 @@ void Tpertgra::SetRangeScaleByStep(double start, double end, std::int32_t daysPe
     case 30: scale = 0.4; break;
     default: break;
     }
-    if (IsGanttView(*this))
-        SetGanttRangeScale(start, end, scale);
-    else
-        SetRangeScale(start, end, scale);
+    if (IsGanttView(*this)) SetGanttRangeScale(start, end, scale);
+    else SetRangeScale(start, end, scale);
 }

@@ -12,8 +12,8 @@
 #include "core/messages.h"
 #include "core/number_format.h"
 #include "model/edge.h"
-#include "model/vertex.h"
 #include "model/schedule_stamp.h"
+#include "model/vertex.h"
 #include "model/workdata.h"
 #include "plan/schedule_memo.h"
 #include "platform/messagebox.h"
@@ -51,19 +51,19 @@ using Arc = TScheduleMemo::Work;
 // of a big plan allocates nothing; one set per thread. Each list serves one
 // step only, and no step calls another that uses the same list.
 struct PassLists {
-    std::vector<Tvertex*> nodes;          // SortTopologically: the plan's nodes
-    std::vector<std::int32_t> counter;    // OrderTopologically
-    std::vector<int> stack;               // OrderTopologically
-    std::vector<Tvertex*> sorted;         // CalculateTimes: the numbered order
-    std::vector<Arc> arcs;                // the pass over a list
-    std::vector<std::uint32_t> firstArc;  // the pass: arcs of list entry i from firstArc[i]
-    std::vector<int> piece;               // SourcesAlone
-    std::vector<int> sourcesInPiece;      // SourcesAlone
+    std::vector<Tvertex*> nodes;                          // SortTopologically: the plan's nodes
+    std::vector<std::int32_t> counter;                    // OrderTopologically
+    std::vector<int> stack;                               // OrderTopologically
+    std::vector<Tvertex*> sorted;                         // CalculateTimes: the numbered order
+    std::vector<Arc> arcs;                                // the pass over a list
+    std::vector<std::uint32_t> firstArc;                  // the pass: arcs of list entry i from firstArc[i]
+    std::vector<int> piece;                               // SourcesAlone
+    std::vector<int> sourcesInPiece;                      // SourcesAlone
     std::vector<std::pair<double, std::uint32_t>> byTime; // SortNodesByTime
-    std::vector<std::uint32_t> runOf;     // SortNodesByTime
-    std::vector<std::uint32_t> runStart;  // SortNodesByTime
-    std::vector<bool> chained;            // SortNodesByTime: runs wider than the tolerance
-    std::vector<Tvertex*> byRun;          // SortNodesByTime
+    std::vector<std::uint32_t> runOf;                     // SortNodesByTime
+    std::vector<std::uint32_t> runStart;                  // SortNodesByTime
+    std::vector<bool> chained;                            // SortNodesByTime: runs wider than the tolerance
+    std::vector<Tvertex*> byRun;                          // SortNodesByTime
 };
 
 PassLists& Lists()
@@ -357,7 +357,8 @@ std::vector<Tvertex*> SourcesAlone(const std::vector<Tvertex*>& list, const std:
     };
     for (std::size_t i = 0; i < list.size(); ++i)
         for (std::uint32_t a = firstArc[i]; a < firstArc[i + 1]; ++a)
-            if (arcs[a].endPlace >= 0) parent[static_cast<std::size_t>(find(static_cast<int>(i)))] = find(arcs[a].endPlace);
+            if (arcs[a].endPlace >= 0)
+                parent[static_cast<std::size_t>(find(static_cast<int>(i)))] = find(arcs[a].endPlace);
     std::vector<int>& sourcesInPiece = Lists().sourcesInPiece;
     sourcesInPiece.assign(list.size(), 0);
     for (Tvertex* s : sources) ++sourcesInPiece[static_cast<std::size_t>(find(PlaceIn(list, s)))];
@@ -494,10 +495,8 @@ void Tpertgra::SortNodesByTime(std::vector<Tvertex*>& list)
     for (std::size_t r = 0; r < runStart.size(); ++r) {
         const std::size_t end = runStart[r];
         if (end - first > 1) {
-            if (chained[r])
-                InsertionSortByPrecedence(list, first, end);
-            else
-                InsertionSortRun(list, first, end);
+            if (chained[r]) InsertionSortByPrecedence(list, first, end);
+            else InsertionSortRun(list, first, end);
         }
         first = end;
     }

@@ -129,8 +129,9 @@ int TScheduleMemo::PlaceOf(const Tvertex* node) const
     if (!node) return -1;
     auto marked = [&] {
         const std::int32_t i = node->GetListIndex();
-        return i >= 0 && static_cast<std::size_t>(i) < order_.size() && order_[static_cast<std::size_t>(i)] == node ? i
-                                                                                                                 : -1;
+        return i >= 0 && static_cast<std::size_t>(i) < order_.size() && order_[static_cast<std::size_t>(i)] == node
+                   ? i
+                   : -1;
     };
     int place = marked();
     if (place >= 0) return place;
@@ -184,7 +185,8 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
     const int sp = PlaceOf(work->GetStartNode());
     if (sp < 0) return FullPass(plan);
     std::uint32_t edited = firstWork_[static_cast<std::size_t>(sp) + 1];
-    for (std::uint32_t a = firstWork_[static_cast<std::size_t>(sp)]; a < firstWork_[static_cast<std::size_t>(sp) + 1]; ++a)
+    for (std::uint32_t a = firstWork_[static_cast<std::size_t>(sp)]; a < firstWork_[static_cast<std::size_t>(sp) + 1];
+         ++a)
         if (works_[a].data == work->GetWorkdata() && works_[a].end == work->GetEndNode()) edited = a;
     if (edited == firstWork_[static_cast<std::size_t>(sp) + 1]) return FullPass(plan);
     if (firstIncoming_.empty()) BuildIncoming();
@@ -318,11 +320,12 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
     }
     touch(edited);
     for (int i : earlier_)
-        for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1]; ++a)
+        for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1];
+             ++a)
             touch(a);
     for (int i : later_)
-        for (std::uint32_t k = firstIncoming_[static_cast<std::size_t>(i)]; k < firstIncoming_[static_cast<std::size_t>(i) + 1];
-             ++k)
+        for (std::uint32_t k = firstIncoming_[static_cast<std::size_t>(i)];
+             k < firstIncoming_[static_cast<std::size_t>(i) + 1]; ++k)
             touch(incoming_[k]);
     std::vector<std::int32_t>& markNodes = markNodes_;
     markNodes.clear();
@@ -402,7 +405,8 @@ void TScheduleMemo::UpdateNodeTimes(Tpertgra& plan)
         timed.push_back(i);
     };
     auto leaving = [&](std::int32_t i) {
-        for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1]; ++a)
+        for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1];
+             ++a)
             touch(a);
     };
     leaving(sp_);
@@ -466,7 +470,8 @@ void TScheduleMemo::PrefetchLeaving(const Tvertex* node)
     if (!HoldsStructure()) return;
     const std::int32_t i = node->GetListIndex();
     if (i < 0 || static_cast<std::size_t>(i) >= order_.size() || order_[static_cast<std::size_t>(i)] != node) return;
-    for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1]; ++a) {
+    for (std::uint32_t a = firstWork_[static_cast<std::size_t>(i)]; a < firstWork_[static_cast<std::size_t>(i) + 1];
+         ++a) {
         Prefetch(works_[a].work);
         Prefetch(works_[a].data);
         Prefetch(works_[a].end);

@@ -4,9 +4,9 @@
 #include "plan/pertgra.h"
 
 #include "core/draw_mode.h"
-#include "plan/gantt_state.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "plan/gantt_state.h"
 
 #include <algorithm>
 
@@ -84,10 +84,8 @@ void Tpertgra::SelectWorksInRect(const TPosition2D& a, const TPosition2D& b)
             std::size_t at = selection.size();
             while (at > 0) {
                 const double before = selection[at - 1]->GetRow();
-                if (before > row || (critical && before == row))
-                    --at;
-                else
-                    break;
+                if (before > row || (critical && before == row)) --at;
+                else break;
             }
             selection.insert(selection.begin() + static_cast<std::ptrdiff_t>(at), w);
         }

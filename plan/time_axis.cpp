@@ -84,10 +84,7 @@ std::size_t TNetTimeAxis::SameEnd(std::size_t from, double t) const
     return i;
 }
 
-double TNetTimeAxis::TimeToX(double o, double t) const
-{
-    return o + scale_.TimeToX(t) + widthsBefore_[LowerIndex(t)];
-}
+double TNetTimeAxis::TimeToX(double o, double t) const { return o + scale_.TimeToX(t) + widthsBefore_[LowerIndex(t)]; }
 
 double TNetTimeAxis::TimeToXInDisplace(double o, double t) const
 {

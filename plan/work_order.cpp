@@ -31,8 +31,8 @@ struct StartGroups {
     std::vector<std::size_t> order;
     std::vector<std::size_t> groupOf; // by input index
     std::size_t groupCount = 0;
-    std::vector<bool> chainedGroup;   // by group: wider than the tolerance
-    bool chained = false;             // some group is, or a start is no number
+    std::vector<bool> chainedGroup; // by group: wider than the tolerance
+    bool chained = false;           // some group is, or a start is no number
 };
 
 StartGroups GroupByStart(const std::vector<Tedge*>& list)
@@ -129,10 +129,7 @@ struct CriticalBlock {
         long long h = (static_cast<long long>(head) - passes % m + m) % m;
         head = static_cast<std::size_t>(h);
     }
-    void PushFront(std::size_t work)
-    {
-        cycle.insert(cycle.begin() + static_cast<std::ptrdiff_t>(head), work);
-    }
+    void PushFront(std::size_t work) { cycle.insert(cycle.begin() + static_cast<std::ptrdiff_t>(head), work); }
 };
 
 } // namespace
@@ -231,7 +228,8 @@ std::vector<Tedge*> Tpertgra::GetWorksByStart() const
     for (std::size_t group = 0; group < g.groupCount; ++group) {
         catchUp(group);
         const CriticalBlock& c = critical[group];
-        for (std::size_t k = 0; k < c.cycle.size(); ++k) result.push_back(works[c.cycle[(c.head + k) % c.cycle.size()]]);
+        for (std::size_t k = 0; k < c.cycle.size(); ++k)
+            result.push_back(works[c.cycle[(c.head + k) % c.cycle.size()]]);
         for (std::size_t i : others[group]) result.push_back(works[i]);
     }
     return result;

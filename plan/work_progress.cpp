@@ -59,7 +59,8 @@ std::vector<Tedge*> Tpertgra::GetWorksInProgress() const
             if (IsUnderWay(w->GetWorkdata()->completionRatio)) list.push_back(w);
     // A work moves in front of an earlier one only when its row is smaller:
     // a stable sort by row.
-    std::stable_sort(list.begin(), list.end(), [](const Tedge* a, const Tedge* b) { return a->GetRow() < b->GetRow(); });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Tedge* a, const Tedge* b) { return a->GetRow() < b->GetRow(); });
     return list;
 }
 

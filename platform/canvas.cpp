@@ -44,7 +44,8 @@ TColor ColorToRGB(TColor c)
 
 bool IntersectRect(TRect& out, const TRect& a, const TRect& b)
 {
-    out = TRect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom));
+    out = TRect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                std::min(a.Bottom, b.Bottom));
     if (out.IsEmpty()) {
         out = TRect();
         return false;
@@ -52,8 +53,14 @@ bool IntersectRect(TRect& out, const TRect& a, const TRect& b)
     return true;
 }
 
-int TFont::Size() const { return MulDiv(height_ < 0 ? -static_cast<std::int64_t>(height_) : height_, 72, kPixelsPerInch); }
-void TFont::SetSize(int points) { height_ = SaturateToInt(-static_cast<std::int64_t>(MulDiv(points, kPixelsPerInch, 72))); }
+int TFont::Size() const
+{
+    return MulDiv(height_ < 0 ? -static_cast<std::int64_t>(height_) : height_, 72, kPixelsPerInch);
+}
+void TFont::SetSize(int points)
+{
+    height_ = SaturateToInt(-static_cast<std::int64_t>(MulDiv(points, kPixelsPerInch, 72)));
+}
 
 void TCanvas::LineTo(int x, int y)
 {
@@ -87,7 +94,8 @@ int TCanvas::SaveDC()
 bool TCanvas::RestoreDC(int saved)
 {
     if (saved_.empty()) return false;
-    std::size_t level = saved < 0 ? saved_.size() + 1 + static_cast<std::size_t>(saved) : static_cast<std::size_t>(saved);
+    std::size_t level =
+        saved < 0 ? saved_.size() + 1 + static_cast<std::size_t>(saved) : static_cast<std::size_t>(saved);
     if (saved < 0 && static_cast<std::size_t>(-saved) > saved_.size()) return false;
     if (level < 1 || level > saved_.size()) return false;
     map_ = saved_[level - 1];
@@ -189,7 +197,7 @@ int TCanvas::DrawText(const UnicodeString& text, TRect& r, unsigned flags)
     const TRect* clip = (flags & DT_NOCLIP) ? nullptr : &r;
     for (const UnicodeString& line : lines) {
         const std::int64_t w = TextWidth(line);
-        const std::int64_t x = (flags & DT_CENTER) ? r.Left + (static_cast<std::int64_t>(r.Width()) - w) / 2
+        const std::int64_t x = (flags & DT_CENTER)  ? r.Left + (static_cast<std::int64_t>(r.Width()) - w) / 2
                                : (flags & DT_RIGHT) ? r.Right - w
                                                     : r.Left;
         TextRun(SaturateToInt(x), SaturateToInt(y), line, clip);

@@ -150,9 +150,8 @@ void PointRecord(TRecordBytes& out, std::uint32_t type, TPoint p)
 
 bool FitsInt16(const std::vector<TPoint>& points)
 {
-    return std::all_of(points.begin(), points.end(), [](const TPoint& p) {
-        return p.x >= -32768 && p.x <= 32767 && p.y >= -32768 && p.y <= 32767;
-    });
+    return std::all_of(points.begin(), points.end(),
+                       [](const TPoint& p) { return p.x >= -32768 && p.x <= 32767 && p.y >= -32768 && p.y <= 32767; });
 }
 
 // Inclusive bounds of points.
@@ -276,8 +275,14 @@ void TEmfCanvas::EmitRoundRect(const TRect& r, int cornerWidth, int cornerHeight
 }
 
 void TEmfCanvas::EmitEllipse(const TRect& r) { Record(records_, EMR_ELLIPSE).Rect(r).Done(); }
-void TEmfCanvas::EmitArc(const TRect& box, TPoint s, TPoint e) { Record(records_, EMR_ARC).Rect(box).Point(s).Point(e).Done(); }
-void TEmfCanvas::EmitPie(const TRect& box, TPoint s, TPoint e) { Record(records_, EMR_PIE).Rect(box).Point(s).Point(e).Done(); }
+void TEmfCanvas::EmitArc(const TRect& box, TPoint s, TPoint e)
+{
+    Record(records_, EMR_ARC).Rect(box).Point(s).Point(e).Done();
+}
+void TEmfCanvas::EmitPie(const TRect& box, TPoint s, TPoint e)
+{
+    Record(records_, EMR_PIE).Rect(box).Point(s).Point(e).Done();
+}
 void TEmfCanvas::EmitSetPixel(TPoint p, TColor rgb) { Record(records_, EMR_SETPIXELV).Point(p).U32(rgb).Done(); }
 
 void TEmfCanvas::EmitText(TPoint p, const UnicodeString& text, const std::vector<int>& advances, const TRect* clip,
@@ -314,7 +319,8 @@ std::string TEmfCanvas::Assemble(int objectTableSize)
     h.U16(static_cast<std::uint16_t>(std::max(1, objectTableSize))).U16(0);
     h.U32(0).U32(0).U32(0); // description, palette
     h.I32(kDeviceWidth).I32(kDeviceHeight);
-    h.I32(kDeviceWidth * 254 / (kPixelsPerInch * 10)).I32((kDeviceHeight * 254 + kPixelsPerInch * 5) / (kPixelsPerInch * 10));
+    h.I32(kDeviceWidth * 254 / (kPixelsPerInch * 10))
+        .I32((kDeviceHeight * 254 + kPixelsPerInch * 5) / (kPixelsPerInch * 10));
     h.U32(0).U32(0).U32(0); // pixel format, OpenGL
     h.I32(kDeviceWidth * 25400 / kPixelsPerInch).I32(kDeviceHeight * 25400 / kPixelsPerInch);
     h.Done();

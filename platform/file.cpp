@@ -401,7 +401,8 @@ void RemoveLeftTempFiles(const std::string& folder)
         if (!IsTempName(name)) continue;
         const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat opened {}, named {};
+        struct stat opened {
+        }, named{};
         // The name must still be the file that was locked.
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && TryLock(fd) &&
             ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
@@ -446,7 +447,8 @@ int CreateNamed(const std::string& folder, const std::string& targetName, std::s
         // and the lock; then it is gone, or about to go, and another name is
         // tried. Where the file system has no locks, the file is used as it is.
         const bool locked = TryLock(fd) || errno != EWOULDBLOCK;
-        struct stat opened {}, named {};
+        struct stat opened {
+        }, named{};
         if (locked && ::fstat(fd, &opened) == 0 && ::stat(candidate.c_str(), &named) == 0 && SameFile(opened, named)) {
             path = candidate;
             return fd;
@@ -513,8 +515,7 @@ bool TAtomicFile::PutInPlace(int fd)
             const std::string candidate = folder_ + "/" + TempName(name_);
             if (::linkat(AT_FDCWD, ProcName(fd).c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 temp_ = candidate;
-            else if (errno != EEXIST)
-                return false;
+            else if (errno != EEXIST) return false;
         }
         if (temp_.empty()) return false;
     }

@@ -90,9 +90,9 @@ private:
 
     std::string target_; // links followed
     std::string folder_;
-    std::string name_;   // the target's name in its folder
-    std::string temp_;   // path of the named temporary file; empty while it has no name
-    unsigned mode_ = 0;  // permissions the file gets on commit
+    std::string name_;  // the target's name in its folder
+    std::string temp_;  // path of the named temporary file; empty while it has no name
+    unsigned mode_ = 0; // permissions the file gets on commit
     int handle_ = -1;
     bool done_ = false;
 };

@@ -78,7 +78,8 @@ std::string TIniFile::ValueOf(const Line& line)
 {
     const std::size_t eq = line.text.find('=');
     std::string v = Trim(line.text.substr(eq + 1));
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -134,7 +135,8 @@ int TIniFile::FindKey(int header, const std::string& key) const
 {
     const int end = SectionEnd(header);
     for (int i = header + 1; i < end; ++i)
-        if (lines_[static_cast<std::size_t>(i)].kind == 2 && SameName(lines_[static_cast<std::size_t>(i)].name, key)) return i;
+        if (lines_[static_cast<std::size_t>(i)].kind == 2 && SameName(lines_[static_cast<std::size_t>(i)].name, key))
+            return i;
     return -1;
 }
 

@@ -58,9 +58,9 @@ public:
 
 private:
     struct Line {
-        std::string text;  // the line as it stands, without its line break
-        int kind = 0;      // 0 other, 1 section header, 2 key line
-        std::string name;  // section or key name, trimmed
+        std::string text; // the line as it stands, without its line break
+        int kind = 0;     // 0 other, 1 section header, 2 key line
+        std::string name; // section or key name, trimmed
     };
 
     void Load();

@@ -28,7 +28,15 @@ constexpr int kR2XorPen = 7;
 bool OverdrawsAlike(int rop2)
 {
     switch (rop2) {
-    case 1: case 3: case 4: case 9: case 11: case 12: case 13: case 15: case 16: return true;
+    case 1:
+    case 3:
+    case 4:
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+    case 16: return true;
     default: return false;
     }
 }
@@ -249,7 +257,8 @@ std::vector<int> TMetafileCanvas::Advances(const UnicodeString& text, const TMet
             w = measure_->TextWidth(text.substr(i - 1, 2));
         } else {
             auto found = cache->Widths.find(c);
-            if (found == cache->Widths.end()) found = cache->Widths.emplace(c, measure_->TextWidth(UnicodeString(1, c))).first;
+            if (found == cache->Widths.end())
+                found = cache->Widths.emplace(c, measure_->TextWidth(UnicodeString(1, c))).first;
             w = found->second;
         }
         advances.push_back(w);
@@ -435,8 +444,8 @@ void TMetafileCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& li
     AddBounds(box.Left, box.Top, box.Right, box.Bottom);
     // Dashed and dotted pens stay with MoveTo and LineTo: readers differ in
     // where a pen's pattern starts over, and some leave it out of polylines.
-    const bool plainPen = sel_.penValue.Style == psSolid || sel_.penValue.Style == psInsideFrame ||
-                          sel_.penValue.Style == kPsNull;
+    const bool plainPen =
+        sel_.penValue.Style == psSolid || sel_.penValue.Style == psInsideFrame || sel_.penValue.Style == kPsNull;
     if (deviceLines_.size() > 1 && plainPen && OverdrawsAlike(sel_.rop2) && EmitPolyPolyline(deviceLines_)) {
         hasPenPos_ = false;
         return;
@@ -588,7 +597,8 @@ void TMetafileCanvas::TextRun(int x, int y, const UnicodeString& text, const TRe
     const std::vector<TPoint> corners = {corner(0, 0), corner(width, 0), corner(width, height), corner(0, height)};
     TRect box(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
     for (const TPoint& q : corners) {
-        box = TRect(std::min(box.Left, q.x), std::min(box.Top, q.y), std::max(box.Right, q.x), std::max(box.Bottom, q.y));
+        box =
+            TRect(std::min(box.Left, q.x), std::min(box.Top, q.y), std::max(box.Right, q.x), std::max(box.Bottom, q.y));
     }
     if (clip) IntersectRect(box, box, deviceClip);
 
@@ -605,7 +615,8 @@ void TMetafileCanvas::TextRun(int x, int y, const UnicodeString& text, const TRe
     }
     UseFont(font);
     UseTextColor(ColorToRGB(Font.Color));
-    const TRect bounds = box.IsEmpty() ? TRect(p.x, p.y, p.x - 1, p.y - 1) : TRect(box.Left, box.Top, box.Right - 1, box.Bottom - 1);
+    const TRect bounds =
+        box.IsEmpty() ? TRect(p.x, p.y, p.x - 1, p.y - 1) : TRect(box.Left, box.Top, box.Right - 1, box.Bottom - 1);
     EmitText(p, text, advances, clip ? &deviceClip : nullptr, font, bounds);
     if (!box.IsEmpty()) AddBounds(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
 }

@@ -22,8 +22,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The records of a metafile as they are written: straight into large blocks,
@@ -103,8 +103,8 @@ private:
     std::vector<Block> blocks_;
     char* block_ = nullptr; // the last block
     std::size_t capacity_ = 0;
-    std::size_t used_ = 0;  // bytes of the last block written
-    std::size_t start_ = 0; // where the record being written begins in the last block
+    std::size_t used_ = 0;     // bytes of the last block written
+    std::size_t start_ = 0;    // where the record being written begins in the last block
     std::size_t finished_ = 0; // bytes of the blocks before the last
     std::size_t records_ = 0;
     std::size_t largest_ = 0;
@@ -239,7 +239,7 @@ protected:
 
     // Device bounds of everything drawn (inclusive), for headers.
     bool HasBounds() const { return hasBounds_; }
-    const TRect& Bounds() const { return bounds_; } // Right and Bottom inclusive
+    const TRect& Bounds() const { return bounds_; }           // Right and Bottom inclusive
     void AddBounds(int left, int top, int right, int bottom); // inclusive
 
     // Called once by the format's constructor after its header's first state records.

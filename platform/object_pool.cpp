@@ -55,9 +55,8 @@ struct TObjectPool::Slab {
 
 TObjectPool::TObjectPool(std::size_t cellSize)
     : cellSize_(RoundUp(std::max(cellSize, sizeof(void*)), CellAlign)),
-      cellsPerSlab_(static_cast<std::uint32_t>(cellSize_ < SlabBytes - HeaderBytes
-                                                   ? (SlabBytes - HeaderBytes) / cellSize_
-                                                   : 0))
+      cellsPerSlab_(
+          static_cast<std::uint32_t>(cellSize_ < SlabBytes - HeaderBytes ? (SlabBytes - HeaderBytes) / cellSize_ : 0))
 {
     static_assert(sizeof(Slab) <= HeaderBytes && HeaderBytes % CellAlign == 0);
 }

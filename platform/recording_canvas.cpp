@@ -30,7 +30,10 @@ static std::vector<int> Flatten(const std::vector<TPoint>& points)
 void TRecordingCanvas::Polyline(const std::vector<TPoint>& points) { Record("Polyline", Flatten(points)); }
 void TRecordingCanvas::Polygon(const std::vector<TPoint>& points) { Record("Polygon", Flatten(points)); }
 void TRecordingCanvas::Rectangle(int l, int t, int r, int b) { Record("Rectangle", {l, t, r, b}); }
-void TRecordingCanvas::RoundRect(int l, int t, int r, int b, int rx, int ry) { Record("RoundRect", {l, t, r, b, rx, ry}); }
+void TRecordingCanvas::RoundRect(int l, int t, int r, int b, int rx, int ry)
+{
+    Record("RoundRect", {l, t, r, b, rx, ry});
+}
 void TRecordingCanvas::Ellipse(int l, int t, int r, int b) { Record("Ellipse", {l, t, r, b}); }
 void TRecordingCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {

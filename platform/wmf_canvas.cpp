@@ -214,7 +214,10 @@ int TWmfCanvas::ToFile(int v) const
     return static_cast<int>(q);
 }
 TPoint TWmfCanvas::ToFile(TPoint p) const { return TPoint(ToFile(p.x), ToFile(p.y)); }
-TRect TWmfCanvas::ToFile(const TRect& r) const { return TRect(ToFile(r.Left), ToFile(r.Top), ToFile(r.Right), ToFile(r.Bottom)); }
+TRect TWmfCanvas::ToFile(const TRect& r) const
+{
+    return TRect(ToFile(r.Left), ToFile(r.Top), ToFile(r.Right), ToFile(r.Bottom));
+}
 
 int TWmfCanvas::SizeToFile(int v) const
 {
@@ -231,7 +234,10 @@ TWmfCanvas::TWmfCanvas(TMetafile& target) : TMetafileCanvas(target, 0), width_(t
     halfInverse_ = 1.0 / (2.0 * unitsPerFileUnit_);
     Record(records_, META_SETMAPMODE).U16(MM_ANISOTROPIC).Done();
     Record(records_, META_SETWINDOWORG).I16(0).I16(0).Done();
-    Record(records_, META_SETWINDOWEXT).I16(std::max(1, DivideUp(height_, unitsPerFileUnit_))).I16(std::max(1, DivideUp(width_, unitsPerFileUnit_))).Done();
+    Record(records_, META_SETWINDOWEXT)
+        .I16(std::max(1, DivideUp(height_, unitsPerFileUnit_)))
+        .I16(std::max(1, DivideUp(width_, unitsPerFileUnit_)))
+        .Done();
     Record(records_, META_SETBKMODE).U16(kTransparent).U16(0).Done();
     Record(records_, META_SETPOLYFILLMODE).U16(kAlternate).U16(0).Done();
     Record(records_, META_SETTEXTALIGN).U16(0).U16(0).Done(); // TA_LEFT | TA_TOP | TA_NOUPDATECP
@@ -242,12 +248,21 @@ TWmfCanvas::~TWmfCanvas() { Finish(); }
 
 void TWmfCanvas::EmitCreatePen(int, const TMetaPen& pen)
 {
-    Record(records_, META_CREATEPENINDIRECT).U16(static_cast<std::uint16_t>(pen.Style)).I16(SizeToFile(pen.Width)).I16(0).U32(pen.Rgb).Done();
+    Record(records_, META_CREATEPENINDIRECT)
+        .U16(static_cast<std::uint16_t>(pen.Style))
+        .I16(SizeToFile(pen.Width))
+        .I16(0)
+        .U32(pen.Rgb)
+        .Done();
 }
 
 void TWmfCanvas::EmitCreateBrush(int, const TMetaBrush& brush)
 {
-    Record(records_, META_CREATEBRUSHINDIRECT).U16(static_cast<std::uint16_t>(brush.Style)).U32(brush.Rgb).U16(static_cast<std::uint16_t>(brush.Hatch)).Done();
+    Record(records_, META_CREATEBRUSHINDIRECT)
+        .U16(static_cast<std::uint16_t>(brush.Style))
+        .U32(brush.Rgb)
+        .U16(static_cast<std::uint16_t>(brush.Hatch))
+        .Done();
 }
 
 void TWmfCanvas::EmitCreateFont(int, const TMetaFont& font)
@@ -265,13 +280,25 @@ void TWmfCanvas::EmitCreateFont(int, const TMetaFont& font)
     r.Done();
 }
 
-void TWmfCanvas::EmitSelect(int index) { Record(records_, META_SELECTOBJECT).U16(static_cast<std::uint16_t>(index)).Done(); }
-void TWmfCanvas::EmitDelete(int index) { Record(records_, META_DELETEOBJECT).U16(static_cast<std::uint16_t>(index)).Done(); }
+void TWmfCanvas::EmitSelect(int index)
+{
+    Record(records_, META_SELECTOBJECT).U16(static_cast<std::uint16_t>(index)).Done();
+}
+void TWmfCanvas::EmitDelete(int index)
+{
+    Record(records_, META_DELETEOBJECT).U16(static_cast<std::uint16_t>(index)).Done();
+}
 void TWmfCanvas::EmitTextColor(TColor rgb) { Record(records_, META_SETTEXTCOLOR).U32(rgb).Done(); }
-void TWmfCanvas::EmitRop2(int rop2) { Record(records_, META_SETROP2).U16(static_cast<std::uint16_t>(rop2)).U16(0).Done(); }
+void TWmfCanvas::EmitRop2(int rop2)
+{
+    Record(records_, META_SETROP2).U16(static_cast<std::uint16_t>(rop2)).U16(0).Done();
+}
 void TWmfCanvas::EmitSaveDC() { Record(records_, META_SAVEDC).Done(); }
 void TWmfCanvas::EmitRestoreDC() { Record(records_, META_RESTOREDC).I16(-1).Done(); }
-void TWmfCanvas::EmitIntersectClip(const TRect& r) { Record(records_, META_INTERSECTCLIPRECT).BoxReversed(ToFile(r)).Done(); }
+void TWmfCanvas::EmitIntersectClip(const TRect& r)
+{
+    Record(records_, META_INTERSECTCLIPRECT).BoxReversed(ToFile(r)).Done();
+}
 void TWmfCanvas::EmitMoveTo(TPoint p) { PointRecord(records_, META_MOVETO, ToFile(p)); }
 void TWmfCanvas::EmitLineTo(TPoint p) { PointRecord(records_, META_LINETO, ToFile(p)); }
 
@@ -296,7 +323,11 @@ void TWmfCanvas::EmitRectangle(const TRect& r) { Record(records_, META_RECTANGLE
 
 void TWmfCanvas::EmitRoundRect(const TRect& r, int cornerWidth, int cornerHeight)
 {
-    Record(records_, META_ROUNDRECT).I16(SizeToFile(cornerHeight)).I16(SizeToFile(cornerWidth)).BoxReversed(ToFile(r)).Done();
+    Record(records_, META_ROUNDRECT)
+        .I16(SizeToFile(cornerHeight))
+        .I16(SizeToFile(cornerWidth))
+        .BoxReversed(ToFile(r))
+        .Done();
 }
 
 void TWmfCanvas::EmitEllipse(const TRect& r) { Record(records_, META_ELLIPSE).BoxReversed(ToFile(r)).Done(); }
@@ -362,7 +393,8 @@ std::string TWmfCanvas::Assemble(int objectTableSize)
     u32(0);
     std::uint16_t checksum = 0;
     for (std::size_t i = 0; i < 20; i += 2) {
-        checksum ^= static_cast<std::uint16_t>(static_cast<unsigned char>(out[i]) | (static_cast<unsigned char>(out[i + 1]) << 8));
+        checksum ^= static_cast<std::uint16_t>(static_cast<unsigned char>(out[i]) |
+                                               (static_cast<unsigned char>(out[i + 1]) << 8));
     }
     u16(checksum);
     // Metafile header.

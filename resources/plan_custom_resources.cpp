@@ -37,7 +37,10 @@ std::vector<std::unique_ptr<Trecsource>> Tpertgra::CloneCustomResources() const
     return CloneCustomResourceTable(customResources);
 }
 
-void Tpertgra::SetCustomResources(std::vector<std::unique_ptr<Trecsource>> table) { customResources = std::move(table); }
+void Tpertgra::SetCustomResources(std::vector<std::unique_ptr<Trecsource>> table)
+{
+    customResources = std::move(table);
+}
 
 void Tpertgra::FindCustomResourceUses(std::vector<Trecsource*>& uses, const std::string& number) const
 {

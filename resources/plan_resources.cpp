@@ -62,7 +62,8 @@ std::int32_t TPertReslist::FindOrAdd(TRecSource& record)
         return record.Id;
     }
     // Ids read from a file may stand anywhere; the next one wraps rather than overflows.
-    record.Id = items_.empty() ? 1 : static_cast<std::int32_t>(static_cast<std::uint32_t>(items_.back().RecSource.Id) + 1u);
+    record.Id =
+        items_.empty() ? 1 : static_cast<std::int32_t>(static_cast<std::uint32_t>(items_.back().RecSource.Id) + 1u);
     TPertRes entry;
     entry.RecSource.Assign(record);
     items_.push_back(std::move(entry));

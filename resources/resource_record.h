@@ -23,11 +23,11 @@ public:
     // the four version bytes are consumed.
     void LoadFromFile(int handle);
 
-    std::int32_t Id = 0;    // id in the plan's resource list; 0 until it is registered
-    std::string Number;     // resource number, the key that joins the uses of one resource
-    std::string NameSpec;   // name and specification; the plan's resource list matches by it
+    std::int32_t Id = 0;  // id in the plan's resource list; 0 until it is registered
+    std::string Number;   // resource number, the key that joins the uses of one resource
+    std::string NameSpec; // name and specification; the plan's resource list matches by it
     std::string Unit;
     std::string Category;
     double UnitPrice = 0.0;
-    double Amount = 0.0;    // total or per-day amount of a work's row; per-day amount in a usage piece
+    double Amount = 0.0; // total or per-day amount of a work's row; per-day amount in a usage piece
 };

@@ -88,7 +88,8 @@ bool Trecsource::IsEqual(const Trecsource* other) const
 std::int32_t Trecsource::GetNumberValue() const
 {
     if (!IsDigitText(Number)) {
-        MessageBox(ConvertToUnicodeString(Number) + u":" + ConvertToUnicodeString(NameSpec) + msg::ResourceNumberNotDigits,
+        MessageBox(ConvertToUnicodeString(Number) + u":" + ConvertToUnicodeString(NameSpec) +
+                       msg::ResourceNumberNotDigits,
                    msg::CaptionWarning, MB_OK | MB_ICONWARNING);
         return -1;
     }
@@ -113,10 +114,8 @@ void Trecsource::SetDrawKindText(const std::string& text)
 
 void Trecsource::RecalculateAmounts(double duration)
 {
-    if (Mode == 0)
-        DayAmount = duration >= 1e-9 ? NarrowToFloat(TotalAmount / duration) : 0.0f;
-    else if (Mode == 1)
-        TotalAmount = static_cast<double>(DayAmount) * duration;
+    if (Mode == 0) DayAmount = duration >= 1e-9 ? NarrowToFloat(TotalAmount / duration) : 0.0f;
+    else if (Mode == 1) TotalAmount = static_cast<double>(DayAmount) * duration;
 }
 
 double Trecsource::GetDayAmount(double factor) const

@@ -60,16 +60,16 @@ public:
     // The older record without version, of files of the given program version.
     void LoadFromFileOld(int handle, double programVersion);
 
-    float Start = 0;         // first day, as a day offset from the project start
-    float End = 0;           // end of the use in days
-    std::string Number;      // resource number
-    std::string NameSpec;    // name and specification
+    float Start = 0;      // first day, as a day offset from the project start
+    float End = 0;        // end of the use in days
+    std::string Number;   // resource number
+    std::string NameSpec; // name and specification
     std::string Unit;
     float UnitPrice = 0;
     std::string Category;
-    float DayAmount = 0;     // amount per day
-    double TotalAmount = 0;  // amount over the whole span
-    std::int32_t Mode = 0;   // 0 the total amount is fixed, 1 the per-day amount
+    float DayAmount = 0;       // amount per day
+    double TotalAmount = 0;    // amount over the whole span
+    std::int32_t Mode = 0;     // 0 the total amount is fixed, 1 the per-day amount
     std::int32_t DrawKind = 0; // 0 straight line, 1 histogram, 2 curve
 
 private:

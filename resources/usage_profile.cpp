@@ -26,7 +26,8 @@ std::unique_ptr<TRecSource_dt> SplitUsageOverlap(const TRecSource_dt& existing, 
         part->SetRecSource(existing.GetRecSource());
         part->Kind = existing.Kind;
         part->SetPerDayAmount(0.0);
-        if (UsagePieceCovers(existing, *part)) part->SetPerDayAmount(part->GetPerDayAmount() + existing.GetPerDayAmount());
+        if (UsagePieceCovers(existing, *part))
+            part->SetPerDayAmount(part->GetPerDayAmount() + existing.GetPerDayAmount());
         if (UsagePieceCovers(added, *part)) part->SetPerDayAmount(part->GetPerDayAmount() + added.GetPerDayAmount());
         if (b > existingEnd) return part;
         parts.push_back(std::move(part));

@@ -94,9 +94,10 @@ void AddPiecesToUsageProfile(const std::vector<TRecSource_dt>& pieces, TUsagePro
         TPlainPiece added = PlainOf(piece);
         std::size_t i = 0;
         if (bisect)
-            i = static_cast<std::size_t>(std::upper_bound(held.begin(), held.end(), added.start,
-                                                          [](std::int32_t s, const TPlainPiece& p) { return s < p.end; }) -
-                                         held.begin());
+            i = static_cast<std::size_t>(
+                std::upper_bound(held.begin(), held.end(), added.start,
+                                 [](std::int32_t s, const TPlainPiece& p) { return s < p.end; }) -
+                held.begin());
         bool placed = false;
         while (i < held.size()) {
             // Every piece that ends by the added start is left whole.

@@ -148,10 +148,12 @@ std::unique_ptr<Tpertgra> OfficeBuilding()
     floors->RenumberAndRecalculate();
     p.RenumberAndRecalculate();
 
-    GiveResources(p, foundation, {Resource("钢筋", "吨", 45.0, 0), Resource("混凝土", "立方米", 380.0, 0),
-                                  Resource("劳动力", "工日", 30.0, 1)});
-    GiveResources(p, structure, {Resource("钢筋", "吨", 120.0, 0), Resource("混凝土", "立方米", 900.0, 0),
-                                 Resource("劳动力", "工日", 45.0, 1)});
+    GiveResources(
+        p, foundation,
+        {Resource("钢筋", "吨", 45.0, 0), Resource("混凝土", "立方米", 380.0, 0), Resource("劳动力", "工日", 30.0, 1)});
+    GiveResources(p, structure,
+                  {Resource("钢筋", "吨", 120.0, 0), Resource("混凝土", "立方米", 900.0, 0),
+                   Resource("劳动力", "工日", 45.0, 1)});
     GiveResources(p, services, {Resource("劳动力", "工日", 12.0, 1)});
     GiveResources(p, prepare, {Resource("劳动力", "工日", 10.0, 1)});
     ShowEveryResource(p);
@@ -224,8 +226,8 @@ void GiveEstateResources(Tpertgra& p)
 // four sections, the sections linked by the crews moving on (about 600 works).
 std::unique_ptr<Tpertgra> ResidentialEstate()
 {
-    static const char* trades[] = {"测量放线", "土方开挖", "垫层", "基础钢筋", "基础模板", "基础混凝土",
-                                   "回填土", "主体钢筋", "主体模板", "主体混凝土", "砌体", "抹灰"};
+    static const char* trades[] = {"测量放线", "土方开挖", "垫层",     "基础钢筋",   "基础模板", "基础混凝土",
+                                   "回填土",   "主体钢筋", "主体模板", "主体混凝土", "砌体",     "抹灰"};
     constexpr int kBuildings = 12;
     constexpr int kSections = 4;
     constexpr int kTrades = 12;
@@ -234,7 +236,8 @@ std::unique_ptr<Tpertgra> ResidentialEstate()
     SetTitle(p, "住宅小区施工总进度计划");
     p.SetProjectStart(TZkTime(Date(2025, 2, 17)));
     TPertTime_out rest;
-    for (int month = 3; month <= 12; ++month) rest.Intervals.push_back(Ttimeintval(Date(2025, month, 1), Date(2025, month, 1) + kDay));
+    for (int month = 3; month <= 12; ++month)
+        rest.Intervals.push_back(Ttimeintval(Date(2025, month, 1), Date(2025, month, 1) + kDay));
     p.SetRestDays(rest);
     // Wide enough days that the name of a two-day work wraps into a few lines
     // rather than one character a line.
@@ -243,7 +246,9 @@ std::unique_ptr<Tpertgra> ResidentialEstate()
     // Node (b, s, t) ends trade t of section s of building b; one start node.
     const int perBuilding = kSections * kTrades;
     Builder g(p, 1 + kBuildings * perBuilding + 1);
-    auto node = [&](int building, int section, int trade) { return 1 + building * perBuilding + section * kTrades + trade; };
+    auto node = [&](int building, int section, int trade) {
+        return 1 + building * perBuilding + section * kTrades + trade;
+    };
     const int finish = 1 + kBuildings * perBuilding;
     // Row 0 is left free: the names above its line would stand in the rulers.
     // Every node stands on the row of the section whose trade it ends, as a

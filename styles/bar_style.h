@@ -30,14 +30,14 @@ public:
     void SaveToFile(int handle) const;
     void LoadFromFile(int handle);
 
-    std::int32_t Flag = 1;           // kept and stored; no drawing reads it
-    std::int32_t FillStyle = 0;      // TBrushStyle ordinal
-    std::int32_t PenStyle = 0;       // TPenStyle ordinal of the outline; not stored
+    std::int32_t Flag = 1;      // kept and stored; no drawing reads it
+    std::int32_t FillStyle = 0; // TBrushStyle ordinal
+    std::int32_t PenStyle = 0;  // TPenStyle ordinal of the outline; not stored
     double Height = 6.0;
-    TColor Color = 0;                // bar on screen
-    TColor PrintColor = 0;           // bar in print
-    TColor TextColor = 0;            // texts on screen
-    TColor TextPrintColor = 0;       // texts in every other output
+    TColor Color = 0;          // bar on screen
+    TColor PrintColor = 0;     // bar in print
+    TColor TextColor = 0;      // texts on screen
+    TColor TextPrintColor = 0; // texts in every other output
     TZkFont Font;
     TShowDataList LeftTexts;
     TShowDataList AboveTexts;

@@ -17,7 +17,8 @@ const std::shared_ptr<TGanttRowStyleList>& DefaultRowStyles()
     static const std::shared_ptr<TGanttRowStyleList> list = [] {
         // Every level below the first marks critical works with diagonal cross-hatching.
         auto styles = std::make_shared<TGanttRowStyleList>(kDefaultRowStyleCount);
-        for (std::size_t level = 1; level < styles->size(); ++level) (*styles)[level].CriticalStyle.FillStyle = bsDiagCross;
+        for (std::size_t level = 1; level < styles->size(); ++level)
+            (*styles)[level].CriticalStyle.FillStyle = bsDiagCross;
         return styles;
     }();
     return list;
@@ -125,7 +126,8 @@ void TGanttSet::SaveBody(int handle) const
 {
     TZkFile f;
     f.WriteVector(std::vector<std::int32_t>{ShowLinkLines, ProgressBarPlace}, handle);
-    f.WriteVector(std::vector<std::int32_t>{TitleColor, TitlePrintColor, ProgressLineColor, ProgressLinePrintColor}, handle);
+    f.WriteVector(std::vector<std::int32_t>{TitleColor, TitlePrintColor, ProgressLineColor, ProgressLinePrintColor},
+                  handle);
     TitleFont.SaveToFile(handle);
     f.WriteVector(std::vector<double>{Reserved1, Reserved2, Reserved3, Reserved4, ProgressLineWidth}, handle);
     f.WriteVector(std::vector<bool>{ShowProgressLine}, handle);

@@ -57,7 +57,7 @@ public:
     TGanttgraStyle MilestoneStyle;
     // Element i styles the rows of outline level i; RowStyles.Edit() to change them.
     TCopyOnWrite<TGanttRowStyleList> RowStyles;
-    std::int32_t ShowLinkLines = 0;        // 1 draws the relation lines
+    std::int32_t ShowLinkLines = 0; // 1 draws the relation lines
     TZkFont TitleFont;
     TColor TitleColor = 0;
     TColor TitlePrintColor = 0;
@@ -65,9 +65,9 @@ public:
     double Reserved2 = 100.0;
     double Reserved3 = 5.0;
     double Reserved4 = 5.0;
-    std::int32_t PrintMode = 0;     // 0 all rows, 1 the rows from first to last
-    std::int32_t PrintFirstRow = 0; // 1-based
-    std::int32_t PrintLastRow = 0;  // 1-based, inclusive
+    std::int32_t PrintMode = 0;        // 0 all rows, 1 the rows from first to last
+    std::int32_t PrintFirstRow = 0;    // 1-based
+    std::int32_t PrintLastRow = 0;     // 1-based, inclusive
     std::int32_t ProgressBarPlace = 1; // 0 top, 1 middle, 2 bottom of the bar
     double ProgressLineWidth = 2.0;
     TColor ProgressLineColor = 0;

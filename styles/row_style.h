@@ -31,7 +31,7 @@ public:
     void SaveToFile(int handle) const;
     void LoadFromFile(int handle);
 
-    TColor BackColor = 0;      // table cells on screen; other outputs fill white
+    TColor BackColor = 0; // table cells on screen; other outputs fill white
     TZkFont Font;
     TColor TextColor = 0;      // texts on screen
     TColor TextPrintColor = 0; // texts in every other output

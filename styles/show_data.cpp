@@ -122,7 +122,10 @@ void TGanttShowData::LoadFromFile(int handle)
     f.ReadStringVector(Texts, handle);
 }
 
-int IndexOfShowData(const TGanttShowData& item, const TShowDataList& list) { return FindFirst(list, item.Index, item.DataKind); }
+int IndexOfShowData(const TGanttShowData& item, const TShowDataList& list)
+{
+    return FindFirst(list, item.Index, item.DataKind);
+}
 
 void AddShowDataToStrings(std::vector<UnicodeString>& lines, const TShowDataList& list)
 {

@@ -40,9 +40,9 @@ public:
     std::vector<std::string> Texts; // GBK; the column title, a bar-text label or a field's value
     std::int32_t Reserved = 0;      // kept, copied, compared and stored; nothing else uses it
     double Width = 0.0;
-    std::int32_t Alignment = 0;     // 0 left, 1 centre, 2 right
+    std::int32_t Alignment = 0; // 0 left, 1 centre, 2 right
     bool Shown = true;
-    bool Merge = false;             // equal neighbouring cells of the column merge
+    bool Merge = false; // equal neighbouring cells of the column merge
 };
 
 using TShowDataList = std::vector<TGanttShowData>;

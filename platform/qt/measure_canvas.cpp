@@ -1,5 +1,5 @@
-#include "platform/screen_canvas.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/screen_canvas.h"
 
 #include <QImage>
 

@@ -3,23 +3,20 @@
 
 #include "platform/font_substitution.h"
 
+#include <climits>
+#include <cmath>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGlyphRun>
-#include <QPainterPath>
-#include <QTextLayout>
 #include <QPaintDevice>
+#include <QPainterPath>
 #include <QString>
-#include <climits>
-#include <cmath>
+#include <QTextLayout>
 
 namespace {
 
-QString ToQString(const UnicodeString& s)
-{
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString ToQString(const UnicodeString& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
 Qt::BrushStyle ToQtBrushStyle(TBrushStyle s)
 {
@@ -65,7 +62,8 @@ void FillInBands(const QRect& r, Fill fill)
         fill(r);
         return;
     }
-    for (int top = r.top(); top <= r.bottom(); top += 64) fill(QRect(r.left(), top, r.width(), std::min(64, r.bottom() - top + 1)));
+    for (int top = r.top(); top <= r.bottom(); top += 64)
+        fill(QRect(r.left(), top, r.width(), std::min(64, r.bottom() - top + 1)));
 }
 
 } // namespace
@@ -153,7 +151,9 @@ void TQtCanvas::UsePen(Qt::PenJoinStyle join)
         UsePenMode(Pen.Mode);
         return;
     }
-    QColor color = Pen.Mode == pmBlack ? QColor(Qt::black) : Pen.Mode == pmWhite ? QColor(Qt::white) : ToQColor(Pen.Color);
+    QColor color = Pen.Mode == pmBlack   ? QColor(Qt::black)
+                   : Pen.Mode == pmWhite ? QColor(Qt::white)
+                                         : ToQColor(Pen.Color);
     const int width = DevicePenWidth();
     QPen pen(color);
     pen.setWidth(width);
@@ -210,8 +210,9 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
         // A thin solid line along an axis is a run of pixels: one fill, where
         // the line stroker steps pixel by pixel. The stroker leaves out the
         // right or lower end whichever way the line goes; so does the run.
-        const QRect run = p.y() == q.y() ? QRect(QPoint(std::min(p.x(), q.x()), p.y()), QPoint(std::max(p.x(), q.x()) - 1, p.y()))
-                                         : QRect(QPoint(p.x(), std::min(p.y(), q.y())), QPoint(p.x(), std::max(p.y(), q.y()) - 1));
+        const QRect run = p.y() == q.y()
+                              ? QRect(QPoint(std::min(p.x(), q.x()), p.y()), QPoint(std::max(p.x(), q.x()) - 1, p.y()))
+                              : QRect(QPoint(p.x(), std::min(p.y(), q.y())), QPoint(p.x(), std::max(p.y(), q.y()) - 1));
         painter_.fillRect(run, ToQColor(Pen.Color));
         return;
     }
@@ -279,7 +280,8 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
     for (const QLine& line : mapped) painter_.drawLine(line);
     if (!pixels.isEmpty()) painter_.drawPoints(pixels.constData(), static_cast<int>(pixels.size()));
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (!placed.empty()) SetPixels(placed, pixelCount, QRect(QPoint(left, top), QPoint(right, bottom)), ToQColor(Pen.Color));
+    if (!placed.empty())
+        SetPixels(placed, pixelCount, QRect(QPoint(left, top), QPoint(right, bottom)), ToQColor(Pen.Color));
 }
 
 const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d) const
@@ -634,14 +636,16 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
         // Texts wholly above, below or right of what shows are left out before
         // they are measured: a width never moves them into view.
         const int margin = 2 + h / 2;
-        if (p.y() + h - 1 + margin < shown_.top() || p.y() - margin > shown_.bottom() || p.x() - margin > shown_.right())
+        if (p.y() + h - 1 + margin < shown_.top() || p.y() - margin > shown_.bottom() ||
+            p.x() - margin > shown_.right())
             return;
     }
     TLaidOutText& laid = LaidOut(font, text);
     const int w = laid.width;
     {
         // Turned text may go any way from its corner: a square about it bounds it.
-        const QRect box = Font.Orientation == 0 ? QRect(p, QSize(w, h)) : QRect(p.x() - w - h, p.y() - w - h, 2 * (w + h), 2 * (w + h));
+        const QRect box = Font.Orientation == 0 ? QRect(p, QSize(w, h))
+                                                : QRect(p.x() - w - h, p.y() - w - h, 2 * (w + h), 2 * (w + h));
         if (Unseen(box, 2 + h / 2)) return;
     }
     if (!clip && Font.Orientation == 0) {

@@ -18,8 +18,8 @@
 #include <deque>
 
 #include <optional>
-#include <unordered_map>
 #include <QPainter>
+#include <unordered_map>
 
 class QPaintDevice;
 
@@ -70,7 +70,8 @@ private:
         // At a scale of one the mapping only adds the origin, exactly as the
         // rounding of the general way gives it.
         if (unitScale_)
-            return {SaturateToInt(static_cast<std::int64_t>(x) + mapOrgX_), SaturateToInt(static_cast<std::int64_t>(y) + mapOrgY_)};
+            return {SaturateToInt(static_cast<std::int64_t>(x) + mapOrgX_),
+                    SaturateToInt(static_cast<std::int64_t>(y) + mapOrgY_)};
         return MapScaled(x, y);
     }
     QPoint MapScaled(int x, int y) const;
@@ -184,7 +185,8 @@ private:
         const std::vector<QPoint>* stamp;
     };
     // The placed pixels (pixelCount in all) in one colour, all within box, over the picture.
-    void SetPixels(const std::vector<TPlacedStamp>& placed, std::size_t pixelCount, const QRect& box, const QColor& color);
+    void SetPixels(const std::vector<TPlacedStamp>& placed, std::size_t pixelCount, const QRect& box,
+                   const QColor& color);
     mutable std::vector<std::optional<std::vector<QPoint>>> stamps_; // by shape, made on first use
 
     mutable TLaidOutFont* laidOutFont_ = nullptr;

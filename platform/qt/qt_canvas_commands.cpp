@@ -220,7 +220,8 @@ bool TQtCanvas::LatticeRun(const QPolygon& run, int width, TLatticeRun& out)
     out.Corners.clear();
     out.Corners.reserve(run.size() - 2);
     for (qsizetype i = 1; i + 1 < run.size(); ++i)
-        out.Corners << QPoint(static_cast<int>((run[i].x() - origin.x()) / unit), static_cast<int>((run[i].y() - origin.y()) / unit));
+        out.Corners << QPoint(static_cast<int>((run[i].x() - origin.x()) / unit),
+                              static_cast<int>((run[i].y() - origin.y()) / unit));
     return true;
 }
 
@@ -257,8 +258,8 @@ void TQtCanvas::FillRects(const std::vector<TRect>& rects)
             pen.setCapStyle(Qt::FlatCap);
             pen.setJoinStyle(Qt::MiterJoin);
             // Patterns count in pen widths.
-            pen.setDashPattern({static_cast<qreal>(a.length) / a.across,
-                                static_cast<qreal>(step - a.length) / a.across});
+            pen.setDashPattern(
+                {static_cast<qreal>(a.length) / a.across, static_cast<qreal>(step - a.length) / a.across});
             painter_.setPen(pen);
             const qreal middle = a.at + a.across / 2.0;
             const qreal end = static_cast<qreal>(a.start + static_cast<qint64>(count - 1) * step + a.length);

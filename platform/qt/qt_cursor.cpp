@@ -74,11 +74,13 @@ Qt::CursorShape ShapeOf(int cursor)
     case crUpArrow: return Qt::UpArrowCursor;
     case crHourGlass: return Qt::WaitCursor;
     case crDrag: return Qt::DragMoveCursor;
-    case crNoDrop: case crNo: return Qt::ForbiddenCursor;
+    case crNoDrop:
+    case crNo: return Qt::ForbiddenCursor;
     case crHSplit: return Qt::SplitHCursor;
     case crVSplit: return Qt::SplitVCursor;
     case crMultiDrag: return Qt::DragCopyCursor;
-    case crSQLWait: case crAppStart: return Qt::BusyCursor;
+    case crSQLWait:
+    case crAppStart: return Qt::BusyCursor;
     case crHelp: return Qt::WhatsThisCursor;
     case crHandPoint: return Qt::PointingHandCursor;
     case crSizeAll: return Qt::SizeAllCursor;

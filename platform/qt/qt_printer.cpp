@@ -2,13 +2,13 @@
 
 #include "platform/screen_canvas.h"
 
+#include <cmath>
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinterInfo>
-#include <cmath>
 
 TQtPrinter::TQtPrinter() : printer_(QPrinter::HighResolution) {}
 

@@ -6,8 +6,8 @@
 #include "platform/printer.h"
 #include "platform/qt/qt_canvas.h"
 
-#include <QPrinter>
 #include <memory>
+#include <QPrinter>
 
 class TQtPrinter : public TPrinter {
 public:

@@ -49,7 +49,9 @@ struct Shown {
 
 std::string VersionFile(const std::string& fileVer)
 {
-    return "[filever]\r\nFileVer=" + fileVer + "\r\n[HTTP]\r\nhttp=https://example.com/\r\n[DownLoadFile]\r\ndownloadfile=https://example.com/setup.zip\r\n";
+    return "[filever]\r\nFileVer=" + fileVer +
+           "\r\n[HTTP]\r\nhttp=https://example.com/\r\n[DownLoadFile]\r\ndownloadfile=https://example.com/"
+           "setup.zip\r\n";
 }
 
 TEST(AutoUpdate, ServerAddressRules)
@@ -58,11 +60,11 @@ TEST(AutoUpdate, ServerAddressRules)
         const char* base;
         bool usable;
     } cases[] = {
-        {"", false},                                   // none configured: no check
+        {"", false}, // none configured: no check
         {"https://updates.example.com/", true},
         {"https://updates.example.com/dir/", true},
-        {"https://updates.example.com", false},        // the name is appended directly
-        {"http://updates.example.com/", false},        // https only
+        {"https://updates.example.com", false}, // the name is appended directly
+        {"http://updates.example.com/", false}, // https only
         {"ftp://updates.example.com/", false},
         {"file:///srv/updates/", false},
         {"updates.example.com/", false},
@@ -205,7 +207,7 @@ TEST(AutoUpdate, StoppingWhileTheDialogWaitsForTheLoopDoesNotHang)
         ASSERT_TRUE(update.Start());
         // The user-interface thread never runs its loop here: the dialog waits.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } // stopped and joined
+    }                                  // stopped and joined
     QCoreApplication::processEvents(); // the dropped call does not show a dialog afterwards
     EXPECT_TRUE(shown.dialogs.empty());
 }
@@ -217,7 +219,7 @@ TEST(AutoUpdate, StrictFileVer)
         bool ok;
         std::int32_t value;
     } cases[] = {{"20240105", true, 20240105}, {"-1", true, -1}, {"+5", true, 5}, {"", false, 0}, {"1x", false, 0},
-                 {"99999999999", false, 0}, {" 1", false, 0}};
+                 {"99999999999", false, 0},    {" 1", false, 0}};
     for (const Case& c : cases) {
         std::int32_t v = 0;
         EXPECT_EQ(TAutoUpdate::ParseFileVer(c.text, v), c.ok) << c.text;

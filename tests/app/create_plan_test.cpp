@@ -19,7 +19,10 @@
 namespace {
 
 // A seconds value of the program's clock from calendar fields (UTC+8).
-int At(int y, int mo, int d, int h, int mi) { return TZkTime::DateTimeToSeconds(EncodeDate(y, mo, d) + EncodeTime(h, mi, 0, 0)); }
+int At(int y, int mo, int d, int h, int mi)
+{
+    return TZkTime::DateTimeToSeconds(EncodeDate(y, mo, d) + EncodeTime(h, mi, 0, 0));
+}
 
 TEST(CreatePlan, FillStartsFromTheFixedTitleAndThePlansStart)
 {
@@ -51,8 +54,8 @@ TEST(CreatePlan, ApplyWritesTitleStartAndView)
         int expectedView;
     } cases[] = {
         // The date's day and the time's hour: 4 May 2014 with 13:45 starts at 13:00.
-        {u"桥梁工程", EncodeDate(2014, 5, 4) + EncodeTime(9, 30, 0, 0), EncodeDate(2001, 1, 1) + EncodeTime(13, 45, 0, 0), 0,
-         At(2014, 5, 4, 13, 0), 1},
+        {u"桥梁工程", EncodeDate(2014, 5, 4) + EncodeTime(9, 30, 0, 0),
+         EncodeDate(2001, 1, 1) + EncodeTime(13, 45, 0, 0), 0, At(2014, 5, 4, 13, 0), 1},
         {u"", EncodeDate(2024, 2, 29), EncodeTime(23, 59, 59, 999), 1, At(2024, 2, 29, 23, 0), 0},
         {u"x", EncodeDate(2030, 12, 31), EncodeTime(0, 0, 0, 0), 1, At(2030, 12, 31, 0, 0), 0},
     };

@@ -6,9 +6,9 @@
 #include "file/plan_file.h"
 #include "model/edge.h"
 #include "plan/pertgra.h"
+#include "platform/ini_file.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
-#include "platform/ini_file.h"
 #include "platform/text.h"
 #include "platform/url_opener.h"
 #include "tests/app/main_window_fakes.h"
@@ -25,10 +25,7 @@ using testsupport::ReadAll;
 using testsupport::TempDir;
 using testsupport::WriteAll;
 
-std::string SamplePath()
-{
-    return testsupport::SamplePlanPath("office-building.prt");
-}
+std::string SamplePath() { return testsupport::SamplePlanPath("office-building.prt"); }
 
 class MainWindowCtr : public ::testing::Test {
 protected:
@@ -63,10 +60,10 @@ struct CloseCase {
     const char* name;
     Own own;
     bool modified;
-    int answer;     // the answer to "是否保存…?" (0: no question expected)
-    Dialog dialog;  // what the save dialog answers, when one is shown
-    bool allowed;   // the close goes on
-    bool written;   // a file now holds the plan
+    int answer;    // the answer to "是否保存…?" (0: no question expected)
+    Dialog dialog; // what the save dialog answers, when one is shown
+    bool allowed;  // the close goes on
+    bool written;  // a file now holds the plan
     bool failureShown;
 };
 
@@ -429,8 +426,8 @@ TEST_F(MainWindowCtr, PaletteSwitchKeepsAToolBothPalettesOffer)
         TPaletteTool after;
     };
     const Case cases[] = {
-        {TPaletteTool::Exchange, 0, TPaletteTool::Select}, {TPaletteTool::Group, 0, TPaletteTool::Group},
-        {TPaletteTool::ChildWork, 1, TPaletteTool::Select}, {TPaletteTool::Annotation, 1, TPaletteTool::Annotation},
+        {TPaletteTool::Exchange, 0, TPaletteTool::Select},   {TPaletteTool::Group, 0, TPaletteTool::Group},
+        {TPaletteTool::ChildWork, 1, TPaletteTool::Select},  {TPaletteTool::Annotation, 1, TPaletteTool::Annotation},
         {TPaletteTool::BlankRow, 2, TPaletteTool::BlankRow}, {TPaletteTool::BlankRow, 0, TPaletteTool::Select},
     };
     FakeDocument& doc = OpenSampleCopy("plan.prt");
@@ -452,7 +449,7 @@ TEST_F(MainWindowCtr, ViewButtonFromEachView)
 {
     FakeDocument& doc = OpenSampleCopy("plan.prt");
     struct Case {
-        int from;   // view kind before; 3 entered from the view in `before`
+        int from; // view kind before; 3 entered from the view in `before`
         int before;
         int to;
     };
@@ -558,8 +555,8 @@ TEST_F(MainWindowCtr, PictureWriterByExtension)
         TPictureKind kind;
     };
     const Case cases[] = {
-        {"/a/p.wmf", TPictureKind::Wmf}, {"/a/p.EMF", TPictureKind::Emf}, {"p.bmp", TPictureKind::Bmp},
-        {"/a/p.JPG", TPictureKind::Jpg}, {"/a/p.Jpg", TPictureKind::Jpg}, {"/a/p.png", TPictureKind::None},
+        {"/a/p.wmf", TPictureKind::Wmf},   {"/a/p.EMF", TPictureKind::Emf},  {"p.bmp", TPictureKind::Bmp},
+        {"/a/p.JPG", TPictureKind::Jpg},   {"/a/p.Jpg", TPictureKind::Jpg},  {"/a/p.png", TPictureKind::None},
         {"/a/p.jpeg", TPictureKind::None}, {"/a.jpg/p", TPictureKind::None}, {"/a/p", TPictureKind::None},
     };
     for (const Case& c : cases) EXPECT_EQ(TPertMainfmCtr::PictureKindOf(c.path), c.kind) << c.path;

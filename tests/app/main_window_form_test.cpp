@@ -51,7 +51,8 @@ protected:
         printer->Device().setOutputFormat(QPrinter::PdfFormat);
         printer->SetDialogRunner([this](TPrinter& p, TPrinterDialogKind kind) {
             dialogsShown.push_back(kind);
-            if (!printInto.empty()) static_cast<TQtPrinter&>(p).Device().setOutputFileName(QString::fromStdString(printInto));
+            if (!printInto.empty())
+                static_cast<TQtPrinter&>(p).Device().setOutputFileName(QString::fromStdString(printInto));
             return !printInto.empty();
         });
         previous = SetPrinter(std::move(fresh));
@@ -193,8 +194,8 @@ TEST(CascadeRects, StepThroughTheAreaKeepingHalfOfIt)
         int perRun; // windows before the cascade starts again at the corner
     };
     const Case cases[] = {
-        {{0, 0, 1000, 600}, 1, 30, 1},   {{0, 0, 1000, 600}, 3, 30, 3},   {{0, 0, 1000, 600}, 11, 30, 11},
-        {{0, 0, 1000, 600}, 12, 30, 11}, {{10, 20, 400, 900}, 9, 25, 9},  {{0, 0, 60, 40}, 4, 30, 1},
+        {{0, 0, 1000, 600}, 1, 30, 1},   {{0, 0, 1000, 600}, 3, 30, 3},  {{0, 0, 1000, 600}, 11, 30, 11},
+        {{0, 0, 1000, 600}, 12, 30, 11}, {{10, 20, 400, 900}, 9, 25, 9}, {{0, 0, 60, 40}, 4, 30, 1},
         {{0, 0, 1000, 600}, 5, 0, 5},
     };
     for (const Case& c : cases) {
@@ -261,7 +262,8 @@ TEST_F(MainWindowForm, ScrollBarsOfferWhatTheDrawingNeeds)
         }
     };
     // The first is the main window's size at start.
-    for (const QSize size : {QSize(1024, 720), QSize(1200, 800), QSize(1000, 760), QSize(1600, 1000), QSize(900, 950)}) {
+    for (const QSize size :
+         {QSize(1024, 720), QSize(1200, 800), QSize(1000, 760), QSize(1600, 1000), QSize(900, 950)}) {
         main->resize(size);
         Flush();
         SCOPED_TRACE(size.width());

@@ -9,8 +9,8 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
-#include <QAction>
 #include <gtest/gtest.h>
+#include <QAction>
 
 #include <cmath>
 #include <map>
@@ -32,7 +32,8 @@ std::unique_ptr<Tpertgra> ThreeRowPlan()
         double duration;
         const char* name;
         int row;
-    } works[] = {{0, 1, 3.0, "A", 0}, {1, 2, 2.0, "B", 0}, {0, 3, 4.0, "C", 1}, {3, 2, 1.0, "D", 1}, {4, 5, 2.0, "E", 2}};
+    } works[] = {
+        {0, 1, 3.0, "A", 0}, {1, 2, 2.0, "B", 0}, {0, 3, 4.0, "C", 1}, {3, 2, 1.0, "D", 1}, {4, 5, 2.0, "E", 2}};
     for (const auto& w : works) b.Named(b.Work(w.from, w.to, w.duration), w.name)->SetRow(w.row);
     for (int i : {3, 4, 5}) b.n[static_cast<std::size_t>(i)]->SetRow(i == 3 ? 1 : 2);
     plan->RenumberAndRecalculate();
@@ -99,7 +100,8 @@ TEST(DocumentWindowBlankRow, TheRowUnderThePressOpens)
         plan.GetWorks(works);
         for (const Tedge* work : works) {
             // Placed on the new rows.
-            EXPECT_DOUBLE_EQ(work->GetDrawnPoints()[1].y, top + work->GetRow() * h) << c.name << ": " << work->GetName();
+            EXPECT_DOUBLE_EQ(work->GetDrawnPoints()[1].y, top + work->GetRow() * h)
+                << c.name << ": " << work->GetName();
         }
         EXPECT_EQ(w.GetUndoHistory().Count(), snapshots + 1) << c.name << ": recorded for undo";
         if (c.shot) {

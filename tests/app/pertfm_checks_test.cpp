@@ -14,10 +14,10 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
@@ -108,27 +108,67 @@ TEST(DocumentWindowChecks, WhatEachCheckSaysAndDoes)
         bool recorded; // a new undo snapshot
         std::function<void(Window&)> check;
     } cases[] = {
-        {"start nodes, No", FaultyPlan, "chkStartpopm", {IDNO}, {askStarts}, false,
+        {"start nodes, No",
+         FaultyPlan,
+         "chkStartpopm",
+         {IDNO},
+         {askStarts},
+         false,
          [](Window& t) { EXPECT_EQ(t.Plan().GetStartNodes().size(), 2u); }},
-        {"start nodes, Yes", FaultyPlan, "chkStartpopm", {IDYES}, {askStarts}, true,
+        {"start nodes, Yes",
+         FaultyPlan,
+         "chkStartpopm",
+         {IDYES},
+         {askStarts},
+         true,
          [](Window& t) {
              EXPECT_EQ(t.Plan().GetStartNodes().size(), 1u);
              EXPECT_EQ(t.Plan().GetNodeCount(), 5);
          }},
         {"one start node", SoundPlan, "chkStartpopm", {}, {Utf8(msg::SingleStartNode)}, false, nullptr},
-        {"end nodes, No", FaultyPlan, "chkEndpopm", {IDNO}, {askEnds}, false,
+        {"end nodes, No",
+         FaultyPlan,
+         "chkEndpopm",
+         {IDNO},
+         {askEnds},
+         false,
          [](Window& t) { EXPECT_EQ(t.Plan().GetEndNodes().size(), 2u); }},
-        {"end nodes, Yes", FaultyPlan, "chkEndpopm", {IDYES}, {askEnds}, true,
+        {"end nodes, Yes",
+         FaultyPlan,
+         "chkEndpopm",
+         {IDYES},
+         {askEnds},
+         true,
          [](Window& t) { EXPECT_EQ(t.Plan().GetEndNodes().size(), 1u); }},
         {"one end node", SoundPlan, "chkEndpopm", {}, {Utf8(msg::SingleEndNode)}, false, nullptr},
-        {"overlaps, No: stops at once without recomputing", FaultyPlan, "chkWorklinepopm", {IDNO}, {askOverlap}, false,
+        {"overlaps, No: stops at once without recomputing",
+         FaultyPlan,
+         "chkWorklinepopm",
+         {IDNO},
+         {askOverlap},
+         false,
          [](Window& t) { EXPECT_NE(t.Plan().FindOverlappingWorkLine(), nullptr); }},
         {"no overlap", SoundPlan, "chkWorklinepopm", {}, {Utf8(msg::NoOverlappingWorkLines)}, false, nullptr},
-        {"redundant relation, No", FaultyPlan, "chkLogpopm", {IDNO}, {askRedundant}, false,
+        {"redundant relation, No",
+         FaultyPlan,
+         "chkLogpopm",
+         {IDNO},
+         {askRedundant},
+         false,
          [](Window& t) { EXPECT_EQ(t.Works(), 6); }},
-        {"redundant relation, Cancel", FaultyPlan, "chkLogpopm", {IDCANCEL}, {askRedundant}, false,
+        {"redundant relation, Cancel",
+         FaultyPlan,
+         "chkLogpopm",
+         {IDCANCEL},
+         {askRedundant},
+         false,
          [](Window& t) { EXPECT_EQ(t.Works(), 6); }},
-        {"redundant relation, Yes: deleted, no snapshot", FaultyPlan, "chkLogpopm", {IDYES}, {askRedundant}, false,
+        {"redundant relation, Yes: deleted, no snapshot",
+         FaultyPlan,
+         "chkLogpopm",
+         {IDYES},
+         {askRedundant},
+         false,
          [](Window& t) {
              EXPECT_EQ(t.Works(), 5);
              EXPECT_TRUE(t.Plan().FindRedundantDummyWorks().empty());
@@ -159,7 +199,9 @@ TEST(DocumentWindowChecks, TheQuestionsOfferTheirButtons)
     const struct {
         const char* entry;
         unsigned buttons;
-    } cases[] = {{"chkStartpopm", MB_YESNO}, {"chkEndpopm", MB_YESNO}, {"chkWorklinepopm", MB_YESNO},
+    } cases[] = {{"chkStartpopm", MB_YESNO},
+                 {"chkEndpopm", MB_YESNO},
+                 {"chkWorklinepopm", MB_YESNO},
                  {"chkLogpopm", MB_YESNOCANCEL}};
     for (const auto& c : cases) {
         Window t(FaultyPlan());
@@ -211,8 +253,8 @@ TEST(DocumentWindowChecks, CentringFollowsTheZoom)
             boxes.Answer(IDNO);
             t.Run(c.entry);
             // The node is centred in pixels of the zoomed drawing.
-            const TPosition2D p = c.last ? t.Plan().GetStartNodes().back()->GetPosition()
-                                         : t.Plan().GetEndNodes().front()->GetPosition();
+            const TPosition2D p =
+                c.last ? t.Plan().GetStartNodes().back()->GetPosition() : t.Plan().GetEndNodes().front()->GetPosition();
             const QScrollArea* box = t.w.ScrollBox();
             const int x = static_cast<int>(p.x * zoom / 100 - box->width() / 2);
             const int y = static_cast<int>(p.y * zoom / 100 - box->height() / 2);

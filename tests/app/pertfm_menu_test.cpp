@@ -8,9 +8,9 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QMenu>
-#include <gtest/gtest.h>
 
 #include <set>
 
@@ -131,7 +131,8 @@ TEST(DocumentWindowMenu, LinkLinesAlignmentAndOutline)
     ASSERT_NE(row, nullptr);
     const TPosition2D at(plan.GetGantt()->originX + 5, row->GetPosition().y + row->GetHeight() / 2);
     ASSERT_EQ(plan.WorkAtPoint(at), parent);
-    w.PaintBoxMouseDown(Qt::RightButton, Qt::RightButton, Qt::NoModifier, static_cast<int>(at.x), static_cast<int>(at.y));
+    w.PaintBoxMouseDown(Qt::RightButton, Qt::RightButton, Qt::NoModifier, static_cast<int>(at.x),
+                        static_cast<int>(at.y));
     w.PopupEntry("N2")->trigger();
     EXPECT_EQ(parent->GetExpanded(), 0);
     EXPECT_EQ(w.GetPlan()->GetGantt()->rows.GetCount(), rowsBefore - 2) << "the two child rows are folded away";

@@ -17,10 +17,10 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScrollArea>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -186,7 +186,8 @@ TEST_F(DocumentWindow, ReplacingThePlanResetsTheToolAndDropsTheHoverCommand)
     w->PushUndo(w->GetPlan());
     // A press on a node leaves the tool holding it.
     const TPosition2D at = NodeNumbered(*w->GetPlan(), 3)->GetPosition();
-    w->PaintBoxMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, static_cast<int>(at.x), static_cast<int>(at.y));
+    w->PaintBoxMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, static_cast<int>(at.x),
+                         static_cast<int>(at.y));
     ASSERT_NE(select->GetPressNode(), nullptr);
     w->SetHoverCommand(std::make_unique<ScriptedCommand>());
     const struct {
@@ -498,9 +499,12 @@ TEST_F(DocumentWindow, StatusBarDatesFollowTheAxis)
     Tedge* work = plan.WorkAtPoint(at);
     ASSERT_NE(work, nullptr) << "the node stands on a work's line";
     EXPECT_EQ(w->GetHoveredWork(), work);
-    EXPECT_EQ(host.panels[1], QStringLiteral("当前工作名称：") + QString::fromStdU16String(platform::GbkToUtf16(work->GetName())));
+    EXPECT_EQ(host.panels[1],
+              QStringLiteral("当前工作名称：") + QString::fromStdU16String(platform::GbkToUtf16(work->GetName())));
     EXPECT_EQ(host.panels[2], QStringLiteral("开工时间:2024-01-01"));
-    EXPECT_EQ(host.panels[4], QStringLiteral("总工期:") + QString::fromStdString(FormatNumber(plan.GetProjectEndForDisplay(), 4, 2, false)) + QStringLiteral("天"));
+    EXPECT_EQ(host.panels[4], QStringLiteral("总工期:") +
+                                  QString::fromStdString(FormatNumber(plan.GetProjectEndForDisplay(), 4, 2, false)) +
+                                  QStringLiteral("天"));
     EXPECT_TRUE(host.panels[3].startsWith(QStringLiteral("结束时间:2024-01-")));
 
     // Away from nodes and works: no work name, the date at the pointer's x.
@@ -517,7 +521,9 @@ TEST(CustomBitmap, SizeRule)
         double w, h;
         int fw, fh;
     } cases[] = {
-        {0, 0, 0, 0},           {850.9, 640.2, 850, 640},  {-5, 20, 0, 20},
+        {0, 0, 0, 0},
+        {850.9, 640.2, 850, 640},
+        {-5, 20, 0, 20},
         {20000, 14999, 20000, 14999}, // 299.98 million pixels
         {20000, 15000, 15000, 15000}, // 300 million
         {1e9, 1, 15000, 15000},
@@ -546,9 +552,8 @@ TEST(CustomBitmap, FollowsTheViewOverALargerDrawing)
         bool moved;
         int ox, oy;
     } steps[] = {
-        {0, 0, false, 0, 0},       {1100, 0, false, 0, 0},     {1500, 0, true, 1500, 0},
-        {1600, 1400, true, 1500, 1400}, {100, 1400, true, 0, 1400}, {5000, 0, true, 5000, 0},
-        {3000, 0, true, 1800, 0},
+        {0, 0, false, 0, 0},        {1100, 0, false, 0, 0},   {1500, 0, true, 1500, 0}, {1600, 1400, true, 1500, 1400},
+        {100, 1400, true, 0, 1400}, {5000, 0, true, 5000, 0}, {3000, 0, true, 1800, 0},
     };
     for (const auto& s : steps) {
         EXPECT_EQ(bitmap.FollowView(s.x, s.y, 800, 700), s.moved) << s.x << "," << s.y;
@@ -577,8 +582,10 @@ TEST_F(DocumentWindow, EveryViewDrawnOffscreen)
     const struct {
         int kind;
         const char* file;
-    } views[] = {{0, "document_window_gantt.png"}, {1, "document_window_network.png"},
-                 {2, "document_window_logical.png"}, {3, "document_window_resources.png"}};
+    } views[] = {{0, "document_window_gantt.png"},
+                 {1, "document_window_network.png"},
+                 {2, "document_window_logical.png"},
+                 {3, "document_window_resources.png"}};
     for (const auto& v : views) {
         auto w = Open(SmallPlan(v.kind));
         EXPECT_EQ(w->GetPlan()->GetViewKind(), v.kind);

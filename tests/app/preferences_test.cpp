@@ -56,10 +56,10 @@ TEST_F(Preferences, LoadingSkipsMissingFilesAndStopsAtTheMarkOrTheLimit)
         std::vector<std::string> expected;
     } cases[] = {
         {"0=" + a + "\n1=" + dir.File("gone.prt") + "\n2=" + c + "\n3=-1\n", {a, c}},
-        {"0=" + a + "\n1=-1\n2=" + c + "\n", {a}},       // keys behind the mark are never read
-        {"0=\n1=" + c + "\n2=-1\n", {c}},                // an emptied entry is skipped
+        {"0=" + a + "\n1=-1\n2=" + c + "\n", {a}}, // keys behind the mark are never read
+        {"0=\n1=" + c + "\n2=-1\n", {c}},          // an emptied entry is skipped
         {"0=" + a + "\n1=" + a + "\n2=" + a + "\n3=" + a + "\n4=" + a + "\n5=" + a + "\n6=" + a + "\n7=" + c + "\n",
-         {a, a, a, a, a, a, a}},                          // seven at most, key 7 never shown
+         {a, a, a, a, a, a, a}}, // seven at most, key 7 never shown
         {"", {}},
     };
     for (const Case& cs : cases) {
@@ -132,12 +132,20 @@ TEST_F(Preferences, NumberReads)
         const char* stored; // nullptr: the key is absent
         std::int32_t expected;
     } cases[] = {
-        {"1", 1}, {"0", 0}, {"2", 2}, {"-1", 55}, {"1x", 55}, {"", 55}, {" 1", 1} /* trimmed by the ini rules */,
-        {"NULL", 55}, {nullptr, 55}, {"99999999999", 55},
+        {"1", 1},
+        {"0", 0},
+        {"2", 2},
+        {"-1", 55},
+        {"1x", 55},
+        {"", 55},
+        {" 1", 1} /* trimmed by the ini rules */,
+        {"NULL", 55},
+        {nullptr, 55},
+        {"99999999999", 55},
     };
     for (const Case& c : cases) {
-        WriteAll(Ini(), c.stored ? std::string("[WordbookSet]\naddmode=") + c.stored + "\n[Worktablefm]\nActivepage=" +
-                                       c.stored + "\n"
+        WriteAll(Ini(), c.stored ? std::string("[WordbookSet]\naddmode=") + c.stored +
+                                       "\n[Worktablefm]\nActivepage=" + c.stored + "\n"
                                  : std::string("[other]\n"));
         std::int32_t mode = 55, page = 55;
         TPertInifile prefs;

@@ -107,7 +107,8 @@ TEST(PrintPreview, SheetsForMagnificationsAndPageCounts)
         ASSERT_TRUE(ctr.SetPageCounts(c.across, c.down));
         const double pw = 800 * c.scale, ph = 1100 * c.scale;
         EXPECT_EQ(ctr.PictureSize(), TSize(static_cast<int>(c.across * pw + 1), static_cast<int>(c.down * ph + 1)));
-        EXPECT_EQ(ctr.PaintBoxSize(), TSize(static_cast<int>((pw + 10) * c.across), static_cast<int>((ph + 10) * c.down)));
+        EXPECT_EQ(ctr.PaintBoxSize(),
+                  TSize(static_cast<int>((pw + 10) * c.across), static_cast<int>((ph + 10) * c.down)));
         auto sheets = ctr.Sheets();
         ASSERT_EQ(sheets.size(), static_cast<std::size_t>(c.across * c.down));
         auto px = [&](double mm) { return mm / 25.4 * 96 * c.scale; };

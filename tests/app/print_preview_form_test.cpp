@@ -11,12 +11,12 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -126,13 +126,13 @@ TEST(PreviewForm, ButtonsRunTheirCommandsAndRebuild)
     Tpreviewfm form(&f.plan, f.zk);
     ASSERT_TRUE(form.FormCreate());
     std::vector<std::string> ran;
-    QObject::connect(&form, &Tpreviewfm::stretchTimeAxisRequested, [&](bool coarse) {
-        ran.push_back(coarse ? "stretch coarse" : "stretch");
-    });
+    QObject::connect(&form, &Tpreviewfm::stretchTimeAxisRequested,
+                     [&](bool coarse) { ran.push_back(coarse ? "stretch coarse" : "stretch"); });
     QObject::connect(&form, &Tpreviewfm::compressTimeAxisRequested, [&](bool) { ran.push_back("compress"); });
     QObject::connect(&form, &Tpreviewfm::increaseRowHeightRequested, [&] { ran.push_back("rows up"); });
     QObject::connect(&form, &Tpreviewfm::decreaseRowHeightRequested, [&] { ran.push_back("rows down"); });
-    QObject::connect(&form, &Tpreviewfm::daysPerStepChosen, [&](int days) { ran.push_back(std::to_string(days) + " days"); });
+    QObject::connect(&form, &Tpreviewfm::daysPerStepChosen,
+                     [&](int days) { ran.push_back(std::to_string(days) + " days"); });
     QObject::connect(&form, &Tpreviewfm::printSettingsRequested, [&] { ran.push_back("settings"); });
     QObject::connect(&form, &Tpreviewfm::printRequested, [&] { ran.push_back("print"); });
     // The printer set-up turns the paper: the preview reads the page again.
@@ -140,12 +140,12 @@ TEST(PreviewForm, ButtonsRunTheirCommandsAndRebuild)
         ran.push_back("printer");
         f.zk.ApplyPaperSetup(TPaperSetup{9, 0});
     });
-    for (QPushButton* b : {form.SpeedButton1, form.SpeedButton2, form.SpeedButton3, form.SpeedButton4,
-                           form.Printadjbut, form.printerbut})
+    for (QPushButton* b : {form.SpeedButton1, form.SpeedButton2, form.SpeedButton3, form.SpeedButton4, form.Printadjbut,
+                           form.printerbut})
         b->click();
     emit form.cbbScalestep->activated(5);
-    EXPECT_EQ(ran, (std::vector<std::string>{"stretch", "compress", "rows up", "rows down", "settings", "print",
-                                             "10 days"}));
+    EXPECT_EQ(
+        ran, (std::vector<std::string>{"stretch", "compress", "rows up", "rows down", "settings", "print", "10 days"}));
 
     const double landscapeWidth = form.Controller().PageWidth;
     form.printsetupbut->click();

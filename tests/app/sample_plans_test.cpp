@@ -4,20 +4,20 @@
 #include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "file/plan_file.h"
-#include "plan/biaozhu.h"
 #include "model/edge.h"
 #include "model/workdata.h"
-#include "resources/plan_resources.h"
-#include "resources/work_resources.h"
+#include "plan/biaozhu.h"
 #include "plan/pertgra.h"
 #include "platform/canvas_layout.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/recording_canvas.h"
 #include "platform/text.h"
+#include "resources/plan_resources.h"
+#include "resources/work_resources.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -27,10 +27,7 @@
 
 namespace {
 
-std::filesystem::path SampleFolder()
-{
-    return testsupport::SampleFolder();
-}
+std::filesystem::path SampleFolder() { return testsupport::SampleFolder(); }
 
 std::vector<std::string> SampleFiles()
 {

@@ -93,8 +93,8 @@ TEST_F(ShellForms, AboutShowsTextsAndWritesTheVersionFileOnDoubleClick)
     EXPECT_EQ(about.Version->text().toStdString(), GetProgramVersionText());
     EXPECT_TRUE(SaveFormShot(about, "about_box.png"));
     EXPECT_FALSE(FileExists(dir.File("Ganttbanben.txt")));
-    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(20, 20), QPointF(20, 20), about.Panel2->mapToGlobal(QPointF(20, 20)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(20, 20), QPointF(20, 20),
+                      about.Panel2->mapToGlobal(QPointF(20, 20)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(about.Panel2, &click);
     EXPECT_TRUE(FileExists(dir.File("Ganttbanben.txt")));
     about.Closebut->click();

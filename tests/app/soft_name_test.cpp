@@ -33,10 +33,10 @@ TEST_F(SoftName, NameFileReplacesTheBuiltInTexts)
         std::string tel;
     } cases[] = {
         {nullptr, builtInName, builtInTel},
-        {"[softname]\r\nname=X\r\n", "X", ""},              // no TEL section: an empty contact line
-        {"[TEL]\r\ntel=010-1234\r\n", "", "010-1234"},      // no name: an empty title
+        {"[softname]\r\nname=X\r\n", "X", ""},         // no TEL section: an empty contact line
+        {"[TEL]\r\ntel=010-1234\r\n", "", "010-1234"}, // no name: an empty title
         {"[SOFTNAME]\r\nNAME=Y\r\n[tel]\r\nTel=9\r\n", "Y", "9"},
-        {nullptr, builtInName, builtInTel},                 // removing the file restores both
+        {nullptr, builtInName, builtInTel}, // removing the file restores both
     };
     for (const Case& c : cases) {
         DeleteFile(dir.File("zksoftname.ini"));

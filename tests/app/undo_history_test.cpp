@@ -77,20 +77,50 @@ struct Model {
 TEST(UndoHistory, FollowsTheModelOverSequences)
 {
     const char* sequences[] = {
-        "pppppppppppppp" "uuuuuuuuuuuuu",     // 14 pushes keep 13; the 13th undo reinstalls the oldest
-        "ppppp" "uu" "p",                     // a push after two undos drops the two redo snapshots
-        "p" "u" "r",                          // one snapshot: nothing to step
-        "ppp" "r" "r",                        // redo at the newest reinstalls it
-        "ppppppppppppp" "uuu" "p",            // push onto 13 at position 3 leaves 10
-        "ppppppppppppp" "p",                  // push onto 13 at position 0 leaves 13
-        "pppp" "uuuuuu" "rrrrrr" "uu" "ppp",
+        "pppppppppppppp"
+        "uuuuuuuuuuuuu", // 14 pushes keep 13; the 13th undo reinstalls the oldest
+        "ppppp"
+        "uu"
+        "p", // a push after two undos drops the two redo snapshots
+        "p"
+        "u"
+        "r", // one snapshot: nothing to step
+        "ppp"
+        "r"
+        "r", // redo at the newest reinstalls it
+        "ppppppppppppp"
+        "uuu"
+        "p", // push onto 13 at position 3 leaves 10
+        "ppppppppppppp"
+        "p", // push onto 13 at position 0 leaves 13
+        "pppp"
+        "uuuuuu"
+        "rrrrrr"
+        "uu"
+        "ppp",
         "",
-        "u" "r",
-        "s" "u" "r",                          // the opened plan alone: nothing to step
-        "s" "p" "u" "r" "u",                  // the first change is taken back to the opened plan
-        "s" "pppppppppppp" "uuuuuuuuuuuuu",   // 12 changes: the opened plan is the 12th earlier state
-        "s" "ppppppppppppp" "uuuuuuuuuuuuu",  // 13 changes: the opened plan is dropped
-        "ppp" "u" "s" "u" "p" "u",            // a start forgets what was before
+        "u"
+        "r",
+        "s"
+        "u"
+        "r", // the opened plan alone: nothing to step
+        "s"
+        "p"
+        "u"
+        "r"
+        "u", // the first change is taken back to the opened plan
+        "s"
+        "pppppppppppp"
+        "uuuuuuuuuuuuu", // 12 changes: the opened plan is the 12th earlier state
+        "s"
+        "ppppppppppppp"
+        "uuuuuuuuuuuuu", // 13 changes: the opened plan is dropped
+        "ppp"
+        "u"
+        "s"
+        "u"
+        "p"
+        "u", // a start forgets what was before
     };
     for (const char* seq : sequences) {
         TUndoHistory history;
@@ -240,10 +270,10 @@ TEST(UndoHistory, RecomputeRecordsOnlyChanges)
         bool pushed;
         int count;
     } cases[] = {
-        {"", "a", true, 1},          // an empty history records the first state
-        {"ab", "b", false, 2},       // unchanged: nothing
-        {"ab", "c", true, 3},        // changed without a push: one snapshot
-        {"abu", "a", true, 2},       // after an undo, equal to the older state: pushed again, redo dropped
+        {"", "a", true, 1},    // an empty history records the first state
+        {"ab", "b", false, 2}, // unchanged: nothing
+        {"ab", "c", true, 3},  // changed without a push: one snapshot
+        {"abu", "a", true, 2}, // after an undo, equal to the older state: pushed again, redo dropped
     };
     for (const Case& c : cases) {
         TUndoHistory h;
@@ -277,13 +307,10 @@ TEST_F(TempCopyTest, WritesAtMostOncePerInterval)
         std::int64_t advance; // ms before the push
         bool written;
     } steps[] = {
-        {0, false},        // right after the main window was made
-        {119999, false},   // still inside the first interval
-        {1, true},         // 120 s after creation
-        {60000, false},
-        {59999, false},
-        {1, true},
-        {500000, true},
+        {0, false},      // right after the main window was made
+        {119999, false}, // still inside the first interval
+        {1, true},       // 120 s after creation
+        {60000, false},  {59999, false}, {1, true}, {500000, true},
     };
     int i = 0;
     for (const Step& s : steps) {

@@ -121,8 +121,8 @@ TEST(ChartFrameDrawing, RestDayShading)
         ASSERT_EQ(shades.size(), 1u);
         const auto boxes = f.plan.GetRestDayBoxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(shades[0]->Args, (std::vector<int>{static_cast<int>(boxes[0].p1.x), 80,
-                                                     static_cast<int>(boxes[0].p2.x), 280}));
+        EXPECT_EQ(shades[0]->Args,
+                  (std::vector<int>{static_cast<int>(boxes[0].p1.x), 80, static_cast<int>(boxes[0].p2.x), 280}));
         EXPECT_EQ(shades[0]->Brush.Style, bsBDiagonal);
         EXPECT_EQ(shades[0]->Pen.Color, clGray);
         EXPECT_EQ(shades[0]->BkMode, OPAQUE);
@@ -163,7 +163,8 @@ TEST(ChartFrameDrawing, OrderOfTheLayers)
     f.Draw(200);
     const std::size_t firstRuler = f.IndexOf([](const TCanvasCall& c) { return c.Op == "TextRect"; });
     const std::size_t shading = f.IndexOf([](const TCanvasCall& c) { return c.Op == "Rectangle"; });
-    const std::size_t lowerRuler = f.IndexOf([](const TCanvasCall& c) { return c.Op == "TextRect" && c.Args[1] >= 280; });
+    const std::size_t lowerRuler =
+        f.IndexOf([](const TCanvasCall& c) { return c.Op == "TextRect" && c.Args[1] >= 280; });
     const std::size_t red = f.IndexOf(IsRedVertical);
     const std::size_t border = f.IndexOf([](const TCanvasCall& c) { return c.Op == "LineTo" && c.Pen.Width == 5; });
     EXPECT_LT(firstRuler, shading);
@@ -184,9 +185,9 @@ TEST(ChartFrameDrawing, DateLineAtUnequalScales)
     std::vector<std::vector<int>> lines;
     for (const TCanvasCall* c : f.canvas.Find("LineTo")) lines.push_back(c->Args);
     // top = (20 + 60) * 3 = 240, bottom = 280 * 3 = 840, x = 300; arrows 16 wide, 24 high.
-    const std::vector<std::vector<int>> expected = {
-        {300, 240, 300, 840}, {300, 240, 308, 264}, {308, 264, 292, 264}, {292, 264, 300, 240},
-        {300, 840, 308, 816}, {308, 816, 292, 816}, {292, 816, 300, 840}};
+    const std::vector<std::vector<int>> expected = {{300, 240, 300, 840}, {300, 240, 308, 264}, {308, 264, 292, 264},
+                                                    {292, 264, 300, 240}, {300, 840, 308, 816}, {308, 816, 292, 816},
+                                                    {292, 816, 300, 840}};
     EXPECT_EQ(lines, expected);
 }
 

@@ -2,8 +2,8 @@
 #include "calendar/frame_snapshots.h"
 #include "core/draw_mode.h"
 #include "core/record_io.h"
-#include "platform/recording_canvas.h"
 #include "platform/read_context.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 
@@ -31,8 +31,8 @@ void WriteOldPanel(int h, int showMode, double version)
 {
     for (int v : {showMode, 300, 160, 20, 20}) WriteInt32(h, v);
     for (int part = 0; part < 2; ++part) {
-        WriteInt32(h, 0);       // lines
-        WriteInt32(h, clRed);   // font body: colour, name, size
+        WriteInt32(h, 0);     // lines
+        WriteInt32(h, clRed); // font body: colour, name, size
         WriteCountedString(h, "Arial");
         WriteInt32(h, 9);
         WriteInt32(h, clYellow);
@@ -182,12 +182,9 @@ TEST(ChartFrame, ColoursByOutputKind)
         TColor shade;
         int shadeStyle;
     } cases[] = {
-        {0, 0xB4B400, 0xB4B400, true, 0x808080, 5},
-        {3, 0, 0, false, 0, 0},
-        {6, clRed, clNavy, true, clBlue, 1},
-        {7, clRed, clNavy, true, clBlue, 1},
-        {8, clRed, clNavy, true, clBlue, 1},
-        {9, clRed, clNavy, true, clBlue, 1},
+        {0, 0xB4B400, 0xB4B400, true, 0x808080, 5}, {3, 0, 0, false, 0, 0},
+        {6, clRed, clNavy, true, clBlue, 1},        {7, clRed, clNavy, true, clBlue, 1},
+        {8, clRed, clNavy, true, clBlue, 1},        {9, clRed, clNavy, true, clBlue, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(g.GetBorderColor(Mode(c.kind)), c.border) << c.kind;
@@ -289,14 +286,16 @@ TEST(ChartFrame, Records)
 
     Tpertgrid back;
     std::int64_t left = -1;
-    EXPECT_FALSE(ReadBytes(bytes, [&](int h) { back.LoadFromFile(h); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        bytes, [&](int h) { back.LoadFromFile(h); }, &left));
     EXPECT_EQ(left, 0);
     EXPECT_TRUE(back.IsEqual(&g));
     EXPECT_EQ((std::vector<int>(back.Reserved, back.Reserved + 3)), (std::vector<int>{7, 0, -1}));
 
     Tpertgrid old;
     old.DayStep = 3.0f;
-    ReadBytes("\x01" + bytes.substr(1), [&](int h) { old.LoadFromFile(h); }, &left);
+    ReadBytes(
+        "\x01" + bytes.substr(1), [&](int h) { old.LoadFromFile(h); }, &left);
     EXPECT_EQ(left, static_cast<std::int64_t>(bytes.size()) - 4);
     EXPECT_EQ(old.DayStep, 3.0f);
 }
@@ -311,7 +310,8 @@ TEST(ChartFrame, OldRecordByProgramVersion)
     for (const auto& c : cases) {
         Tpertgrid g;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(OldFrame(c.version), [&](int h) { g.LoadFromFileOld(h, c.version); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            OldFrame(c.version), [&](int h) { g.LoadFromFileOld(h, c.version); }, &left));
         EXPECT_EQ(left, 0) << c.version;
         EXPECT_TRUE(g.UpperFlags[0]);
         EXPECT_EQ(g.DayStep, 2.0f);
@@ -331,12 +331,13 @@ TEST(ChartFrame, OldRecordByProgramVersion)
 TEST(ChartFrame, SettingsSnapshot)
 {
     const gridstruct fresh = Tpertgrid().GetSettings();
-    EXPECT_EQ(fresh.topscale, (std::array<bool, 10>{false, true, false, false, true, false, false, true, false, false}));
+    EXPECT_EQ(fresh.topscale,
+              (std::array<bool, 10>{false, true, false, false, true, false, false, true, false, false}));
     EXPECT_EQ(fresh.minstep, 1.0f);
-    EXPECT_EQ((std::vector<int>{fresh.firstmargin, fresh.rightmargin, fresh.bottommargin, fresh.topmargin,
-                                fresh.framewidth, fresh.firstscaleheight, fresh.firstscalelinewidth,
-                                fresh.firstgridlinewidth}),
-              (std::vector<int>{200, 50, 60, 60, 5, 20, 1, 1}));
+    EXPECT_EQ(
+        (std::vector<int>{fresh.firstmargin, fresh.rightmargin, fresh.bottommargin, fresh.topmargin, fresh.framewidth,
+                          fresh.firstscaleheight, fresh.firstscalelinewidth, fresh.firstgridlinewidth}),
+        (std::vector<int>{200, 50, 60, 60, 5, 20, 1, 1}));
     EXPECT_EQ(fresh.showcl, (std::array<TColor, 4>{0xB4B400, 0x00FF00, 0xB4B400, 0x008080}));
     EXPECT_EQ(fresh.printcl, (std::array<TColor, 4>{0, 0, 0, 0}));
     for (int i = 0; i < 8; ++i) EXPECT_EQ(fresh.scalerows[i].drawgridline, i == 7) << i;
@@ -346,7 +347,11 @@ TEST(ChartFrame, SettingsSnapshot)
     Tpertgrid g;
     g.DayStep = 1.5f;
     g.Rulers[2].LabelSpacing = 33;
-    const Tpertgrid before = [&] { Tpertgrid c; c.Assign(g); return c; }();
+    const Tpertgrid before = [&] {
+        Tpertgrid c;
+        c.Assign(g);
+        return c;
+    }();
     g.SetSettings(g.GetSettings());
     EXPECT_TRUE(g.IsEqual(&before));
     EXPECT_EQ(g.GetSettings().minstep, 1.5f);

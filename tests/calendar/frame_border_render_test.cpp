@@ -8,8 +8,8 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <string>
 
@@ -18,10 +18,10 @@ namespace {
 QRgb ToRgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 struct BorderCase {
-    int kind;          // 1 time-scaled network, 3 resource view
-    double scale;      // both scales of the output
-    int frameWidth;    // the frame line width in plan units
-    bool sideExplain;  // the explanation panel stands at the right
+    int kind;         // 1 time-scaled network, 3 resource view
+    double scale;     // both scales of the output
+    int frameWidth;   // the frame line width in plan units
+    bool sideExplain; // the explanation panel stands at the right
 };
 
 class FrameBorderRender : public ::testing::TestWithParam<BorderCase> {};

@@ -10,19 +10,16 @@
 #include "tests/file/plan_fixture.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <gtest/gtest.h>
 
 using namespace filetest;
 
 namespace {
 
-QString OutputPath(const char* name)
-{
-    return QString::fromStdString(testsupport::TestOutputPath(name));
-}
+QString OutputPath(const char* name) { return QString::fromStdString(testsupport::TestOutputPath(name)); }
 
 // Weekends of the first n days from the start (2024-01-01 was a Monday).
 TPertTime_out Weekends(int days)
@@ -260,8 +257,9 @@ TEST(FrameRender, ResourceBandsLeftOutBeyondTheImageChangeNoPixel)
     for (int i = 0; i < 7; ++i) works.push_back(net.Work(i, i + 1, 20.0 + 9 * i, "w" + std::to_string(i)));
     plan.RenumberAndRecalculate();
     for (std::size_t i = 0; i < works.size(); ++i)
-        GiveResources(plan, works[i], {ResourceRow("crew", 3.0 + static_cast<double>(i), 1),
-                                       ResourceRow(i % 2 ? "steel" : "crane", 1.5 * static_cast<double>(i + 1), 1)});
+        GiveResources(plan, works[i],
+                      {ResourceRow("crew", 3.0 + static_cast<double>(i), 1),
+                       ResourceRow(i % 2 ? "steel" : "crane", 1.5 * static_cast<double>(i + 1), 1)});
     plan.ResizeCustomResourceDays(0, 200);
     for (int d = 3; d < 190; d += 3) plan.customResources[static_cast<std::size_t>(d)] = CustomUse("7", 2.0f + d % 5);
     std::vector<std::string> numbers;
@@ -297,4 +295,3 @@ TEST(FrameRender, ResourceBandsLeftOutBeyondTheImageChangeNoPixel)
         }
     }
 }
-

@@ -45,16 +45,16 @@ TEST(ProjectCalendar, OffsetToDateInEachMode)
         {"after the rest start, finish", Weekend(), 5.5, 2, At(7, 12)},
         {"13:00 stays 13:00", plain, 13.0 / 24, 0, At(0, 13)},
         {"unknown mode gives the project start", Weekend(), 9.0, 7, At(0)},
-        {"a rest interval at the project start is not skipped",
-         TPrjCalendar(kStart, Rest({{At(0), At(1)}}), 0, 0, 0), 0.5, 1, At(0, 12)},
-        {"nor one reaching past the start from before it",
-         TPrjCalendar(kStart, Rest({{At(-1), At(2)}}), 0, 0, 0), 0.5, 1, At(0, 12)},
+        {"a rest interval at the project start is not skipped", TPrjCalendar(kStart, Rest({{At(0), At(1)}}), 0, 0, 0),
+         0.5, 1, At(0, 12)},
+        {"nor one reaching past the start from before it", TPrjCalendar(kStart, Rest({{At(-1), At(2)}}), 0, 0, 0), 0.5,
+         1, At(0, 12)},
         {"intervals out of order: the later-stored one is missed",
          TPrjCalendar(kStart, Rest({{At(5), At(6)}, {At(2), At(3)}}), 0, 0, 0), 4.5, 1, At(5, 12)},
-        {"ascending intervals both count",
-         TPrjCalendar(kStart, Rest({{At(2), At(3)}, {At(5), At(6)}}), 0, 0, 0), 4.5, 1, At(6, 12)},
-        {"ascending intervals, a later offset",
-         TPrjCalendar(kStart, Rest({{At(2), At(3)}, {At(5), At(6)}}), 0, 0, 0), 5.5, 1, At(7, 12)},
+        {"ascending intervals both count", TPrjCalendar(kStart, Rest({{At(2), At(3)}, {At(5), At(6)}}), 0, 0, 0), 4.5,
+         1, At(6, 12)},
+        {"ascending intervals, a later offset", TPrjCalendar(kStart, Rest({{At(2), At(3)}, {At(5), At(6)}}), 0, 0, 0),
+         5.5, 1, At(7, 12)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.cal.OffsetToSeconds(c.offset, c.mode), c.seconds) << c.name;
@@ -97,10 +97,8 @@ TEST(ProjectCalendar, FinishDatesAndWorkingDurations)
         bool skip;
         int seconds;
     } finishes[] = {
-        {"five days, calendar", 0, 5, false, At(5) - 1},
-        {"five days before the rest days", 0, 5, true, At(5) - 1},
-        {"over the rest days", 3, 3, true, At(8) - 1},
-        {"over the rest days, calendar", 3, 3, false, At(6) - 1},
+        {"five days, calendar", 0, 5, false, At(5) - 1}, {"five days before the rest days", 0, 5, true, At(5) - 1},
+        {"over the rest days", 3, 3, true, At(8) - 1},   {"over the rest days, calendar", 3, 3, false, At(6) - 1},
         {"half a day", 1, 0.5, false, At(1, 12) - 1},
     };
     for (const auto& c : finishes)
@@ -118,7 +116,8 @@ TEST(ProjectCalendar, FinishDatesAndWorkingDurations)
         {"same moment", At(3, 7), At(3, 7), 0},
     };
     for (const auto& c : durations)
-        EXPECT_NEAR(cal.GetWorkingDuration(SecondsToDateTime(c.from), SecondsToDateTime(c.to)), c.days, 1e-12) << c.name;
+        EXPECT_NEAR(cal.GetWorkingDuration(SecondsToDateTime(c.from), SecondsToDateTime(c.to)), c.days, 1e-12)
+            << c.name;
 }
 
 TEST(ProjectCalendar, FieldsAndCopies)

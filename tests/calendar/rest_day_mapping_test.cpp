@@ -90,7 +90,8 @@ std::vector<GeneratedCalendar> GenerateCalendars()
             const bool shortEnds = round % 3 == 0;
             for (int d = 5; d < 730; d += 7)
                 for (int k = 0; k < 2; ++k)
-                    c.intervals.push_back({midnight + (d + k) * kDay, midnight + (d + k + 1) * kDay - (shortEnds ? 1 : 0)});
+                    c.intervals.push_back(
+                        {midnight + (d + k) * kDay, midnight + (d + k + 1) * kDay - (shortEnds ? 1 : 0)});
             list.push_back(c);
         }
         {
@@ -127,17 +128,22 @@ std::vector<GeneratedCalendar> GenerateCalendars()
         {
             // Intervals before the project start, at it, across it, and then after it.
             GeneratedCalendar c{"around the project start", start, {}};
-            c.intervals = {{start - 10 * kDay, start - 8 * kDay}, {start - 3 * kDay, start - kDay},
-                           {start - kDay, start + kDay},          {start + kDay, start + 2 * kDay},
-                           {start + 2 * kDay, start + 2 * kDay + 1}, {start + 4 * kDay, start + 6 * kDay - 1}};
+            c.intervals = {{start - 10 * kDay, start - 8 * kDay},
+                           {start - 3 * kDay, start - kDay},
+                           {start - kDay, start + kDay},
+                           {start + kDay, start + 2 * kDay},
+                           {start + 2 * kDay, start + 2 * kDay + 1},
+                           {start + 4 * kDay, start + 6 * kDay - 1}};
             if (round % 2) c.intervals.insert(c.intervals.begin() + 2, {start, start + kDay / 2});
             list.push_back(c);
         }
         {
             // Starts a second apart, and intervals far in the future.
             GeneratedCalendar c{"dense and far", start, {}};
-            for (int i = 0; i < 20; ++i) c.intervals.push_back({start + 3 * kDay + 2 * i, start + 3 * kDay + 2 * i + 1});
-            for (int i = 0; i < 20; ++i) c.intervals.push_back({start + (3000 + 9 * i) * kDay, start + (3002 + 9 * i) * kDay});
+            for (int i = 0; i < 20; ++i)
+                c.intervals.push_back({start + 3 * kDay + 2 * i, start + 3 * kDay + 2 * i + 1});
+            for (int i = 0; i < 20; ++i)
+                c.intervals.push_back({start + (3000 + 9 * i) * kDay, start + (3002 + 9 * i) * kDay});
             list.push_back(c);
         }
     }
@@ -168,12 +174,15 @@ std::vector<GeneratedCalendar> GenerateCalendars()
     }
     {
         // Whole days from the project start, overlapping as handed over, and in order but empty.
-        GeneratedCalendar c{"whole days, overlapping", midnight, {{midnight + 2 * kDay, midnight + 5 * kDay},
-                                                                   {midnight + 4 * kDay, midnight + 6 * kDay},
-                                                                   {midnight + 9 * kDay, midnight + 10 * kDay}}};
+        GeneratedCalendar c{"whole days, overlapping",
+                            midnight,
+                            {{midnight + 2 * kDay, midnight + 5 * kDay},
+                             {midnight + 4 * kDay, midnight + 6 * kDay},
+                             {midnight + 9 * kDay, midnight + 10 * kDay}}};
         list.push_back(c);
-        list.push_back({"whole days, one empty", midnight, {{midnight + 2 * kDay, midnight + 2 * kDay},
-                                                             {midnight + 4 * kDay, midnight + 6 * kDay}}});
+        list.push_back({"whole days, one empty",
+                        midnight,
+                        {{midnight + 2 * kDay, midnight + 2 * kDay}, {midnight + 4 * kDay, midnight + 6 * kDay}}});
     }
     list.push_back({"no intervals", midnight, {}});
     return list;
@@ -184,8 +193,18 @@ std::vector<GeneratedCalendar> GenerateCalendars()
 // comparison, whole and random offsets, and values no schedule makes.
 std::vector<double> OffsetsFor(const Reference& ref, std::mt19937& rng)
 {
-    std::vector<double> xs = {0.0, -0.0, -1.0, -1e-12, 1e-12, 0.5, 1.0, 7.0, 1e6, -1e6,
-                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    std::vector<double> xs = {0.0,
+                              -0.0,
+                              -1.0,
+                              -1e-12,
+                              1e-12,
+                              0.5,
+                              1.0,
+                              7.0,
+                              1e6,
+                              -1e6,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
                               std::numeric_limits<double>::quiet_NaN()};
     auto around = [&](double v) {
         xs.push_back(v);
@@ -305,7 +324,8 @@ TEST(RestDayMapping, AMovedProjectStartMovesTheIntervalsWithIt)
         }
         // Moving the calendar changed nothing of the copy made before.
         EXPECT_TRUE(Same(unmoved.ShiftOverRestDaysInclusive(20.5), firstAnswer)) << g.shape;
-        EXPECT_TRUE(Same(unmoved.ShiftOverRestDays(33.25), Reference{g.projectStart, g.intervals}.ShiftOver(33.25, false)))
+        EXPECT_TRUE(
+            Same(unmoved.ShiftOverRestDays(33.25), Reference{g.projectStart, g.intervals}.ShiftOver(33.25, false)))
             << g.shape;
     }
     // A calendar made empty has the first moment of the seconds clock as its start.

@@ -115,7 +115,8 @@ TEST(RestDays, Records)
     TPertTime_out back;
     back.Intervals = {{7, 8}};
     std::int64_t left = -1;
-    EXPECT_FALSE(ReadBytes(stored, [&](int h) { back.LoadFromFile(h); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        stored, [&](int h) { back.LoadFromFile(h); }, &left));
     EXPECT_EQ(left, 0);
     EXPECT_TRUE(Same(back.Intervals, {{10, 30}, {50, 60}}));
 }
@@ -147,10 +148,10 @@ TEST(RestDays, ReadListsJoinOnlyOverlapsAndRepeats)
 TEST(RestDays, DamagedRecordsAreRefused)
 {
     const char* cases[] = {
-        "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 05 00 00 00 00 00 00 00",  // one value only
-        "01 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",  // no value
-        "01 00 00 00 FF FF FF FF",                                                  // count beyond the file
-        "01 00 00 00 01 00 00 00 01 00 00 00 00 00 00 10 00 00 00 00 00 00 00 00",  // vector beyond the file
+        "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 05 00 00 00 00 00 00 00", // one value only
+        "01 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", // no value
+        "01 00 00 00 FF FF FF FF",                                                 // count beyond the file
+        "01 00 00 00 01 00 00 00 01 00 00 00 00 00 00 10 00 00 00 00 00 00 00 00", // vector beyond the file
     };
     for (const char* c : cases) {
         TPertTime_out list;

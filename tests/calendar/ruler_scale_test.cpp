@@ -108,7 +108,10 @@ TEST(RulerScale, SetScaleMergesRanges)
     } cases[] = {
         {"into empty", List({}), {10, 20, 10}, List({{10, 20, 10}})},
         {"default scale", List({{5, 15, 5}}), {-1, 0, 7.5}, List({{5, 15, 5}}, 7.5)},
-        {"trims both neighbours", List({{5, 15, 5}, {18, 25, 8}}), {10, 20, 10}, List({{5, 10, 5}, {10, 20, 10}, {20, 25, 8}})},
+        {"trims both neighbours",
+         List({{5, 15, 5}, {18, 25, 8}}),
+         {10, 20, 10},
+         List({{5, 10, 5}, {10, 20, 10}, {20, 25, 8}})},
         {"inside replaces the whole range", List({{0, 30, 5}}), {10, 20, 10}, List({{10, 20, 10}})},
         {"inside, shared start", List({{0, 30, 5}}), {0, 20, 10}, List({{0, 20, 10}})},
         {"covers several", List({{5, 15, 5}, {18, 25, 8}}), {0, 40, 3}, List({{0, 40, 3}})},
@@ -145,8 +148,9 @@ TEST(RulerScale, CompareAssignAndRemove)
 TEST(RulerScale, Records)
 {
     const Tlistdurinterval_x l = List({{1, 2, 0}}, 1.0);
-    const std::string bytes = Bytes("02 00 00 00 00 00 00 00 00 00 F0 3F 01 00 00 00 "
-                                    "02 00 00 00 00 00 00 00 00 00 F0 3F 00 00 00 00 00 00 00 40 00 00 00 00 00 00 00 00");
+    const std::string bytes =
+        Bytes("02 00 00 00 00 00 00 00 00 00 F0 3F 01 00 00 00 "
+              "02 00 00 00 00 00 00 00 00 00 F0 3F 00 00 00 00 00 00 00 40 00 00 00 00 00 00 00 00");
     EXPECT_EQ(Hex(WriteBytes([&](int h) { l.SaveToFile(h); })), Hex(bytes));
 
     Tlistdurinterval_x back = List({{5, 6, 7}, {8, 9, 10}});
@@ -157,10 +161,13 @@ TEST(RulerScale, Records)
     // its version alone and appended with the defaults.
     std::int64_t left = 0;
     back = l;
-    ReadBytes(Bytes("01 00 00 00 00 00 00 00"), [&](int h) { back.LoadFromFile(h); }, &left);
+    ReadBytes(
+        Bytes("01 00 00 00 00 00 00 00"), [&](int h) { back.LoadFromFile(h); }, &left);
     EXPECT_EQ(left, 4);
     EXPECT_TRUE(back.IsEqual(l));
-    ReadBytes(Bytes("02 00 00 00 00 00 00 00 00 00 F0 3F 01 00 00 00 01 00 00 00"), [&](int h) { back.LoadFromFile(h); }, &left);
+    ReadBytes(
+        Bytes("02 00 00 00 00 00 00 00 00 00 F0 3F 01 00 00 00 01 00 00 00"), [&](int h) { back.LoadFromFile(h); },
+        &left);
     EXPECT_EQ(left, 0);
     EXPECT_TRUE(back.IsEqual(List({{0, 0, 14.5}}, 1.0)));
 
@@ -184,6 +191,7 @@ TEST(RulerScale, DamagedCountsAreRefused)
     };
     for (const auto& c : cases) {
         Tlistdurinterval_x l;
-        EXPECT_TRUE(ReadBytes(Bytes(c.bytes), [&](int h) { c.old ? l.LoadFromFileOld(h) : l.LoadFromFile(h); })) << c.bytes;
+        EXPECT_TRUE(ReadBytes(Bytes(c.bytes), [&](int h) { c.old ? l.LoadFromFileOld(h) : l.LoadFromFile(h); }))
+            << c.bytes;
     }
 }

@@ -26,15 +26,24 @@ TEST(TimeDataFlags, ReadsEveryRecordForm)
         std::int64_t left;
     } cases[] = {
         {"version 3", "03 00 00 00 " + all + " 01 FF", false, {0, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1}, 1},
-        {"version 2 keeps flag 14", "02 00 00 00 " + all + " 01", false, {0, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 0}, 1},
-        {"version 1 reads only the version", "01 00 00 00 " + all, false, {1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0}, 14},
+        {"version 2 keeps flag 14",
+         "02 00 00 00 " + all + " 01",
+         false,
+         {0, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 0},
+         1},
+        {"version 1 reads only the version",
+         "01 00 00 00 " + all,
+         false,
+         {1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0},
+         14},
         {"version 0", "00 00 00 00 " + all, false, {1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0}, 14},
         {"oldest: flags 0 to 7", all, true, {0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0}, 6},
     };
     for (const auto& c : cases) {
         TTimeDataShowMode m;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(Bytes(c.bytes), [&](int h) { c.old ? m.LoadFromFileOld(h) : m.LoadFromFile(h); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            Bytes(c.bytes), [&](int h) { c.old ? m.LoadFromFileOld(h) : m.LoadFromFile(h); }, &left));
         EXPECT_EQ(m.Flags, c.flags) << c.name;
         EXPECT_EQ(left, c.left) << c.name;
     }

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <ctime>
+#include <set>
 
 namespace {
 
@@ -64,7 +64,8 @@ struct Fixture {
     {
         std::vector<int> out;
         for (const TCanvasCall* c : canvas.Find("LineTo"))
-            if (c->Args[0] == c->Args[2] && c->Args[1] == top && c->Args[3] == bottom && c->Pen.Color == ruler.LineColor)
+            if (c->Args[0] == c->Args[2] && c->Args[1] == top && c->Args[3] == bottom &&
+                c->Pen.Color == ruler.LineColor)
                 out.push_back(c->Args[0]);
         return out;
     }
@@ -308,7 +309,8 @@ TEST(RulerDrawing, EdgesByLineModeAndTitleCell)
     } cases[] = {
         {0, 1, {{50, 10, 108, 10}, {50, 10, 50, 30}, {108, 10, 108, 30}, {0, 10, 50, 10}}, true},
         {1, 1, {{50, 30, 108, 30}, {50, 10, 50, 30}, {108, 10, 108, 30}, {0, 30, 50, 30}}, true},
-        {2, 1,
+        {2,
+         1,
          {{50, 10, 108, 10}, {50, 30, 108, 30}, {50, 10, 50, 30}, {108, 10, 108, 30}, {0, 10, 50, 10}, {0, 30, 50, 30}},
          true},
         {2, 0, {}, false}, // the title cell alone: no title column in the Gantt chart

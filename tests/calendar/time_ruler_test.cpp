@@ -53,8 +53,9 @@ TEST(TimeRuler, RecordBytesAndReading)
 {
     const Tprojectscale r = Ruler();
     const std::string bytes = Bytes("02 00 00 00 02 00 00 00 C8 D5 14 00 00 00 32 00 00 00 01 00 00 00 "
-                                    "03 00 00 00 " + kSongTi + "00 FF 00 00 09 00 00 00 01 " + kFontFlags +
-                                    "03 00 00 00 " + kSongTi + "00 FF 00 00 08 00 00 00 01 " + kFontFlags +
+                                    "03 00 00 00 " +
+                                    kSongTi + "00 FF 00 00 09 00 00 00 01 " + kFontFlags + "03 00 00 00 " + kSongTi +
+                                    "00 FF 00 00 08 00 00 00 01 " + kFontFlags +
                                     "00 00 00 00 01 00 00 00 3C 00 00 00 05 00 00 00 00 80 80 00 01 00 00 00 00");
     EXPECT_EQ(Hex(WriteBytes([&](int h) { r.SaveToFile(h); })), Hex(bytes));
 
@@ -72,7 +73,8 @@ TEST(TimeRuler, RecordBytesAndReading)
 
     std::int64_t left = 0;
     Tprojectscale untouched = Ruler("年");
-    ReadBytes("\x01" + bytes.substr(1), [&](int h) { untouched.LoadFromFile(h); }, &left);
+    ReadBytes(
+        "\x01" + bytes.substr(1), [&](int h) { untouched.LoadFromFile(h); }, &left);
     EXPECT_EQ(left, static_cast<std::int64_t>(bytes.size()) - 4);
     const Tprojectscale year = Ruler("年");
     EXPECT_TRUE(untouched.IsEqual(&year));
@@ -96,7 +98,8 @@ TEST(TimeRuler, OldBlock)
     });
     Tprojectscale r = Ruler();
     std::int64_t left = -1;
-    EXPECT_FALSE(ReadBytes(bytes, [&](int h) { r.LoadFromFileOld(h); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        bytes, [&](int h) { r.LoadFromFileOld(h); }, &left));
     EXPECT_EQ(left, 0);
     EXPECT_EQ(r.Title, "ab");
     EXPECT_EQ(r.TitleFont.GetFont().Name, u"Arial");
@@ -105,8 +108,8 @@ TEST(TimeRuler, OldBlock)
     EXPECT_EQ(r.ScaleFont.GetFont().Name, u"");
     EXPECT_EQ(r.ScaleFont.GetFont().Size(), 7);
     EXPECT_EQ(r.ScaleFont.GetFont().Color, clBlue);
-    EXPECT_EQ((std::vector<int>{r.TitleWidth, r.Reserved1, r.Reserved2, r.ScaleLineWidth, r.LabelSpacing,
-                                r.TickSpacing, r.LineColor, r.EdgeLineWidth, r.Height}),
+    EXPECT_EQ((std::vector<int>{r.TitleWidth, r.Reserved1, r.Reserved2, r.ScaleLineWidth, r.LabelSpacing, r.TickSpacing,
+                                r.LineColor, r.EdgeLineWidth, r.Height}),
               (std::vector<int>{40, 3, 4, 2, 70, 6, clNavy, 3, 25}));
     EXPECT_TRUE(r.GridLine);
 }
@@ -131,7 +134,12 @@ TEST(TimeRuler, CopyCompareAndSnapshot)
         {"grid-line colour", [](Tprojectscale& r) { r.GridLineColor = clRed; }, false},
         {"title", [](Tprojectscale& r) { r.Title += " "; }, false},
         {"reserved value", [](Tprojectscale& r) { r.Reserved1 = 9; }, true},
-        {"run-time field", [](Tprojectscale& r) { r.GridLineLength = -1; r.LastDay = 30; }, true},
+        {"run-time field",
+         [](Tprojectscale& r) {
+             r.GridLineLength = -1;
+             r.LastDay = 30;
+         },
+         true},
         {"font charset", [](Tprojectscale& r) { r.TitleFont.GetFont().Charset = 134; }, true},
     };
     const Tprojectscale day = Ruler();

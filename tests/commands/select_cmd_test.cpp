@@ -79,11 +79,26 @@ public:
     }
 };
 
-auto Node(int i) { return [i](const NetworkPlan& p) { return p.At(i); }; }
-auto Empty() { return [](const NetworkPlan& p) { return p.Empty(); }; }
-auto EmptyFar() { return [](const NetworkPlan& p) { return p.Empty() + TPosition2D(60, 30); }; }
-auto RowUnder(int node, int row) { return [node, row](const NetworkPlan& p) { return TPosition2D(p.At(node).x, p.RowY(row)); }; }
-auto Corner(double dx, double dy) { return [dx, dy](const NetworkPlan&) { return TPosition2D(dx, dy); }; }
+auto Node(int i)
+{
+    return [i](const NetworkPlan& p) { return p.At(i); };
+}
+auto Empty()
+{
+    return [](const NetworkPlan& p) { return p.Empty(); };
+}
+auto EmptyFar()
+{
+    return [](const NetworkPlan& p) { return p.Empty() + TPosition2D(60, 30); };
+}
+auto RowUnder(int node, int row)
+{
+    return [node, row](const NetworkPlan& p) { return TPosition2D(p.At(node).x, p.RowY(row)); };
+}
+auto Corner(double dx, double dy)
+{
+    return [dx, dy](const NetworkPlan&) { return TPosition2D(dx, dy); };
+}
 
 void Replay(CPertCommand& cmd, NetworkPlan& p, const std::vector<Event>& events, const char* name,
             const TPertDrawMode& mode)
@@ -111,15 +126,21 @@ TEST(SelectCmd, EventSequences)
     const NetworkCase cases[] = {
         {"a click without movement leaves the selection",
          [](NetworkPlan& p) { p.plan.SelectOnlyWork(p.first); },
-         {{'m', 0, Empty(), 0}, {'d', L, Empty(), 0}, {'u', L, Empty(), 0}}, 0, true,
+         {{'m', 0, Empty(), 0}, {'d', L, Empty(), 0}, {'u', L, Empty(), 0}},
+         0,
+         true,
          [](const NetworkPlan& p) { EXPECT_EQ(p.plan.GetSelectedWorks(), std::vector<Tedge*>{p.first}); }},
         {"a rubber band over no work empties the selection",
          [](NetworkPlan& p) { p.plan.SelectOnlyWork(p.first); },
-         {{'m', 0, Empty(), 0}, {'d', L, Empty(), 0}, {'m', L, EmptyFar(), 0}, {'u', L, EmptyFar(), 0}}, 0, true,
+         {{'m', 0, Empty(), 0}, {'d', L, Empty(), 0}, {'m', L, EmptyFar(), 0}, {'u', L, EmptyFar(), 0}},
+         0,
+         true,
          [](const NetworkPlan& p) { EXPECT_TRUE(p.plan.GetSelectedWorks().empty()); }},
         {"a rubber band over the works selects them, no plan change",
          nullptr,
-         {{'m', 0, Corner(1, 1), 0}, {'d', L, Corner(1, 1), 0}, {'m', L, Empty(), 0}, {'u', L, Empty(), 0}}, 0, true,
+         {{'m', 0, Corner(1, 1), 0}, {'d', L, Corner(1, 1), 0}, {'m', L, Empty(), 0}, {'u', L, Empty(), 0}},
+         0,
+         true,
          [](const NetworkPlan& p) {
              EXPECT_TRUE(p.plan.IsSelected(p.first));
              EXPECT_TRUE(p.plan.IsSelected(p.upper));
@@ -127,17 +148,28 @@ TEST(SelectCmd, EventSequences)
          }},
         {"a node dragged to a free row moves there",
          nullptr,
-         {{'m', 0, Node(4), 0}, {'d', L, Node(4), 0}, {'m', L, RowUnder(4, 3), 0}, {'u', L, RowUnder(4, 3), 1}}, 0,
-         true, [](const NetworkPlan& p) { EXPECT_EQ(p.b.n[4]->GetRow(), 3); }},
+         {{'m', 0, Node(4), 0}, {'d', L, Node(4), 0}, {'m', L, RowUnder(4, 3), 0}, {'u', L, RowUnder(4, 3), 1}},
+         0,
+         true,
+         [](const NetworkPlan& p) { EXPECT_EQ(p.b.n[4]->GetRow(), 3); }},
         {"a release with Shift ends the gesture without a change",
          nullptr,
-         {{'m', 0, Node(4), 0}, {'d', L, Node(4), 0}, {'u', L | S, RowUnder(4, 3), 0}}, 0, true,
+         {{'m', 0, Node(4), 0}, {'d', L, Node(4), 0}, {'u', L | S, RowUnder(4, 3), 0}},
+         0,
+         true,
          [](const NetworkPlan& p) { EXPECT_EQ(p.b.n[4]->GetRow(), 0); }},
         {"a node dropped on itself changes nothing",
-         nullptr, {{'m', 0, Node(2), 0}, {'d', L, Node(2), 0}, {'u', L, Node(2), 0}}, 0, true, nullptr},
+         nullptr,
+         {{'m', 0, Node(2), 0}, {'d', L, Node(2), 0}, {'u', L, Node(2), 0}},
+         0,
+         true,
+         nullptr},
         {"a right press ends the gesture", nullptr, {{'d', L, Node(2), 0}, {'d', R, Node(2), 0}}, 0, true, nullptr},
         {"a Ctrl gesture waits for its second click",
-         nullptr, {{'m', 0, Node(0), 0}, {'d', L | C, Node(0), 0}, {'u', L | C, Node(0), 0}}, 1, false,
+         nullptr,
+         {{'m', 0, Node(0), 0}, {'d', L | C, Node(0), 0}, {'u', L | C, Node(0), 0}},
+         1,
+         false,
          nullptr},
         {"the second click of a Ctrl gesture hands the drag to the plan",
          nullptr,
@@ -147,11 +179,15 @@ TEST(SelectCmd, EventSequences)
           {'m', 0, Node(3), 0},
           {'d', L, Node(3), 0},
           {'u', L, Node(3), 0}},
-         0, true,
+         0,
+         true,
          // Joining nodes is not in the program yet: the plan stays as it was.
          [](const NetworkPlan& p) { EXPECT_EQ(p.plan.GetNodeCount(), 5); }},
         {"a third press ends the gesture at the release",
-         nullptr, {{'d', L, Empty(), 0}, {'d', L, Empty(), 0}, {'d', L, Empty(), 0}, {'u', L, Empty(), 0}}, 0, true,
+         nullptr,
+         {{'d', L, Empty(), 0}, {'d', L, Empty(), 0}, {'d', L, Empty(), 0}, {'u', L, Empty(), 0}},
+         0,
+         true,
          nullptr},
     };
     TRecordingCanvas canvas;
@@ -176,13 +212,10 @@ TEST(SelectCmd, PressAfterDoubleClickStartsNoDrag)
     mode.Canvas = &canvas;
     DoubleClickingSelect cmd;
     // The order the window delivers: down, up, double-click, down, up.
-    Replay(cmd, p,
-           {{'m', 0, Node(4), 0},
-            {'d', L, Node(4), 0},
-            {'u', L, Node(4), 0},
-            {'c', 0, Node(4), 0},
-            {'d', L, Node(4), 0}},
-           "double-click", mode);
+    Replay(
+        cmd, p,
+        {{'m', 0, Node(4), 0}, {'d', L, Node(4), 0}, {'u', L, Node(4), 0}, {'c', 0, Node(4), 0}, {'d', L, Node(4), 0}},
+        "double-click", mode);
     EXPECT_EQ(cmd.GetPressCount(), 0);
     EXPECT_TRUE(cmd.IsFinished());
     EXPECT_FALSE(cmd.HasSeenDoubleClick());
@@ -223,16 +256,18 @@ TEST(SelectCmd, RubberBandFeedbackErasedUnlessRepainted)
     cmd.MouseMove(&p.plan, 0, start, mode);
     cmd.MouseDown(&p.plan, L, start, mode);
     canvas.Clear();
-    const TPosition2D p1 = start + TPosition2D(20, 10), p2 = start + TPosition2D(40, 30), p3 = start + TPosition2D(50, 35);
+    const TPosition2D p1 = start + TPosition2D(20, 10), p2 = start + TPosition2D(40, 30),
+                      p3 = start + TPosition2D(50, 35);
     cmd.MouseMove(&p.plan, L, p1, mode);
     cmd.MouseMove(&p.plan, L, p2, mode);
     ++PaintCounter;
     cmd.MouseMove(&p.plan, L, p3, mode);
     auto rect = [](TPosition2D a, TPosition2D b) {
-        return std::vector<int>{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y)};
+        return std::vector<int>{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
+                                static_cast<int>(b.y)};
     };
-    const std::vector<std::vector<int>> expected = {rect(start, start), rect(start, p1), rect(start, p1), rect(start, p2),
-                                                    rect(start, p3)};
+    const std::vector<std::vector<int>> expected = {rect(start, start), rect(start, p1), rect(start, p1),
+                                                    rect(start, p2), rect(start, p3)};
     std::vector<std::vector<int>> drawn;
     for (const TCanvasCall* call : canvas.Find("DrawFocusRect")) drawn.push_back(call->Args);
     EXPECT_EQ(drawn, expected);

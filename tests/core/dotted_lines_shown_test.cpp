@@ -8,8 +8,8 @@
 #include "tests/support/showing_canvas.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <array>
 #include <memory>
@@ -45,9 +45,9 @@ TEST(DottedLinesShown, KeepEveryDashThatCanShow)
     const struct {
         double x1, x2, y, gap;
         int width;
-    } rows[] = {{-50, 1000, 60, 3, 1},  {-50.7, 1000.2, 60, 2.5, 1}, {0, 999, 60, 0, 1},   {-9, 500, 60, -4, 1},
-                {250, 260, 60, 3, 1},   {0, 1000, 20, 3, 1},         {0, 1000, 95, 3, 3}, {120, 180, 60, 7.25, 2},
-                {-1e4, 1e4, 41, 6, 4}, {310, 900, 60, 3, 1},         {0, 99.5, 60, 1, 1},  {-1e4, 1e4, 39, 6, 5},
+    } rows[] = {{-50, 1000, 60, 3, 1}, {-50.7, 1000.2, 60, 2.5, 1}, {0, 999, 60, 0, 1},  {-9, 500, 60, -4, 1},
+                {250, 260, 60, 3, 1},  {0, 1000, 20, 3, 1},         {0, 1000, 95, 3, 3}, {120, 180, 60, 7.25, 2},
+                {-1e4, 1e4, 41, 6, 4}, {310, 900, 60, 3, 1},        {0, 99.5, 60, 1, 1}, {-1e4, 1e4, 39, 6, 5},
                 {0, 1000, 92, 2.5, 5}};
     for (const auto& r : rows) {
         TRecordingCanvas full;
@@ -73,8 +73,8 @@ TEST(DottedLinesShown, KeepEveryDashThatCanShow)
     }
     const struct {
         int y1, y2, x, gap, width;
-    } columns[] = {{-500, 500, 150, 3, 1}, {0, 1000, 150, 0, 2}, {-3, 39, 150, 3, 1}, {0, 1000, 99, 3, 1}, {0, 1000, 301, 2, 3},
-                   {0, 1000, 98, 2, 5}, {-3, 39, 150, 3, 5}};
+    } columns[] = {{-500, 500, 150, 3, 1}, {0, 1000, 150, 0, 2}, {-3, 39, 150, 3, 1}, {0, 1000, 99, 3, 1},
+                   {0, 1000, 301, 2, 3},   {0, 1000, 98, 2, 5},  {-3, 39, 150, 3, 5}};
     for (const auto& c : columns) {
         TRecordingCanvas full;
         TShowingCanvas part(shown);

@@ -21,11 +21,11 @@ TEST(DrawMode, DeviceAndLogicalAtSeveralZooms)
         double logicalX, logicalY; // DeviceToLogical
         double backX, backY;       // LogicalToDevice of the logical point
     } cases[] = {
-        {1.0, 0, 0, 10.7, -20.2, 10, -20, 10, -20},           // the constructor's zoom: text mapping, truncated
-        {100.0, 30, 40, 10.7, 20.2, 10.7, 20.2, 10.7, 20.2},  // 1:1 leaves the point alone, origin too
+        {1.0, 0, 0, 10.7, -20.2, 10, -20, 10, -20},          // the constructor's zoom: text mapping, truncated
+        {100.0, 30, 40, 10.7, 20.2, 10.7, 20.2, 10.7, 20.2}, // 1:1 leaves the point alone, origin too
         {50.0, 0, 0, 50, 100, 100, 200, 50, 100},
         {50.0, 10, 20, 60.9, 120, 100, 200, 60, 120},
-        {200.0, 0, 0, 50, 101, 25, 51, 50, 102},              // inverse up to rounding
+        {200.0, 0, 0, 50, 101, 25, 51, 50, 102}, // inverse up to rounding
         {150.0, 5.5, 0, 155.5, 30, 100, 20, 155.5, 30},
     };
     for (const auto& c : cases) {
@@ -127,7 +127,7 @@ TEST(Rectangles, NormalizeAndStrictInside)
     const struct {
         double x, y;
         bool inside;
-    } points[] = {{5, 2, true},  {0, 2, false},  {10, 2, false},          {5, 0, false},
+    } points[] = {{5, 2, true},  {0, 2, false},  {10, 2, false},       {5, 0, false},
                   {5, 5, false}, {-1, 2, false}, {0.001, 4.999, true}, {5, 6, false}};
     for (const auto& p : points) {
         EXPECT_EQ(PointInRectStrict(box, p.x, p.y), p.inside) << p.x << "," << p.y;

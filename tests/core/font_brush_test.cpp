@@ -51,7 +51,8 @@ std::string VersionTwoBody(TColor color, const std::string& name, std::int32_t m
 
 TEST(Brush, RecordsAndVersions)
 {
-    EXPECT_EQ(Hex(WriteBytes([](int h) { TZkBrush().SaveToFile(h); })), Hex(Bytes("02 00 00 00 00 00 00 00 00 00 FF 00")));
+    EXPECT_EQ(Hex(WriteBytes([](int h) { TZkBrush().SaveToFile(h); })),
+              Hex(Bytes("02 00 00 00 00 00 00 00 00 00 FF 00")));
 
     const struct {
         const char* bytes;
@@ -61,15 +62,16 @@ TEST(Brush, RecordsAndVersions)
         std::int64_t left;
     } cases[] = {
         {"02 00 00 00 06 00 00 00 FF 00 00 00", false, 6, clRed, 0},
-        {"01 00 00 00 06 00 00 00", false, bsSolid, clBlue, 4}, // version 1: only the version is consumed
+        {"01 00 00 00 06 00 00 00", false, bsSolid, clBlue, 4},        // version 1: only the version is consumed
         {"FF FF FF FF 03 00 00 00 00 00 00 00", false, 3, clBlack, 0}, // taken as unsigned: a large version
-        {"", false, bsSolid, clBlue, 0},                                 // end of the file
+        {"", false, bsSolid, clBlue, 0},                               // end of the file
         {"05 00 00 00 FF FF 00 00", true, 5, clYellow, 0},
     };
     for (const auto& c : cases) {
         TZkBrush b;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(Bytes(c.bytes), [&](int h) { c.old ? b.LoadFromFileOld(h) : b.LoadFromFile(h); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            Bytes(c.bytes), [&](int h) { c.old ? b.LoadFromFileOld(h) : b.LoadFromFile(h); }, &left));
         EXPECT_EQ(b.Style, c.style) << c.bytes;
         EXPECT_EQ(b.Color, c.color) << c.bytes;
         EXPECT_EQ(left, c.left) << c.bytes;
@@ -103,22 +105,39 @@ TEST(Font, ReadingOddRecords)
         std::function<void(const TFont&)> check;
     } cases[] = {
         {"bold flag of 2 is off",
-         Bytes("03 00 00 00 01 00 00 00 78 00 00 00 00 09 00 00 00 01 02 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00"), 0,
-         [](const TFont& f) { EXPECT_EQ(f.Style, fsItalic); EXPECT_EQ(f.Name, u"x"); }},
+         Bytes("03 00 00 00 01 00 00 00 78 00 00 00 00 09 00 00 00 01 02 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00"),
+         0,
+         [](const TFont& f) {
+             EXPECT_EQ(f.Style, fsItalic);
+             EXPECT_EQ(f.Name, u"x");
+         }},
         {"version 4 reads only its version", Bytes("04 00 00 00 09 00 00 00"), 4,
          [&](const TFont& f) { EXPECT_EQ(f, start.GetFont()); }},
         {"end of the file", "", 0, [&](const TFont& f) { EXPECT_EQ(f, start.GetFont()); }},
         {"version 2 with a size", Bytes("02 00 00 00") + VersionTwoBody(clLime, "ab", 12), 0,
-         [](const TFont& f) { EXPECT_EQ(f.Size(), 12); EXPECT_EQ(f.Color, clLime); EXPECT_EQ(f.Name, u"ab"); EXPECT_EQ(f.Style, fsItalic); }},
+         [](const TFont& f) {
+             EXPECT_EQ(f.Size(), 12);
+             EXPECT_EQ(f.Color, clLime);
+             EXPECT_EQ(f.Name, u"ab");
+             EXPECT_EQ(f.Style, fsItalic);
+         }},
         {"version 2 ending after its name", Bytes("02 00 00 00") + VersionTwoBody(clLime, "ab", -5).substr(0, 10), 0,
-         [](const TFont& f) { EXPECT_EQ(f.Size(), 11); EXPECT_EQ(f.Name, u"ab"); }},
+         [](const TFont& f) {
+             EXPECT_EQ(f.Size(), 11);
+             EXPECT_EQ(f.Name, u"ab");
+         }},
         {"version 2 marker below -1", Bytes("02 00 00 00") + VersionTwoBody(clLime, "ab", -7), 0,
-         [](const TFont& f) { EXPECT_EQ(f.Size(), 11); EXPECT_EQ(f.Color, clLime); }},
+         [](const TFont& f) {
+             EXPECT_EQ(f.Size(), 11);
+             EXPECT_EQ(f.Color, clLime);
+         }},
     };
     for (const auto& c : cases) {
         TZkFont f = start;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(c.bytes, [&](int h) { f.LoadFromFile(h); }, &left)) << c.name;
+        EXPECT_FALSE(ReadBytes(
+            c.bytes, [&](int h) { f.LoadFromFile(h); }, &left))
+            << c.name;
         EXPECT_EQ(left, c.left) << c.name;
         c.check(f.GetFont());
     }
@@ -175,15 +194,21 @@ TEST(Font, ComponentStreamOfAnEdit)
 
     // What it cannot understand gives a new font's defaults, never a crash.
     const std::string damaged[] = {
-        "", "TPF", "XXXX", full.substr(0, full.size() - 9), EditStream({{"Font.Name", "\x63"}}),
-        EditStream({{"Font.Name", Bytes("0C FF FF FF 7F 41")}}), EditStream({{"X", std::string(200, '\x01')}}),
+        "",
+        "TPF",
+        "XXXX",
+        full.substr(0, full.size() - 9),
+        EditStream({{"Font.Name", "\x63"}}),
+        EditStream({{"Font.Name", Bytes("0C FF FF FF 7F 41")}}),
+        EditStream({{"X", std::string(200, '\x01')}}),
     };
     for (const std::string& s : damaged) EXPECT_EQ(FontFromComponentStream(s), TFont()) << Hex(s);
 }
 
 TEST(Font, VersionTwoBodyWithComponentStream)
 {
-    const std::string stream = EditStream({{"Font.Height", std::string("\x02\xF4", 2)}, {"Font.Name", "\x06" + ShortString("Arial")}});
+    const std::string stream =
+        EditStream({{"Font.Height", std::string("\x02\xF4", 2)}, {"Font.Name", "\x06" + ShortString("Arial")}});
     TFont f;
     f.Style = fsItalic;
     std::int32_t next = 0;
@@ -215,8 +240,11 @@ TEST(Font, OldNamesAreReadAsASaveWritesThem)
         {VersionTwoBody(clRed, std::string("A\0ial", 5), 9), u"A"},
         {VersionTwoBody(clRed, std::string("\0Arial", 6), 9), u""},
         {VersionTwoBody(clRed, "Arial", 9), u"Arial"},
-        {VersionTwoBody(clRed, "x", -1, EditStream({{"Font.Name", "\x06" + ShortString(std::string("Ar\0al", 5))}})), u"Ar"},
-        {VersionTwoBody(clRed, "x", -1, EditStream({{"Font.Name", "\x12" + std::string("\x02\x00\x00\x00", 4) + std::string("A\0\x01\x0E", 4)}})),
+        {VersionTwoBody(clRed, "x", -1, EditStream({{"Font.Name", "\x06" + ShortString(std::string("Ar\0al", 5))}})),
+         u"Ar"},
+        {VersionTwoBody(
+             clRed, "x", -1,
+             EditStream({{"Font.Name", "\x12" + std::string("\x02\x00\x00\x00", 4) + std::string("A\0\x01\x0E", 4)}})),
          u"A?"},
     };
     for (const auto& c : cases) {
@@ -245,7 +273,8 @@ TEST(Font, LegacyLabelAndFontVectors)
     std::string text;
     TZkFont font;
     std::int64_t left = -1;
-    EXPECT_FALSE(ReadBytes(label, [&](int h) { ReadLegacyLabelRecord(h, text, font); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        label, [&](int h) { ReadLegacyLabelRecord(h, text, font); }, &left));
     EXPECT_EQ(left, 0);
     EXPECT_EQ(text, "text");
     EXPECT_EQ(font.GetFont().Name, u"F");

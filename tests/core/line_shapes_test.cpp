@@ -21,7 +21,8 @@ std::vector<Seg> Lines(const TRecordingCanvas& canvas)
 std::vector<Seg> Fills(const TRecordingCanvas& canvas)
 {
     std::vector<Seg> out;
-    for (const TCanvasCall* c : canvas.Find("FillRect")) out.push_back({c->Args[0], c->Args[1], c->Args[2], c->Args[3]});
+    for (const TCanvasCall* c : canvas.Find("FillRect"))
+        out.push_back({c->Args[0], c->Args[1], c->Args[2], c->Args[3]});
     return out;
 }
 
@@ -42,17 +43,51 @@ TEST(DrawWavyLine, SegmentsAsTheWaveRuns)
         int width, x1, y1, x2, y2;
         std::vector<Seg> lines;
     } cases[] = {
-        {"crest, trough, crest, tail", 1, 0, 10, 26, 14,
-         {{0, 10, 3, 10}, {3, 10, 6, 8}, {6, 8, 9, 10}, {9, 10, 12, 12}, {12, 12, 15, 10},
-          {15, 10, 18, 8}, {18, 8, 21, 10}, {21, 10, 26, 14}}},
-        {"a second trough when more than 7 remain", 1, 0, 10, 30, 10,
-         {{0, 10, 3, 10}, {3, 10, 6, 8}, {6, 8, 9, 10}, {9, 10, 12, 12}, {12, 12, 15, 10},
-          {15, 10, 18, 8}, {18, 8, 21, 10}, {21, 10, 24, 12}, {24, 12, 27, 10}, {27, 10, 30, 10}}},
+        {"crest, trough, crest, tail",
+         1,
+         0,
+         10,
+         26,
+         14,
+         {{0, 10, 3, 10},
+          {3, 10, 6, 8},
+          {6, 8, 9, 10},
+          {9, 10, 12, 12},
+          {12, 12, 15, 10},
+          {15, 10, 18, 8},
+          {18, 8, 21, 10},
+          {21, 10, 26, 14}}},
+        {"a second trough when more than 7 remain",
+         1,
+         0,
+         10,
+         30,
+         10,
+         {{0, 10, 3, 10},
+          {3, 10, 6, 8},
+          {6, 8, 9, 10},
+          {9, 10, 12, 12},
+          {12, 12, 15, 10},
+          {15, 10, 18, 8},
+          {18, 8, 21, 10},
+          {21, 10, 24, 12},
+          {24, 12, 27, 10},
+          {27, 10, 30, 10}}},
         {"lead and a tail of length 0", 1, 5, 7, 8, 7, {{5, 7, 8, 7}, {8, 7, 8, 7}}},
         {"exactly 6p + 1 left after the lead: no wave", 1, 0, 0, 10, 0, {{0, 0, 3, 0}, {3, 0, 10, 0}}},
-        {"pen 3: amplitude 6, half period 18", 3, 0, 20, 43, 20,
+        {"pen 3: amplitude 6, half period 18",
+         3,
+         0,
+         20,
+         43,
+         20,
          {{0, 20, 3, 20}, {3, 20, 12, 14}, {12, 14, 21, 20}, {21, 20, 30, 26}, {30, 26, 39, 20}, {39, 20, 43, 20}}},
-        {"pen 3: 19 left after a crest is no trough", 3, 0, 20, 40, 20,
+        {"pen 3: 19 left after a crest is no trough",
+         3,
+         0,
+         20,
+         40,
+         20,
          {{0, 20, 3, 20}, {3, 20, 12, 14}, {12, 14, 21, 20}, {21, 20, 40, 20}}},
         {"pen 0 waves as pen 1", 0, 0, 10, 16, 10, {{0, 10, 3, 10}, {3, 10, 6, 8}, {6, 8, 9, 10}, {9, 10, 16, 10}}},
         {"leftward draws nothing", 1, 30, 10, 0, 10, {}},
@@ -164,7 +199,8 @@ TEST(DrawDottedHLine, WidePenDrawsOnePixelRows)
         bool zoomed;
         TPenStyle style;
         TPenMode mode;
-    } pens[] = {{"zoom 2", true, psSolid, pmCopy}, {"dotted pen", false, psDot, pmCopy}, {"xor pen", false, psSolid, pmXor}};
+    } pens[] = {
+        {"zoom 2", true, psSolid, pmCopy}, {"dotted pen", false, psDot, pmCopy}, {"xor pen", false, psSolid, pmXor}};
     for (const auto& pen : pens) {
         for (double gap : {0.0, 2.0}) {
             TRecordingCanvas canvas;
@@ -204,8 +240,14 @@ TEST(DrawDottedVLine, WidePen)
     dotted.Pen.Width = 4;
     dotted.Pen.Style = psDot;
     DrawDottedVLine(dotted, 0, 7, 10, 0);
-    EXPECT_EQ(Lines(dotted), (std::vector<Seg>{{8, 0, 8, 4}, {8, 4, 8, 8}, {9, 0, 9, 4}, {9, 4, 9, 8}, {10, 0, 10, 4},
-                                              {10, 4, 10, 8}, {11, 0, 11, 4}, {11, 4, 11, 8}}));
+    EXPECT_EQ(Lines(dotted), (std::vector<Seg>{{8, 0, 8, 4},
+                                               {8, 4, 8, 8},
+                                               {9, 0, 9, 4},
+                                               {9, 4, 9, 8},
+                                               {10, 0, 10, 4},
+                                               {10, 4, 10, 8},
+                                               {11, 0, 11, 4},
+                                               {11, 4, 11, 8}}));
     EXPECT_TRUE(dotted.Find("FillRect").empty());
     for (TRecordingCanvas* c : {&plain, &dotted}) EXPECT_EQ(c->Pen.Width, 4);
 }

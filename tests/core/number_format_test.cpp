@@ -28,7 +28,7 @@ void ExpectFormattedNumbers()
         {99.996, 8, 2, false, "100.00"},
         {-0.001, 8, 2, false, "0.00"},
         {12345.5, 4, 2, false, "1.235E4"},
-        {5e9, 8, 2, false, "5000000000"},               // whole values beyond 32 bits
+        {5e9, 8, 2, false, "5000000000"}, // whole values beyond 32 bits
         {-123456789012.0, 20, 2, false, "-123456789012"},
         {1e20, 8, 2, false, "1E20"},
         {7.0, 8, 2, true, "7.00"},
@@ -40,7 +40,8 @@ void ExpectFormattedNumbers()
         double value;
         int precision;
         const char* text;
-    } general[] = {{2.5, 6, "2.5"}, {10.0, 6, "10"}, {1234567.0, 6, "1.23457e+06"}, {0.1, 15, "0.1"}, {-2.25, 15, "-2.25"}};
+    } general[] = {
+        {2.5, 6, "2.5"}, {10.0, 6, "10"}, {1234567.0, 6, "1.23457e+06"}, {0.1, 15, "0.1"}, {-2.25, 15, "-2.25"}};
     for (const auto& c : general) EXPECT_EQ(FormatGeneralNumber(c.value, c.precision), c.text) << c.value;
 }
 
@@ -51,7 +52,7 @@ void ExpectParsedDecimals()
         bool read;
         double value; // what a failed read leaves: the value before, 7
     } cases[] = {
-        {"2.5", true, 2.5}, {"10", true, 10.0}, {".5", true, 0.5},  {"3.", true, 3.0},  {"2,5", false, 7.0},
+        {"2.5", true, 2.5}, {"10", true, 10.0}, {".5", true, 0.5},   {"3.", true, 3.0},     {"2,5", false, 7.0},
         {"-1", false, 7.0}, {"", false, 7.0},   {"1e3", false, 7.0}, {"1.2.3", false, 7.0}, {" 1", false, 7.0},
     };
     for (const auto& c : cases) {
@@ -70,9 +71,9 @@ TEST(Numbers, DecimalComparison)
         int n;
         bool equal;
     } cases[] = {
-        {1.0, 1.000000001, 8, true}, {1.0, 1.00000002, 8, false}, {0.0, 0.5, 0, true},  {0.0, 1.0, 0, false},
-        {1.0, 1.0, 400, false},      {1.0, 1.0, -400, false},     {NAN, NAN, 8, false}, {1e308, -1e308, 8, false},
-        {5.0, 5.0, 10, true},
+        {1.0, 1.000000001, 8, true}, {1.0, 1.00000002, 8, false}, {0.0, 0.5, 0, true},
+        {0.0, 1.0, 0, false},        {1.0, 1.0, 400, false},      {1.0, 1.0, -400, false},
+        {NAN, NAN, 8, false},        {1e308, -1e308, 8, false},   {5.0, 5.0, 10, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsDoubleEqual(c.a, c.b, c.n), c.equal) << c.a << " " << c.b << " " << c.n;

@@ -23,12 +23,28 @@ TEST(RecordPrimitives, ByteLayouts)
     } cases[] = {
         {"empty string", [](int h) { WriteCountedString(h, ""); }, "00 00 00 00"},
         {"abc", [](int h) { WriteCountedString(h, "abc"); }, "03 00 00 00 61 62 63"},
-        {"ints", [&](int h) { f.WriteVector(std::vector<int>{1, -1}, h); }, "02 00 00 00 01 00 00 00 FF FF FF FF"},
-        {"longs", [&](int h) { f.WriteVector(std::vector<long>{1, -1}, h); }, "02 00 00 00 01 00 00 00 FF FF FF FF"},
+        {"ints",
+         [&](int h) {
+             f.WriteVector(std::vector<int>{1, -1}, h);
+         },
+         "02 00 00 00 01 00 00 00 FF FF FF FF"},
+        {"longs",
+         [&](int h) {
+             f.WriteVector(std::vector<long>{1, -1}, h);
+         },
+         "02 00 00 00 01 00 00 00 FF FF FF FF"},
         {"doubles", [&](int h) { f.WriteVector(std::vector<double>{1.0}, h); }, "01 00 00 00 00 00 00 00 00 00 F0 3F"},
-        {"flags", [&](int h) { f.WriteVector(std::vector<bool>{true, false, true}, h); }, "03 00 00 00 01 00 01"},
+        {"flags",
+         [&](int h) {
+             f.WriteVector(std::vector<bool>{true, false, true}, h);
+         },
+         "03 00 00 00 01 00 01"},
         {"empty vector", [&](int h) { f.WriteVector(std::vector<int>{}, h); }, "00 00 00 00"},
-        {"strings", [&](int h) { f.WriteStringVector({"a", ""}, h); }, "02 00 00 00 01 00 00 00 61 00 00 00 00"},
+        {"strings",
+         [&](int h) {
+             f.WriteStringVector({"a", ""}, h);
+         },
+         "02 00 00 00 01 00 00 00 61 00 00 00 00"},
     };
     for (const auto& c : cases) EXPECT_EQ(Hex(WriteBytes(c.write)), Hex(Bytes(c.bytes))) << c.name;
 }
@@ -37,7 +53,8 @@ TEST(RecordPrimitives, StringsRoundTripWithZeroBytesAndGbk)
 {
     const std::string withZero("a\0b", 3);
     std::string back;
-    EXPECT_FALSE(ReadBytes(WriteBytes([&](int h) { WriteCountedString(h, withZero); }), [&](int h) { back = ReadCountedString(h); }));
+    EXPECT_FALSE(ReadBytes(WriteBytes([&](int h) { WriteCountedString(h, withZero); }),
+                           [&](int h) { back = ReadCountedString(h); }));
     EXPECT_EQ(back, withZero);
     EXPECT_EQ(ConvertToUnicodeString(withZero), u"a");
     EXPECT_EQ(ConvertToStdString(UnicodeString(u"工\0期", 3)), ConvertToStdString(u"工"));
@@ -81,7 +98,10 @@ TEST(RecordPrimitives, FixedAndAppendReaders)
     EXPECT_EQ(next, 99); // the extra elements were read and dropped
 
     v = {7, 8, 9};
-    ReadBytes(WriteBytes([&](int h) { f.WriteVector(std::vector<int>{1, 2}, h); }), [&](int h) { f.ReadVectorFixed(v, h); });
+    ReadBytes(WriteBytes([&](int h) {
+                  f.WriteVector(std::vector<int>{1, 2}, h);
+              }),
+              [&](int h) { f.ReadVectorFixed(v, h); });
     EXPECT_EQ(v, (std::vector<int>{1, 2, 9}));
 
     v = {7};
@@ -93,13 +113,18 @@ TEST(RecordPrimitives, FixedAndAppendReaders)
     EXPECT_EQ(flags, (std::vector<bool>{true, false}));
 
     std::vector<std::string> strings{"x", "y", "z"};
-    ReadBytes(WriteBytes([&](int h) { f.WriteStringVector({"a", "b"}, h); }), [&](int h) { f.ReadStringVectorFixed(strings, h); });
+    ReadBytes(WriteBytes([&](int h) {
+                  f.WriteStringVector({"a", "b"}, h);
+              }),
+              [&](int h) { f.ReadStringVectorFixed(strings, h); });
     EXPECT_EQ(strings, (std::vector<std::string>{"a", "b", "z"}));
-    ReadBytes(WriteBytes([&](int h) { f.WriteStringVector({"c"}, h); }), [&](int h) { f.ReadStringVector(strings, h); });
+    ReadBytes(WriteBytes([&](int h) { f.WriteStringVector({"c"}, h); }),
+              [&](int h) { f.ReadStringVector(strings, h); });
     EXPECT_EQ(strings, (std::vector<std::string>{"a", "b", "z", "c"}));
 
     std::vector<double> doubles{5.0};
-    ReadBytes(WriteBytes([&](int h) { f.WriteVector(std::vector<double>{}, h); }), [&](int h) { f.ReadVectorFixed(doubles, h); });
+    ReadBytes(WriteBytes([&](int h) { f.WriteVector(std::vector<double>{}, h); }),
+              [&](int h) { f.ReadVectorFixed(doubles, h); });
     EXPECT_EQ(doubles, (std::vector<double>{5.0}));
 }
 
@@ -143,12 +168,32 @@ TEST(RecordPrimitives, DamagedCountsAndLengthsAreRefused)
         const char* bytes;
         std::function<void(int)> read;
     } cases[] = {
-        {"huge vector count", "FF FF FF FF 01 00 00 00", [&](int h) { std::vector<int> v; f.ReadVector(v, h); EXPECT_TRUE(v.empty()); }},
-        {"count beyond the file", "03 00 00 00 01 00 00 00", [&](int h) { std::vector<double> v; f.ReadVector(v, h); EXPECT_TRUE(v.empty()); }},
+        {"huge vector count", "FF FF FF FF 01 00 00 00",
+         [&](int h) {
+             std::vector<int> v;
+             f.ReadVector(v, h);
+             EXPECT_TRUE(v.empty());
+         }},
+        {"count beyond the file", "03 00 00 00 01 00 00 00",
+         [&](int h) {
+             std::vector<double> v;
+             f.ReadVector(v, h);
+             EXPECT_TRUE(v.empty());
+         }},
         {"negative string length", "FE FF FF FF 61", [&](int h) { EXPECT_EQ(ReadCountedString(h), ""); }},
         {"string past the end", "10 00 00 00 61 62", [&](int h) { EXPECT_EQ(ReadCountedString(h), ""); }},
-        {"string vector count", "00 00 00 40 00 00 00 00", [&](int h) { std::vector<std::string> v; f.ReadStringVector(v, h); EXPECT_TRUE(v.empty()); }},
-        {"string list count", "FF FF FF 7F", [&](int h) { std::vector<AnsiString> v; ReadStreamStringList(h, v); EXPECT_TRUE(v.empty()); }},
+        {"string vector count", "00 00 00 40 00 00 00 00",
+         [&](int h) {
+             std::vector<std::string> v;
+             f.ReadStringVector(v, h);
+             EXPECT_TRUE(v.empty());
+         }},
+        {"string list count", "FF FF FF 7F",
+         [&](int h) {
+             std::vector<AnsiString> v;
+             ReadStreamStringList(h, v);
+             EXPECT_TRUE(v.empty());
+         }},
     };
     for (const auto& c : cases) EXPECT_TRUE(ReadBytes(Bytes(c.bytes), c.read)) << c.name;
 
@@ -190,11 +235,36 @@ TEST(RecordPrimitives, NumbersThatAreNotFiniteAreRefusedWhereverAFieldIsRead)
         std::string bytes;
         std::function<bool(int)> read; // true when the field kept its value
     } cases[] = {
-        {"double NaN", BytesOf(D::quiet_NaN()), [](int h) { double v = 4.5; ReadField(h, v); return v == 4.5; }},
-        {"double NaN of other bits", Bytes("00 00 00 00 00 00 F7 FF"), [](int h) { double v = 4.5; ReadField(h, v); return v == 4.5; }},
-        {"double infinity", BytesOf(D::infinity()), [](int h) { double v = 4.5; ReadField(h, v); return v == 4.5; }},
-        {"float NaN of other bits", Bytes("F7 FF FF FF"), [](int h) { float v = 4.5f; ReadField(h, v); return v == 4.5f; }},
-        {"float -infinity", BytesOf(-F::infinity()), [](int h) { float v = 4.5f; ReadField(h, v); return v == 4.5f; }},
+        {"double NaN", BytesOf(D::quiet_NaN()),
+         [](int h) {
+             double v = 4.5;
+             ReadField(h, v);
+             return v == 4.5;
+         }},
+        {"double NaN of other bits", Bytes("00 00 00 00 00 00 F7 FF"),
+         [](int h) {
+             double v = 4.5;
+             ReadField(h, v);
+             return v == 4.5;
+         }},
+        {"double infinity", BytesOf(D::infinity()),
+         [](int h) {
+             double v = 4.5;
+             ReadField(h, v);
+             return v == 4.5;
+         }},
+        {"float NaN of other bits", Bytes("F7 FF FF FF"),
+         [](int h) {
+             float v = 4.5f;
+             ReadField(h, v);
+             return v == 4.5f;
+         }},
+        {"float -infinity", BytesOf(-F::infinity()),
+         [](int h) {
+             float v = 4.5f;
+             ReadField(h, v);
+             return v == 4.5f;
+         }},
         {"ReadDouble", BytesOf(-D::infinity()), [](int h) { return ReadDouble(h) == 0.0; }},
         {"ReadFloat", BytesOf(F::quiet_NaN()), [](int h) { return ReadFloat(h) == 0.0f; }},
         {"counted doubles", Bytes("02 00 00 00") + BytesOf(1.5) + BytesOf(D::quiet_NaN()),
@@ -249,8 +319,14 @@ TEST(RecordPrimitives, NarrowingAndWritingNeverMakeWhatTheReadersRefuse)
         double wide;
         float narrow;
     } narrowed[] = {
-        {1e39, F::max()}, {-1e39, F::lowest()}, {D::max(), F::max()}, {D::lowest(), F::lowest()},
-        {D::infinity(), F::max()}, {static_cast<double>(F::max()), F::max()}, {2.5, 2.5f}, {-0.0, -0.0f},
+        {1e39, F::max()},
+        {-1e39, F::lowest()},
+        {D::max(), F::max()},
+        {D::lowest(), F::lowest()},
+        {D::infinity(), F::max()},
+        {static_cast<double>(F::max()), F::max()},
+        {2.5, 2.5f},
+        {-0.0, -0.0f},
         {D::denorm_min(), 0.0f},
     };
     for (const auto& c : narrowed) EXPECT_EQ(BitsOf(NarrowToFloat(c.wide)), BitsOf(c.narrow)) << c.wide;
@@ -267,8 +343,13 @@ TEST(RecordPrimitives, NarrowingAndWritingNeverMakeWhatTheReadersRefuse)
         double value;
         double written;
     } doubles[] = {
-        {D::infinity(), D::max()}, {-D::infinity(), D::lowest()}, {D::quiet_NaN(), 0.0}, {-D::quiet_NaN(), 0.0},
-        {D::max(), D::max()}, {-0.0, -0.0}, {D::denorm_min(), D::denorm_min()},
+        {D::infinity(), D::max()},
+        {-D::infinity(), D::lowest()},
+        {D::quiet_NaN(), 0.0},
+        {-D::quiet_NaN(), 0.0},
+        {D::max(), D::max()},
+        {-0.0, -0.0},
+        {D::denorm_min(), D::denorm_min()},
     };
     for (const auto& c : doubles) {
         EXPECT_EQ(Hex(WriteBytes([&](int h) { WriteDouble(h, c.value); })), Hex(BytesOf(c.written))) << c.value;

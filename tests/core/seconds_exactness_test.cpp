@@ -108,7 +108,8 @@ TEST(SecondsExactness, NeighboursOfWholeSeconds)
     // of the seconds range, and of sampled seconds over all of it.
     for (std::int64_t start : {std::int64_t{1767225600}, std::int64_t{2147483647} - 2 * 86400,
                                std::int64_t{-2147483647} - 1, std::int64_t{-28800}}) {
-        for (std::int64_t s = start; s < start + 2 * 86400; ++s) c.CheckAround(SecondsToDateTime(static_cast<int>(s)), 4);
+        for (std::int64_t s = start; s < start + 2 * 86400; ++s)
+            c.CheckAround(SecondsToDateTime(static_cast<int>(s)), 4);
     }
     for (std::int64_t s = INT32_MIN; s <= INT32_MAX; s += 997) c.CheckAround(SecondsToDateTime(static_cast<int>(s)), 4);
     // Days far outside the seconds range, up to and past where the quick way
@@ -124,9 +125,9 @@ TEST(SecondsExactness, ValuesAtTheMicrosecondEdges)
     // A day value turns into a whole second when it lies within 1e-6 s of it:
     // values at that distance, on both sides of a second and in both
     // directions of time, and on the days where doubles are finest.
-    const long double edges[] = {1e-6L,        -1e-6L,      1e-6L + 1e-7L, 1e-6L - 1e-7L, -1e-6L + 1e-7L,
-                                 -1e-6L - 1e-7L, 0.5L,       1e-6L + 2e-8L, -1e-6L - 2e-8L, 1e-6L - 2e-8L,
-                                 -1e-6L + 2e-8L, 1e-9L,      -1e-9L};
+    const long double edges[] = {1e-6L,          -1e-6L, 1e-6L + 1e-7L, 1e-6L - 1e-7L,  -1e-6L + 1e-7L,
+                                 -1e-6L - 1e-7L, 0.5L,   1e-6L + 2e-8L, -1e-6L - 2e-8L, 1e-6L - 2e-8L,
+                                 -1e-6L + 2e-8L, 1e-9L,  -1e-9L};
     std::vector<std::int64_t> seconds;
     for (std::int64_t s = INT32_MIN; s <= INT32_MAX; s += 104729) seconds.push_back(s);
     for (std::int64_t s = -2209190400 - 86400; s <= -2209190400 + 86400; s += 7) seconds.push_back(s); // day 0
@@ -164,15 +165,39 @@ TEST(SecondsExactness, SpecialValues)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double values[] = {
-        std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
-        inf, -inf, 0.0, -0.0, std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
-        std::numeric_limits<double>::min(), std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-        1048576.0, -1048576.0, 1e11, -1e11, 1.1e14, -1.1e14, 1e300, -1e300,
-        25569.0, 25569.0 + 1.0 / 3, 0.5, -0.5, 1.0, -1.0,
+        std::numeric_limits<double>::quiet_NaN(),
+        -std::numeric_limits<double>::quiet_NaN(),
+        inf,
+        -inf,
+        0.0,
+        -0.0,
+        std::numeric_limits<double>::denorm_min(),
+        -std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::max(),
+        -std::numeric_limits<double>::max(),
+        1048576.0,
+        -1048576.0,
+        1e11,
+        -1e11,
+        1.1e14,
+        -1.1e14,
+        1e300,
+        -1e300,
+        25569.0,
+        25569.0 + 1.0 / 3,
+        0.5,
+        -0.5,
+        1.0,
+        -1.0,
         // where the seconds range ends
-        DayOf(2147483647), DayOf(2147483648), DayOf(-2147483648LL), DayOf(-2147483649LL),
+        DayOf(2147483647),
+        DayOf(2147483648),
+        DayOf(-2147483648LL),
+        DayOf(-2147483649LL),
         // where the extended formula gives up and answers 0
-        9.0e18 / 86400 + 25569, -9.0e18 / 86400 + 25569,
+        9.0e18 / 86400 + 25569,
+        -9.0e18 / 86400 + 25569,
     };
     Comparison c;
     for (double d : values) c.CheckAround(d, 5);

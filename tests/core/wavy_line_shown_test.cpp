@@ -7,8 +7,8 @@
 #include "tests/support/showing_canvas.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <array>
 #include <memory>
@@ -35,9 +35,9 @@ TEST(WavyLineShown, KeepsEveryStrokeThatCanShowInOrder)
     const TRect shown(1000, 40, 1300, 90);
     const struct {
         int x1, y1, x2, y2, width;
-    } waves[] = {{-50, 60, 5000, 60, 1},   {7, 60, 2999, 64, 2},     {1100, 60, 1200, 60, 1}, {0, 20, 5000, 20, 1},
-                 {0, 99, 5000, 99, 3},     {0, 130, 5000, 130, 1},   {1290, 60, 90000, 61, 1}, {-90000, 50, 1001, 50, 4},
-                 {0, 60, 999, 60, 1},      {1301, 60, 3000, 60, 1},  {0, 60, 5000, 60, 0}};
+    } waves[] = {{-50, 60, 5000, 60, 1}, {7, 60, 2999, 64, 2},    {1100, 60, 1200, 60, 1},  {0, 20, 5000, 20, 1},
+                 {0, 99, 5000, 99, 3},   {0, 130, 5000, 130, 1},  {1290, 60, 90000, 61, 1}, {-90000, 50, 1001, 50, 4},
+                 {0, 60, 999, 60, 1},    {1301, 60, 3000, 60, 1}, {0, 60, 5000, 60, 0}};
     for (const auto& w : waves) {
         TRecordingCanvas full;
         TShowingCanvas part(shown);

@@ -1,5 +1,5 @@
-#include "core/zktime.h"
 #include "core/record_io.h"
+#include "core/zktime.h"
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 
@@ -10,7 +10,10 @@
 
 namespace {
 
-TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) { return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms); }
+TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
+{
+    return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
+}
 
 std::string Utf8(const std::string& gbk) { return platform::GbkToUtf8(gbk); }
 
@@ -24,12 +27,12 @@ TEST(Seconds, ConversionsBothWays)
     } cases[] = {
         {25569.0 + 1.0 / 3, 0},
         {25569.0, -28800},
-        {At(1970, 1, 1, 8, 0, 0, 400), 0},         // truncation, not to the nearest
-        {At(1970, 1, 1, 7, 59, 59, 600), 0},       // before the epoch truncation goes up
+        {At(1970, 1, 1, 8, 0, 0, 400), 0},   // truncation, not to the nearest
+        {At(1970, 1, 1, 7, 59, 59, 600), 0}, // before the epoch truncation goes up
         {At(1970, 1, 1, 7, 59, 58, 600), -1},
         {At(1970, 1, 2, 8, 0, 1, 600), 86401},
-        {At(2014, 5, 4, 13), 1399179600},          // a whole hour stays a whole hour
-        {At(2014, 5, 4, 23, 59, 59), 1399219199},  // the last second of a day
+        {At(2014, 5, 4, 13), 1399179600},         // a whole hour stays a whole hour
+        {At(2014, 5, 4, 23, 59, 59), 1399219199}, // the last second of a day
         {At(2038, 1, 19, 11, 14, 7), 2147483647},
         {At(1901, 12, 14, 4, 45, 52), -2147483647 - 1},
     };
@@ -65,8 +68,12 @@ TEST(Seconds, DayBoundsTruncationAndMonths)
         int kind;
         TDateTime expected;
     } kinds[] = {
-        {5, At(2014, 5, 4, 8, 37, 12)}, {4, At(2014, 5, 4, 8, 37)}, {3, At(2014, 5, 4, 8)},
-        {2, At(2014, 5, 4)},            {6, t},                     {1, t},
+        {5, At(2014, 5, 4, 8, 37, 12)},
+        {4, At(2014, 5, 4, 8, 37)},
+        {3, At(2014, 5, 4, 8)},
+        {2, At(2014, 5, 4)},
+        {6, t},
+        {1, t},
     };
     for (const auto& k : kinds) EXPECT_NEAR(TZkTime::TruncateTime(t, k.kind), k.expected, 1e-9) << k.kind;
     EXPECT_NEAR(TZkTime(At(2014, 5, 4, 8, 37, 12)).Truncate(TimePrecisionKind), At(2014, 5, 4, 8), 1e-9);
@@ -78,7 +85,8 @@ TEST(Seconds, DayBoundsTruncationAndMonths)
     const struct {
         int year, month, days;
     } months[] = {{2012, 2, 29}, {2013, 2, 28}, {2000, 2, 29}, {2013, 12, 31}, {2013, 4, 30}};
-    for (const auto& m : months) EXPECT_EQ(TZkTime(At(m.year, m.month, 10)).DaysInMonth(), m.days) << m.year << "-" << m.month;
+    for (const auto& m : months)
+        EXPECT_EQ(TZkTime(At(m.year, m.month, 10)).DaysInMonth(), m.days) << m.year << "-" << m.month;
 
     EXPECT_EQ(TZkTime::FirstDayOfMonthAfter(At(2014, 1, 31, 15), 1), At(2014, 2, 1));
     EXPECT_EQ(TZkTime::FirstDayOfMonthAfter(At(2014, 1, 31), -1), At(2013, 12, 1));
@@ -99,7 +107,8 @@ TEST(Seconds, TodayComesFromTheProgramClock)
 TEST(DateFormats, EightKindsAndParts)
 {
     const TDateTime d = At(2014, 5, 4, 13, 7);
-    const char* expected[] = {"2014-05-04", "14-05-04", "05月04日", "05-04", "05月04日13时", "05-04日13时", "2014-05-04日13时", "14-05-04日13时"};
+    const char* expected[] = {"2014-05-04",   "14-05-04",    "05月04日",         "05-04",
+                              "05月04日13时", "05-04日13时", "2014-05-04日13时", "14-05-04日13时"};
     for (int kind = 0; kind < 8; ++kind) {
         EXPECT_EQ(Utf8(FormatDateByKind(d, kind)), expected[kind]) << kind;
         EXPECT_EQ(Utf8(FormatSecondsAsDate(DateTimeToSeconds(d), kind)), expected[kind]) << kind;
@@ -125,9 +134,9 @@ TEST(DateFormats, EightKindsAndParts)
 TEST(DateFormats, EveryKindAgreesWithTheGeneralFormatter)
 {
     std::vector<TDateTime> days;
-    for (const TDateTime d : {At(1999, 12, 31, 23, 59, 59), At(2000, 1, 1), At(2000, 2, 29, 12), At(2009, 9, 9, 9, 9),
-                              At(2100, 3, 1, 1), At(1, 1, 1), At(9999, 12, 31, 23), At(2014, 5, 4, 13, 7, 30, 999),
-                              At(2014, 5, 4, 23, 59, 59, 999)})
+    for (const TDateTime d :
+         {At(1999, 12, 31, 23, 59, 59), At(2000, 1, 1), At(2000, 2, 29, 12), At(2009, 9, 9, 9, 9), At(2100, 3, 1, 1),
+          At(1, 1, 1), At(9999, 12, 31, 23), At(2014, 5, 4, 13, 7, 30, 999), At(2014, 5, 4, 23, 59, 59, 999)})
         days.push_back(d);
     for (TDateTime d = At(1995, 1, 1, 5); d < At(2035, 1, 1); d += 37.0 + 7.0 / 24.0) days.push_back(d);
     for (int kind = -1; kind <= 9; ++kind) {
@@ -149,7 +158,9 @@ TEST(DateFormats, WeekdaysOfAMonth)
     const char16_t* names[] = {u"日", u"一", u"二", u"三", u"四", u"五", u"六"};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(GetWeekdayName(At(2014, 5, 4 + i)), names[i]); // 2014-05-04 was a Sunday
 
-    EXPECT_EQ(GetWeekdayDatesOfMonth(2014, 5, 5), (std::vector<TDateTime>{At(2014, 5, 1), At(2014, 5, 8), At(2014, 5, 15), At(2014, 5, 22), At(2014, 5, 29)}));
+    EXPECT_EQ(
+        GetWeekdayDatesOfMonth(2014, 5, 5),
+        (std::vector<TDateTime>{At(2014, 5, 1), At(2014, 5, 8), At(2014, 5, 15), At(2014, 5, 22), At(2014, 5, 29)}));
     EXPECT_EQ(GetWeekdayDatesOfMonth(2015, 2, 1).size(), 4u);
     EXPECT_TRUE(GetWeekdayDatesOfMonth(2014, 13, 1).empty());
 }

@@ -75,9 +75,25 @@ TEST(ExplanationPanel, Defaults)
     const Tpertexplain p;
     EXPECT_EQ((std::vector<int>{p.ShowMode, p.PanelWidth, p.PanelHeight, p.NoteLeftMargin, p.NoteRightMargin}),
               (std::vector<int>{0, 300, 160, 20, 20}));
-    const std::vector<std::string> texts = {
-        Gbk("施工单位"), Gbk("总工程师"), "", Gbk("绘图人"), "", Gbk("审核人"), "", Gbk("校对人"), "",
-        Gbk("vu软件制作"), "", Gbk("文件名"), "", Gbk("总工期"), "", Gbk("起始时间"), Gbk("结束时间"), "", ""};
+    const std::vector<std::string> texts = {Gbk("施工单位"),
+                                            Gbk("总工程师"),
+                                            "",
+                                            Gbk("绘图人"),
+                                            "",
+                                            Gbk("审核人"),
+                                            "",
+                                            Gbk("校对人"),
+                                            "",
+                                            Gbk("vu软件制作"),
+                                            "",
+                                            Gbk("文件名"),
+                                            "",
+                                            Gbk("总工期"),
+                                            "",
+                                            Gbk("起始时间"),
+                                            Gbk("结束时间"),
+                                            "",
+                                            ""};
     EXPECT_EQ(p.GetTexts(), texts);
     EXPECT_TRUE(p.AutoStartTime && p.AutoEndTime && p.AutoDuration);
     EXPECT_EQ(p.NoteFont.GetFont().Name, u"宋体");
@@ -85,10 +101,12 @@ TEST(ExplanationPanel, Defaults)
     EXPECT_EQ(p.TitleBlockFont.GetFont().Color, clYellow);
     EXPECT_EQ((std::vector<TColor>{p.NoteColor, p.NotePrintColor, p.TitleBlockColor, p.TitleBlockPrintColor}),
               (std::vector<TColor>{clYellow, clBlack, clYellow, clBlack}));
-    EXPECT_EQ(p.RightTitleBar.Captions, (std::vector<std::string>{Gbk("项目名称"), Gbk("施工单位"), Gbk("绘图人"), Gbk("文件名")}));
+    EXPECT_EQ(p.RightTitleBar.Captions,
+              (std::vector<std::string>{Gbk("项目名称"), Gbk("施工单位"), Gbk("绘图人"), Gbk("文件名")}));
     EXPECT_TRUE(p.RightTitleBar.Visible);
     EXPECT_EQ(p.RightTitleBar.TextWidth, 220.0);
-    EXPECT_EQ(p.LeftTitleBar.Captions, (std::vector<std::string>{Gbk("开工时间"), Gbk("结束时间"), Gbk("总工期"), Gbk("时间单位")}));
+    EXPECT_EQ(p.LeftTitleBar.Captions,
+              (std::vector<std::string>{Gbk("开工时间"), Gbk("结束时间"), Gbk("总工期"), Gbk("时间单位")}));
     EXPECT_FALSE(p.LeftTitleBar.Visible);
     EXPECT_EQ(p.LeftTitleBar.CaptionWidth, 70.0);
     EXPECT_EQ(p.Tuli.TuliWidth, 0.0);
@@ -148,7 +166,11 @@ TEST(ExplanationPanel, EveryFieldIsComparedCopiedAndStored)
         {"note font style only", [](Tpertexplain& p) { p.NoteFont.GetFont().Style = fsBold; }, true},
         {"note colour", [](Tpertexplain& p) { p.NoteColor = clGreen; }, false},
         {"note print colour", [](Tpertexplain& p) { p.NotePrintColor = clGreen; }, false},
-        {"title-block lines", [](Tpertexplain& p) { p.TitleBlockLines = {"x", "y"}; }, false},
+        {"title-block lines",
+         [](Tpertexplain& p) {
+             p.TitleBlockLines = {"x", "y"};
+         },
+         false},
         {"title-block font name", [](Tpertexplain& p) { p.TitleBlockFont.GetFont().Name = u"Arial"; }, false},
         {"title-block font charset only", [](Tpertexplain& p) { p.TitleBlockFont.GetFont().Charset = 2; }, true},
         {"title-block colour", [](Tpertexplain& p) { p.TitleBlockColor = clGreen; }, false},
@@ -162,7 +184,11 @@ TEST(ExplanationPanel, EveryFieldIsComparedCopiedAndStored)
         {"right bar captions", [](Tpertexplain& p) { p.RightTitleBar.Captions = {"c"}; }, false},
         {"right bar font size", [](Tpertexplain& p) { p.RightTitleBar.Font.GetFont().SetSize(30); }, false},
         {"right bar font style only", [](Tpertexplain& p) { p.RightTitleBar.Font.GetFont().Style = fsBold; }, true},
-        {"left bar texts", [](Tpertexplain& p) { p.LeftTitleBar.Texts = {"u", "v"}; }, false},
+        {"left bar texts",
+         [](Tpertexplain& p) {
+             p.LeftTitleBar.Texts = {"u", "v"};
+         },
+         false},
         {"left bar shown", [](Tpertexplain& p) { p.LeftTitleBar.Visible = true; }, false},
         {"left bar caption width", [](Tpertexplain& p) { p.LeftTitleBar.CaptionWidth = 1.0; }, false},
         {"left bar text width", [](Tpertexplain& p) { p.LeftTitleBar.TextWidth = 1.0; }, false},
@@ -175,7 +201,8 @@ TEST(ExplanationPanel, EveryFieldIsComparedCopiedAndStored)
         {"legend auxiliary sample", [](Tpertexplain& p) { p.Tuli.ShowAuxiliary = 1; }, false},
     };
     for (int i = 0; i < Tpertexplain::kTextCount; ++i) {
-        cases.push_back({"text " + std::to_string(i), [i](Tpertexplain& p) {
+        cases.push_back({"text " + std::to_string(i),
+                         [i](Tpertexplain& p) {
                              std::vector<std::string> texts = p.GetTexts();
                              texts[static_cast<std::size_t>(i)] += "!";
                              p.SetTexts(texts);
@@ -214,7 +241,8 @@ TEST(ExplanationPanel, RecordRoundTripAndLayout)
     back.NoteLines = {"a", "b", "c"};
     back.TitleBlockLines = {"x", "y"};
     std::int64_t left = -1;
-    EXPECT_FALSE(ReadBytes(bytes, [&](int h) { back.LoadFromFile(h); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        bytes, [&](int h) { back.LoadFromFile(h); }, &left));
     EXPECT_EQ(left, 0);
     EXPECT_TRUE(back.IsEqual(&filled));
 
@@ -233,7 +261,8 @@ TEST(ExplanationPanel, RecordRoundTripAndLayout)
         b[0] = static_cast<char>(v.version);
         if (v.version == 0xFF) b[3] = static_cast<char>(0xFF);
         Tpertexplain p;
-        ReadBytes(b, [&](int h) { p.LoadFromFile(h); }, &left);
+        ReadBytes(
+            b, [&](int h) { p.LoadFromFile(h); }, &left);
         EXPECT_EQ(left, v.read ? 0 : static_cast<std::int64_t>(bytes.size()) - 4) << int(v.version);
         EXPECT_EQ(p.IsEqual(&filled), v.read) << int(v.version);
     }
@@ -266,7 +295,9 @@ TEST(ExplanationPanel, OlderLayoutByProgramVersion)
         Tpertexplain p;
         p.NoteLines = {"kept"};
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(bytes, [&](int h) { p.LoadFromOldFile(h, c.version); }, &left)) << c.version;
+        EXPECT_FALSE(ReadBytes(
+            bytes, [&](int h) { p.LoadFromOldFile(h, c.version); }, &left))
+            << c.version;
         EXPECT_EQ(left, 0) << c.version;
         EXPECT_EQ((std::vector<int>{p.ShowMode, p.PanelWidth, p.PanelHeight, p.NoteLeftMargin, p.NoteRightMargin}),
                   (std::vector<int>{1, 310, 170, 21, 22}));

@@ -1,8 +1,8 @@
 #include "core/draw_mode.h"
-#include "platform/recording_canvas.h"
 #include "core/record_io.h"
 #include "explain/legend_sample.h"
 #include "explain/title_bar.h"
+#include "platform/recording_canvas.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,8 @@ using testsupport::WriteBytes;
 namespace {
 
 // Version-3 font record of the platform's default font, name "Tahoma", 8 points.
-const char* kTahomaRecord =
-    "03 00 00 00 06 00 00 00 54 61 68 6F 6D 61 08 00 00 80 08 00 00 00 01 "
-    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
+const char* kTahomaRecord = "03 00 00 00 06 00 00 00 54 61 68 6F 6D 61 08 00 00 80 08 00 00 00 01 "
+                            "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
 
 } // namespace
 
@@ -46,7 +45,8 @@ TEST(Legend, RecordsAndVersions)
     for (const auto& c : cases) {
         TPertTuli r;
         std::int64_t left = -1;
-        ReadBytes(Bytes(c.bytes), [&](int h) { c.old ? r.LoadFromOldFile(h) : r.LoadFromFile(h); }, &left);
+        ReadBytes(
+            Bytes(c.bytes), [&](int h) { c.old ? r.LoadFromOldFile(h) : r.LoadFromFile(h); }, &left);
         EXPECT_EQ(left, c.left) << c.name;
         if (!c.read) {
             EXPECT_TRUE(r.IsEqual(TPertTuli())) << c.name;
@@ -116,10 +116,12 @@ TEST(TitleBar, RecordLayoutAndReaders)
     // Versions 0 and 1 consume only the version; later versions read the same body.
     std::int64_t left = 0;
     TTitleBar old;
-    ReadBytes("\x01" + record.substr(1), [&](int h) { old.LoadFromFile(h); }, &left);
+    ReadBytes(
+        "\x01" + record.substr(1), [&](int h) { old.LoadFromFile(h); }, &left);
     EXPECT_EQ(left, static_cast<std::int64_t>(record.size()) - 4);
     EXPECT_TRUE(old.IsEqual(TTitleBar()));
-    ReadBytes("\x05" + record.substr(1), [&](int h) { old.LoadFromFile(h); }, &left);
+    ReadBytes(
+        "\x05" + record.substr(1), [&](int h) { old.LoadFromFile(h); }, &left);
     EXPECT_EQ(left, 0);
     EXPECT_TRUE(old.IsEqual(bar));
 
@@ -128,7 +130,8 @@ TEST(TitleBar, RecordLayoutAndReaders)
                                         "08 00 00 80 06 00 00 00 54 61 68 6F 6D 61 08 00 00 00 "
                                         "01 00 00 00 00 00 00 59 40 00 00 00 00 00 00 69 40 00 00 00 00 00 00 E0 3F");
     TTitleBar fromOld;
-    EXPECT_FALSE(ReadBytes(oldRecord, [&](int h) { fromOld.LoadFromOldFile(h, 1.6); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        oldRecord, [&](int h) { fromOld.LoadFromOldFile(h, 1.6); }, &left));
     EXPECT_EQ(left, 0);
     EXPECT_TRUE(fromOld.IsEqual(bar));
 }
@@ -136,8 +139,8 @@ TEST(TitleBar, RecordLayoutAndReaders)
 TEST(TitleBar, DamagedListsAreRefused)
 {
     const char* cases[] = {
-        "02 00 00 00 00 00 00 00 00 00 00 00 FF FF FF FF",          // negative caption count
-        "02 00 00 00 00 00 00 00 00 00 00 00 00 00 10 00 00 00 00", // count beyond the file
+        "02 00 00 00 00 00 00 00 00 00 00 00 FF FF FF FF",                // negative caption count
+        "02 00 00 00 00 00 00 00 00 00 00 00 00 00 10 00 00 00 00",       // count beyond the file
         "02 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 40 00 00 00 61", // string beyond the file
     };
     for (const char* c : cases) {

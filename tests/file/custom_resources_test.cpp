@@ -34,7 +34,8 @@ TEST(CustomResources, TableRecordKeepsEmptyDaysInPlace)
     const std::string bytes = Written([&](int h) { SaveCustomResourceTable(h, table); });
     TCustomResourceTable back;
     std::int64_t left = -1;
-    EXPECT_FALSE(testsupport::ReadBytes(bytes, [&](int h) { LoadCustomResourceTable(h, back); }, &left));
+    EXPECT_FALSE(testsupport::ReadBytes(
+        bytes, [&](int h) { LoadCustomResourceTable(h, back); }, &left));
     EXPECT_EQ(left, 0);
     EXPECT_TRUE(IsEqualCustomResourceTable(back, table));
     ASSERT_EQ(back.size(), 4u);
@@ -45,9 +46,9 @@ TEST(CustomResources, TableRecordKeepsEmptyDaysInPlace)
     EXPECT_EQ(Written([&](int h) { SaveCustomResourceTable(h, {}); }), Layout().I32(0).bytes);
     for (std::int32_t count : {-1, 1000}) {
         TCustomResourceTable damaged;
-        EXPECT_TRUE(testsupport::ReadBytes(Layout().I32(count).I32(0).bytes,
-                                           [&](int h) { LoadCustomResourceTable(h, damaged); }))
-            << count;
+        EXPECT_TRUE(testsupport::ReadBytes(Layout().I32(count).I32(0).bytes, [&](int h) {
+            LoadCustomResourceTable(h, damaged);
+        })) << count;
         EXPECT_TRUE(damaged.empty());
     }
 }
@@ -57,13 +58,31 @@ TEST(CustomResources, OldTableRecordReadsItsChains)
     const std::string bytes = Layout()
                                   .I32(3)
                                   .I32(0)
-                                  .I32(1).Str("7").Str("steel").Str("t").F32(2.5f).F32(1.5f).I32(1)
-                                  .Str("8").Str("sand").Str("m3").F32(0.0f).F32(4.0f).I32(0)
-                                  .I32(1).Str("9").Str("crew").Str("").F32(0.0f).F32(2.0f).I32(0)
+                                  .I32(1)
+                                  .Str("7")
+                                  .Str("steel")
+                                  .Str("t")
+                                  .F32(2.5f)
+                                  .F32(1.5f)
+                                  .I32(1)
+                                  .Str("8")
+                                  .Str("sand")
+                                  .Str("m3")
+                                  .F32(0.0f)
+                                  .F32(4.0f)
+                                  .I32(0)
+                                  .I32(1)
+                                  .Str("9")
+                                  .Str("crew")
+                                  .Str("")
+                                  .F32(0.0f)
+                                  .F32(2.0f)
+                                  .I32(0)
                                   .bytes;
     TCustomResourceTable table;
     std::int64_t left = -1;
-    EXPECT_FALSE(testsupport::ReadBytes(bytes, [&](int h) { LoadCustomResourceTableOld(h, table); }, &left));
+    EXPECT_FALSE(testsupport::ReadBytes(
+        bytes, [&](int h) { LoadCustomResourceTableOld(h, table); }, &left));
     EXPECT_EQ(left, 0);
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[0], nullptr);

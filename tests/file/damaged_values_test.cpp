@@ -130,7 +130,8 @@ TEST(DamagedValues, NumbersThatAreNotFiniteAreDamage)
         bool isFloat;
     };
     const Case cases[] = {
-        {"work duration", [](Tpertgra& p) { p.GetNode(0)->GetFirstWork()->SetDuration(1234.5); }, BytesOf(1234.5), false},
+        {"work duration", [](Tpertgra& p) { p.GetNode(0)->GetFirstWork()->SetDuration(1234.5); }, BytesOf(1234.5),
+         false},
         {"node time",
          [](Tpertgra& p) {
              p.GetNode(0)->GetFirstWork()->SetDuration(1234.5);
@@ -151,8 +152,8 @@ TEST(DamagedValues, NumbersThatAreNotFiniteAreDamage)
         {"displacement width", [](Tpertgra& p) { p.AddDisplacement(2.0, 1.5, 96.125); }, BytesOf(96.125), false},
         {"ruler scale", [](Tpertgra& p) { p.scaleIntervals.defaultScale = 17.375; }, BytesOf(17.375), false},
         {"chart-frame day step", [](Tpertgra& p) { p.grid->DayStep = 2.625f; }, BytesOf(2.625f), true},
-        {"annotation time", [](Tpertgra& p) { p.annotations.push_back(Annotation(55.125, 1.0, "a")); },
-         BytesOf(55.125), false},
+        {"annotation time", [](Tpertgra& p) { p.annotations.push_back(Annotation(55.125, 1.0, "a")); }, BytesOf(55.125),
+         false},
         {"time-data label place", [](Tpertgra& p) { p.GetNode(0)->GetFirstWork()->GetTimeData().spanWidth = 3.3125; },
          BytesOf(3.3125), false},
         {"title bar height", [](Tpertgra& p) { p.grid->GetExplain()->RightTitleBar.Height = 41.8125; },
@@ -162,7 +163,8 @@ TEST(DamagedValues, NumbersThatAreNotFiniteAreDamage)
         {"title bar text width", [](Tpertgra& p) { p.grid->GetExplain()->LeftTitleBar.TextWidth = 201.5625; },
          BytesOf(201.5625), false},
         {"legend width", [](Tpertgra& p) { p.grid->GetExplain()->Tuli.TuliWidth = 66.6875; }, BytesOf(66.6875), false},
-        {"legend height", [](Tpertgra& p) { p.grid->GetExplain()->Tuli.TuliHeight = 33.1875; }, BytesOf(33.1875), false},
+        {"legend height", [](Tpertgra& p) { p.grid->GetExplain()->Tuli.TuliHeight = 33.1875; }, BytesOf(33.1875),
+         false},
         {"notes table place", [](Tpertgra& p) { p.SetGroupColumnPosition(TPosition2D(52.3125, 103.5625)); },
          BytesOf(103.5625), false},
         {"notes table width", [](Tpertgra& p) { p.SetGroupColumnWidth(88.9375); }, BytesOf(88.9375), false},
@@ -186,9 +188,12 @@ TEST(DamagedValues, NumbersThatAreNotFiniteAreDamage)
         const std::string saved = SavedBytes(*plan, dir);
         ASSERT_NE(OpenBytes(dir, saved), nullptr) << c.what;
         const std::string bad[] = {
-            c.isFloat ? BytesOf(std::numeric_limits<float>::quiet_NaN()) : BytesOf(std::numeric_limits<double>::quiet_NaN()),
-            c.isFloat ? BytesOf(std::numeric_limits<float>::infinity()) : BytesOf(std::numeric_limits<double>::infinity()),
-            c.isFloat ? BytesOf(-std::numeric_limits<float>::infinity()) : BytesOf(-std::numeric_limits<double>::infinity()),
+            c.isFloat ? BytesOf(std::numeric_limits<float>::quiet_NaN())
+                      : BytesOf(std::numeric_limits<double>::quiet_NaN()),
+            c.isFloat ? BytesOf(std::numeric_limits<float>::infinity())
+                      : BytesOf(std::numeric_limits<double>::infinity()),
+            c.isFloat ? BytesOf(-std::numeric_limits<float>::infinity())
+                      : BytesOf(-std::numeric_limits<double>::infinity()),
         };
         // Every place the value is stored at, one at a time.
         std::size_t places = 0;
@@ -254,10 +259,10 @@ TEST(DamagedValues, DegreesOfVersionTwoSectionsAreCountedFromTheWorks)
     // The stored degrees of the middle node say 5 in and 7 out; it has one of each.
     TempDir dir;
     const std::string bytes = Envelope("2", VersionTwoSection([](Tpertgra& p) {
-        p.GetNode(1)->SetInDegree(5);
-        p.GetNode(1)->SetOutDegree(7);
-        p.GetNode(0)->SetInDegree(3);
-    }));
+                                           p.GetNode(1)->SetInDegree(5);
+                                           p.GetNode(1)->SetOutDegree(7);
+                                           p.GetNode(0)->SetInDegree(3);
+                                       }));
     auto plan = OpenBytes(dir, bytes);
     ASSERT_NE(plan, nullptr);
     const std::int32_t in[] = {0, 1, 1};
@@ -318,7 +323,8 @@ TEST(DamagedValues, ZeroBytesInOlderTextsAreKeptAsASaveWritesThem)
     });
     TWorkTimeData read;
     std::int64_t left = -1;
-    ASSERT_FALSE(testsupport::ReadBytes(older, [&](int h) { read.LoadFromFileOld(h); }, &left));
+    ASSERT_FALSE(testsupport::ReadBytes(
+        older, [&](int h) { read.LoadFromFileOld(h); }, &left));
     EXPECT_EQ(left, 0);
     EXPECT_EQ(read.GetFont().GetFont().Name, u"A");
     EXPECT_EQ(read.GetCaption(TTimeLabelTexts::ES), u"E");

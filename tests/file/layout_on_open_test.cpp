@@ -63,16 +63,11 @@ TEST(ScalePresets, ScaleAndRulersOfTheCurrentView)
         bool year, month;
     };
     const Case cases[] = {
-        {1, 10, true, true, false, 1.4, false, true},
-        {1, 1, true, true, false, 14.5, false, true},
-        {1, 15, true, false, false, 0.9, true, true},
-        {1, 15, false, false, false, 0.9, false, false},
-        {1, 30, true, false, true, 0.4, true, false},
-        {1, 30, false, false, true, 0.4, false, false},
-        {1, 30, false, true, true, 0.4, true, false},
-        {1, 20, true, true, true, 14.0, true, true},
-        {3, 5, true, true, false, 3.25, false, true},
-        {0, 1, true, true, false, 14.5, false, true},
+        {1, 10, true, true, false, 1.4, false, true}, {1, 1, true, true, false, 14.5, false, true},
+        {1, 15, true, false, false, 0.9, true, true}, {1, 15, false, false, false, 0.9, false, false},
+        {1, 30, true, false, true, 0.4, true, false}, {1, 30, false, false, true, 0.4, false, false},
+        {1, 30, false, true, true, 0.4, true, false}, {1, 20, true, true, true, 14.0, true, true},
+        {3, 5, true, true, false, 3.25, false, true}, {0, 1, true, true, false, 14.5, false, true},
     };
     for (const Case& c : cases) {
         Tpertgra plan;

@@ -365,7 +365,7 @@ TEST(PlanFile, TemporaryCopyIsKnownByItsExactName)
         const char* name;
         bool temporary;
     };
-    const Case cases[] = {{"/home/u/~TMP", true}, {"~TMP", true},       {"C:~TMP", true},   {"D:\\dir\\~TMP", true},
+    const Case cases[] = {{"/home/u/~TMP", true},  {"~TMP", true},         {"C:~TMP", true},    {"D:\\dir\\~TMP", true},
                           {"/home/u/~tmp", false}, {"/a/~TMP.prt", false}, {"/a/x~TMP", false}, {"", false}};
     for (const Case& c : cases) {
         Tpertgra plan;

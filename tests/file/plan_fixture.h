@@ -2,16 +2,16 @@
 #pragma once
 
 #include "calendar/rest_days.h"
-#include "gantt/gantt.h"
-#include "plan/biaozhu.h"
-#include "resources/resource_use.h"
-#include "resources/work_resources.h"
 #include "file/plan_file.h"
+#include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/work_kinds.h"
 #include "model/workdata.h"
+#include "plan/biaozhu.h"
 #include "plan/pertgra.h"
+#include "resources/resource_use.h"
+#include "resources/work_resources.h"
 #include "tests/support/test_support.h"
 
 #include <memory>
@@ -115,7 +115,8 @@ inline std::unique_ptr<Tpertgra> RichPlan()
     p.progressDate = kStart + 5 * kDay;
     p.SetDisplayRange(kStart + kDay, kStart + 40 * kDay);
     TPertTime_out rest;
-    rest.Intervals = {Ttimeintval(kStart + 5 * kDay, kStart + 7 * kDay), Ttimeintval(kStart + 12 * kDay, kStart + 14 * kDay)};
+    rest.Intervals = {Ttimeintval(kStart + 5 * kDay, kStart + 7 * kDay),
+                      Ttimeintval(kStart + 12 * kDay, kStart + 14 * kDay)};
     p.SetRestDays(rest);
     p.metrics.rowHeight = 61;
     p.printMetrics.printZoomX = 80;

@@ -24,13 +24,21 @@ TEST(SettingsBlock, NewPlanWritesTheDocumentedBytesBeforeTheMainBlock)
     const std::int32_t start = plan.GetProjectStart();
     const std::string expected = Layout()
                                      .I32(1)
-                                     .I32(2).Ints({20, 0, 0, 1, 1, plan.thirdKindLineWidth, 0, 0})
-                                     .I32(1).I32(0)
-                                     .I32(2).Flags({0, 1, 1, 1, 0, 0, 0, 0, 1})
-                                     .I32(1).Ints({start, start, start, start})
-                                     .I32(1).Ints({0, 0xFF00FF, 0, 0x00FFFF, 0x808000, 0, 0x00FFFF, 0,
-                                                   plan.thirdKindScreenColor, plan.thirdKindPrintColor})
-                                     .I32(1).I32(2).Str(kDefaultTitle).Str("")
+                                     .I32(2)
+                                     .Ints({20, 0, 0, 1, 1, plan.thirdKindLineWidth, 0, 0})
+                                     .I32(1)
+                                     .I32(0)
+                                     .I32(2)
+                                     .Flags({0, 1, 1, 1, 0, 0, 0, 0, 1})
+                                     .I32(1)
+                                     .Ints({start, start, start, start})
+                                     .I32(1)
+                                     .Ints({0, 0xFF00FF, 0, 0x00FFFF, 0x808000, 0, 0x00FFFF, 0,
+                                            plan.thirdKindScreenColor, plan.thirdKindPrintColor})
+                                     .I32(1)
+                                     .I32(2)
+                                     .Str(kDefaultTitle)
+                                     .Str("")
                                      .bytes;
     ASSERT_EQ(expected.size(), 157u + 18u);
     const std::string written = filetest::Written([&](int h) { plan.SaveSettingsBlock(h); });
@@ -51,8 +59,8 @@ struct ListCase {
 TEST(SettingsBlock, ReadersTakeTheirElementsByPositionAndVersion)
 {
     const ListCase cases[] = {
-        {"integer list of version 1 keeps the date format",
-         Layout().I32(1).Ints({7, 1, 1, 4, 5, 6, 1}).bytes, &Tpertgra::LoadIntSettings,
+        {"integer list of version 1 keeps the date format", Layout().I32(1).Ints({7, 1, 1, 4, 5, 6, 1}).bytes,
+         &Tpertgra::LoadIntSettings,
          [](const Tpertgra& p) {
              EXPECT_EQ(p.titleGap, 7);
              EXPECT_EQ(p.networkKind, 1);
@@ -60,30 +68,28 @@ TEST(SettingsBlock, ReadersTakeTheirElementsByPositionAndVersion)
              EXPECT_EQ(p.showResourceValues, 1);
              EXPECT_EQ(p.dateMode, 3);
          }},
-        {"integer list of version 3 keeps the date format",
-         Layout().I32(3).Ints({7, 1, 1, 4, 5, 6, 1, 5}).bytes, &Tpertgra::LoadIntSettings,
+        {"integer list of version 3 keeps the date format", Layout().I32(3).Ints({7, 1, 1, 4, 5, 6, 1, 5}).bytes,
+         &Tpertgra::LoadIntSettings,
          [](const Tpertgra& p) {
              EXPECT_EQ(p.suspendedLineWidth, 5);
              EXPECT_EQ(p.dateMode, 3);
          }},
-        {"integer list of version 2 with ten elements",
-         Layout().I32(2).Ints({7, 1, 1, 4, 5, 6, 1, 5, 99, 98}).bytes, &Tpertgra::LoadIntSettings,
-         [](const Tpertgra& p) { EXPECT_EQ(p.dateMode, 5); }},
+        {"integer list of version 2 with ten elements", Layout().I32(2).Ints({7, 1, 1, 4, 5, 6, 1, 5, 99, 98}).bytes,
+         &Tpertgra::LoadIntSettings, [](const Tpertgra& p) { EXPECT_EQ(p.dateMode, 5); }},
         {"absent integer list", Layout().I32(0).bytes, &Tpertgra::LoadIntSettings,
          [](const Tpertgra& p) {
              EXPECT_EQ(p.titleGap, 20);
              EXPECT_EQ(p.dateMode, 3);
          }},
-        {"five flags clear the four others",
-         Layout().I32(2).Flags({1, 0, 0, 0, 1}).bytes, &Tpertgra::LoadFlagSettings,
+        {"five flags clear the four others", Layout().I32(2).Flags({1, 0, 0, 0, 1}).bytes, &Tpertgra::LoadFlagSettings,
          [](const Tpertgra& p) {
              EXPECT_TRUE(p.showTitleWithoutGrid);
              EXPECT_FALSE(p.showGrid);
              EXPECT_TRUE(p.showProgressLine);
              EXPECT_FALSE(p.showTitleLine);
          }},
-        {"twelve flags, any non-zero byte is true",
-         Layout().I32(2).Flags({0, 2, 1, 1, 0, 7, 1, 1, 1, 1, 1, 1}).bytes, &Tpertgra::LoadFlagSettings,
+        {"twelve flags, any non-zero byte is true", Layout().I32(2).Flags({0, 2, 1, 1, 0, 7, 1, 1, 1, 1, 1, 1}).bytes,
+         &Tpertgra::LoadFlagSettings,
          [](const Tpertgra& p) {
              EXPECT_TRUE(p.showGrid);
              EXPECT_TRUE(p.calendarDays);
@@ -98,8 +104,7 @@ TEST(SettingsBlock, ReadersTakeTheirElementsByPositionAndVersion)
          }},
         {"real list is consumed and dropped", Layout().I32(1).I32(3).F64(1).F64(2).F64(3).bytes,
          &Tpertgra::LoadDoubleSettings, [](const Tpertgra& p) { EXPECT_EQ(p.titleGap, 20); }},
-        {"time list", Layout().I32(1).Ints({86400, 2 * 86400, 3 * 86400, 4 * 86400}).bytes,
-         &Tpertgra::LoadTimeSettings,
+        {"time list", Layout().I32(1).Ints({86400, 2 * 86400, 3 * 86400, 4 * 86400}).bytes, &Tpertgra::LoadTimeSettings,
          [](const Tpertgra& p) {
              EXPECT_EQ(p.projectStart, 86400);
              EXPECT_EQ(p.progressDate, 2 * 86400);
@@ -114,8 +119,8 @@ TEST(SettingsBlock, ReadersTakeTheirElementsByPositionAndVersion)
              EXPECT_EQ(p.auxiliaryPrintColor, 6);
              EXPECT_EQ(p.thirdKindPrintColor, 10);
          }},
-        {"text list keeps the path being opened",
-         Layout().I32(1).I32(2).Str("T").Str("/elsewhere/x.prt").bytes, &Tpertgra::LoadTextSettings,
+        {"text list keeps the path being opened", Layout().I32(1).I32(2).Str("T").Str("/elsewhere/x.prt").bytes,
+         &Tpertgra::LoadTextSettings,
          [](const Tpertgra& p) {
              EXPECT_EQ(p.title, "T");
              EXPECT_EQ(p.fileName, "/opened.prt");
@@ -148,7 +153,8 @@ TEST(SettingsBlock, BlockVersionZeroReadsNothingMore)
 {
     Tpertgra plan;
     std::int64_t left = 0;
-    testsupport::ReadBytes(Layout().I32(0).I32(2).Ints({99}).bytes, [&](int h) { plan.LoadSettingsBlock(h); }, &left);
+    testsupport::ReadBytes(
+        Layout().I32(0).I32(2).Ints({99}).bytes, [&](int h) { plan.LoadSettingsBlock(h); }, &left);
     EXPECT_EQ(left, 12);
     EXPECT_EQ(plan.titleGap, 20);
 }
@@ -180,14 +186,17 @@ TEST(SettingsBlock, WrittenListsReadBackIntoEveryMember)
     });
     Tpertgra b;
     std::int64_t left = -1;
-    EXPECT_FALSE(testsupport::ReadBytes(bytes, [&](int h) {
-        b.LoadIntSettings(h);
-        b.LoadDoubleSettings(h);
-        b.LoadFlagSettings(h);
-        b.LoadTimeSettings(h);
-        b.LoadColorSettings(h);
-        b.LoadTextSettings(h);
-    }, &left));
+    EXPECT_FALSE(testsupport::ReadBytes(
+        bytes,
+        [&](int h) {
+            b.LoadIntSettings(h);
+            b.LoadDoubleSettings(h);
+            b.LoadFlagSettings(h);
+            b.LoadTimeSettings(h);
+            b.LoadColorSettings(h);
+            b.LoadTextSettings(h);
+        },
+        &left));
     EXPECT_EQ(left, 0);
     b.fileName = a.fileName;
     EXPECT_TRUE(b.IsEqual(&a));
@@ -197,32 +206,32 @@ TEST(MainBlock, NewPlanWritesItsElementsInOrder)
 {
     Tpertgra plan;
     auto record = [](auto&& writer) { return filetest::Written(writer); };
-    const std::string expected =
-        Layout()
-            .I32(3)
-            .Add(record([&](int h) { plan.titleFont->SaveToFile(h); }))
-            .Add(record([&](int h) { plan.workFont->SaveToFile(h); }))
-            .Add(record([&](int h) { plan.nodeFont->SaveToFile(h); }))
-            .I32(1)
-            .Add(record([&](int h) { WriteDrawMetricsImage(h, plan.metrics); }))
-            .Add(record([&](int h) { WriteDrawMetricsImage(h, plan.printMetrics); }))
-            .Add(record([&](int h) { WriteDrawMetricsImage(h, plan.screenMetrics); }))
-            .Add(record([&](int h) { plan.grid->SaveToFile(h); }))
-            .I32(0) // no custom-resource days
-            .I32(0) // no shown resources
-            .Add(record([&](int h) { plan.ganttChart->SaveToFile(h); }))
-            .Add(record([&](int h) { plan.ganttSecond->SaveToFile(h); }))
-            .Add(record([&](int h) { plan.ganttScreen->SaveToFile(h); }))
-            .Add(record([&](int h) { plan.groups.SaveToFile(h); }))
-            .Add(record([&](int h) { plan.resourceScreenBrush.SaveToFile(h); }))
-            .Add(record([&](int h) { plan.resourcePrintBrush.SaveToFile(h); }))
-            .Add(record([&](int h) { plan.scaleIntervals.SaveToFile(h); }))
-            .Add(record([&](int h) { plan.restDays->SaveToFile(h); }))
-            .Add(record([&](int h) { plan.timeDataShowMode.SaveToFile(h); }))
-            .I32(0) // no annotations
-            .Add(record([&](int h) { plan.resources.SaveToFile(h); }))
-            .I32(0).I32(0) // displacement list version 0, no displacements
-            .bytes;
+    const std::string expected = Layout()
+                                     .I32(3)
+                                     .Add(record([&](int h) { plan.titleFont->SaveToFile(h); }))
+                                     .Add(record([&](int h) { plan.workFont->SaveToFile(h); }))
+                                     .Add(record([&](int h) { plan.nodeFont->SaveToFile(h); }))
+                                     .I32(1)
+                                     .Add(record([&](int h) { WriteDrawMetricsImage(h, plan.metrics); }))
+                                     .Add(record([&](int h) { WriteDrawMetricsImage(h, plan.printMetrics); }))
+                                     .Add(record([&](int h) { WriteDrawMetricsImage(h, plan.screenMetrics); }))
+                                     .Add(record([&](int h) { plan.grid->SaveToFile(h); }))
+                                     .I32(0) // no custom-resource days
+                                     .I32(0) // no shown resources
+                                     .Add(record([&](int h) { plan.ganttChart->SaveToFile(h); }))
+                                     .Add(record([&](int h) { plan.ganttSecond->SaveToFile(h); }))
+                                     .Add(record([&](int h) { plan.ganttScreen->SaveToFile(h); }))
+                                     .Add(record([&](int h) { plan.groups.SaveToFile(h); }))
+                                     .Add(record([&](int h) { plan.resourceScreenBrush.SaveToFile(h); }))
+                                     .Add(record([&](int h) { plan.resourcePrintBrush.SaveToFile(h); }))
+                                     .Add(record([&](int h) { plan.scaleIntervals.SaveToFile(h); }))
+                                     .Add(record([&](int h) { plan.restDays->SaveToFile(h); }))
+                                     .Add(record([&](int h) { plan.timeDataShowMode.SaveToFile(h); }))
+                                     .I32(0) // no annotations
+                                     .Add(record([&](int h) { plan.resources.SaveToFile(h); }))
+                                     .I32(0)
+                                     .I32(0) // displacement list version 0, no displacements
+                                     .bytes;
     const std::string written = filetest::Written([&](int h) { plan.SaveMainBlock(h); });
     EXPECT_EQ(Hex(written), Hex(expected));
 }
@@ -243,7 +252,8 @@ TEST(MainBlock, DrawingMetricsImageHasFixedOffsets)
         {128, "01 00 00 00"}, // print zoom locked, then three zero bytes
         {148, "01 00 00 00"}, // screen colours used, then three zero bytes
     };
-    for (const auto& [offset, hex] : fields) EXPECT_EQ(Hex(image.substr(offset, 4)), Hex(testsupport::Bytes(hex))) << offset;
+    for (const auto& [offset, hex] : fields)
+        EXPECT_EQ(Hex(image.substr(offset, 4)), Hex(testsupport::Bytes(hex))) << offset;
 
     TDrawMetrics back;
     EXPECT_FALSE(testsupport::ReadBytes(image, [&](int h) { ReadDrawMetricsImage(h, back); }));
@@ -298,7 +308,8 @@ TEST(MainBlock, VersionDecidesWhichTrailingListsAreRead)
         SCOPED_TRACE(c.name);
         Tpertgra plan;
         std::int64_t left = -1;
-        EXPECT_FALSE(testsupport::ReadBytes(c.bytes, [&](int h) { plan.LoadMainBlock(h); }, &left));
+        EXPECT_FALSE(testsupport::ReadBytes(
+            c.bytes, [&](int h) { plan.LoadMainBlock(h); }, &left));
         EXPECT_EQ(left, 0);
         EXPECT_EQ(plan.resources.GetItems().size(), c.resources);
         EXPECT_EQ(plan.GetDisplacements().size(), c.displacements);

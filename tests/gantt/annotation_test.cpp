@@ -92,7 +92,9 @@ TEST(Annotation, ReadingByVersion)
     for (const auto& c : cases) {
         TBiaoZhu a;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(c.bytes + I32(77), [&](int h) { a.LoadFromFile(h); }, &left)) << c.name;
+        EXPECT_FALSE(ReadBytes(
+            c.bytes + I32(77), [&](int h) { a.LoadFromFile(h); }, &left))
+            << c.name;
         EXPECT_EQ(left, 4) << c.name;
         EXPECT_EQ(a.IsEqual(source), c.read) << c.name;
         if (!c.read) {
@@ -102,8 +104,8 @@ TEST(Annotation, ReadingByVersion)
 
     // A shorter list keeps the fields it lacks.
     TBiaoZhu a;
-    ReadBytes(I32(2) + I32(1) + F64(8.0) + I32(0) + I32(0) + WriteBytes([&](int h) { a.font.SaveToFile(h); }) +
-                  I32(0) + std::string(16, '\0'),
+    ReadBytes(I32(2) + I32(1) + F64(8.0) + I32(0) + I32(0) + WriteBytes([&](int h) { a.font.SaveToFile(h); }) + I32(0) +
+                  std::string(16, '\0'),
               [&](int h) { a.LoadFromFile(h); });
     EXPECT_EQ(a.anchorTime, 8.0);
     EXPECT_EQ(a.frameWidth, 1.0);
@@ -120,14 +122,16 @@ TEST(Annotation, OldRecord)
            I32(0) + Bytes("00");
     TBiaoZhu a;
     std::int64_t left = -1;
-    EXPECT_FALSE(ReadBytes(old, [&](int h) { a.LoadFromFileOld(h); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        old, [&](int h) { a.LoadFromFileOld(h); }, &left));
     EXPECT_EQ(left, 0);
     TBiaoZhu expected = Sample();
     expected.font.SetFont("abc", 12, clBlack);
     EXPECT_TRUE(a.IsEqual(expected));
 
     TBiaoZhu low;
-    EXPECT_FALSE(ReadBytes(F64(0.5) + I32(9), [&](int h) { low.LoadFromFileOld(h); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        F64(0.5) + I32(9), [&](int h) { low.LoadFromFileOld(h); }, &left));
     EXPECT_EQ(left, 4);
     EXPECT_TRUE(low.IsEqual(TBiaoZhu()));
 }

@@ -29,8 +29,7 @@ TPertTime_out RestDays()
     return rest;
 }
 
-Trecsource Use(const char* number, const char16_t* unit, const char16_t* category, int mode, float daily,
-               double total)
+Trecsource Use(const char* number, const char16_t* unit, const char16_t* category, int mode, float daily, double total)
 {
     Trecsource u;
     u.Number = number;
@@ -112,8 +111,7 @@ TEST(EdgeCellText, EveryDataKind)
         {"start in hours", 6, 0, 4, nullptr, u"03月05日00时"},
         {"finish skips the rest day", 7, 0, 0, nullptr, u"2024-03-07"},
         {"finish one second before the day's end", 7, 0, 4, nullptr, u"03月07日23时"},
-        {"finish on the eve of a rest day", 7, 0, 2, [](Tedge& w) { w.SetDuration(1.0); },
-         u"03月05日"},
+        {"finish on the eve of a rest day", 7, 0, 2, [](Tedge& w) { w.SetDuration(1.0); }, u"03月05日"},
         {"finish of a split work", 7, 0, 1, [&](Tedge& w) { w.SetNextSegment(&segment); }, u"24-03-10"},
         {"finish of a milestone is its start", 7, 0, 7,
          [](Tedge& w) {
@@ -127,8 +125,7 @@ TEST(EdgeCellText, EveryDataKind)
         {"latest finish", 11, 0, 0, nullptr, u"2024-03-08"},
         {"date kind outside 0 to 7", 11, 0, 8, nullptr, u"2024-03-08"},
         {"total float", 12, 0, 0, [](Tedge& w) { w.GetWorkdata()->latestStart = 3.5; }, u"2.50"},
-        {"total float below the precision", 12, 0, 0, [](Tedge& w) { w.GetWorkdata()->latestStart = 1.00004; },
-         u"0"},
+        {"total float below the precision", 12, 0, 0, [](Tedge& w) { w.GetWorkdata()->latestStart = 1.00004; }, u"0"},
         {"free float to the end node", 13, 0, 0, [&](Tedge& w) { w.SetEndNode(&endNode); }, u"2"},
         {"custom item", -1, 1, 0, nullptr, u"张三"},
         {"custom item without texts", -1, 4, 0, nullptr, u""},
@@ -146,8 +143,8 @@ TEST(EdgeCellText, EveryDataKind)
         Tedge work;
         SetUpWork(work);
         if (c.change) c.change(work);
-        const TPrjCalendar calendar(kStart, RestDays(), c.displayRange ? rangeStart : 0,
-                                    c.displayRange ? rangeEnd : 0, c.dateKind);
+        const TPrjCalendar calendar(kStart, RestDays(), c.displayRange ? rangeStart : 0, c.displayRange ? rangeEnd : 0,
+                                    c.dateKind);
         TGanttCell parent;
         parent.Lines = c.parentLines;
         const std::string text = work.GetCellText(c.index, c.kind, c.parentLines.empty() ? nullptr : &parent, calendar);
@@ -165,7 +162,7 @@ TEST(EdgeCellText, NamePrefixIndentsChildRowsAndShowsTheExpandBox)
     const struct {
         const char* name;
         int kind;
-        int level; // 0: no parent cell
+        int level;     // 0: no parent cell
         int childPlan; // -1 none, else the expanded flag
         const char* text;
         int box;
@@ -224,7 +221,9 @@ TEST(EdgeCellText, BarListTextJoinsTheItemTexts)
         std::function<void(Tedge&)> change;
         const char16_t* expected;
     } cases[] = {
-        {"empty group name adds no comma", {duration, groupName, name}, [](Tedge& w) { w.GetWorkdata()->groupName.clear(); },
+        {"empty group name adds no comma",
+         {duration, groupName, name},
+         [](Tedge& w) { w.GetWorkdata()->groupName.clear(); },
          u"2天,挖土"},
         {"duration 0", {duration}, [](Tedge& w) { w.SetDuration(0.0); }, u"0天"},
         {"dates", {start, finish}, nullptr, u"03-05,03-07"},

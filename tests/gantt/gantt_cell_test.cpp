@@ -49,7 +49,7 @@ TEST(GanttCell, WrapsGreedilyIntoItsTextArea)
     } cases[] = {
         {"abcdefghij", 40, false, {"abcdefg", "hij"}}, // 36 units: 7 characters a line
         {"abc", 100, false, {"abc"}},
-        {"abcdef", 3, false, {"abcdef"}},           // no positive width: one run
+        {"abcdef", 3, false, {"abcdef"}},             // no positive width: one run
         {"abcdefghij", 60, true, {"abcdefg", "hij"}}, // 60 - 4 - 10 - 9 = 37
         {"", 40, false, {""}},
     };
@@ -100,8 +100,8 @@ TEST(GanttCell, ContainsPointWithItsEdges)
     const struct {
         double x, y;
         bool inside;
-    } cases[] = {{10, 20, true}, {40, 45, true}, {25, 30, true}, {9.99, 30, false}, {40.01, 30, false},
-                 {25, 45.01, false}, {25, 19.99, false}};
+    } cases[] = {{10, 20, true},     {40, 45, true},     {25, 30, true},    {9.99, 30, false},
+                 {40.01, 30, false}, {25, 45.01, false}, {25, 19.99, false}};
     for (const auto& c : cases) EXPECT_EQ(cell.ContainsPoint({c.x, c.y}), c.inside) << c.x << "," << c.y;
 }
 
@@ -111,7 +111,8 @@ TEST(GanttCell, DrawsBackgroundAndTextInTheColoursOfTheOutput)
         int kind;
         TColor back;
         TColor text;
-    } cases[] = {{kOutputScreen, 0x00FFEE, 0x112233}, {kOutputPrinter, clWhite, 0x445566},
+    } cases[] = {{kOutputScreen, 0x00FFEE, 0x112233},
+                 {kOutputPrinter, clWhite, 0x445566},
                  {kOutputScreenPrintColors, clWhite, 0x445566}};
     for (const auto& c : cases) {
         TRecordingCanvas canvas;
@@ -161,7 +162,7 @@ TEST(GanttCell, BordersByWidthAlignmentAndStyle)
         int topPenWidth;
     } cases[] = {
         {30, 0, psSolid, 1, 1, 2},
-        {0, 0, psSolid, 0, 0, 0},  // a hidden column's cell
+        {0, 0, psSolid, 0, 0, 0},   // a hidden column's cell
         {30, -1, psSolid, 0, 1, 2}, // only the top border
         {30, 0, psClear, 1, 1, 1},  // any other style: one pixel
     };
@@ -237,9 +238,12 @@ TEST(GanttCell, FilledAgainWrapsAsAFreshCell)
         double width;
         int fontSize;
     } cases[] = {
-        {"nothing", "abcdefghij", 40, 8},       {"text", "abcdefghijklmnopq", 40, 8},
-        {"same length", "abcdefghik", 40, 8},    {"shorter", "abc", 40, 8},
-        {"width", "abcdefghij", 30, 8},          {"font", "abcdefghij", 40, 12},
+        {"nothing", "abcdefghij", 40, 8},
+        {"text", "abcdefghijklmnopq", 40, 8},
+        {"same length", "abcdefghik", 40, 8},
+        {"shorter", "abc", 40, 8},
+        {"width", "abcdefghij", 30, 8},
+        {"font", "abcdefghij", 40, 12},
         {"empty", "", 40, 8},
     };
     for (const auto& c : cases) {

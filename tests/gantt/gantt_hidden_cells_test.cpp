@@ -86,8 +86,8 @@ TEST(GanttHiddenCells, MadeOnceAndMovedWithTheRow)
     EXPECT_EQ(row.GetCell(8), hidden) << "the same cell every time";
     EXPECT_EQ(hidden->Width, 0.0);
     EXPECT_TRUE(hidden->Lines.empty()) << "never drawn: no lines";
-    EXPECT_EQ(hidden->GetText(), row.GetWork()->GetCellText(columns[8].Index, columns[8].GetKind(), nullptr,
-                                                             plan->GetCalendar()));
+    EXPECT_EQ(hidden->GetText(),
+              row.GetWork()->GetCellText(columns[8].Index, columns[8].GetKind(), nullptr, plan->GetCalendar()));
     row.SetY(1234.0);
     EXPECT_EQ(row.GetCell(8)->Position.y, 1234.0);
     EXPECT_EQ(row.GetCell(9)->Position.y, 1234.0);

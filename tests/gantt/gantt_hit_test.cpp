@@ -43,17 +43,17 @@ TEST_F(GanttHit, RowAtPointCodes)
         double x, y;
         int row;
     } cases[] = {
-        {x0 + 5, top - 10, -1},      // the band above the first row
-        {x0 + 5, top, 0},            // on the first row's top
-        {x0 + 5, top - 20, -2},      // exactly 20 above
+        {x0 + 5, top - 10, -1}, // the band above the first row
+        {x0 + 5, top, 0},       // on the first row's top
+        {x0 + 5, top - 20, -2}, // exactly 20 above
         {x0 + 5, top - 200, -2},
-        {x0 - 1, top - 10, -3},      // left of the table
+        {x0 - 1, top - 10, -3}, // left of the table
         {x0 - 1, top + 5, -3},
-        {end + 1, top + 5, -3},      // right of the time axis, inside a band
+        {end + 1, top + 5, -3}, // right of the time axis, inside a band
         {end, top + 5, 0},
-        {x0 + 5, top + 3 * h, 2},    // the line between rows 2 and 3 belongs to the upper row
+        {x0 + 5, top + 3 * h, 2}, // the line between rows 2 and 3 belongs to the upper row
         {left + 1, top + 4.5 * h, 4},
-        {x0 + 5, top + 6 * h, 5},    // the last row's bottom edge
+        {x0 + 5, top + 6 * h, 5}, // the last row's bottom edge
         {x0 + 5, top + 6 * h + 0.1, -3},
     };
     for (const auto& c : cases) EXPECT_EQ(g.Gantt().RowAtPoint(*g.plan, {c.x, c.y}), c.row) << c.x << "," << c.y;
@@ -161,14 +161,13 @@ TEST_F(GanttHit, RubberBandRows)
         {{x0 + 5, top + 2.5 * h}, {left + 20, top + 5.5 * h}, V{2, 3, 4, 5}},
         {{left + 20, top + 5.5 * h}, {x0 + 5, top + 2.5 * h}, V{2, 3, 4, 5}},
         {{x0 + 5, top + 1.5 * h}, {end + 500, top + 2.5 * h}, V{1, 2}}, // past the axis end
-        {{x0 + 5, top - 100}, {left, top - 50}, V{}},                    // above the rows
-        {{x0 + 5, top + 10 * h}, {left, top + 12 * h}, V{}},             // below the rows
-        {{x0 + 5, top + 3.5 * h}, {x0 + 5, top + 3.5 * h}, V{3}},        // a click
-        {{x0 - 50, top + 1.5 * h}, {x0 - 10, top + 2.5 * h}, V{}},       // left of the table
-        {{x0 - 50, top - 30}, {x0 + 5, top + 1.5 * h}, V{0, 1}},          // clamped to the rows
+        {{x0 + 5, top - 100}, {left, top - 50}, V{}},                   // above the rows
+        {{x0 + 5, top + 10 * h}, {left, top + 12 * h}, V{}},            // below the rows
+        {{x0 + 5, top + 3.5 * h}, {x0 + 5, top + 3.5 * h}, V{3}},       // a click
+        {{x0 - 50, top + 1.5 * h}, {x0 - 10, top + 2.5 * h}, V{}},      // left of the table
+        {{x0 - 50, top - 30}, {x0 + 5, top + 1.5 * h}, V{0, 1}},        // clamped to the rows
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(g.Gantt().GetRowsInRect(*g.plan, c.a, c.b), c.rows) << c.a.x << "," << c.a.y;
+    for (const auto& c : cases) EXPECT_EQ(g.Gantt().GetRowsInRect(*g.plan, c.a, c.b), c.rows) << c.a.x << "," << c.a.y;
 }
 
 TEST_F(GanttHit, PlanOfTheRowUnderAPoint)

@@ -21,9 +21,9 @@
 #include <map>
 #include <sstream>
 
-using gantttest::GanttPlan;
 using filetest::kDay;
 using filetest::kStart;
+using gantttest::GanttPlan;
 
 namespace {
 
@@ -101,7 +101,8 @@ protected:
         TGanttRowStyleList styles = g.Gantt().ganttSet.RowStyles.Get();
         TColor print = 0x102030;
         for (TGanttRowStyle& r : styles)
-            for (TGanttgraStyle* st : {&r.CriticalStyle, &r.NormalStyle, &r.MilestoneStyle, &r.SuspendedStyle, &r.GapStyle})
+            for (TGanttgraStyle* st :
+                 {&r.CriticalStyle, &r.NormalStyle, &r.MilestoneStyle, &r.SuspendedStyle, &r.GapStyle})
                 st->PrintColor = print++;
         g.Gantt().ganttSet.SetRowStyles(styles);
         g.plan->RebuildGanttRowsAndHeader(0);
@@ -150,8 +151,8 @@ TEST_F(GanttPaint, BarShapesOfPlainSplitChildAndParentWorksInEachOutputAndScale)
     for (const auto& c : cases)
         for (int kind : kKinds)
             for (Scales s : kScales) {
-                SCOPED_TRACE(std::string(c.name) + " kind " + std::to_string(kind) + " scales " +
-                             std::to_string(s.sx) + "/" + std::to_string(s.sy));
+                SCOPED_TRACE(std::string(c.name) + " kind " + std::to_string(kind) + " scales " + std::to_string(s.sx) +
+                             "/" + std::to_string(s.sy));
                 const Tedge* w = g.*c.work;
                 const TGanttEdgeRow& row = RowOf(w);
                 ASSERT_EQ(row.GetSegmentSign(w), c.k);
@@ -258,9 +259,9 @@ TEST_F(GanttPaint, ProgressBarByPlaceAndScale)
                 const TColor colour = kind == kOutputScreen ? g.Gantt().ganttSet.ProgressLineColor
                                                             : g.Gantt().ganttSet.ProgressLinePrintColor;
                 const TCanvasCall* line = nullptr;
-                ASSERT_TRUE(HasLine(canvas, {static_cast<int>(x1), static_cast<int>(y), static_cast<int>(x2),
-                                             static_cast<int>(y)},
-                                    colour, &line));
+                ASSERT_TRUE(HasLine(
+                    canvas, {static_cast<int>(x1), static_cast<int>(y), static_cast<int>(x2), static_cast<int>(y)},
+                    colour, &line));
                 EXPECT_EQ(line->Pen.Width, static_cast<int>(s.sy * 2.0));
                 (void)bar;
             }
@@ -313,7 +314,8 @@ TEST(GanttPaintRestDays, RestPeriodsStrictlyInsideABarAreCutOut)
     // Day 2 inside A; days 8..9 right where C starts (B ends at working day 8,
     // drawn up to the rest period; C starts behind it).
     TPertTime_out rest;
-    rest.Intervals = {Ttimeintval(kStart + 2 * kDay, kStart + 3 * kDay), Ttimeintval(kStart + 9 * kDay, kStart + 11 * kDay)};
+    rest.Intervals = {Ttimeintval(kStart + 2 * kDay, kStart + 3 * kDay),
+                      Ttimeintval(kStart + 9 * kDay, kStart + 11 * kDay)};
     plan->SetRestDays(rest);
     plan->RenumberAndRecalculate();
     plan->RebuildGanttRows();
@@ -418,8 +420,8 @@ TEST(GanttPaintLinks, LinesRunRightThenOntoTheSuccessorsBar)
                     EXPECT_EQ(drop->Pen.Width, static_cast<int>(sc.sy));
                 }
                 const double d = rises ? -4 : 4;
-                const std::vector<int> arrow = {Dx(cx - 4, m), Dy(t.y - d, m), Dx(cx + 4, m), Dy(t.y - d, m),
-                                                Dx(cx, m),     Dy(t.y, m)};
+                const std::vector<int> arrow = {Dx(cx - 4, m),  Dy(t.y - d, m), Dx(cx + 4, m),
+                                                Dy(t.y - d, m), Dx(cx, m),      Dy(t.y, m)};
                 bool found = false;
                 for (const TCanvasCall* poly : canvas.Find("Polygon"))
                     found = found || (poly->Args == arrow && poly->Brush.Color == colour);
@@ -510,11 +512,11 @@ TEST(GanttPaintPrintRange, DrawnRowsForEachPrintModeAndTheAnnotationsMoveWithThe
         int kind, mode, first, last;
         int drawnFirst, drawnLast; // last < first: nothing drawn
     } cases[] = {
-        {kOutputScreen, 1, 3, 5, 0, 9},            {kOutputScreenPrintColors, 1, 3, 5, 0, 9},
-        {kOutputPicture, 1, 3, 5, 2, 4},           {kOutputPrintPreview, 1, 3, 5, 2, 4},
-        {kOutputPrinter, 1, 3, 5, 2, 4},           {kOutputPicture, 0, 3, 5, 0, 9},
-        {kOutputPrinter, 1, 0, 4, 0, 3},           {kOutputPrinter, 1, 8, 20, 7, 9},
-        {kOutputPicture, 1, 1, 0, 0, -1},          {kOutputPicture, 1, 11, 12, 0, -1},
+        {kOutputScreen, 1, 3, 5, 0, 9},   {kOutputScreenPrintColors, 1, 3, 5, 0, 9},
+        {kOutputPicture, 1, 3, 5, 2, 4},  {kOutputPrintPreview, 1, 3, 5, 2, 4},
+        {kOutputPrinter, 1, 3, 5, 2, 4},  {kOutputPicture, 0, 3, 5, 0, 9},
+        {kOutputPrinter, 1, 0, 4, 0, 3},  {kOutputPrinter, 1, 8, 20, 7, 9},
+        {kOutputPicture, 1, 1, 0, 0, -1}, {kOutputPicture, 1, 11, 12, 0, -1},
         {kOutputPicture, 1, 5, 3, 4, 2},
     };
     for (const auto& c : cases) {
@@ -631,9 +633,9 @@ TEST_F(GanttPaint, SelectionFeedbackAndTheCurrentWorksFrame)
     const TGanttEdgeRow& row = RowOf(g.d);
     double x1 = 0, x2 = 0;
     g.d2->GetBarXRange(*g.plan, row, left, x1, x2);
-    EXPECT_EQ(focus[0]->Args, (std::vector<int>{static_cast<int>(x1), static_cast<int>(row.GetPosition().y),
-                                                static_cast<int>(x2),
-                                                static_cast<int>(row.GetPosition().y + row.GetHeight())}));
+    EXPECT_EQ(focus[0]->Args,
+              (std::vector<int>{static_cast<int>(x1), static_cast<int>(row.GetPosition().y), static_cast<int>(x2),
+                                static_cast<int>(row.GetPosition().y + row.GetHeight())}));
 
     // Nothing selected: nothing drawn.
     gantt.ClearSelection();
@@ -738,8 +740,7 @@ bool Extent(const TCanvasCall& c, int& lo, int& hi)
         ys = {c.Args[1], c.Args[3]};
     else if (c.Op == "Polygon" || c.Op == "Polyline")
         for (std::size_t i = 1; i < c.Args.size(); i += 2) ys.push_back(c.Args[i]);
-    else if (c.Op == "TextOut")
-        ys = {c.Args[1], c.Args[1] + std::abs(c.Font.Height())};
+    else if (c.Op == "TextOut") ys = {c.Args[1], c.Args[1] + std::abs(c.Font.Height())};
     if (ys.empty()) return false;
     lo = *std::min_element(ys.begin(), ys.end());
     hi = *std::max_element(ys.begin(), ys.end());

@@ -84,7 +84,8 @@ std::vector<PlainRow> PlainRebuild(const Tpertgra& plan)
     plan.GetShowDataChoices(items);
     std::vector<PlainRow> rows;
     TPosition2D p(gantt.originX, gantt.chartFrame.GetChartTopFrom(gantt.originY));
-    for (Tedge* w : plan.GetWorksInOrder()) p.y += PlainAddRows(gantt, items, plan.GetCalendar(), nullptr, 0, w, p, rows);
+    for (Tedge* w : plan.GetWorksInOrder())
+        p.y += PlainAddRows(gantt, items, plan.GetCalendar(), nullptr, 0, w, p, rows);
     return rows;
 }
 
@@ -296,7 +297,8 @@ TEST(GanttRebuildParity, RebuildAfterAChangeEqualsThePlainOne)
              const std::int32_t start = calendar.GetProjectStart();
              constexpr std::int32_t kDay = 86400;
              TPertTime_out rest;
-             for (int d = 3; d < 200; d += 7) rest.Intervals.push_back(Ttimeintval(start + d * kDay, start + (d + 2) * kDay));
+             for (int d = 3; d < 200; d += 7)
+                 rest.Intervals.push_back(Ttimeintval(start + d * kDay, start + (d + 2) * kDay));
              plan.SetRestDays(rest);
          }},
     };

@@ -11,30 +11,23 @@
 #include "tests/gantt/gantt_fixture.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
 namespace {
 
-QString OutputPath(const char* name)
-{
-    return QString::fromStdString(testsupport::TestOutputPath(name));
-}
+QString OutputPath(const char* name) { return QString::fromStdString(testsupport::TestOutputPath(name)); }
 
-std::filesystem::path SampleFolder()
-{
-    return testsupport::SampleFolder();
-}
+std::filesystem::path SampleFolder() { return testsupport::SampleFolder(); }
 
 std::unique_ptr<Tpertgra> OpenSample(const char* name)
 {
     auto plan = std::make_unique<Tpertgra>();
-    if (!TPertHeader(plan.get()).LoadFromFile(platform::Utf8ToGbk((SampleFolder() / name).string())))
-        return nullptr;
+    if (!TPertHeader(plan.get()).LoadFromFile(platform::Utf8ToGbk((SampleFolder() / name).string()))) return nullptr;
     return plan;
 }
 

@@ -103,8 +103,8 @@ TEST(GanttRow, BarTextsJoinTheRowsCells)
         {{{0, 3}}, u"Dig"},
         {{{0, 5}}, u"10天"},
         {{{0, 5}, {0, 1}, {0, 3}}, u"10天,,Dig"}, // an empty piece after a text keeps its comma
-        {{{0, 1}, {0, 3}}, u"Dig"},             // an empty first piece adds nothing
-        {{{0, 7}, {0, 2}}, u"7"},                // an item without a column adds nothing
+        {{{0, 1}, {0, 3}}, u"Dig"},               // an empty first piece adds nothing
+        {{{0, 7}, {0, 2}}, u"7"},                 // an item without a column adds nothing
         {{}, u""},
     };
     for (const auto& c : cases) {
@@ -141,8 +141,8 @@ TEST(GanttRow, BandTestKeepsTheCellIndexBesideTheCells)
         double x, y;
         bool hit;
         int cell;
-    } cases[] = {{55, 110, true, 0}, {95, 100, true, 1}, {200, 125, true, -7}, {49, 110, false, -7},
-                 {60, 99.9, false, -7}, {60, 125.1, false, -7}};
+    } cases[] = {{55, 110, true, 0},   {95, 100, true, 1},    {200, 125, true, -7},
+                 {49, 110, false, -7}, {60, 99.9, false, -7}, {60, 125.1, false, -7}};
     for (const auto& c : cases) {
         int cell = -7;
         EXPECT_EQ(row->HitCell(cell, {c.x, c.y}), c.hit) << c.x << "," << c.y;

@@ -41,12 +41,9 @@ TEST_F(GanttRows, OutlineOfWorksChildWorksAndSplitWorks)
         const char* namePrefix;
         int box;
     } expected[] = {
-        {g.a, 0, nullptr, "1", "", TCellPrefix::kNoChildren},
-        {g.b, 0, nullptr, "2", "", TCellPrefix::kNoChildren},
-        {g.c, 0, nullptr, "3", "", TCellPrefix::kExpanded},
-        {g.c1, 1, g.c, "3.1", "  ", TCellPrefix::kNoChildren},
-        {g.c2, 1, g.c, "3.2", "  ", TCellPrefix::kNoChildren},
-        {g.d, 0, nullptr, "4", "", TCellPrefix::kNoChildren},
+        {g.a, 0, nullptr, "1", "", TCellPrefix::kNoChildren},  {g.b, 0, nullptr, "2", "", TCellPrefix::kNoChildren},
+        {g.c, 0, nullptr, "3", "", TCellPrefix::kExpanded},    {g.c1, 1, g.c, "3.1", "  ", TCellPrefix::kNoChildren},
+        {g.c2, 1, g.c, "3.2", "  ", TCellPrefix::kNoChildren}, {g.d, 0, nullptr, "4", "", TCellPrefix::kNoChildren},
     };
     ASSERT_EQ(rows.GetCount(), static_cast<int>(std::size(expected)));
     const int numberColumn = ColumnOfKind(g.Gantt(), 2);

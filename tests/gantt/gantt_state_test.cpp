@@ -194,8 +194,8 @@ TEST(GanttBlock, NewStateBytes)
         I32(1) + I32(14) + Gbk(u"工程进度横道图") +
         // layout: 20, 0, 28, 1, 50, 100, 0
         Bytes("07 00 00 00 14 00 00 00 00 00 00 00 1C 00 00 00 01 00 00 00 32 00 00 00 64 00 00 00 00 00 00 00") +
-        Bytes("00 00 00 00  00 00 00 00") +      // reserved lists
-        Bytes("04 00 00 00 01 01 00 01") +       // flags
+        Bytes("00 00 00 00  00 00 00 00") + // reserved lists
+        Bytes("04 00 00 00 01 01 00 01") +  // flags
         WriteBytes([&](int h) { g.rulerScale.SaveToFile(h); }) +
         WriteBytes([&](int h) { g.chartFrame.SaveToFile(h); }) + Bytes("00 00 00 00"); // no annotations
     EXPECT_EQ(Hex(WriteBytes([&](int h) { g.SaveToFile(h); })), Hex(expected));
@@ -213,7 +213,8 @@ TEST(GanttBlock, RoundTripAndAppendedAnnotations)
 
     Tgantt back;
     std::int64_t left = -1;
-    EXPECT_FALSE(ReadBytes(bytes, [&](int h) { back.LoadFromFile(h); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        bytes, [&](int h) { back.LoadFromFile(h); }, &left));
     EXPECT_EQ(left, 0);
     EXPECT_TRUE(back.IsEqual(source));
 
@@ -233,8 +234,7 @@ std::string Body(const Tgantt& g, const std::string& titles, const std::string& 
     return WriteBytes([&](int h) { g.ganttSet.SaveToFile(h); }) +
            WriteBytes([&](int h) { WriteShowDataList(g.columns, h); }) + titles + layout +
            Bytes("02 00 00 00 01 00 00 00 61 00 00 00 00") + // reserved strings, any content
-           Bytes("01 00 00 00 05 00 00 00") + flags +
-           WriteBytes([&](int h) { g.rulerScale.SaveToFile(h); }) +
+           Bytes("01 00 00 00 05 00 00 00") + flags + WriteBytes([&](int h) { g.rulerScale.SaveToFile(h); }) +
            WriteBytes([&](int h) { g.chartFrame.SaveToFile(h); }) + I32(0);
 }
 
@@ -269,7 +269,9 @@ TEST(GanttBlock, VersionsAndShortOrLongLists)
     for (const auto& c : cases) {
         Tgantt g;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(c.bytes + I32(123), [&](int h) { g.LoadFromFile(h); }, &left)) << c.name;
+        EXPECT_FALSE(ReadBytes(
+            c.bytes + I32(123), [&](int h) { g.LoadFromFile(h); }, &left))
+            << c.name;
         EXPECT_EQ(left, 4) << c.name; // the next record starts right after the block
         EXPECT_EQ(g.rowHeight, c.rowHeight) << c.name;
         EXPECT_EQ(g.originX, c.originX) << c.name;
@@ -349,7 +351,8 @@ std::string OldFrameBytes(double programVersion)
     const std::string zeros(4096, '\0');
     std::int64_t left = 0;
     Tpertgrid frame;
-    EXPECT_FALSE(ReadBytes(zeros, [&](int h) { frame.LoadFromFileOld(h, programVersion); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        zeros, [&](int h) { frame.LoadFromFileOld(h, programVersion); }, &left));
     return std::string(zeros.size() - static_cast<std::size_t>(left), '\0');
 }
 
@@ -397,8 +400,9 @@ TEST(GanttOlderBlocks, Versions4And5)
         g.titleUnderline = false;
         g.annotations.push_back(Annotation(1, u"甲"));
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(V4Body(from, version, Bytes("01 00 00 00 00"), annotationList) + I32(5),
-                               [&](int h) { g.LoadFromFile(h); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            V4Body(from, version, Bytes("01 00 00 00 00"), annotationList) + I32(5), [&](int h) { g.LoadFromFile(h); },
+            &left));
         EXPECT_EQ(left, 4) << version;
         EXPECT_EQ(g.titleDistance, 15);
         EXPECT_EQ(g.rowHeight, 33);
@@ -431,7 +435,8 @@ TEST(GanttOlderBlocks, Versions2And3)
     for (std::int32_t version : {2, 3}) {
         Tgantt g;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(V2Body(from, version) + I32(5), [&](int h) { g.LoadFromFile(h); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            V2Body(from, version) + I32(5), [&](int h) { g.LoadFromFile(h); }, &left));
         EXPECT_EQ(left, 4) << version;
         EXPECT_EQ(g.rowHeight, 34);
         EXPECT_EQ(g.lineWidthFactor, 4);
@@ -452,13 +457,14 @@ TEST(GanttOlderBlocks, OldestLayoutByProgramVersion)
         double programVersion;
         bool resourceRead;
         bool scaleRead;
-    } cases[] = {{1.1, false, false}, {1.2, true, false}, {1.28, true, false}, {1.519, true, false}, {1.52, true, true}};
+    } cases[] = {
+        {1.1, false, false}, {1.2, true, false}, {1.28, true, false}, {1.519, true, false}, {1.52, true, true}};
     for (const auto& c : cases) {
         Tgantt g;
         g.titleFrame = true;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(OldBody(c.programVersion) + I32(5), [&](int h) { g.LoadFromFileOld(h, c.programVersion); },
-                               &left));
+        EXPECT_FALSE(ReadBytes(
+            OldBody(c.programVersion) + I32(5), [&](int h) { g.LoadFromFileOld(h, c.programVersion); }, &left));
         EXPECT_EQ(left, 4) << c.programVersion;
         EXPECT_EQ(g.rowHeight, 35);
         EXPECT_EQ(g.lineWidthFactor, 5);

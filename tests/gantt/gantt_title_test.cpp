@@ -49,7 +49,8 @@ TEST(GanttTitle, LinesStackUpwardAndTheFrameClosesOverThem)
             const auto texts = canvas.Find("TextOut");
             ASSERT_EQ(texts.size(), 2u);
             EXPECT_EQ(texts[0]->Text, u"CD");
-            EXPECT_EQ(texts[0]->Args, (std::vector<int>{mid, 230})) << "the last line ends the title gap above the origin";
+            EXPECT_EQ(texts[0]->Args, (std::vector<int>{mid, 230}))
+                << "the last line ends the title gap above the origin";
             EXPECT_EQ(texts[1]->Text, u"AB");
             EXPECT_EQ(texts[1]->Args, (std::vector<int>{mid, 220}));
             const auto lines = canvas.Find("LineTo");

@@ -105,7 +105,10 @@ TEST(CellPrefix, DrawsTextCircleAndSign)
         {"collapsed", 0, kOutputScreen, {{"DrawText", text}, {"Ellipse", circle}, {"LineTo", minus}, {"LineTo", plus}}},
         {"expanded", 1, kOutputScreen, {{"DrawText", text}, {"Ellipse", circle}, {"LineTo", minus}}},
         {"no children", -1, kOutputScreen, {{"DrawText", text}, {"Ellipse", circle}}},
-        {"screen in print colours", 1, kOutputScreenPrintColors, {{"DrawText", text}, {"Ellipse", circle}, {"LineTo", minus}}},
+        {"screen in print colours",
+         1,
+         kOutputScreenPrintColors,
+         {{"DrawText", text}, {"Ellipse", circle}, {"LineTo", minus}}},
         {"drag feedback", 1, kOutputDragFeedback, {{"DrawText", text}, {"Ellipse", circle}, {"LineTo", minus}}},
         {"picture", 0, kOutputPicture, {}},
         {"print preview", 0, kOutputPrintPreview, {}},
@@ -154,11 +157,11 @@ TEST(CellPrefix, ScalesWithTheContext)
     EXPECT_FALSE(p.HitTestButton(ctx.dm, {120, 60}));
     EXPECT_EQ(p.GetWidth(ctx.dm), 38.0);
     p.Draw(ctx.dm);
-    EXPECT_EQ(Shapes(ctx.canvas), (std::vector<std::pair<std::string, std::vector<int>>>{
-                                      {"DrawText", {200, 110, 238, 140}},
-                                      {"Ellipse", {220, 111, 238, 129}},
-                                      {"LineTo", {224, 120, 234, 120}},
-                                      {"LineTo", {229, 115, 229, 125}}}));
+    EXPECT_EQ(Shapes(ctx.canvas),
+              (std::vector<std::pair<std::string, std::vector<int>>>{{"DrawText", {200, 110, 238, 140}},
+                                                                     {"Ellipse", {220, 111, 238, 129}},
+                                                                     {"LineTo", {224, 120, 234, 120}},
+                                                                     {"LineTo", {229, 115, 229, 125}}}));
 }
 
 TEST(CellPrefix, TextAndCopy)

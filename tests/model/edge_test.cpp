@@ -1,7 +1,7 @@
-#include "network_fixture.h"
 #include "calendar/project_calendar.h"
 #include "core/zktime.h"
 #include "model/work_kinds.h"
+#include "network_fixture.h"
 #include "styles/bar_style.h"
 #include "tests/support/test_support.h"
 
@@ -230,8 +230,8 @@ TEST(WorkRecord, Version5AndEveryOlderVersion)
     net.Work(a, b); // a next work follows in the chain
     const std::string workdata = WriteBytes([&](int h) { w->GetWorkdata()->SaveToFile(h); });
     const std::string label = WriteBytes([&](int h) { w->GetTimeData().SaveToFile(h); });
-    const std::string expected = Int(5) + Int(1) + Int(7) + Int(1) + Int(3) + Int(1) + Int(0) + Bytes("00") +
-                                 workdata + Int(4) + Int(-5) + label + Int(0) + Int(0) + Bytes("01");
+    const std::string expected = Int(5) + Int(1) + Int(7) + Int(1) + Int(3) + Int(1) + Int(0) + Bytes("00") + workdata +
+                                 Int(4) + Int(-5) + label + Int(0) + Int(0) + Bytes("01");
     const std::string bytes = WriteBytes([&](int h) { w->SaveToFile(h); });
     EXPECT_EQ(Hex(bytes), Hex(expected));
 
@@ -273,7 +273,8 @@ TEST(WorkRecord, Version5AndEveryOlderVersion)
         SCOPED_TRACE(c.name);
         Tedge e;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(c.bytes, [&](int h) { e.LoadFromFile(h); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            c.bytes, [&](int h) { e.LoadFromFile(h); }, &left));
         EXPECT_EQ(left, 1);
         EXPECT_EQ(e.GetPerSegmentDisplay(), c.perSegment);
         EXPECT_EQ(e.GetExpanded(), c.expanded);
@@ -288,7 +289,8 @@ TEST(WorkRecord, Version5AndEveryOlderVersion)
     for (std::int32_t v : {0, 1}) {
         Tedge e;
         std::int64_t left = -1;
-        ReadBytes(Int(v) + "abcd", [&](int h) { e.LoadFromFile(h); }, &left);
+        ReadBytes(
+            Int(v) + "abcd", [&](int h) { e.LoadFromFile(h); }, &left);
         EXPECT_EQ(left, 4);
     }
 }
@@ -296,12 +298,12 @@ TEST(WorkRecord, Version5AndEveryOlderVersion)
 TEST(WorkRecord, OldestByProgramVersion)
 {
     const std::string fontBody = Int(0) + Int(0) + Int(9);
-    const std::string oldData = Int(0) + fontBody + Bytes("00 00 00 00") + Int(1) + Int(0) + Int(0) + Int(0) +
-                                Int(0) + Int(0x40000000) + Int(0) + Int(0) + Int(0) + Int(0) + Bytes("00") +
-                                Int(0) + Int(0) + Int(0) + std::string(8, '\0') + Int(0) + // group fields, unit
-                                Int(0) +                                                      // resource uses
-                                Int(0) + Int(0) + std::string(16, '\0') + Int(0) +           // texts, work number
-                                std::string(8, '\0');                                         // completion ratio
+    const std::string oldData = Int(0) + fontBody + Bytes("00 00 00 00") + Int(1) + Int(0) + Int(0) + Int(0) + Int(0) +
+                                Int(0x40000000) + Int(0) + Int(0) + Int(0) + Int(0) + Bytes("00") + Int(0) + Int(0) +
+                                Int(0) + std::string(8, '\0') + Int(0) +           // group fields, unit
+                                Int(0) +                                           // resource uses
+                                Int(0) + Int(0) + std::string(16, '\0') + Int(0) + // texts, work number
+                                std::string(8, '\0');                              // completion ratio
     std::string head = Int(1) + Int(2) + Int(1);
     for (int i = 0; i < 4; ++i) head += Int(i) + Int(i);
     head += Int(6) + Int(0) + Int(0) + Int(0) + Int(0) + Int(0) + Int(0) + Bytes("00");
@@ -318,7 +320,8 @@ TEST(WorkRecord, OldestByProgramVersion)
         SCOPED_TRACE(c.v);
         Tedge e;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(head + oldData + c.tail, [&](int h) { e.LoadFromFileOld(h, c.v); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            head + oldData + c.tail, [&](int h) { e.LoadFromFileOld(h, c.v); }, &left));
         EXPECT_EQ(left, 0);
         EXPECT_EQ(e.GetEndNodeNumber(), 2);
         EXPECT_EQ(e.GetRow(), 6);

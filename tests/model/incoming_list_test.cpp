@@ -64,8 +64,8 @@ TEST(IncomingList, FirstCriticalWorkOfTheWalkDecides)
         w->GetWorkdata()->earliestStart = es;
         return w;
     };
-    Tedge* fromA = critical(net.Work(a, b, "", 0, 10), 0);  // earliest finish 10
-    Tedge* fromC = critical(net.Work(c, b, "", 0, 10), 1);  // earliest finish 11
+    Tedge* fromA = critical(net.Work(a, b, "", 0, 10), 0); // earliest finish 10
+    Tedge* fromC = critical(net.Work(c, b, "", 0, 10), 1); // earliest finish 11
     Tedge* second = critical(net.Work(a, b, "", 0, 3), 6); // earliest finish 9, after fromA in a's chain
     const struct {
         std::vector<Tvertex*> order;

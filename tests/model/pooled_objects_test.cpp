@@ -17,17 +17,20 @@ TEST(PooledObjectsDeathTest, SanitizerSeesUseAfterDelete)
         const char* name;
         std::function<void()> use;
     } cases[] = {
-        {"work", [] {
+        {"work",
+         [] {
              Tedge* w = new Tedge();
              delete w;
              w->SetRow(3);
          }},
-        {"node", [] {
+        {"node",
+         [] {
              Tvertex* v = new Tvertex();
              delete v;
              v->SetRow(3);
          }},
-        {"work data", [] {
+        {"work data",
+         [] {
              Tworkdata* d = new Tworkdata();
              delete d;
              d->workNumber = 3;

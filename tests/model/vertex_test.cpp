@@ -1,5 +1,5 @@
-#include "network_fixture.h"
 #include "model/work_kinds.h"
+#include "network_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,8 @@ TEST(NodeRecord, ReadsOlderLayouts)
         SCOPED_TRACE(c.name);
         Tvertex n;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(c.bytes, [&](int h) { c.old ? n.LoadFromFileOld(h) : n.LoadFromFile(h); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            c.bytes, [&](int h) { c.old ? n.LoadFromFileOld(h) : n.LoadFromFile(h); }, &left));
         EXPECT_EQ(left, 0);
         EXPECT_EQ(n.GetNumber(), 5);
         EXPECT_EQ(n.GetEarliestTime(), 1.0);
@@ -78,15 +79,17 @@ TEST(NodeRecord, ReadsOlderLayouts)
     // Version 3 has no x offset; versions 0 and 1 are the version alone.
     Tvertex v3;
     std::int64_t left = -1;
-    ReadBytes(Bytes("03 00 00 00  02 00 00 00  00 00 80 3f  01 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  00"
-                    "  aa"),
-              [&](int h) { v3.LoadFromFile(h); }, &left);
+    ReadBytes(
+        Bytes("03 00 00 00  02 00 00 00  00 00 80 3f  01 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  00"
+              "  aa"),
+        [&](int h) { v3.LoadFromFile(h); }, &left);
     EXPECT_EQ(left, 1);
     EXPECT_EQ(v3.GetNumber(), 2);
     EXPECT_EQ(v3.GetXOffset(), 0.0);
     for (const char* version : {"00 00 00 00", "01 00 00 00"}) {
         Tvertex n;
-        ReadBytes(Bytes(version) + Bytes("07 00 00 00"), [&](int h) { n.LoadFromFile(h); }, &left);
+        ReadBytes(
+            Bytes(version) + Bytes("07 00 00 00"), [&](int h) { n.LoadFromFile(h); }, &left);
         EXPECT_EQ(left, 4);
         EXPECT_EQ(n.GetNumber(), 0);
     }

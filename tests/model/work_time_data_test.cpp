@@ -71,8 +71,8 @@ TEST_F(LabelFixture, HitTestUsesTheTextBoxOnly)
         TPoint p;
         int result;
     } cases[] = {
-        {{left, top}, 1},          {{right, 200}, 1},         {{left - 1, 150}, -1},
-        {{left, 201}, -1},         {{right + 1, top}, -1},    {{left + 1, top - 1}, -1}, // in the gap above the text
+        {{left, top}, 1},  {{right, 200}, 1},      {{left - 1, 150}, -1},
+        {{left, 201}, -1}, {{right + 1, top}, -1}, {{left + 1, top - 1}, -1}, // in the gap above the text
     };
     for (const auto& c : cases) EXPECT_EQ(label.HitTest(c.p, dm), c.result) << c.p.x << "," << c.p.y;
     const TPoint center = label.GetCenter(dm);
@@ -162,7 +162,8 @@ TEST(TimeLabel, Record)
     for (const char* version : {"01 00 00 00", "04 00 00 00"}) {
         TWorkTimeData other;
         std::int64_t left = -1;
-        ReadBytes(Bytes(version) + bytes.substr(4), [&](int h) { other.LoadFromFile(h); }, &left);
+        ReadBytes(
+            Bytes(version) + bytes.substr(4), [&](int h) { other.LoadFromFile(h); }, &left);
         EXPECT_EQ(left, static_cast<std::int64_t>(bytes.size() - 4));
         EXPECT_TRUE(other.IsEqual(TWorkTimeData()));
     }

@@ -64,10 +64,10 @@ TEST(WorkdataResources, FindAndMerge)
                                         Use("2", "c", 0, 4), Use("2", "c", 0, 4)};
     const auto merged = Tworkdata::MergeResourceUses(current, added);
     ASSERT_EQ(merged.size(), 4u);
-    EXPECT_EQ(merged[0].TotalAmount, 10);   // 5 + 2 + 3
-    EXPECT_EQ(merged[0].DayAmount, 2.0f);   // kept from the current list
-    EXPECT_EQ(merged[1].NameSpec, "b");     // same number, other name: appended
-    EXPECT_EQ(merged[2].Number, "2");       // duplicates the current list lacks: both appended
+    EXPECT_EQ(merged[0].TotalAmount, 10); // 5 + 2 + 3
+    EXPECT_EQ(merged[0].DayAmount, 2.0f); // kept from the current list
+    EXPECT_EQ(merged[1].NameSpec, "b");   // same number, other name: appended
+    EXPECT_EQ(merged[2].Number, "2");     // duplicates the current list lacks: both appended
     EXPECT_EQ(merged[3].Number, "2");
     EXPECT_EQ(Tworkdata::MergeResourceUses({}, added).size(), added.size());
 }

@@ -120,14 +120,14 @@ std::string DefaultRecord()
 {
     Tworkdata d;
     const std::string solid = "\xca\xb5\xcf\xdf";
-    return Int(6) + Int(5) + std::string(5, '\0') +                                          // flags
-           Int(5) + Dbl(0) + Dbl(0) + Dbl(0) + Dbl(-0.01) + Dbl(-100.0) +                    // numbers
-           Int(6) + Int(1) + Int(0) + Int(0) + Int(0) + Int(0) + Int(0) +                    // integers
-           Int(1) + Int(0x0000FFFF) +                                                         // line colour
+    return Int(6) + Int(5) + std::string(5, '\0') +                       // flags
+           Int(5) + Dbl(0) + Dbl(0) + Dbl(0) + Dbl(-0.01) + Dbl(-100.0) + // numbers
+           Int(6) + Int(1) + Int(0) + Int(0) + Int(0) + Int(0) + Int(0) + // integers
+           Int(1) + Int(0x0000FFFF) +                                     // line colour
            Int(8) + Text("") + Text(solid) + Text(workkind::Real) + Text("") + Text("") + Text("") + Text("") +
-           Text("") +                                                                         // texts
+           Text("") + // texts
            Of([&](int h) { d.font.Get().SaveToFile(h); }) + Of([&](int h) { d.ownBarStyle.Get().SaveToFile(h); }) +
-           Int(0) +                                                                           // custom information
+           Int(0) + // custom information
            Of([&](int h) { d.resList.SaveToFile(h); });
 }
 
@@ -176,7 +176,8 @@ TEST(WorkdataRecord, Version6ListsOfOtherLengths)
         SCOPED_TRACE(c.name);
         Tworkdata d;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(Int(6) + c.flags + rest + "z", [&](int h) { d.LoadFromFile(h); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            Int(6) + c.flags + rest + "z", [&](int h) { d.LoadFromFile(h); }, &left));
         EXPECT_EQ(left, 1);
         EXPECT_EQ(d.customLineStyle, c.lineStyle);
         EXPECT_EQ(d.critical, c.critical);
@@ -187,13 +188,15 @@ TEST(WorkdataRecord, Version6ListsOfOtherLengths)
     for (std::int32_t v : {7, 9}) {
         Tworkdata d;
         std::int64_t left = -1;
-        ReadBytes(Int(v) + DefaultRecord().substr(4), [&](int h) { d.LoadFromFile(h); }, &left);
+        ReadBytes(
+            Int(v) + DefaultRecord().substr(4), [&](int h) { d.LoadFromFile(h); }, &left);
         EXPECT_EQ(left, 0);
     }
     for (std::int32_t v : {0, 1}) {
         Tworkdata d;
         std::int64_t left = -1;
-        ReadBytes(Int(v) + "abcd", [&](int h) { d.LoadFromFile(h); }, &left);
+        ReadBytes(
+            Int(v) + "abcd", [&](int h) { d.LoadFromFile(h); }, &left);
         EXPECT_EQ(left, 4);
     }
 }
@@ -208,7 +211,12 @@ std::string OlderRecord(std::int32_t version)
                     Text("m3") + Int(0) /* no uses */ + Text("budget") + Text("spare") + Dbl(0) + Dbl(0) + Int(17) +
                     Dbl(0.5);
     if (version >= 3) r += Dbl(40.0);
-    if (version >= 4) r += Int(1) + Of([](int h) { TGanttgraStyle s; s.Height = 11; s.SaveToFile(h); });
+    if (version >= 4)
+        r += Int(1) + Of([](int h) {
+                 TGanttgraStyle s;
+                 s.Height = 11;
+                 s.SaveToFile(h);
+             });
     if (version >= 5) {
         TShowDataList list{TGanttShowData(2, -1)};
         r += Of([&](int h) { WriteShowDataList(list, h); });
@@ -222,7 +230,8 @@ TEST(WorkdataRecord, Versions2To5)
         SCOPED_TRACE(v);
         Tworkdata d;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(OlderRecord(v) + "z", [&](int h) { d.LoadFromFile(h); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            OlderRecord(v) + "z", [&](int h) { d.LoadFromFile(h); }, &left));
         EXPECT_EQ(left, 1);
         EXPECT_EQ(d.name, "name");
         EXPECT_TRUE(d.customFont);
@@ -251,8 +260,8 @@ TEST(WorkdataRecord, OldestLayoutByProgramVersion)
     // Font body of the oldest records: colour, stream name, size.
     const std::string fontBody = Int(0xFF) + Text("Arial") + Int(10);
     auto record = [&](double v) {
-        std::string r = Text("old") + fontBody + Bytes("00 00 00 01") + Int(2) + Int(0) + Text("s") + Int(0) +
-                        Int(0) + Flt(2.7f) + Text("t") + Int(0) + Int(0) + Flt(1.0f) + Bytes("00");
+        std::string r = Text("old") + fontBody + Bytes("00 00 00 01") + Int(2) + Int(0) + Text("s") + Int(0) + Int(0) +
+                        Flt(2.7f) + Text("t") + Int(0) + Int(0) + Flt(1.0f) + Bytes("00");
         if (v >= 1.2) r += Text("c") + Text("g") + Int(9) + Dbl(3.0);
         if (v >= 1.28) r += Text("u");
         r += Int(0); // resource uses
@@ -273,7 +282,8 @@ TEST(WorkdataRecord, OldestLayoutByProgramVersion)
         Tworkdata d;
         d.completionRatio = 0.75; // left as it was when the record has none
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(record(c.v), [&](int h) { d.LoadFromFileOld(h, c.v); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            record(c.v), [&](int h) { d.LoadFromFileOld(h, c.v); }, &left));
         EXPECT_EQ(left, 0);
         EXPECT_EQ(d.name, "old");
         EXPECT_EQ(d.duration, static_cast<double>(2.7f)); // taken unchanged
@@ -359,7 +369,8 @@ TEST(WorkdataRecord, ReadBackHoldsNoMoreThanTheSavedWork)
     } cases[] = {
         {"a new work", [](Tworkdata&) {}},
         {"a work with a long name", [](Tworkdata& d) { d.name = std::string(40, 'n'); }},
-        {"a work with a resource row", [](Tworkdata& d) {
+        {"a work with a resource row",
+         [](Tworkdata& d) {
              d.resList.GetItems()[0].GetRecSource().Id = 3;
              d.resList.GetItems()[0].GetRecSource().Amount = 7;
          }},

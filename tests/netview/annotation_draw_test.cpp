@@ -127,7 +127,7 @@ TEST(AnnotationGeometry, HitTestAndGrip)
         bool body;
         bool grip;
     } cases[] = {
-        {{29 - 3.5, 100}, false, false}, {{29 - 3.4, 100}, true, false}, {{80, 60 - 3.4}, true, false},
+        {{29 - 3.5, 100}, false, false}, {{29 - 3.4, 100}, true, false},   {{80, 60 - 3.4}, true, false},
         {{129, 160}, true, true},        {{129 + 3.5, 160}, false, false}, {{129 + 3.4, 160}, true, true},
         {{80, 160 + 3.6}, false, false},
     };
@@ -150,7 +150,8 @@ TEST(AnnotationGeometry, MoveAndResize)
     const struct {
         TPosition2D to;
         double w, h;
-    } cases[] = {{{158, 230}, 100, 150}, {{10, 10}, 10, 10}, {{58 + 300, 80 + 8}, 10, 10}, {{58 + 11, 80 + 11}, 11, 11}};
+    } cases[] = {
+        {{158, 230}, 100, 150}, {{10, 10}, 10, 10}, {{58 + 300, 80 + 8}, 10, 10}, {{58 + 11, 80 + 11}, 11, 11}};
     for (const auto& c : cases) {
         a.ResizeTo(v.plan, c.to);
         EXPECT_DOUBLE_EQ(a.width, c.w);

@@ -14,8 +14,8 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <map>
 #include <string>
@@ -182,7 +182,8 @@ TEST(DurationLabelScale, DurationsInkedAtScaleTwoAndAtZoomTwoHundred)
                 EXPECT_GT(DifferingIn(with, without, device), 0) << "no duration of " << work;
                 const QImage clippedWith = Paint(kind, zoom, true, &r);
                 const QImage clippedWithout = Paint(kind, zoom, false, &r);
-                EXPECT_GT(DifferingIn(clippedWith, clippedWithout, device), 0) << "no duration of " << work << " clipped";
+                EXPECT_GT(DifferingIn(clippedWith, clippedWithout, device), 0)
+                    << "no duration of " << work << " clipped";
                 // Clipped, the durations change nothing outside the rectangle.
                 EXPECT_EQ(DifferingIn(clippedWith, clippedWithout, clippedWith.rect()),
                           DifferingIn(clippedWith, clippedWithout, device))

@@ -15,8 +15,8 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -60,8 +60,7 @@ double WidthWithoutFlag(const Tpertgra& plan)
         return maxX + 2.0 * margin - plan.GetOrigin().x;
     }
     if (!plan.showGrid) return axis + 2.0 * margin;
-    return plan.GetGroupColumnWidth() + frame.GetRulerTitleWidth() + axis + frame.RightMargin +
-           frame.GetExplainWidth();
+    return plan.GetGroupColumnWidth() + frame.GetRulerTitleWidth() + axis + frame.RightMargin + frame.GetExplainWidth();
 }
 
 // Paints the plan at a scale into an image of the given size, on the
@@ -137,8 +136,9 @@ TEST(FinishFlagExtent, EveryDrawnPixelLiesInsideTheDrawingWidth)
         const QSize room(edge + 80, static_cast<int>(plan.GetImageHeight(size)) + 20);
         const QImage withFlag = Paint(plan, c.scale, room);
         // The picture as an output of the drawing's width would hold it.
-        ASSERT_TRUE(withFlag.copy(0, 0, edge, room.height()).save(QString::fromStdString(
-            testsupport::TestOutputPath(std::string("finish_flag_") + c.name + ".png"))));
+        ASSERT_TRUE(withFlag.copy(0, 0, edge, room.height())
+                        .save(QString::fromStdString(
+                            testsupport::TestOutputPath(std::string("finish_flag_") + c.name + ".png"))));
         // The flag's pixels are those that go when the flag is switched off.
         plan.SetShowFinishFlag(false);
         const QImage withoutFlag = Paint(plan, c.scale, room);
@@ -147,8 +147,8 @@ TEST(FinishFlagExtent, EveryDrawnPixelLiesInsideTheDrawingWidth)
             // The pennant's far corner stands 34 units right of the last
             // node's edge and 16 above its centre.
             const Tvertex* last = plan.GetHighestNumberedNode();
-            const int tip = static_cast<int>((last->GetPosition().x + plan.GetDrawMetrics().nodeHalfWidth + 34) *
-                                             c.scale);
+            const int tip =
+                static_cast<int>((last->GetPosition().x + plan.GetDrawMetrics().nodeHalfWidth + 34) * c.scale);
             EXPECT_GE(flagRight, tip);
             EXPECT_LT(flagRight, edge);
         } else {

@@ -34,7 +34,8 @@ struct PlainAxis {
     {
         std::vector<Tdisplace> list;
         const TPrjCalendar c = plan.GetCalendar();
-        for (const auto& d : plan.displacements) list.push_back({c.ShiftOverRestDays(d->time), d->width, d->smallestOffset});
+        for (const auto& d : plan.displacements)
+            list.push_back({c.ShiftOverRestDays(d->time), d->width, d->smallestOffset});
         return list;
     }
     double S(double t) const { return plan.scaleIntervals.TimeToX(t); }
@@ -99,12 +100,8 @@ TEST(TimeAxis, XToTimeAroundARecord)
         double offset;
     };
     const Case cases[] = {
-        {5.0, T - 1.1574074074074074e-6, 0.0},
-        {10.0, T, 10.0},
-        {20.0, T, 20.0},
-        {28.0 + 1e-10, T, 28.0 + 1e-10},
-        {28.0 + 14.5, T + 1.0, 0.0},
-        {-14.5, T - 1.0, 0.0},
+        {5.0, T - 1.1574074074074074e-6, 0.0}, {10.0, T, 10.0},       {20.0, T, 20.0}, {28.0 + 1e-10, T, 28.0 + 1e-10},
+        {28.0 + 14.5, T + 1.0, 0.0},           {-14.5, T - 1.0, 0.0},
     };
     for (const Case& c : cases) {
         double offset = -1.0;
@@ -171,7 +168,7 @@ TEST(TimeAxis, RowsAndRowLines)
         double y;
         bool near;
     };
-    const Case cases[] = {{150.0 + 7.9, true}, {150.0 + 8.0, false}, {150.0 - 7.9, true}, {100.0 - 7.9, true},
+    const Case cases[] = {{150.0 + 7.9, true},  {150.0 + 8.0, false}, {150.0 - 7.9, true}, {100.0 - 7.9, true},
                           {100.0 - 8.1, false}, {5000.0 + 3.0, true}, {125.0, false}};
     for (const Case& c : cases) EXPECT_EQ(plan.IsNearRowLine(c.y, 8.0), c.near) << c.y;
     // A row height of 0 from a file divides as 1.

@@ -486,7 +486,8 @@ TEST(HitTests, TimeParameterLabelsAsThePlainWalk)
     plan->GetWorks(works);
     std::mt19937 rng(9);
     for (std::size_t i = 0; i < works.size(); i += 4)
-        works[i]->SetLabelOffset(static_cast<std::int32_t>(rng() % 60) - 30, static_cast<std::int32_t>(rng() % 60) - 30);
+        works[i]->SetLabelOffset(static_cast<std::int32_t>(rng() % 60) - 30,
+                                 static_cast<std::int32_t>(rng() % 60) - 30);
     for (Tedge* w : works) w->DrawNameAndTimeData(mode, *plan);
     std::uniform_real_distribution<double> near(-25.0, 25.0);
     int found = 0;
@@ -504,6 +505,7 @@ TEST(HitTests, TimeParameterLabelsAsThePlainWalk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, IndexedHits,
-                         ::testing::Values(GeneratedCase{300, 1, 1}, GeneratedCase{2000, 2, 1}, GeneratedCase{2000, 3, 2}));
+                         ::testing::Values(GeneratedCase{300, 1, 1}, GeneratedCase{2000, 2, 1},
+                                           GeneratedCase{2000, 3, 2}));
 
 } // namespace

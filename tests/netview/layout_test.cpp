@@ -419,7 +419,8 @@ TEST(FastPasses, SpacingPassMatchesThePairByPairLoop)
         int works;
         unsigned seed, rows;
     };
-    for (const Case c : {Case{300, 11, 12}, Case{2000, 11, 12}, Case{2000, 4, 3}, Case{3000, 7, 200}, Case{4000, 2, 40}}) {
+    for (const Case c :
+         {Case{300, 11, 12}, Case{2000, 11, 12}, Case{2000, 4, 3}, Case{3000, 7, 200}, Case{4000, 2, 40}}) {
         auto fast = GeneratedWithRows(c.works, c.seed, c.rows);
         std::unique_ptr<Tpertgra> plain(fast->Clone());
         plain->SetViewKind(1);

@@ -9,19 +9,16 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
-#include <gtest/gtest.h>
 
 namespace {
 
-QString OutputPath(const char* name)
-{
-    return QString::fromStdString(testsupport::TestOutputPath(name));
-}
+QString OutputPath(const char* name) { return QString::fromStdString(testsupport::TestOutputPath(name)); }
 
 TEST(NetworkRender, LabelsMeasuredWithTheCjkFont)
 {

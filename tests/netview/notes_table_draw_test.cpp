@@ -9,10 +9,10 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
@@ -60,7 +60,10 @@ struct ColumnPlan : ::testing::Test {
         cell.printColor = kTextPrint;
         plan.AddGroupCell(cell);
     }
-    int Right(const TPertDrawMode& m) const { return static_cast<int>(plan.GetImageWidth(m) - plan.GetSideLegendWidth(m)); }
+    int Right(const TPertDrawMode& m) const
+    {
+        return static_cast<int>(plan.GetImageWidth(m) - plan.GetSideLegendWidth(m));
+    }
 };
 
 TEST_F(ColumnPlan, BorderTextsAndDividersOfEachCell)
@@ -84,7 +87,8 @@ TEST_F(ColumnPlan, BorderTextsAndDividersOfEachCell)
         {kOutputPrinter, 2.0, 10, kBorderPrint, kTextPrint, 5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.outputKind << ", scale " << c.scale << ", frame " << c.frameWidth);
+        SCOPED_TRACE(testing::Message() << "kind " << c.outputKind << ", scale " << c.scale << ", frame "
+                                        << c.frameWidth);
         plan.GetGrid()->FrameLineWidth = c.frameWidth;
         mode.OutputKind = c.outputKind;
         mode.ScaleX = mode.ScaleY = c.scale;
@@ -95,8 +99,8 @@ TEST_F(ColumnPlan, BorderTextsAndDividersOfEachCell)
 
         const auto lines = canvas.Find("LineTo");
         ASSERT_EQ(lines.size(), 3u); // the border and two dividers
-        const double bottom = 100 + plan.GetTotalHeight(plan.GetContentHeight(c.outputKind)) -
-                              plan.GetGrid()->GetExplainHeight();
+        const double bottom =
+            100 + plan.GetTotalHeight(plan.GetContentHeight(c.outputKind)) - plan.GetGrid()->GetExplainHeight();
         EXPECT_EQ(lines[0]->Args, (std::vector<int>{at(130), at(100), at(130), at(bottom)}));
         const int dividers[] = {200, 260};
         for (int i = 0; i < 2; ++i)
@@ -185,7 +189,8 @@ TEST_F(ColumnPlan, HitsAfterCellsWereInsertedAndDeleted)
         {"three cells", [] {}, {{100, 100}, {200, 60}, {260, 40}}},
         {"the middle cell deleted, before a layout", [&] { plan.groups.DeleteCell(1); }, {{100, 100}, {260, 40}}},
         {"laid out by drawing", [&] { plan.groups.Draw(plan, mode); }, {{100, 100}, {200, 40}}},
-        {"a cell inserted first, before a layout", [&] { plan.InsertGroupCell(0, inserted); },
+        {"a cell inserted first, before a layout",
+         [&] { plan.InsertGroupCell(0, inserted); },
          {{400, 30}, {100, 100}, {200, 40}}},
         {"laid out by drawing", [&] { plan.groups.Draw(plan, mode); }, {{100, 30}, {130, 100}, {230, 40}}},
         {"the last cell deleted", [&] { plan.groups.DeleteCell(2); }, {{100, 30}, {130, 100}}},

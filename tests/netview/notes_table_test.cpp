@@ -77,19 +77,42 @@ TEST(NotesTable, IndexesOutOfRangeChangeNothing)
         int countAfter;
         bool took;
     } cases[] = {
-        {"insert into an empty column", [](Tfenzuarray& c) {
+        {"insert into an empty column",
+         [](Tfenzuarray& c) {
              Tfenzuarray empty;
              const bool took = empty.InsertCell(0, Cell(5)) != nullptr;
              c = empty;
              return took;
-         }, 0, false},
-        {"insert at the count appends", [](Tfenzuarray& c) { return c.InsertCell(2, Cell(5, "x")) != nullptr; }, 3, true},
+         },
+         0, false},
+        {"insert at the count appends", [](Tfenzuarray& c) { return c.InsertCell(2, Cell(5, "x")) != nullptr; }, 3,
+         true},
         {"insert past the count", [](Tfenzuarray& c) { return c.InsertCell(3, Cell(5)) != nullptr; }, 2, false},
         {"insert before the start", [](Tfenzuarray& c) { return c.InsertCell(-1, Cell(5)) != nullptr; }, 2, false},
-        {"delete the first", [](Tfenzuarray& c) { c.DeleteCell(0); return true; }, 1, true},
-        {"delete past the end", [](Tfenzuarray& c) { c.DeleteCell(2); return false; }, 2, false},
-        {"set past the end", [](Tfenzuarray& c) { c.SetItem(2, Cell(5)); return false; }, 2, false},
-        {"set a cell", [](Tfenzuarray& c) { c.SetItem(1, Cell(5, "x")); return true; }, 2, true},
+        {"delete the first",
+         [](Tfenzuarray& c) {
+             c.DeleteCell(0);
+             return true;
+         },
+         1, true},
+        {"delete past the end",
+         [](Tfenzuarray& c) {
+             c.DeleteCell(2);
+             return false;
+         },
+         2, false},
+        {"set past the end",
+         [](Tfenzuarray& c) {
+             c.SetItem(2, Cell(5));
+             return false;
+         },
+         2, false},
+        {"set a cell",
+         [](Tfenzuarray& c) {
+             c.SetItem(1, Cell(5, "x"));
+             return true;
+         },
+         2, true},
     };
     for (const auto& c : cases) {
         Tfenzuarray column = Column({30, 40});
@@ -115,9 +138,9 @@ TEST(NotesTable, CellHitsAreStrict)
         double x, y;
         bool inside, onLine;
     } cases[] = {
-        {50, 150, false, false},   {90, 100, false, false}, {51, 101, true, false},  {129.9, 199.9, true, true},
-        {90, 197.1, true, true},   {90, 197.0, true, false}, {90, 202.9, false, true}, {90, 203.0, false, false},
-        {500, 199, false, true},
+        {50, 150, false, false},    {90, 100, false, false},   {51, 101, true, false},
+        {129.9, 199.9, true, true}, {90, 197.1, true, true},   {90, 197.0, true, false},
+        {90, 202.9, false, true},   {90, 203.0, false, false}, {500, 199, false, true},
     };
     for (const auto& p : cases) {
         EXPECT_EQ(c.Contains({p.x, p.y}), p.inside) << p.x << ',' << p.y;
@@ -175,7 +198,8 @@ TEST(NotesTable, RecordBytesAndRoundTrip)
     Tfenzuarray read;
     read.cells.push_back(Cell(1)); // reading appends to what the column holds
     std::int64_t left = -1;
-    EXPECT_FALSE(ReadBytes(written + I32(9), [&](int h) { read.LoadFromFile(h); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        written + I32(9), [&](int h) { read.LoadFromFile(h); }, &left));
     EXPECT_EQ(left, 4);
     ASSERT_EQ(read.GetCount(), 2);
     read.DeleteCell(0);
@@ -204,7 +228,9 @@ TEST(NotesTable, OlderAndUnknownRecords)
         Tfenzu cell;
         cell.spare = 6;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(c.bytes + I32(9), [&](int h) { c.read(cell, h); }, &left)) << c.what;
+        EXPECT_FALSE(ReadBytes(
+            c.bytes + I32(9), [&](int h) { c.read(cell, h); }, &left))
+            << c.what;
         EXPECT_EQ(left, 4) << c.what;
         EXPECT_EQ(cell.spare, 6) << c.what;
         if (c.taken) {
@@ -220,20 +246,23 @@ TEST(NotesTable, OlderAndUnknownRecords)
                 Tfenzu d;
                 d.spare = 6;
                 return d;
-            }())) << c.what;
+            }()))
+                << c.what;
         }
     }
 
     // The unversioned column of the oldest files, and a column below version 2.
     Tfenzuarray old;
-    EXPECT_FALSE(ReadBytes(F64(5) + F64(6) + F64(7) + F64(8) + I32(1) + v2Body, [&](int h) { old.LoadFromFileOld(h); }));
+    EXPECT_FALSE(
+        ReadBytes(F64(5) + F64(6) + F64(7) + F64(8) + I32(1) + v2Body, [&](int h) { old.LoadFromFileOld(h); }));
     EXPECT_EQ(old.position.x, 5.0);
     EXPECT_EQ(old.columnWidth, 8.0);
     ASSERT_EQ(old.GetCount(), 1);
     EXPECT_EQ(old.GetItem(0).text, "ab");
     Tfenzuarray low;
     std::int64_t left = -1;
-    EXPECT_FALSE(ReadBytes(I32(1) + F64(5), [&](int h) { low.LoadFromFile(h); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        I32(1) + F64(5), [&](int h) { low.LoadFromFile(h); }, &left));
     EXPECT_EQ(left, 8);
     EXPECT_TRUE(low.IsEqual(Tfenzuarray()));
 }

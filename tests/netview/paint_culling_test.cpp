@@ -14,9 +14,9 @@
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
@@ -46,7 +46,8 @@ std::unique_ptr<Tpertgra> NamedPlan(int works, bool timeLabels, unsigned seed)
         for (int k = 0; k < length; ++k) name += syllable;
         list[i]->SetName(name + std::to_string(i));
         if (rng() % 40 == 0 && !list[i]->IsDummy()) list[i]->GetWorkdata()->SetType(workkind::Milestone);
-        if (rng() % 25 == 0) list[i]->SetLabelOffset(static_cast<int>(rng() % 200) - 100, static_cast<int>(rng() % 160) - 80);
+        if (rng() % 25 == 0)
+            list[i]->SetLabelOffset(static_cast<int>(rng() % 200) - 100, static_cast<int>(rng() % 160) - 80);
         list[i]->SetRow(rng() % 30);
     }
     plan->UpdateNodeRows();

@@ -1,6 +1,8 @@
 // The sample plans painted through Tpertgra::Draw in each network view kind,
 // in print and in screen colours, written as PNG under test-output/ to be
 // looked at, with probes of what each view must show.
+#include "calendar/chart_frame.h"
+#include "calendar/time_data_flags.h"
 #include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "core/text_layout.h"
@@ -9,29 +11,21 @@
 #include "plan/pertgra.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/text.h"
-#include "calendar/chart_frame.h"
-#include "calendar/time_data_flags.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
 namespace {
 
-std::filesystem::path SamplePath(const char* name)
-{
-    return testsupport::SamplePlanPath(name);
-}
+std::filesystem::path SamplePath(const char* name) { return testsupport::SamplePlanPath(name); }
 
-QString OutputPath(const std::string& name)
-{
-    return QString::fromStdString(testsupport::TestOutputPath(name));
-}
+QString OutputPath(const std::string& name) { return QString::fromStdString(testsupport::TestOutputPath(name)); }
 
 QImage Paint(Tpertgra& plan, int kind, int outputKind)
 {
@@ -95,8 +89,9 @@ TEST(PlanPaintRender, SampleInEveryNetworkView)
         if (c.kind != 2) {
             EXPECT_GT(Ink(image, QRect(0, 0, width, static_cast<int>(origin.y - plan.titleGap)), background), 200)
                 << "the title";
-            EXPECT_GT(Ink(image, QRect(0, static_cast<int>(origin.y), width,
-                                       static_cast<int>(plan.GetChartTop() - origin.y)), background),
+            EXPECT_GT(Ink(image,
+                          QRect(0, static_cast<int>(origin.y), width, static_cast<int>(plan.GetChartTop() - origin.y)),
+                          background),
                       1000)
                 << "the rulers";
         }
@@ -105,8 +100,9 @@ TEST(PlanPaintRender, SampleInEveryNetworkView)
             plan.GetNodeRadius(rx, ry);
             for (const Tvertex* v : plan.GetNodes()) {
                 const TPosition2D at = v->GetPosition();
-                EXPECT_GT(Ink(image, QRect(static_cast<int>(at.x - rx), static_cast<int>(at.y - ry),
-                                           static_cast<int>(2 * rx) + 1, static_cast<int>(2 * ry) + 1),
+                EXPECT_GT(Ink(image,
+                              QRect(static_cast<int>(at.x - rx), static_cast<int>(at.y - ry),
+                                    static_cast<int>(2 * rx) + 1, static_cast<int>(2 * ry) + 1),
                               background),
                           0)
                     << "node " << v->GetNumber();

@@ -4,14 +4,14 @@
 // feedback, the layout before an output and the readying of the schedule.
 #include "calendar/chart_frame.h"
 #include "calendar/rest_days.h"
-#include "gantt/gantt.h"
 #include "core/draw_mode.h"
 #include "core/record_io.h"
+#include "gantt/gantt.h"
 #include "model/work_kinds.h"
 #include "model/workdata.h"
-#include "plan/biaozhu.h"
 #include "netview/logical_layout.h"
 #include "netview/plan_paint.h"
+#include "plan/biaozhu.h"
 #include "platform/messagebox.h"
 #include "platform/recording_canvas.h"
 #include "platform/saturate.h"
@@ -37,9 +37,9 @@ std::string Describe(const TCanvasCall& c)
     std::ostringstream s;
     s << c.Op;
     for (int a : c.Args) s << ' ' << a;
-    s << " |" << platform::Utf16ToUtf8(c.Text) << "| pen " << c.Pen.Color << '/' << c.Pen.Width
-      << '/' << c.Pen.Style << '/' << c.Pen.Mode << " brush " << c.Brush.Color << '/' << c.Brush.Style << " font "
-      << c.Font.Height() << '/' << c.Font.Color;
+    s << " |" << platform::Utf16ToUtf8(c.Text) << "| pen " << c.Pen.Color << '/' << c.Pen.Width << '/' << c.Pen.Style
+      << '/' << c.Pen.Mode << " brush " << c.Brush.Color << '/' << c.Brush.Style << " font " << c.Font.Height() << '/'
+      << c.Font.Color;
     return s.str();
 }
 
@@ -141,12 +141,27 @@ TEST(PlanPaint, LayersInOrderForEachNetworkView)
         std::vector<Layer> layers;
     };
     const Case cases[] = {
-        {"time-scaled with frame", 1, true, false, true, true,
+        {"time-scaled with frame",
+         1,
+         true,
+         false,
+         true,
+         true,
          {Frame(), Title(), Notes(), Curves(), WorksAndNodes(), Flag(), Progress(), Annotations()}},
-        {"time-scaled, no curves", 1, true, false, false, false,
+        {"time-scaled, no curves",
+         1,
+         true,
+         false,
+         false,
+         false,
          {Frame(), Title(), Notes(), WorksAndNodes(), Flag(), Annotations()}},
         {"time-scaled without frame", 1, false, false, true, true, {WorksAndNodes(), Flag(), Annotations()}},
-        {"time-scaled without frame, title kept", 1, false, true, true, true,
+        {"time-scaled without frame, title kept",
+         1,
+         false,
+         true,
+         true,
+         true,
          {Title(), WorksAndNodes(), Flag(), Annotations()}},
         {"logical", 2, true, false, true, true, {WorksAndNodes(), Flag()}},
         {"logical, title kept", 2, true, true, true, true, {Title(), WorksAndNodes(), Flag()}},
@@ -332,8 +347,8 @@ TEST(TitleBlock, LinesSplitAtBackslashesFrameAndUnderline)
         double xs, ys;
         bool frame, underline;
     };
-    const Case cases[] = {{1, 1, true, true}, {1, 1, false, false}, {2, 1, true, false}, {1, 2, false, true},
-                          {1.5, 0.5, true, true}};
+    const Case cases[] = {
+        {1, 1, true, true}, {1, 1, false, false}, {2, 1, true, false}, {1, 2, false, true}, {1.5, 0.5, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.xs) + " " + std::to_string(c.ys));
         PaintPlan p(1);

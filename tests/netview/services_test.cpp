@@ -26,7 +26,7 @@ TEST(PlanServices, ColoursByOutputKind)
         TColor expected;
     };
     const Case cases[] = {{0, true, 0x222222}, {0, false, 0x111111}, {6, true, 0x111111},
-                          {9, true, 0x111111}, {3, true, 0}, {1, true, 0}};
+                          {9, true, 0x111111}, {3, true, 0},         {1, true, 0}};
     for (const Case& c : cases) {
         plan.metrics.useScreenColors = c.ownScreen ? 1 : 0;
         TPertDrawMode mode;
@@ -50,8 +50,11 @@ TEST(PlanServices, PagesAndPrintZoom)
         double drawingW, drawingH, printableW, printableH;
         int across, down;
     };
-    const Case cases[] = {{400, 100, 277, 190, 2, 1}, {277, 190, 277, 190, 1, 1}, {400, 100, 0, 190, 0, 0},
-                          {400, 100, 277, -5, 0, 0}, {0, 0, 277, 190, 0, 0}};
+    const Case cases[] = {{400, 100, 277, 190, 2, 1},
+                          {277, 190, 277, 190, 1, 1},
+                          {400, 100, 0, 190, 0, 0},
+                          {400, 100, 277, -5, 0, 0},
+                          {0, 0, 277, 190, 0, 0}};
     for (const Case& c : cases) {
         std::int32_t across = -1, down = -1;
         Tpertgra::GetPageCounts(c.drawingW, c.drawingH, c.printableW, c.printableH, across, down);
@@ -187,9 +190,10 @@ TEST(NodeDrag, RowAtPoint)
         int row;
     };
     const Case cases[] = {
-        {0, 154, 1}, {0, 195, 2 /* own row */}, {0, 125, -1}, {9, 154, -1}, {0, 200, -1},
-        {0, 80, 0},  // 20 above the chart top
-        {0, 40, -1}, // 60 above: below row 0, refused
+        {0, 154, 1},  {0, 195, 2 /* own row */},
+        {0, 125, -1}, {9, 154, -1},
+        {0, 200, -1}, {0, 80, 0}, // 20 above the chart top
+        {0, 40, -1},              // 60 above: below row 0, refused
         {0, -60, -1}, {0, 351, 5},
     };
     for (const Case& c : cases) {

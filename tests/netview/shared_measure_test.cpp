@@ -13,8 +13,8 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <random>
 #include <vector>
@@ -71,9 +71,8 @@ TEST(SharedMeasure, LabelsOfAPassMeasureAsFreshCanvasesDo)
         int fontSize; // 0: the plan's name font
     };
     const Case cases[] = {
-        {0, 1, 4.0, &rebar, 0},     {1, 2, 3.0, &rebar, 22},    {1, 3, 6.0, &concrete, 0},
-        {2, 4, 2.5, &concrete, 7},  {3, 5, 5.0, &rebar, 7},     {4, 5, 1.5, &concrete, 22},
-        {5, 6, 2.0, &rebar, 0},
+        {0, 1, 4.0, &rebar, 0}, {1, 2, 3.0, &rebar, 22},    {1, 3, 6.0, &concrete, 0}, {2, 4, 2.5, &concrete, 7},
+        {3, 5, 5.0, &rebar, 7}, {4, 5, 1.5, &concrete, 22}, {5, 6, 2.0, &rebar, 0},
     };
     for (const Case& c : cases) {
         Tedge* w = b.Named(b.Work(c.from, c.to, c.duration), *c.name);

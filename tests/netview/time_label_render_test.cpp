@@ -7,10 +7,10 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -84,12 +84,12 @@ TEST_F(LabelPlan, StandsOnTopOfTheNameMovedByTheOffset)
         int dx, dy;
         double sx, sy;
     } cases[] = {{0, 0, 1.0, 1.0}, {5, -7, 1.0, 1.0}, {-12, 30, 1.0, 1.0}, {0, 0, 2.0, 2.0},
-                 {3, 4, 1.5, 1.5}, {0, 0, 1.0, 3.0},   {5, -7, 3.0, 1.0},   {3, 4, 2.0, 3.0}};
+                 {3, 4, 1.5, 1.5}, {0, 0, 1.0, 3.0},  {5, -7, 3.0, 1.0},   {3, 4, 2.0, 3.0}};
     for (Tedge* w : {critical, first}) {
         w->GetWorkdata()->placement = 1;
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << w->GetName() << " offset " << c.dx << "," << c.dy << " scales " << c.sx
-                                            << " by " << c.sy);
+            SCOPED_TRACE(testing::Message()
+                         << w->GetName() << " offset " << c.dx << "," << c.dy << " scales " << c.sx << " by " << c.sy);
             w->SetLabelOffset(c.dx, c.dy);
             mode.ScaleX = c.sx;
             mode.ScaleY = c.sy;
@@ -314,8 +314,7 @@ TEST_F(LabelPlan, RowLineColourByViewAndOutput)
         int viewKind;
         int outputKind;
         TColor expected;
-    } cases[] = {{1, 0, kNetworkFrameLine}, {2, 0, kNetworkFrameLine}, {0, 0, kGanttFrameLine},
-                 {1, 99, clBlack}};
+    } cases[] = {{1, 0, kNetworkFrameLine}, {2, 0, kNetworkFrameLine}, {0, 0, kGanttFrameLine}, {1, 99, clBlack}};
     for (const Case& c : cases) {
         plan.SetViewKind(c.viewKind);
         TPertDrawMode m;

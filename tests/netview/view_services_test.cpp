@@ -120,7 +120,8 @@ TEST(ViewServices, TimeDataFlagsReachEveryWork)
     b.Calendar();
     b.Nodes(3);
     std::vector<Tedge*> works = {b.Work(0, 1, 3.0), b.Work(1, 2, 2.0), b.Work(0, 2, 1.0)};
-    const bool cases[][6] = {{false, true, false, true, false, true}, {true, true, true, true, true, true},
+    const bool cases[][6] = {{false, true, false, true, false, true},
+                             {true, true, true, true, true, true},
                              {false, false, false, false, false, false}};
     for (const auto& f : cases) {
         plan.timeDataShowMode.SetTimeParamFlags(f[0], f[1], f[2], f[3], f[4], f[5]);

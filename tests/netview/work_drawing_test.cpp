@@ -6,8 +6,8 @@
 #include "core/draw_mode.h"
 #include "core/line_shapes.h"
 #include "core/record_io.h"
-#include "model/workdata.h"
 #include "model/work_kinds.h"
+#include "model/workdata.h"
 #include "platform/recording_canvas.h"
 #include "platform/saturate.h"
 #include "tests/plan/plan_builder.h"
@@ -158,12 +158,9 @@ TEST(WorkPen, OwnLineSettingsComeLast)
     };
     // x scale 3, y scale 2: the plan's width goes by y, the work's own by x.
     const Case cases[] = {
-        {false, false, false, kDotted, 2, 0xFFFFFF, psSolid},
-        {true, false, false, "", 12, 0xFFFFFF, psSolid},
-        {false, true, false, "", 2, 0x123456, psSolid},
-        {false, false, true, kDotted, 2, 0xFFFFFF, psDot},
-        {false, false, true, kSolid, 2, 0xFFFFFF, psSolid},
-        {false, false, true, "other", 2, 0xFFFFFF, psSolid},
+        {false, false, false, kDotted, 2, 0xFFFFFF, psSolid}, {true, false, false, "", 12, 0xFFFFFF, psSolid},
+        {false, true, false, "", 2, 0x123456, psSolid},       {false, false, true, kDotted, 2, 0xFFFFFF, psDot},
+        {false, false, true, kSolid, 2, 0xFFFFFF, psSolid},   {false, false, true, "other", 2, 0xFFFFFF, psSolid},
         {true, true, true, kDotted, 12, 0x123456, psDot},
     };
     for (const Case& c : cases) {
@@ -194,8 +191,10 @@ TEST(WorkPen, GanttLinkPens)
         bool critical;
         TColor color;
     };
-    const Case cases[] = {{kOutputScreen, false, 0xFFFFFF}, {kOutputScreen, true, 0x0000FF},
-                          {kOutputPrintPreview, false, 0x000000}, {kOutputDragFeedback, false, 0x000000}};
+    const Case cases[] = {{kOutputScreen, false, 0xFFFFFF},
+                          {kOutputScreen, true, 0x0000FF},
+                          {kOutputPrintPreview, false, 0x000000},
+                          {kOutputDragFeedback, false, 0x000000}};
     for (const Case& c : cases) {
         s.mode.OutputKind = c.output;
         s.canvas.Pen.Style = psDot;
@@ -244,7 +243,8 @@ TEST(WorkLine, SolidExtentFromTheNodeGapsAndTheRowLine)
             w->DrawHorizontalLine(s.mode, s.plan, s.Style(w));
             const auto lines = s.canvas.Find("LineTo");
             ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0]->Args, (std::vector<int>{T(c.x1 * sc.xs), T(50 * sc.ys), T(c.x2 * sc.xs), T(50 * sc.ys)}))
+            EXPECT_EQ(lines[0]->Args,
+                      (std::vector<int>{T(c.x1 * sc.xs), T(50 * sc.ys), T(c.x2 * sc.xs), T(50 * sc.ys)}))
                 << sc.xs << " " << sc.ys;
         }
     }
@@ -257,8 +257,10 @@ TEST(WorkLine, DottedForDummiesSuspendedWorksAndOwnDottedStyle)
         bool ownDotted;
         bool drawn;
     };
-    const Case cases[] = {{workkind::Dummy, false, true}, {workkind::Suspended, false, true},
-                          {nullptr, true, true}, {nullptr, false, true}};
+    const Case cases[] = {{workkind::Dummy, false, true},
+                          {workkind::Suspended, false, true},
+                          {nullptr, true, true},
+                          {nullptr, false, true}};
     for (const ScaleCase& sc : kScales) {
         for (const Case& c : cases) {
             Scene s(2);
@@ -400,10 +402,8 @@ TEST(Connectors, BridgeOverACrossedRowOnly)
         EXPECT_EQ(bridges[0]->Args,
                   (std::vector<int>{x, y1a, x + bulge, y1a + tb / 2, x + bulge, y1b - tb / 2, x, y1b}));
         const auto lines = s.canvas.Find("LineTo");
-        const std::vector<std::vector<int>> expected = {{x, 0, x, y1a},
-                                                        {x, y1b, x, y2a},
-                                                        {x, y2a, x, y2b},
-                                                        {x, y2b, x, T(150 * sc.xs)}};
+        const std::vector<std::vector<int>> expected = {
+            {x, 0, x, y1a}, {x, y1b, x, y2a}, {x, y2a, x, y2b}, {x, y2b, x, T(150 * sc.xs)}};
         ASSERT_EQ(lines.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i]->Args, expected[i]) << i;
     }
@@ -486,7 +486,7 @@ TEST(CriticalDoubleLine, BackgroundThroughTheMiddleOfWideCriticalLines)
         bool doubled;
     };
     const Case cases[] = {
-        {true, true, false, 3, true},  {true, true, false, 2, false}, {false, true, false, 3, false},
+        {true, true, false, 3, true},   {true, true, false, 2, false}, {false, true, false, 3, false},
         {true, false, false, 3, false}, {true, true, true, 3, false},  {true, true, false, 5, true},
     };
     for (const ScaleCase& sc : kScales) {
@@ -528,10 +528,8 @@ TEST(Arrow, HeadByTheWayTheWorkReachesItsEndNode)
         int workRow;
     };
     const Case cases[] = {
-        {"along its row", 100, 1, 300, 1, 1},
-        {"vertical, up", 100, 3, 100, 1, 3},
-        {"vertical, down", 100, 1, 100, 3, 1},
-        {"down into its node", 100, 1, 300, 3, 1},
+        {"along its row", 100, 1, 300, 1, 1},    {"vertical, up", 100, 3, 100, 1, 3},
+        {"vertical, down", 100, 1, 100, 3, 1},   {"down into its node", 100, 1, 300, 3, 1},
         {"up into its node", 100, 3, 300, 1, 3},
     };
     for (const ScaleCase& sc : kScales) {
@@ -552,8 +550,8 @@ TEST(Arrow, HeadByTheWayTheWorkReachesItsEndNode)
             std::vector<int> expected;
             if (p[3].y == p[2].y) {
                 const double half = wd + 2 * sc.ys, L = 10 * sc.xs;
-                expected = {T(p[3].x - rx), p[3].y, T(p[3].x - rx - L), T(p[3].y + half), T(p[3].x - rx - L),
-                            T(p[3].y - half)};
+                expected = {T(p[3].x - rx),     p[3].y,          T(p[3].x - rx - L), T(p[3].y + half),
+                            T(p[3].x - rx - L), T(p[3].y - half)};
             } else {
                 const double half = wd + 2 * sc.xs, L = 10 * sc.ys;
                 const bool vertical = p[3].x - g <= p[0].x + g;

@@ -147,7 +147,7 @@ TEST_F(WorkLabels, DurationHangsBelowItsLineAtUnequalScales)
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0]->Text, u"20");
         EXPECT_EQ(calls[0]->Args, (std::vector<int>{static_cast<int>(x1 * s.sx), static_cast<int>(bottom - h * s.sy),
-                                                     static_cast<int>(x2 * s.sx), bottom}));
+                                                    static_cast<int>(x2 * s.sx), bottom}));
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(WorkLabels, NarrowBandsAndAlignment)
     const struct {
         int position;
         unsigned flag;
-    } alignments[] = {{0, DT_CENTER}, {1, DT_CENTER}, {2, DT_LEFT}, {3, DT_RIGHT},
+    } alignments[] = {{0, DT_CENTER}, {1, DT_CENTER}, {2, DT_LEFT},  {3, DT_RIGHT},
                       {4, DT_CENTER}, {5, DT_LEFT},   {6, DT_RIGHT}, {7, DT_LEFT}};
     for (const auto& a : alignments) {
         wide->GetWorkdata()->namePosition = a.position;

@@ -13,8 +13,8 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <string>
 
@@ -72,7 +72,8 @@ TEST(FinishFlagPicture, FramelessViewsKeepTheWholeFlag)
         std::unique_ptr<TBitmap> bitmap = plan.RenderToBitmap(16, w, h);
         ASSERT_TRUE(bitmap);
         const QImage& image = BitmapImage(*bitmap);
-        ASSERT_TRUE(image.save(QString::fromStdString(OutputFile(std::string("finish_flag_picture_") + c.name + ".png"))));
+        ASSERT_TRUE(
+            image.save(QString::fromStdString(OutputFile(std::string("finish_flag_picture_") + c.name + ".png"))));
         const int right = RightmostDrawnColumn(image);
         EXPECT_GE(right, tip); // the tip itself is drawn
         EXPECT_LT(right, image.width() - 1);

@@ -32,13 +32,8 @@ TEST(RecordBytes, RecordsAcrossBlocksReadBackAsWritten)
     // Record sizes around and far beyond a block (64 KiB), so that records
     // move to new blocks part-written, and blocks hold one large record alone.
     const std::vector<std::size_t> tables[] = {
-        {8},
-        std::vector<std::size_t>(20000, 12),
-        {60000, 10000, 8},
-        {65536, 65536, 4},
-        {200000},
-        {8, 300000, 8, 8, 150000, 70000},
-        {0, 0, 8},
+        {8},      std::vector<std::size_t>(20000, 12), {60000, 10000, 8}, {65536, 65536, 4},
+        {200000}, {8, 300000, 8, 8, 150000, 70000},    {0, 0, 8},
     };
     for (const auto& sizes : tables) {
         TRecordBytes bytes;
@@ -155,9 +150,9 @@ TEST(MetafileMapping, RecordedPointsAreTheCanvasMappingOfTheDrawnOnes)
         int mode, wx, wy, vx, vy, ox, oy;
     };
     const Mapping mappings[] = {
-        {MM_TEXT, 1, 1, 1, 1, 0, 0},          {MM_TEXT, 1, 1, 1, 1, 17, -40},
-        {MM_ANISOTROPIC, 3, 7, 3, 7, 5, 6},   {MM_ANISOTROPIC, 100, 100, 250, 150, 7, 3},
-        {MM_ANISOTROPIC, 3, 3, -3, 3, 0, 0},  {MM_TEXT, 1, 1, 1, 1, 2000000000, -2000000000},
+        {MM_TEXT, 1, 1, 1, 1, 0, 0},         {MM_TEXT, 1, 1, 1, 1, 17, -40},
+        {MM_ANISOTROPIC, 3, 7, 3, 7, 5, 6},  {MM_ANISOTROPIC, 100, 100, 250, 150, 7, 3},
+        {MM_ANISOTROPIC, 3, 3, -3, 3, 0, 0}, {MM_TEXT, 1, 1, 1, 1, 2000000000, -2000000000},
     };
     const TPoint points[] = {{0, 0}, {1, -1}, {123, 4567}, {-31, 77}, {2000000000, -2000000000}, {INT_MAX, INT_MIN}};
     for (const Mapping& m : mappings) {
@@ -394,7 +389,8 @@ std::vector<std::string> SvgStrokes(const std::string& svg)
         std::string from;
         for (auto s = std::sregex_iterator(d.begin(), d.end(), step); s != std::sregex_iterator(); ++s) {
             const std::string to = (*s)[2].str() + "," + (*s)[3].str();
-            if ((*s)[1] == "L") out.push_back(from + " " + to + std::regex_replace((*p)[2].str(), std::regex(" +"), " "));
+            if ((*s)[1] == "L")
+                out.push_back(from + " " + to + std::regex_replace((*p)[2].str(), std::regex(" +"), " "));
             from = to;
         }
     }

@@ -8,8 +8,8 @@
 #include "tests/output/sample_picture.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <algorithm>
 #include <functional>
@@ -101,9 +101,9 @@ TEST(EmfWriter, LibEmf2SvgReadsTextsAndShapes)
     EXPECT_NE(svg.find("font-family=\"宋体\""), std::string::npos);
     EXPECT_NE(svg.find("fill=\"#00A0FF\""), std::string::npos); // the filled rectangle
     EXPECT_NE(svg.find("<svg:ellipse"), std::string::npos);
-    EXPECT_NE(svg.find("fill=\"#009600\""), std::string::npos); // the filled ellipse
+    EXPECT_NE(svg.find("fill=\"#009600\""), std::string::npos);   // the filled ellipse
     EXPECT_NE(svg.find("stroke=\"#DC0000\""), std::string::npos); // the red line
-    EXPECT_NE(svg.find("fill=\"#FFFF00\""), std::string::npos);  // the polygon
+    EXPECT_NE(svg.find("fill=\"#FFFF00\""), std::string::npos);   // the polygon
     EXPECT_NE(svg.find("clipPath"), std::string::npos);
     EXPECT_GE(Count(svg, "<svg:rect"), 3u);
 }
@@ -130,7 +130,8 @@ TEST(EmfWriter, MappingIsAppliedToTheRecords)
 
 TEST(EmfWriter, EmptyPictureHasEmptyBoundsAndOnlyStateRecords)
 {
-    auto emf = Record(true, [](TCanvas&) {}, 10.9, 20.2);
+    auto emf = Record(
+        true, [](TCanvas&) {}, 10.9, 20.2);
     const std::string& b = emf->Bytes();
     EXPECT_EQ(emf->Width(), 10);
     EXPECT_EQ(emf->Height(), 20);
@@ -258,7 +259,7 @@ TEST(EmfWriter, BrushStylesBecomeLogicalBrushes)
         std::uint32_t lbStyle; // BS_SOLID 0, BS_NULL 1, BS_HATCHED 2
         std::uint32_t hatch;   // HS_ values
     };
-    const Case cases[] = {{bsSolid, 0, 0},     {bsClear, 1, 0},      {bsHorizontal, 2, 0}, {bsVertical, 2, 1},
+    const Case cases[] = {{bsSolid, 0, 0},     {bsClear, 1, 0},     {bsHorizontal, 2, 0}, {bsVertical, 2, 1},
                           {bsFDiagonal, 2, 2}, {bsBDiagonal, 2, 3}, {bsCross, 2, 4},      {bsDiagCross, 2, 5}};
     for (const Case& c : cases) {
         std::string b = RecordEmf([&](TCanvas& canvas) {
@@ -326,8 +327,8 @@ TEST(EmfWriter, FontAttributesReachTheLogicalFont)
     ASSERT_NE(at, std::string::npos);
     const std::size_t lf = at + 12;
     EXPECT_EQ(I32(b, lf), -16);
-    EXPECT_EQ(I32(b, lf + 8), 900);  // escapement
-    EXPECT_EQ(I32(b, lf + 16), 700); // weight
+    EXPECT_EQ(I32(b, lf + 8), 900);                         // escapement
+    EXPECT_EQ(I32(b, lf + 16), 700);                        // weight
     EXPECT_EQ(static_cast<unsigned char>(b[lf + 20]), 0);   // italic
     EXPECT_EQ(static_cast<unsigned char>(b[lf + 21]), 1);   // underline
     EXPECT_EQ(static_cast<unsigned char>(b[lf + 23]), 134); // charset

@@ -11,8 +11,8 @@
 #include "tests/output/output_files.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <functional>
 #include <random>
@@ -36,8 +36,8 @@ QImage Rendered(const std::string& pdf, int dpi)
 {
     const std::string stem = pdf.substr(0, pdf.size() - 4);
     bool ok = false;
-    RunCommand("pdftoppm -png -aa no -aaVector no -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile '" + pdf + "' '" +
-                   stem + "' 2>&1",
+    RunCommand("pdftoppm -png -aa no -aaVector no -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile '" + pdf +
+                   "' '" + stem + "' 2>&1",
                &ok);
     EXPECT_TRUE(ok) << pdf;
     return QImage(QString::fromStdString(stem + ".png")).convertToFormat(QImage::Format_RGB32);
@@ -150,7 +150,8 @@ const ShapeCase kShapes[] = {
      [](TCanvas& c) {
          c.Pen.Width = 9;
          std::vector<std::pair<TPoint, TPoint>> lines;
-         for (int i = 0; i < 60; ++i) lines.push_back({{300 + 200 * i, 400}, {300 + 200 * i + 150, 400 + 60 * (i % 7)}});
+         for (int i = 0; i < 60; ++i)
+             lines.push_back({{300 + 200 * i, 400}, {300 + 200 * i + 150, 400 + 60 * (i % 7)}});
          c.LineSegments(lines);
      }},
     {"dotted_pens",
@@ -178,7 +179,8 @@ const ShapeCase kShapes[] = {
              ++row;
          }
          std::vector<TRect> cells;
-         for (int i = 0; i < 300; ++i) cells.emplace_back(200 + 43 * i, 8000 + (i % 9) * 40, 230 + 43 * i, 8025 + (i % 9) * 40);
+         for (int i = 0; i < 300; ++i)
+             cells.emplace_back(200 + 43 * i, 8000 + (i % 9) * 40, 230 + 43 * i, 8025 + (i % 9) * 40);
          c.Brush.Style = bsSolid;
          c.Brush.Color = RGBColor(200, 30, 30);
          c.FillRects(cells);

@@ -32,9 +32,12 @@ struct Probe {
 };
 
 const Probe kProbes[] = {
-    {sample::kInFill, sample::kFillColor},       {sample::kOnLine, sample::kLineColor},
-    {sample::kInEllipse, sample::kEllipseColor}, {sample::kBackground, clWhite},
-    {sample::kClipKept, clRed},                  {sample::kClippedAway, clWhite},
+    {sample::kInFill, sample::kFillColor},
+    {sample::kOnLine, sample::kLineColor},
+    {sample::kInEllipse, sample::kEllipseColor},
+    {sample::kBackground, clWhite},
+    {sample::kClipKept, clRed},
+    {sample::kClippedAway, clWhite},
 };
 
 } // namespace

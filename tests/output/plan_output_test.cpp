@@ -21,8 +21,8 @@
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <cmath>
 #include <cstdio>
@@ -233,8 +233,10 @@ TEST_P(PrintTiling, PagesTileTheDrawingRowByRowWithoutGapsOrOverlaps)
     // The printable area in printer pixels, from the margins and the page.
     const int left = static_cast<int>(tc.Left / 25.4 * printer.DpiXValue);
     const int top = static_cast<int>(tc.Top / 25.4 * printer.DpiYValue);
-    const int right = static_cast<int>((printer.Width / double(printer.DpiXValue) * 25.4 - tc.Right) / 25.4 * printer.DpiXValue);
-    const int bottom = static_cast<int>((printer.Height / double(printer.DpiYValue) * 25.4 - tc.Bottom) / 25.4 * printer.DpiYValue);
+    const int right =
+        static_cast<int>((printer.Width / double(printer.DpiXValue) * 25.4 - tc.Right) / 25.4 * printer.DpiXValue);
+    const int bottom =
+        static_cast<int>((printer.Height / double(printer.DpiYValue) * 25.4 - tc.Bottom) / 25.4 * printer.DpiYValue);
     for (int i = 0; i < tc.Down; ++i) {
         for (int j = 0; j < tc.Across; ++j) {
             const TPageRecord& p = pages[static_cast<std::size_t>(i * tc.Across + j)];
@@ -343,11 +345,23 @@ TEST(PrintJob, AFailureWhilePagesArePrintedAbortsTheJobSaysSoAndRestoresTheScree
     };
     const Case cases[] = {
         {"the job does not start", false, -1, -1, true, {"print dialog", "begin"}},
-        {"the second new page fails", true, 2, -1, true,
+        {"the second new page fails",
+         true,
+         2,
+         -1,
+         true,
          {"print dialog", "begin", "page", "new page", "page", "new page", "abort"}},
-        {"a page's drawing fails", true, -1, 2, true,
+        {"a page's drawing fails",
+         true,
+         -1,
+         2,
+         true,
          {"print dialog", "begin", "page", "new page", "page", "new page", "abort"}},
-        {"the job does not end", true, -1, -1, false,
+        {"the job does not end",
+         true,
+         -1,
+         -1,
+         false,
          {"print dialog", "begin", "page", "new page", "page", "new page", "page", "new page", "page", "end"}},
     };
     for (const Case& c : cases) {
@@ -389,8 +403,8 @@ TEST_P(PrintPdf, PageCountAndSizeAsTheDrawingNeeds)
     plan.SetPaperSetup(pc.Paper, pc.Orientation);
     plan.SetPrintSettings(10, 10, 10, 10);
     plan.metrics.printZoomX = plan.metrics.printZoomY = pc.Zoom;
-    const std::string path = OutputFile("plan_" + std::to_string(pc.Paper) + "_" + std::to_string(pc.Orientation) + "_" +
-                                        std::to_string(pc.Zoom) + ".pdf");
+    const std::string path = OutputFile("plan_" + std::to_string(pc.Paper) + "_" + std::to_string(pc.Orientation) +
+                                        "_" + std::to_string(pc.Zoom) + ".pdf");
     TQtPrinter printer(path);
     printer.SetDialogRunner([](TPrinter&, TPrinterDialogKind) { return true; });
     TScriptedMessageBoxes boxes;

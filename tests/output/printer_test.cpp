@@ -12,8 +12,8 @@
 #include "tests/output/sample_picture.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <cmath>
 #include <regex>
@@ -90,7 +90,8 @@ TEST_P(PdfPaper, PageSizeAndOrientationReachTheFile)
 {
     testsupport::EnsureQtApp();
     const PaperCase& pc = GetParam();
-    const std::string path = OutputFile("paper_" + std::to_string(pc.Code) + "_" + std::to_string(pc.Orientation) + ".pdf");
+    const std::string path =
+        OutputFile("paper_" + std::to_string(pc.Code) + "_" + std::to_string(pc.Orientation) + ".pdf");
     TQtPrinter printer(path);
     TZkPrinter zk(&printer);
     ASSERT_TRUE(zk.ApplyPaperSetup(TPaperSetup{pc.Code, pc.Orientation}));
@@ -111,10 +112,11 @@ TEST_P(PdfPaper, PageSizeAndOrientationReachTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, PdfPaper,
-                         ::testing::Values(PaperCase{9, 0, 210, 297}, PaperCase{9, 1, 297, 210}, PaperCase{8, 0, 297, 420},
-                                           PaperCase{8, 1, 420, 297}, PaperCase{11, 0, 148, 210},
-                                           PaperCase{1, 0, 215.9, 279.4}, PaperCase{5, 1, 355.6, 215.9},
-                                           PaperCase{10, 0, 210, 297}, PaperCase{66, 1, 594, 420}));
+                         ::testing::Values(PaperCase{9, 0, 210, 297}, PaperCase{9, 1, 297, 210},
+                                           PaperCase{8, 0, 297, 420}, PaperCase{8, 1, 420, 297},
+                                           PaperCase{11, 0, 148, 210}, PaperCase{1, 0, 215.9, 279.4},
+                                           PaperCase{5, 1, 355.6, 215.9}, PaperCase{10, 0, 210, 297},
+                                           PaperCase{66, 1, 594, 420}));
 
 TEST(PdfPrinter, PagesCountAndTheFirstPageShowsTheDrawingAtThePrintableCorner)
 {

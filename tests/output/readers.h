@@ -29,18 +29,48 @@ struct EmfRecord {
 };
 
 enum : std::uint32_t {
-    kHeader = 1, kPolygon = 3, kPolyline = 4, kWindowExt = 9, kWindowOrg = 10, kViewportExt = 11, kViewportOrg = 12,
-    kEof = 14, kSetPixel = 15, kMapMode = 17, kBkMode = 18, kPolyFill = 19, kRop2 = 20, kTextAlign = 22,
-    kTextColor = 24, kMoveTo = 27, kIntersectClip = 30, kSaveDC = 33, kRestoreDC = 34, kSelect = 37,
-    kCreatePen = 38, kCreateBrush = 39, kDelete = 40, kEllipse = 42, kRectangle = 43, kRoundRect = 44, kArc = 45,
-    kPie = 47, kLineTo = 54, kCreateFont = 82, kTextW = 84, kPolygon16 = 86, kPolyline16 = 87,
-    kPolyPolyline = 7, kPolyPolyline16 = 90,
+    kHeader = 1,
+    kPolygon = 3,
+    kPolyline = 4,
+    kWindowExt = 9,
+    kWindowOrg = 10,
+    kViewportExt = 11,
+    kViewportOrg = 12,
+    kEof = 14,
+    kSetPixel = 15,
+    kMapMode = 17,
+    kBkMode = 18,
+    kPolyFill = 19,
+    kRop2 = 20,
+    kTextAlign = 22,
+    kTextColor = 24,
+    kMoveTo = 27,
+    kIntersectClip = 30,
+    kSaveDC = 33,
+    kRestoreDC = 34,
+    kSelect = 37,
+    kCreatePen = 38,
+    kCreateBrush = 39,
+    kDelete = 40,
+    kEllipse = 42,
+    kRectangle = 43,
+    kRoundRect = 44,
+    kArc = 45,
+    kPie = 47,
+    kLineTo = 54,
+    kCreateFont = 82,
+    kTextW = 84,
+    kPolygon16 = 86,
+    kPolyline16 = 87,
+    kPolyPolyline = 7,
+    kPolyPolyline16 = 90,
 };
 
-inline const std::set<std::uint32_t> kKnownEmf = {kHeader, kPolygon, kPolyline, kWindowExt, kWindowOrg, kViewportExt,
-    kViewportOrg, kEof, kSetPixel, kMapMode, kBkMode, kPolyFill, kRop2, kTextAlign, kTextColor, kMoveTo,
-    kIntersectClip, kSaveDC, kRestoreDC, kSelect, kCreatePen, kCreateBrush, kDelete, kEllipse, kRectangle,
-    kRoundRect, kArc, kPie, kLineTo, kCreateFont, kTextW, kPolygon16, kPolyline16, kPolyPolyline, kPolyPolyline16};
+inline const std::set<std::uint32_t> kKnownEmf = {
+    kHeader,    kPolygon, kPolyline,   kWindowExt,   kWindowOrg, kViewportExt, kViewportOrg,  kEof,           kSetPixel,
+    kMapMode,   kBkMode,  kPolyFill,   kRop2,        kTextAlign, kTextColor,   kMoveTo,       kIntersectClip, kSaveDC,
+    kRestoreDC, kSelect,  kCreatePen,  kCreateBrush, kDelete,    kEllipse,     kRectangle,    kRoundRect,     kArc,
+    kPie,       kLineTo,  kCreateFont, kTextW,       kPolygon16, kPolyline16,  kPolyPolyline, kPolyPolyline16};
 
 inline std::vector<EmfRecord> EmfRecords(const std::string& b)
 {
@@ -74,7 +104,8 @@ inline std::string WalkEmf(const std::string& b, Box& drawn, std::vector<Unicode
     std::vector<EmfRecord> records = EmfRecords(b);
     if (records.empty() || records[0].Type != kHeader) return "no header first";
     if (U32(b, 40) != 0x464D4520) return "bad signature";
-    if (U32(b, 48) != b.size()) return "header byte count " + std::to_string(U32(b, 48)) + " != " + std::to_string(b.size());
+    if (U32(b, 48) != b.size())
+        return "header byte count " + std::to_string(U32(b, 48)) + " != " + std::to_string(b.size());
     if (U32(b, 52) != records.size()) return "header record count differs";
     const std::uint32_t handles = U16(b, 56);
     if (records.back().Type != kEof) return "end record not last";
@@ -116,7 +147,8 @@ inline std::string WalkEmf(const std::string& b, Box& drawn, std::vector<Unicode
         case kRoundRect:
         case kArc:
         case kPie:
-            if (!selectedPen || (r.Type != kArc && !selectedBrush)) return "shape drawn before its objects were selected";
+            if (!selectedPen || (r.Type != kArc && !selectedBrush))
+                return "shape drawn before its objects were selected";
             drawn.Add(I32(b, a), I32(b, a + 4), I32(b, a + 8) - 1, I32(b, a + 12) - 1);
             break;
         case kLineTo:
@@ -230,7 +262,9 @@ inline std::string WalkWmf(const std::string& b, std::vector<WmfRecord>& records
             auto slot = std::find(table.begin(), table.end(), false);
             if (slot == table.end()) return "object table too small";
             *slot = true;
-            kinds[static_cast<int>(slot - table.begin())] = r.Function == 0x02FA ? 'p' : r.Function == 0x02FC ? 'b' : 'f';
+            kinds[static_cast<int>(slot - table.begin())] = r.Function == 0x02FA   ? 'p'
+                                                            : r.Function == 0x02FC ? 'b'
+                                                                                   : 'f';
             break;
         }
         case 0x012D: {

@@ -12,9 +12,9 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 
 // Probe points and the colours expected there.
-constexpr TColor kFillColor = RGBColor(0, 160, 255);  // filled rectangle
+constexpr TColor kFillColor = RGBColor(0, 160, 255); // filled rectangle
 constexpr TPoint kInFill{60, 60};
-constexpr TColor kLineColor = RGBColor(220, 0, 0);    // thick red line along y = 150
+constexpr TColor kLineColor = RGBColor(220, 0, 0); // thick red line along y = 150
 constexpr TPoint kOnLine{200, 150};
 constexpr TColor kEllipseColor = RGBColor(0, 150, 0); // filled ellipse around (320, 70)
 constexpr TPoint kInEllipse{320, 70};

@@ -9,8 +9,8 @@
 #include "tests/output/readers.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <cmath>
 #include <regex>
@@ -107,13 +107,13 @@ TEST(WmfScale, FactorIsTheSmallestWholeOneThatFitsAndKeepsTheInchWhole)
     const Case cases[] = {
         {0, 0, 1, 96},
         {400, 300, 1, 96},
-        {32767, 32767, 1, 96},       // the largest picture written as it always was
+        {32767, 32767, 1, 96}, // the largest picture written as it always was
         {32768, 10, 2, 48},
-        {10, 65534, 2, 48},          // height alone decides too
+        {10, 65534, 2, 48}, // height alone decides too
         {65535, 10, 3, 32},
         {100000, 2000, 4, 24},
         {131068, 10, 4, 24},
-        {131069, 10, 6, 16},          // five would fit, but 96 / 5 units per inch is not whole
+        {131069, 10, 6, 16}, // five would fit, but 96 / 5 units per inch is not whole
         {32767 * 96, 10, 96, 1},
         {32767 * 96 + 1, 10, 97, 1}, // past every whole units per inch: the size is no longer kept
     };
@@ -133,9 +133,9 @@ TEST(WmfScale, RecordsHoldEveryPointDividedByTheFactorAndRounded)
         int Width, Height, Factor;
     };
     const Case cases[] = {{400, 300, 1}, {32767, 200, 1}, {40000, 200, 2}, {100000, 200, 4}, {200000, 90000, 8}};
-    std::vector<TPoint> drawn = {{0, 0},     {1, 1},         {2, 3},        {5, 6},          {6, 7},
-                                       {-6, -5},   {-7, -2},       {399, 299},    {32767, 150},    {39999, 199},
-                                       {65535, 2}, {99998, 10},    {99999, 199},  {150001, 45000}, {199999, 89999}};
+    std::vector<TPoint> drawn = {{0, 0},     {1, 1},      {2, 3},       {5, 6},          {6, 7},
+                                 {-6, -5},   {-7, -2},    {399, 299},   {32767, 150},    {39999, 199},
+                                 {65535, 2}, {99998, 10}, {99999, 199}, {150001, 45000}, {199999, 89999}};
     // Every remainder of every factor, on both sides of zero and of the 16-bit range.
     for (int v = -20; v <= 20; ++v) drawn.emplace_back(v, 3 * v);
     for (int v = 65530; v <= 65540; ++v) drawn.emplace_back(v, v % 97);
@@ -181,9 +181,8 @@ TEST(WmfScale, PenWidthsAndFontHeightsShrinkWithTheCoordinates)
         int Width, Factor, Pen, FilePen, FontHeight, FileFontHeight;
     };
     const Case cases[] = {
-        {1000, 1, 7, 7, -48, -48},
-        {100000, 4, 40, 10, -48, -12},
-        {100000, 4, 1, 1, -2, -1},  // a thin pen and a tiny font do not vanish
+        {1000, 1, 7, 7, -48, -48},   {100000, 4, 40, 10, -48, -12},
+        {100000, 4, 1, 1, -2, -1},   // a thin pen and a tiny font do not vanish
         {100000, 4, 6, 2, -50, -13}, // halves round upwards in size
         {200000, 8, 3, 1, -12, -2},
     };
@@ -229,7 +228,7 @@ TEST(WmfScale, IndependentReadersFindEveryPartOfAWidePictureInItsPlace)
         int X;
         TColor Color;
     };
-    const Bar bars[] = {{5000, clRed},   {25000, clBlue}, {32000, clGreen}, {40000, clPurple},
+    const Bar bars[] = {{5000, clRed},    {25000, clBlue}, {32000, clGreen}, {40000, clPurple},
                         {60000, clOlive}, {80000, clTeal}, {97000, clMaroon}};
     auto wmf = RecordWmf(kWide, kTall, [&](TCanvas& c) {
         c.Pen.Color = clBlack;
@@ -298,7 +297,8 @@ TEST(WmfScale, IndependentReadersFindEveryPartOfAWidePictureInItsPlace)
             << "bar at " << bars[i].X;
     }
     EXPECT_EQ(i, std::size(bars));
-    ASSERT_TRUE(std::regex_search(svg, m, std::regex(R"re(matrix\([^ ]+ [^ ]+ [^ ]+ [^ ]+ ([\d.]+) ([\d.]+)\)"\s*>Far end)re")));
+    ASSERT_TRUE(std::regex_search(
+        svg, m, std::regex(R"re(matrix\([^ ]+ [^ ]+ [^ ]+ [^ ]+ ([\d.]+) ([\d.]+)\)"\s*>Far end)re")));
     EXPECT_NEAR((std::stod(m[1]) - frameX) / frameWidth, 0.9, 0.002);
 }
 

@@ -146,15 +146,9 @@ TEST(CalendarLength, ParentWorkFollowsTheChildPlanThroughEveryEdit)
         int work; // 0 A, 1 B, 2 C
         double duration;
     } steps[] = {
-        {"A past its float", 0, 8},
-        {"A back: B and C lead again", 0, 3},
-        {"C shorter: A and C tie", 2, 1},
-        {"C back", 2, 3},
-        {"A longer inside its float", 0, 4},
-        {"B longer", 1, 6},
-        {"B back", 1, 2},
-        {"C far shorter: A alone leads", 2, 0.5},
-        {"A shorter still", 0, 1},
+        {"A past its float", 0, 8}, {"A back: B and C lead again", 0, 3},     {"C shorter: A and C tie", 2, 1},
+        {"C back", 2, 3},           {"A longer inside its float", 0, 4},      {"B longer", 1, 6},
+        {"B back", 1, 2},           {"C far shorter: A alone leads", 2, 0.5}, {"A shorter still", 0, 1},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);

@@ -55,16 +55,16 @@ TEST(DeepChain, PushesReachTheEndOnASmallStack)
     const struct {
         const char* name;
         std::function<void(Chain&)> edit;
-        double firstStart;   // of the first chain work
-        double firstLength;  // of the first chain work
-        double longStart;    // of the long work
-        double lastNode;     // time of the last node
+        double firstStart;  // of the first chain work
+        double firstLength; // of the first chain work
+        double longStart;   // of the long work
+        double lastNode;    // time of the last node
     } cases[] = {
         {"first node later", [](Chain& c) { c.plan.MoveNodeTime(c.b.n[0], 5.0f); }, 5, 1, 5, 2 * N + 5},
         {"first work longer", [](Chain& c) { c.plan.SetWorkTiming(c.w[0], 0.0f, 6.0f); }, 0, 6, 0, 2 * N},
         {"first node's date later", [](Chain& c) { EXPECT_TRUE(c.b.n[0]->SetTime(5.0, &c.plan)); }, 5, 1, 0, 2 * N},
-        {"first work longer by hand", [](Chain& c) { EXPECT_TRUE(c.w[0]->ChangeDuration(6.0, &c.plan, false)); }, 0,
-         6, 0, 2 * N},
+        {"first work longer by hand", [](Chain& c) { EXPECT_TRUE(c.w[0]->ChangeDuration(6.0, &c.plan, false)); }, 0, 6,
+         0, 2 * N},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

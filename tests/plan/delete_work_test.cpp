@@ -20,7 +20,8 @@ struct Net {
         b.Calendar();
         plan.SetViewKind(1);
         b.Nodes(count);
-        for (std::size_t i = 0; i < works.size(); ++i) w.push_back(b.Work(works[i].first, works[i].second, durations[i]));
+        for (std::size_t i = 0; i < works.size(); ++i)
+            w.push_back(b.Work(works[i].first, works[i].second, durations[i]));
         b.Schedule();
     }
     bool Holds(const Tvertex* v) const { return plan.HoldsNode(v); }
@@ -74,7 +75,7 @@ TEST(DeleteWork, TheRowLeftEmptyCloses)
 {
     const struct {
         const char* name;
-        std::vector<int> rows; // of A n0->n1, B n2->n3, C n4->n5
+        std::vector<int> rows;  // of A n0->n1, B n2->n3, C n4->n5
         std::vector<int> after; // rows of B and C after A is deleted
     } cases[] = {
         {"alone in its row: the rows below move up", {1, 2, 3}, {1, 2}},

@@ -157,7 +157,9 @@ void Apply(const Walk& walk, const Edit& e)
         w->SetStartOffset(e.value, PlanOfNode(walk, w->GetStartNode()));
         break;
     }
-    case 2: PlanOfNode(walk, walk.nodes[e.index])->MoveNodeTime(walk.nodes[e.index], static_cast<float>(e.value)); break;
+    case 2:
+        PlanOfNode(walk, walk.nodes[e.index])->MoveNodeTime(walk.nodes[e.index], static_cast<float>(e.value));
+        break;
     case 3: walk.nodes[e.index]->SetTime(e.value, PlanOfNode(walk, walk.nodes[e.index])); break;
     case 4:
         // The structure checked: the order is made again, the same, and the

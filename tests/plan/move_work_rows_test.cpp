@@ -255,11 +255,11 @@ TEST(BlankRows, ADividerLineMovesOntoARowLine)
     const struct {
         const char* name;
         RowsOfPlan before;
-        double fromOffset;   // from the first cell's line
-        double toRows;       // target y as rows below the chart top
+        double fromOffset; // from the first cell's line
+        double toRows;     // target y as rows below the chart top
         int result;
         RowsOfPlan after;
-        int lineRow;         // row line the first cell ends on
+        int lineRow; // row line the first cell ends on
     } cases[] = {
         {"down onto a taken row: it opens", {0, 2, 4}, 1, 3.2, 1, {0, 2, 5}, 4},
         {"down onto a free row", {0, 2, 5}, -2, 3.2, 1, {0, 2, 5}, 4},
@@ -273,7 +273,8 @@ TEST(BlankRows, ADividerLineMovesOntoARowLine)
         const double top = r.plan.GetChartTop();
         ASSERT_DOUBLE_EQ(r.LineY(0), top + 100);
         const double secondHeight = r.plan.groups.GetItem(1).height;
-        EXPECT_EQ(r.plan.MoveGroupLine(r.InColumn(r.LineY(0) + c.fromOffset), r.InColumn(top + c.toRows * 50)), c.result)
+        EXPECT_EQ(r.plan.MoveGroupLine(r.InColumn(r.LineY(0) + c.fromOffset), r.InColumn(top + c.toRows * 50)),
+                  c.result)
             << c.name;
         EXPECT_EQ(RowsNow(r), c.after) << c.name;
         EXPECT_DOUBLE_EQ(r.LineY(0), top + c.lineRow * 50.0) << c.name;

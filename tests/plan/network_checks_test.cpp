@@ -41,7 +41,8 @@ struct Net {
     std::vector<int> Indices(const std::vector<Tvertex*>& list) const
     {
         std::vector<int> out;
-        for (const Tvertex* v : list) out.push_back(static_cast<int>(std::find(b.n.begin(), b.n.end(), v) - b.n.begin()));
+        for (const Tvertex* v : list)
+            out.push_back(static_cast<int>(std::find(b.n.begin(), b.n.end(), v) - b.n.begin()));
         return out;
     }
 };
@@ -60,8 +61,11 @@ TEST(NetworkChecks, StartAndEndNodes)
         {"two starts, one end", 4, {{0, 2, 2, nullptr}, {1, 2, 1, nullptr}, {2, 3, 1, nullptr}}, {0, 1}, {3}},
         {"one start, two ends", 4, {{0, 1, 2, nullptr}, {1, 2, 1, nullptr}, {1, 3, 4, nullptr}}, {0}, {2, 3}},
         {"two separate chains", 4, {{2, 3, 1, nullptr}, {0, 1, 1, nullptr}}, {0, 2}, {1, 3}},
-        {"two milestones in front: their node has two incoming works", 4,
-         {{0, 2, 0, M}, {1, 2, 0, M}, {2, 3, 1, nullptr}}, {}, {3}},
+        {"two milestones in front: their node has two incoming works",
+         4,
+         {{0, 2, 0, M}, {1, 2, 0, M}, {2, 3, 1, nullptr}},
+         {},
+         {3}},
     };
     for (const auto& c : cases) {
         Net net(c.nodes, c.works);
@@ -234,11 +238,15 @@ TEST(NetworkChecks, RedundantDummyWorks)
         std::vector<int> expected;
     } cases[] = {
         {"parallel to a real work", 4, {{0, 1, 3, nullptr}, {0, 1, 0, D}, {1, 2, 1, nullptr}, {3, 1, 1, nullptr}}, {1}},
-        {"bypassed by another path", 5,
-         {{0, 2, 0, D}, {0, 1, 2, nullptr}, {1, 2, 2, nullptr}, {3, 2, 1, nullptr}, {0, 4, 1, nullptr}}, {0}},
+        {"bypassed by another path",
+         5,
+         {{0, 2, 0, D}, {0, 1, 2, nullptr}, {1, 2, 2, nullptr}, {3, 2, 1, nullptr}, {0, 4, 1, nullptr}},
+         {0}},
         {"from a node with one leaving work", 4, {{0, 1, 2, nullptr}, {1, 2, 0, D}, {3, 2, 1, nullptr}}, {1}},
-        {"needed: two out, two in, no bypass", 6,
-         {{0, 1, 2, nullptr}, {1, 2, 0, D}, {1, 3, 1, nullptr}, {4, 2, 1, nullptr}, {2, 5, 1, nullptr}}, {}},
+        {"needed: two out, two in, no bypass",
+         6,
+         {{0, 1, 2, nullptr}, {1, 2, 0, D}, {1, 3, 1, nullptr}, {4, 2, 1, nullptr}, {2, 5, 1, nullptr}},
+         {}},
         {"a real work is never reported", 3, {{0, 1, 1, nullptr}, {1, 2, 1, nullptr}}, {}},
     };
     for (const auto& c : cases) {

@@ -116,8 +116,10 @@ TEST(WorkOrder, ByOrderNumberMatchesAStableSortOfTheWorks)
         Parallel p(std::vector<double>(static_cast<std::size_t>(n), 0.0));
         for (int i = 0; i < n; ++i) {
             const int shape = static_cast<int>(seed % 4);
-            const int number = shape == 0 ? i : shape == 1 ? n - i : shape == 2 ? static_cast<int>(rng() % 3) - 1
-                                                                                  : static_cast<int>(rng() % 50);
+            const int number = shape == 0   ? i
+                               : shape == 1 ? n - i
+                               : shape == 2 ? static_cast<int>(rng() % 3) - 1
+                                            : static_cast<int>(rng() % 50);
             p.works[static_cast<std::size_t>(i)]->SetWorkNumber(number);
         }
         std::vector<Tedge*> expected = p.works;
@@ -181,7 +183,8 @@ std::vector<double> ScheduleOf(const Tpertgra& plan)
     std::map<const Tedge*, double> workAt;
     for (Tvertex* v : nodes) {
         nodeAt.emplace(v, static_cast<double>(nodeAt.size()));
-        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) workAt.emplace(w, static_cast<double>(workAt.size()));
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
+            workAt.emplace(w, static_cast<double>(workAt.size()));
     }
     std::vector<double> out;
     for (Tvertex* v : nodes) {
@@ -339,7 +342,8 @@ TEST(PlanCopy, ChildPlansAreClonedAtEveryDepth)
 
     std::unique_ptr<Tpertgra> copy(plan.Clone());
     ASSERT_TRUE(copy->IsEqual(&plan));
-    Tpertgra* copiedGrandchild = copy->GetNode(0)->GetFirstWork()->GetSubNetwork()->GetNode(0)->GetFirstWork()->GetSubNetwork();
+    Tpertgra* copiedGrandchild =
+        copy->GetNode(0)->GetFirstWork()->GetSubNetwork()->GetNode(0)->GetFirstWork()->GetSubNetwork();
     ASSERT_NE(copiedGrandchild, nullptr);
     EXPECT_NE(copiedGrandchild, grandchild);
     copiedGrandchild->GetNode(0)->GetFirstWork()->SetDuration(7);

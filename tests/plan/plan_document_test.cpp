@@ -341,11 +341,13 @@ TEST(PlanCopy, EachDisplayFieldCountsInTheComparisonAndIsCopied)
         {"ruler scale", [](Tpertgra& p) { p.scaleIntervals.defaultScale = 2; }, false},
         {"time-data flags", [](Tpertgra& p) { p.timeDataShowMode.Set(TTimeDataShowMode::ShowES, false); }, false},
         {"annotation", [](Tpertgra& p) { p.annotations.push_back(std::make_unique<TBiaoZhu>()); }, false},
-        {"resource list", [](Tpertgra& p) {
+        {"resource list",
+         [](Tpertgra& p) {
              TRecSource r;
              r.NameSpec = "cement";
              p.resources.FindOrAdd(r);
-         }, false},
+         },
+         false},
         {"resource drawing kind", [](Tpertgra& p) { p.resources.DrawKind = 1; }, false},
         {"third kind width", [](Tpertgra& p) { p.thirdKindLineWidth = 2; }, false},
         {"the selection", [](Tpertgra& p) { p.selection.push_back(nullptr); }, true},
@@ -413,12 +415,13 @@ TEST(PlanCopy, EverySingleValuedSettingCountsAndIsCopied)
         {"title line", &Tpertgra::showTitleLine},
         {"title frame", &Tpertgra::showTitleFrame},
     };
-    for (const auto& [name, member] : flags) cases.push_back({name, [member](Tpertgra& p) { p.*member = !(p.*member); }, false});
+    for (const auto& [name, member] : flags)
+        cases.push_back({name, [member](Tpertgra& p) { p.*member = !(p.*member); }, false});
     cases.push_back({"title", [](Tpertgra& p) { p.title = "t"; }, false});
     cases.push_back({"file name", [](Tpertgra& p) { p.fileName = "/x.prt"; }, false});
     cases.push_back({"saved flag", [](Tpertgra& p) { p.hasFile = !p.hasFile; }, true});
     cases.push_back({"modified flag", [](Tpertgra& p) { p.modified = !p.modified; }, true});
-    for (TDrawMetrics Tpertgra::* metrics : {&Tpertgra::metrics, &Tpertgra::screenMetrics, &Tpertgra::printMetrics}) {
+    for (TDrawMetrics Tpertgra::*metrics : {&Tpertgra::metrics, &Tpertgra::screenMetrics, &Tpertgra::printMetrics}) {
         cases.push_back({"metrics paper size", [metrics](Tpertgra& p) { (p.*metrics).paperSize += 1; }, false});
         cases.push_back({"metrics gap", [metrics](Tpertgra& p) { (p.*metrics).nodeGap += 1; }, false});
         cases.push_back({"metrics reserved value", [metrics](Tpertgra& p) { (p.*metrics).reservedB += 1; }, true});
@@ -569,7 +572,10 @@ TEST(WorkProgress, SettingAWorkUnderWayFinishesWhatLeadsToItAndResetsWhatFollows
         plan.SetWorkProgress(target, c.ratio);
         for (std::size_t i = 0; i < w.size(); ++i) {
             const double r = w[i]->GetWorkdata()->completionRatio;
-            const double want = c.expected[i] == 'F' ? 1.0 : c.expected[i] == 'N' ? -0.01 : c.expected[i] == 'W' ? c.ratio : start;
+            const double want = c.expected[i] == 'F'   ? 1.0
+                                : c.expected[i] == 'N' ? -0.01
+                                : c.expected[i] == 'W' ? c.ratio
+                                                       : start;
             EXPECT_EQ(r, want) << c.what << ", work " << static_cast<char>('a' + i);
         }
     }

@@ -34,8 +34,9 @@ struct Textbook {
     {
         b.Calendar();
         b.Nodes(6);
-        w = {b.Work(0, 1, 5), b.Work(0, 2, 3), b.Work(1, 2, 0, workkind::Dummy), b.Work(1, 3, 4),
-             b.Work(2, 3, 6), b.Work(1, 4, 2),  b.Work(3, 5, 3),                  b.Work(4, 5, 5)};
+        w = {b.Work(0, 1, 5), b.Work(0, 2, 3), b.Work(1, 2, 0, workkind::Dummy),
+             b.Work(1, 3, 4), b.Work(2, 3, 6), b.Work(1, 4, 2),
+             b.Work(3, 5, 3), b.Work(4, 5, 5)};
         b.Schedule();
         plan.UpdateNodeTimes();
     }
@@ -57,25 +58,72 @@ TEST(PushOrder, TextbookMoves)
     } cases[] = {
         // Later: each leaving work that starts by the new time is pushed, and
         // its finish pushes the next node in turn.
-        {"node 1 later by 2", [](Textbook& t) { t.plan.MoveNodeTime(t.b.n[1], 7.0f); return true; }, true,
-         {0, 7, 7, 13, 9, 16}, {0, 0, 7, 7, 7, 7, 13, 9}, 3},
+        {"node 1 later by 2",
+         [](Textbook& t) {
+             t.plan.MoveNodeTime(t.b.n[1], 7.0f);
+             return true;
+         },
+         true,
+         {0, 7, 7, 13, 9, 16},
+         {0, 0, 7, 7, 7, 7, 13, 9},
+         3},
         // Earlier: the leaving work keeps its distance, the end node falls back
         // to the latest finish entering it.
-        {"node 3 earlier by 2", [](Textbook& t) { t.plan.MoveNodeTime(t.b.n[3], 9.0f); return true; }, true,
-         {0, 5, 5, 9, 7, 12}, {0, 0, 5, 5, 5, 5, 9, 7}, 3},
-        {"negative node time", [](Textbook& t) { t.plan.MoveNodeTime(t.b.n[4], -3.0f); return true; }, true,
-         {0, 5, 5, 11, 0, 14}, {0, 0, 5, 5, 5, 5, 11, 0}, 3},
-        {"longer B", [](Textbook& t) { t.plan.SetWorkTiming(t.w[B], 0.0f, 8.0f); return true; }, true,
-         {0, 5, 8, 14, 7, 17}, {0, 0, 5, 5, 8, 5, 14, 7}, 8},
-        {"B later", [](Textbook& t) { t.plan.SetWorkTiming(t.w[B], 4.0f, 3.0f); return true; }, true,
-         {0, 5, 7, 13, 7, 16}, {0, 4, 5, 5, 7, 5, 13, 7}, 3},
+        {"node 3 earlier by 2",
+         [](Textbook& t) {
+             t.plan.MoveNodeTime(t.b.n[3], 9.0f);
+             return true;
+         },
+         true,
+         {0, 5, 5, 9, 7, 12},
+         {0, 0, 5, 5, 5, 5, 9, 7},
+         3},
+        {"negative node time",
+         [](Textbook& t) {
+             t.plan.MoveNodeTime(t.b.n[4], -3.0f);
+             return true;
+         },
+         true,
+         {0, 5, 5, 11, 0, 14},
+         {0, 0, 5, 5, 5, 5, 11, 0},
+         3},
+        {"longer B",
+         [](Textbook& t) {
+             t.plan.SetWorkTiming(t.w[B], 0.0f, 8.0f);
+             return true;
+         },
+         true,
+         {0, 5, 8, 14, 7, 17},
+         {0, 0, 5, 5, 8, 5, 14, 7},
+         8},
+        {"B later",
+         [](Textbook& t) {
+             t.plan.SetWorkTiming(t.w[B], 4.0f, 3.0f);
+             return true;
+         },
+         true,
+         {0, 5, 7, 13, 7, 16},
+         {0, 4, 5, 5, 7, 5, 13, 7},
+         3},
         // Node times through the work dates: starts stay inside their float.
-        {"set node 1 to 7", [](Textbook& t) { return t.b.n[1]->SetTime(7.0, &t.plan); }, true,
-         {0, 7, 5, 11, 9, 14}, {0, 0, 5, 7, 5, 7, 11, 9}, 3},
-        {"set node 0 to 1", [](Textbook& t) { return t.b.n[0]->SetTime(1.0, &t.plan); }, true,
-         {1, 5, 5, 11, 7, 14}, {0, 1, 5, 5, 5, 5, 11, 7}, 3},
-        {"set node 5 unchanged", [](Textbook& t) { return t.b.n[5]->SetTime(14.0, &t.plan); }, false,
-         {0, 5, 5, 11, 7, 14}, {0, 0, 5, 5, 5, 5, 11, 7}, 3},
+        {"set node 1 to 7",
+         [](Textbook& t) { return t.b.n[1]->SetTime(7.0, &t.plan); },
+         true,
+         {0, 7, 5, 11, 9, 14},
+         {0, 0, 5, 7, 5, 7, 11, 9},
+         3},
+        {"set node 0 to 1",
+         [](Textbook& t) { return t.b.n[0]->SetTime(1.0, &t.plan); },
+         true,
+         {1, 5, 5, 11, 7, 14},
+         {0, 1, 5, 5, 5, 5, 11, 7},
+         3},
+        {"set node 5 unchanged",
+         [](Textbook& t) { return t.b.n[5]->SetTime(14.0, &t.plan); },
+         false,
+         {0, 5, 5, 11, 7, 14},
+         {0, 0, 5, 5, 5, 5, 11, 7},
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +193,8 @@ struct ReferencePushes {
 
     void UpdateEndNodeTime(Tedge* w)
     {
-        const double target = w->IsCritical() ? w->GetEarliestFinish() : WalkIncomingFinish(plan, w->GetEndNode(), nullptr);
+        const double target =
+            w->IsCritical() ? w->GetEarliestFinish() : WalkIncomingFinish(plan, w->GetEndNode(), nullptr);
         SetTime(w->GetEndNode(), target);
     }
 
@@ -265,7 +314,8 @@ struct EditedPlan {
     std::vector<Tedge*> works;
 
     EditedPlan(int workCount, unsigned seed, unsigned kinds)
-        : plan(workCount > 0 ? GenerateLayeredPlan(workCount, seed) : DensePlan(-workCount, seed, (kinds & kLoneSource) != 0))
+        : plan(workCount > 0 ? GenerateLayeredPlan(workCount, seed)
+                             : DensePlan(-workCount, seed, (kinds & kLoneSource) != 0))
     {
         for (const auto& v : plan->nodes) nodes.push_back(v.get());
         plan->GetWorks(works);
@@ -364,8 +414,10 @@ void CompareEdits(int workCount, unsigned seed, unsigned kinds, int edits)
             // What the passes leave beside the times: numbers, event times
             // and marks, and the order of the works entering the node.
             ASSERT_EQ(a->GetNumber(), b->GetNumber()) << "edit " << i << ", kind " << kind << ", node " << k;
-            ASSERT_EQ(a->GetDisplayNumber(), b->GetDisplayNumber()) << "edit " << i << ", kind " << kind << ", node " << k;
-            ASSERT_EQ(a->GetEarliestTime(), b->GetEarliestTime()) << "edit " << i << ", kind " << kind << ", node " << k;
+            ASSERT_EQ(a->GetDisplayNumber(), b->GetDisplayNumber())
+                << "edit " << i << ", kind " << kind << ", node " << k;
+            ASSERT_EQ(a->GetEarliestTime(), b->GetEarliestTime())
+                << "edit " << i << ", kind " << kind << ", node " << k;
             ASSERT_EQ(a->GetLatestTime(), b->GetLatestTime()) << "edit " << i << ", kind " << kind << ", node " << k;
             ASSERT_EQ(a->IsCritical(), b->IsCritical()) << "edit " << i << ", kind " << kind << ", node " << k;
             ASSERT_EQ(a->IncomingWorks().size(), b->IncomingWorks().size()) << "edit " << i << ", node " << k;
@@ -378,7 +430,8 @@ void CompareEdits(int workCount, unsigned seed, unsigned kinds, int edits)
             const Tedge* b = theirs.works[k];
             ASSERT_EQ(a->GetStart(), b->GetStart()) << "edit " << i << ", kind " << kind << ", work " << k;
             ASSERT_EQ(a->GetDuration(), b->GetDuration()) << "edit " << i << ", kind " << kind << ", work " << k;
-            ASSERT_EQ(a->GetEarliestStart(), b->GetEarliestStart()) << "edit " << i << ", kind " << kind << ", work " << k;
+            ASSERT_EQ(a->GetEarliestStart(), b->GetEarliestStart())
+                << "edit " << i << ", kind " << kind << ", work " << k;
             ASSERT_EQ(a->GetLatestStart(), b->GetLatestStart()) << "edit " << i << ", kind " << kind << ", work " << k;
             ASSERT_EQ(a->IsCritical(), b->IsCritical()) << "edit " << i << ", kind " << kind << ", work " << k;
         }

@@ -35,8 +35,9 @@ TEST(Schedule, TextbookNetworkWithDummy)
     Tpertgra plan;
     PlanBuilder b(plan);
     b.Nodes(5);
-    std::vector<Tedge*> w{b.Work(0, 1, 3), b.Work(0, 2, 2), b.Work(1, 3, 4), b.Work(2, 3, 4),
-                          b.Work(1, 2, 0, workkind::Dummy), b.Work(3, 4, 2)};
+    std::vector<Tedge*> w{
+        b.Work(0, 1, 3), b.Work(0, 2, 2), b.Work(1, 3, 4), b.Work(2, 3, 4), b.Work(1, 2, 0, workkind::Dummy),
+        b.Work(3, 4, 2)};
     b.Schedule();
     ExpectTimes(w, {{0, 0, 0, 0, true},
                     {1, 0, 1, 1, false},
@@ -183,7 +184,8 @@ TEST(Schedule, NumberingFollowsTheInsertionSort)
             const int n = 2 + static_cast<int>(rng() % 14);
             for (int i = 0; i < n; ++i) b.Nodes(1, times[rng() % static_cast<unsigned>(kinds)]);
             for (int k = static_cast<int>(rng() % 12); k > 0; --k)
-                b.Work(static_cast<int>(rng() % static_cast<unsigned>(n)), static_cast<int>(rng() % static_cast<unsigned>(n)), 1);
+                b.Work(static_cast<int>(rng() % static_cast<unsigned>(n)),
+                       static_cast<int>(rng() % static_cast<unsigned>(n)), 1);
             std::vector<Tvertex*> plain = b.n;
             for (std::size_t i = 1; i < plain.size(); ++i) {
                 Tvertex* p = plain[i];

@@ -24,11 +24,11 @@ struct LineCase {
     bool critical;
 };
 constexpr std::array<LineCase, 5> kLines = {{
-    {10, 50, 25, 2, false}, // W0
+    {10, 50, 25, 2, false},  // W0
     {60, 100, 15, 1, false}, // W1
-    {20, 40, 15, 1, true},  // W2
-    {0, 30, 5, 0, false},   // W3
-    {70, 90, 15, 1, true},  // W4
+    {20, 40, 15, 1, true},   // W2
+    {0, 30, 5, 0, false},    // W3
+    {70, 90, 15, 1, true},   // W4
 }};
 
 struct LinePlan {

@@ -32,8 +32,8 @@ TEST(RestDays, TextbookTimesAndTheirDates)
         bool critical;
         double esDay, efDay; // calendar days of the first and of the last working day
     } expected[] = {
-        {0, 5, 0, 5, 0, 0, true, 0, 4},   {0, 3, 2, 5, 2, 2, false, 0, 2},  {5, 5, 5, 5, 0, 0, true, 7, 4},
-        {5, 9, 7, 11, 2, 2, false, 7, 10}, {5, 11, 5, 11, 0, 0, true, 7, 12}, {5, 7, 7, 9, 2, 0, false, 7, 8},
+        {0, 5, 0, 5, 0, 0, true, 0, 4},       {0, 3, 2, 5, 2, 2, false, 0, 2},    {5, 5, 5, 5, 0, 0, true, 7, 4},
+        {5, 9, 7, 11, 2, 2, false, 7, 10},    {5, 11, 5, 11, 0, 0, true, 7, 12},  {5, 7, 7, 9, 2, 0, false, 7, 8},
         {11, 14, 11, 14, 0, 0, true, 13, 15}, {7, 12, 9, 14, 2, 2, false, 9, 13},
     };
     const TPrjCalendar calendar = plan.GetCalendar();

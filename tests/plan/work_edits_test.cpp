@@ -76,10 +76,12 @@ TEST(KindRules, ApplyingEditedData)
     } cases[] = {
         {"milestone where allowed, unnamed", 'w', workkind::Milestone, "", 5, true, workkind::Milestone,
          workkind::Milestone, 0, nullptr},
-        {"milestone where allowed, named", 'w', workkind::Milestone, "M", 5, true, workkind::Milestone, "M", 0, nullptr},
+        {"milestone where allowed, named", 'w', workkind::Milestone, "M", 5, true, workkind::Milestone, "M", 0,
+         nullptr},
         {"milestone inside the network", 'x', workkind::Milestone, "M", 5, false, workkind::Real, "X", 4,
          "此工作不能作为里程碑！"},
-        {"auxiliary beside another path", 'z', workkind::Auxiliary, "A", 20, true, workkind::Auxiliary, "A", 7, nullptr},
+        {"auxiliary beside another path", 'z', workkind::Auxiliary, "A", 20, true, workkind::Auxiliary, "A", 7,
+         nullptr},
         {"auxiliary on the only path", 'x', workkind::Auxiliary, "A", 20, false, workkind::Real, "X", 4, auxRefused},
         {"auxiliary replaces a dummy", 'd', workkind::Auxiliary, "A", 20, false, workkind::Real, "D", 0, auxRefused},
         {"other kind", 'y', workkind::Suspended, "S", 6, true, workkind::Suspended, "S", 6, nullptr},
@@ -303,8 +305,11 @@ TEST(ChildWorks, WhichWorksMayHaveThem)
     const struct {
         const char* type;
         std::int32_t allowed;
-    } kinds[] = {{workkind::Real, 1},      {workkind::Auxiliary, 1}, {workkind::Suspended, 1},
-                 {workkind::Milestone, 0}, {workkind::Dummy, 0}};
+    } kinds[] = {{workkind::Real, 1},
+                 {workkind::Auxiliary, 1},
+                 {workkind::Suspended, 1},
+                 {workkind::Milestone, 0},
+                 {workkind::Dummy, 0}};
     for (const auto& k : kinds) {
         d.x->GetWorkdata()->SetType(k.type);
         EXPECT_EQ(d.x->CanAddChildWork(), k.allowed) << k.type;

@@ -54,7 +54,7 @@ TEST(AtomicFile, ASaveThroughASymbolicLinkWritesWhereTheLinkPoints)
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> links; // link name, what it holds ("@" is the folder)
-        std::string real;                                        // the file that must receive the bytes
+        std::string real;                                       // the file that must receive the bytes
         bool realExists;
     };
     const Case cases[] = {
@@ -140,8 +140,8 @@ TEST(AtomicFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode)
         unsigned expected;
     };
     const Case cases[] = {
-        {022, -1, 0644}, {027, -1, 0640}, {077, -1, 0600}, {0, -1, 0666}, {002, -1, 0664},
-        {077, 0664, 0664}, {0, 0600, 0600}, {022, 0755, 0755},
+        {022, -1, 0644}, {027, -1, 0640},   {077, -1, 0600}, {0, -1, 0666},
+        {002, -1, 0664}, {077, 0664, 0664}, {0, 0600, 0600}, {022, 0755, 0755},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask << " existing " << c.existingMode);

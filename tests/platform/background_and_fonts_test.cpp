@@ -4,9 +4,9 @@
 #include "platform/screen_canvas.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QFontDatabase>
 #include <QImage>
-#include <gtest/gtest.h>
 
 TEST(FontSubstitution, TableOfStoredNames)
 {
@@ -14,12 +14,24 @@ TEST(FontSubstitution, TableOfStoredNames)
         const char16_t* stored;
         const char16_t* installed;
     } cases[] = {
-        {u"宋体", u"Noto Serif CJK SC"},        {u"新宋体", u"Noto Serif CJK SC"},     {u"SimSun", u"Noto Serif CJK SC"},
-        {u"仿宋", u"Noto Serif CJK SC"},        {u"仿宋_GB2312", u"Noto Serif CJK SC"}, {u"楷体", u"Noto Serif CJK SC"},
-        {u"楷体_GB2312", u"Noto Serif CJK SC"}, {u"隶书", u"Noto Serif CJK SC"},       {u"黑体", u"Noto Sans CJK SC"},
-        {u"SimHei", u"Noto Sans CJK SC"},       {u"微软雅黑", u"Noto Sans CJK SC"},    {u"Microsoft YaHei", u"Noto Sans CJK SC"},
-        {u"Arial", u"Liberation Sans"},         {u"arial", u"Liberation Sans"},        {u"Times New Roman", u"Liberation Serif"},
-        {u"Courier New", u"Liberation Mono"},   {u"Tahoma", u"Tahoma"},                {u"DejaVu Sans", u"DejaVu Sans"},
+        {u"宋体", u"Noto Serif CJK SC"},
+        {u"新宋体", u"Noto Serif CJK SC"},
+        {u"SimSun", u"Noto Serif CJK SC"},
+        {u"仿宋", u"Noto Serif CJK SC"},
+        {u"仿宋_GB2312", u"Noto Serif CJK SC"},
+        {u"楷体", u"Noto Serif CJK SC"},
+        {u"楷体_GB2312", u"Noto Serif CJK SC"},
+        {u"隶书", u"Noto Serif CJK SC"},
+        {u"黑体", u"Noto Sans CJK SC"},
+        {u"SimHei", u"Noto Sans CJK SC"},
+        {u"微软雅黑", u"Noto Sans CJK SC"},
+        {u"Microsoft YaHei", u"Noto Sans CJK SC"},
+        {u"Arial", u"Liberation Sans"},
+        {u"arial", u"Liberation Sans"},
+        {u"Times New Roman", u"Liberation Serif"},
+        {u"Courier New", u"Liberation Mono"},
+        {u"Tahoma", u"Tahoma"},
+        {u"DejaVu Sans", u"DejaVu Sans"},
         {u"", u""},
     };
     for (const auto& c : cases) EXPECT_EQ(SubstituteFontName(c.stored), c.installed);
@@ -50,7 +62,8 @@ TEST(FontSubstitution, MeasuringAndDrawingUseTheInstalledFace)
             canvas->Font.Name = c.installed;
             const TSize expected = canvas->TextExtent(c.text);
             canvas->Font.Name = c.stored;
-            EXPECT_EQ(canvas->TextExtent(c.text), expected) << std::string(QString::fromStdU16String(c.stored).toUtf8());
+            EXPECT_EQ(canvas->TextExtent(c.text), expected)
+                << std::string(QString::fromStdU16String(c.stored).toUtf8());
         }
     }
     // Wine's Tahoma is not in fontconfig's folders: the backend adds it.

@@ -2,8 +2,8 @@
 #include "platform/recording_canvas.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <limits>
 

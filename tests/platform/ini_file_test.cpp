@@ -31,15 +31,16 @@ TEST(IniFile, ReadsByWindowsRules)
         const char* expected;
     } cases[] = {
         {"menuname", "0", "/home/a/first.prt"},
-        {"MENUNAME", "0", "/home/a/first.prt"},          // section names ignore case
-        {"menuname", "1", "/home/a/second plan.prt"},    // blanks trimmed, quotes removed
+        {"MENUNAME", "0", "/home/a/first.prt"},       // section names ignore case
+        {"menuname", "1", "/home/a/second plan.prt"}, // blanks trimmed, quotes removed
         {"menuname", "2", "-1"},
-        {"wordbookset", "ADDMODE", "1"},                  // key names ignore case
-        {"menuname", "3", "default"},                     // missing key
-        {"nosuch", "0", "default"},                       // missing section
+        {"wordbookset", "ADDMODE", "1"},                          // key names ignore case
+        {"menuname", "3", "default"},                             // missing key
+        {"nosuch", "0", "default"},                               // missing section
         {"menuname", "; a comment kept as it stands", "default"}, // comments are no keys
     };
-    for (const Case& c : cases) EXPECT_EQ(ini.ReadString(c.section, c.key, "default"), c.expected) << c.section << "/" << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "default"), c.expected) << c.section << "/" << c.key;
     EXPECT_EQ(ini.ReadSection("menuname"), (std::vector<std::string>{"0", "1", "2"}));
     EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"menuname", "WordbookSet"}));
     EXPECT_TRUE(ini.SectionExists("WORDBOOKSET"));
@@ -53,9 +54,20 @@ TEST(IniFile, ReadsIntegers)
         const char* text;
         std::int32_t expected;
     } cases[] = {
-        {"42", 42}, {"-7", -7}, {"+3", 3}, {"0x1F", 31}, {"$ff", 255}, {"0xFFFFFFFF", -1},
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"2147483648", 99}, {"1x", 99},
-        {"", 99}, {"-", 99}, {"0x", 99}, {"1 2", 99},
+        {"42", 42},
+        {"-7", -7},
+        {"+3", 3},
+        {"0x1F", 31},
+        {"$ff", 255},
+        {"0xFFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", 99},
+        {"1x", 99},
+        {"", 99},
+        {"-", 99},
+        {"0x", 99},
+        {"1 2", 99},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -71,8 +83,8 @@ TEST(IniFile, WritingKeepsOrderCommentsAndLineBreaks)
     WriteAll(path, kFile);
     TIniFile ini(path);
     ini.WriteString("MenuName", "1", "/x/changed.prt"); // in place, under the existing spelling
-    ini.WriteString("menuname", "3", "/x/new.prt");      // after the last key, before the blank line
-    ini.WriteInteger("Worktablefm", "Activepage", 2);    // a new section at the end
+    ini.WriteString("menuname", "3", "/x/new.prt");     // after the last key, before the blank line
+    ini.WriteInteger("Worktablefm", "Activepage", 2);   // a new section at the end
     EXPECT_EQ(ReadAll(path), "[menuname]\r\n"
                              "0=/home/a/first.prt\r\n"
                              "; a comment kept as it stands\r\n"

@@ -35,8 +35,11 @@ TEST(MessageBoxes, DefaultAnswers)
         unsigned flags;
         int answer;
     } cases[] = {
-        {MB_OK, IDOK},           {MB_OKCANCEL, IDOK},         {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
-        {MB_YESNO, IDYES},       {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_OK, IDOK},
+        {MB_OKCANCEL, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_YESNO, IDYES},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
         {MB_RETRYCANCEL, IDRETRY},
     };
     for (const auto& c : cases) EXPECT_EQ(DefaultMessageBoxAnswer(c.flags), c.answer) << c.flags;

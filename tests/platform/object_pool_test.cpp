@@ -71,7 +71,8 @@ TEST(ObjectPool, CellsInUseAreCountedInEitherBuild)
         std::memset(cells.back(), i, pool.CellSize());
     }
     EXPECT_EQ(TObjectPool::TotalBytesInUse() - startInUse, 100 * pool.CellSize());
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(static_cast<const unsigned char*>(cells[static_cast<std::size_t>(i)])[0], i);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(static_cast<const unsigned char*>(cells[static_cast<std::size_t>(i)])[0], i);
     for (void* c : cells) pool.Free(c);
     EXPECT_EQ(TObjectPool::TotalBytesInUse(), startInUse);
 }

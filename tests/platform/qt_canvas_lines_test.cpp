@@ -5,9 +5,9 @@
 #include "platform/qt/qt_canvas.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
@@ -67,8 +67,9 @@ TEST(QtCanvasLines, ThinLinesGiveTheStrokersPixels)
         {
             TQtCanvas canvas(&got);
             canvas.SetViewportOrg(c.origin.x(), c.origin.y());
-            if (c.clip) canvas.SetClipRect(TRect(clip.left() - c.origin.x(), clip.top() - c.origin.y(),
-                                                 clip.right() + 1 - c.origin.x(), clip.bottom() + 1 - c.origin.y()));
+            if (c.clip)
+                canvas.SetClipRect(TRect(clip.left() - c.origin.x(), clip.top() - c.origin.y(),
+                                         clip.right() + 1 - c.origin.x(), clip.bottom() + 1 - c.origin.y()));
             int k = 0;
             for (const TLine& l : lines) {
                 canvas.Pen.Color = RGBColor(40 * (k % 6), 90, 255 - 30 * (k % 8));
@@ -153,13 +154,16 @@ TEST(QtCanvasLines, BatchesOfShortLinesGiveTheStrokersPixels)
         {
             TQtCanvas canvas(&got);
             canvas.SetViewportOrg(-7, 4);
-            if (clip) canvas.SetClipRect(TRect(clipRect.left() + 7, clipRect.top() - 4, clipRect.right() + 8, clipRect.bottom() - 3));
+            if (clip)
+                canvas.SetClipRect(
+                    TRect(clipRect.left() + 7, clipRect.top() - 4, clipRect.right() + 8, clipRect.bottom() - 3));
             int k = 0;
             for (const auto& batch : batches) {
                 canvas.Pen.Color = RGBColor(30 * k, 200 - 20 * k, 90);
                 ++k;
                 std::vector<std::pair<TPoint, TPoint>> segments;
-                for (const TLine& l : batch) segments.push_back({TPoint(l.a.x() + 7, l.a.y() - 4), TPoint(l.b.x() + 7, l.b.y() - 4)});
+                for (const TLine& l : batch)
+                    segments.push_back({TPoint(l.a.x() + 7, l.a.y() - 4), TPoint(l.b.x() + 7, l.b.y() - 4)});
                 canvas.LineSegments(segments);
             }
         }

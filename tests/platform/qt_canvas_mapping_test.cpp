@@ -4,8 +4,8 @@
 #include "platform/qt/qt_canvas.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <functional>
 
@@ -19,30 +19,35 @@ struct TMappingCase {
 const TMappingCase kMappings[] = {
     {"start", [](TCanvas&) {}},
     {"origin", [](TCanvas& c) { c.SetViewportOrg(-7, 13); }},
-    {"zoom in", [](TCanvas& c) {
+    {"zoom in",
+     [](TCanvas& c) {
          c.SetMapMode(MM_ANISOTROPIC);
          c.SetWindowExt(2, 2);
          c.SetViewportExt(3, 3);
          c.SetViewportOrg(5, -4);
      }},
-    {"zoom out", [](TCanvas& c) {
+    {"zoom out",
+     [](TCanvas& c) {
          c.SetMapMode(MM_ANISOTROPIC);
          c.SetWindowExt(3, 3);
          c.SetViewportExt(1, 1);
          c.SetViewportOrg(60, 61);
      }},
-    {"tall", [](TCanvas& c) {
+    {"tall",
+     [](TCanvas& c) {
          c.SetMapMode(MM_ANISOTROPIC);
          c.SetWindowExt(1, 1);
          c.SetViewportExt(1, 2);
      }},
-    {"printer", [](TCanvas& c) {
+    {"printer",
+     [](TCanvas& c) {
          c.SetMapMode(MM_ANISOTROPIC);
          c.SetWindowExt(96, 96);
          c.SetViewportExt(1200, 1000);
          c.SetViewportOrg(-1111, -905);
      }},
-    {"restored", [](TCanvas& c) {
+    {"restored",
+     [](TCanvas& c) {
          c.SetViewportOrg(9, 9);
          c.SaveDC();
          c.SetMapMode(MM_ANISOTROPIC);
@@ -50,7 +55,8 @@ const TMappingCase kMappings[] = {
          c.SetViewportExt(4, 4);
          c.RestoreDC();
      }},
-    {"back to text", [](TCanvas& c) {
+    {"back to text",
+     [](TCanvas& c) {
          c.SetMapMode(MM_ANISOTROPIC);
          c.SetWindowExt(1, 1);
          c.SetViewportExt(5, 5);

@@ -6,8 +6,8 @@
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <memory>
 
@@ -114,14 +114,15 @@ namespace {
 TEST(QtCanvasFill, TallBoxesFilledInBandsGiveTheWholeFill)
 {
     testsupport::EnsureQtApp();
-    const QRect boxes[] = {QRect(3, 2, 40, 95), QRect(50, 1, 33, 96), QRect(90, 5, 61, 600), QRect(160, 0, 17, 1070),
-                           QRect(190, 7, 900, 300), QRect(1100, 3, 600, 1000), QRect(-20, -30, 70, 400)};
+    const QRect boxes[] = {QRect(3, 2, 40, 95),     QRect(50, 1, 33, 96),    QRect(90, 5, 61, 600),
+                           QRect(160, 0, 17, 1070), QRect(190, 7, 900, 300), QRect(1100, 3, 600, 1000),
+                           QRect(-20, -30, 70, 400)};
     const struct {
         TBrushStyle style;
         bool background;
         bool fillRect;
-    } fills[] = {{bsSolid, false, false}, {bsBDiagonal, true, false}, {bsCross, false, false},
-                 {bsFDiagonal, true, true}, {bsSolid, false, true}, {bsDiagCross, false, true}};
+    } fills[] = {{bsSolid, false, false},   {bsBDiagonal, true, false}, {bsCross, false, false},
+                 {bsFDiagonal, true, true}, {bsSolid, false, true},     {bsDiagCross, false, true}};
     for (const auto& f : fills) {
         QImage got(1800, 1100, QImage::Format_RGB32);
         got.fill(Qt::white);
@@ -145,7 +146,7 @@ TEST(QtCanvasFill, TallBoxesFilledInBandsGiveTheWholeFill)
             QPainter p(&whole);
             p.setPen(Qt::NoPen);
             const QColor colour = ToQColor(RGBColor(30, 60, 200));
-            const Qt::BrushStyle style = f.style == bsSolid      ? Qt::SolidPattern
+            const Qt::BrushStyle style = f.style == bsSolid       ? Qt::SolidPattern
                                          : f.style == bsBDiagonal ? Qt::BDiagPattern
                                          : f.style == bsFDiagonal ? Qt::FDiagPattern
                                          : f.style == bsCross     ? Qt::CrossPattern
@@ -178,7 +179,8 @@ TEST(QtCanvasText, TextsLeftOutAtTheEdgesCouldNotShow)
     const char* texts[] = {"工作12", "2025.3", "Wg", "资源 resource 1(t)"};
     std::vector<QPoint> places;
     for (int x : {-90, -60, -31, -12, -3, 0, 5, 37, 140, 230, 262, 287, 296, 299, 301, 320})
-        for (int y : {-40, -19, -14, -8, -2, 0, 26, 33, 90, 144, 150, 186, 193, 199, 205, 230}) places.emplace_back(x, y);
+        for (int y : {-40, -19, -14, -8, -2, 0, 26, 33, 90, 144, 150, 186, 193, 199, 205, 230})
+            places.emplace_back(x, y);
     auto draw = [&](QImage& image, int margin, bool clip) {
         image.fill(Qt::white);
         TQtCanvas canvas(&image);

@@ -15,9 +15,17 @@ TEST(Saturate, ToIntRoundsOrTruncatesInsideTheRangeAndClampsOutside)
         double v;
         int rounded, truncated;
     } cases[] = {
-        {0.0, 0, 0},          {2.5, 3, 2},           {-2.5, -3, -2},        {2.4999, 2, 2},
-        {-0.7, -1, 0},        {1e12, kMax, kMax},    {-1e12, kMin, kMin},   {inf, kMax, kMax},
-        {-inf, kMin, kMin},   {nan, 0, 0},           {2147483646.9, kMax, 2147483646},
+        {0.0, 0, 0},
+        {2.5, 3, 2},
+        {-2.5, -3, -2},
+        {2.4999, 2, 2},
+        {-0.7, -1, 0},
+        {1e12, kMax, kMax},
+        {-1e12, kMin, kMin},
+        {inf, kMax, kMax},
+        {-inf, kMin, kMin},
+        {nan, 0, 0},
+        {2147483646.9, kMax, 2147483646},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SaturateToInt(c.v), c.rounded) << c.v;

@@ -90,7 +90,8 @@ TEST(UiThread, WorkerWaitsForTheCallAndGetsItsException)
     bool result = false;
     bool threw = false;
     std::thread worker([&] {
-        result = platform::RunOnUiThread([&] { ranOnUi = QThread::currentThread() == QCoreApplication::instance()->thread(); });
+        result = platform::RunOnUiThread(
+            [&] { ranOnUi = QThread::currentThread() == QCoreApplication::instance()->thread(); });
         try {
             platform::RunOnUiThread([] { throw std::runtime_error("from the dialog"); });
         } catch (const std::runtime_error&) {

@@ -32,9 +32,12 @@ TEST(GbkText, EdgeCases)
     EXPECT_EQ(GbkToUtf16(std::string("a\0b", 3)), UnicodeString(u"a\0b", 3));
     // Invalid and truncated sequences keep their bytes as U+DC00 plus the byte
     // and never stop the decoding.
-    EXPECT_EQ(GbkToUtf16(std::string("a\xFF" "b")), UnicodeString(u"a") + char16_t(0xDCFF) + u"b");
+    EXPECT_EQ(GbkToUtf16(std::string("a\xFF"
+                                     "b")),
+              UnicodeString(u"a") + char16_t(0xDCFF) + u"b");
     EXPECT_EQ(GbkToUtf16(std::string("a\xC3")), UnicodeString(u"a") + char16_t(0xDCC3));
-    EXPECT_EQ(Utf16ToGbk(UnicodeString(u"a") + char16_t(0xDCFF) + u"b"), "a\xFF" "b");
+    EXPECT_EQ(Utf16ToGbk(UnicodeString(u"a") + char16_t(0xDCFF) + u"b"), "a\xFF"
+                                                                         "b");
 }
 
 TEST(GbkText, UserDefinedAreasAreThePrivateUseCharacters)
@@ -45,8 +48,7 @@ TEST(GbkText, UserDefinedAreasAreThePrivateUseCharacters)
         unsigned code;
         char16_t character;
     } cases[] = {
-        {0xAAA1, 0xE000}, {0xAAFE, 0xE05D}, {0xABA1, 0xE05E}, {0xAFFE, 0xE233},
-        {0xF8A1, 0xE234}, {0xFEFE, 0xE4C5},
+        {0xAAA1, 0xE000}, {0xAAFE, 0xE05D}, {0xABA1, 0xE05E}, {0xAFFE, 0xE233}, {0xF8A1, 0xE234}, {0xFEFE, 0xE4C5},
         {0xA140, 0xE4C6}, {0xA17E, 0xE504}, {0xA180, 0xE505}, {0xA1A0, 0xE525}, {0xA240, 0xE526}, {0xA7A0, 0xE765},
     };
     for (const auto& c : cases) {

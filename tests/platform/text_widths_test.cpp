@@ -9,8 +9,8 @@
 #include "platform/text_widths.h"
 #include "tests/support/test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <memory>
 #include <string>
@@ -36,8 +36,16 @@ const TFontCase kFonts[] = {
 };
 
 const char* const kTexts[] = {
-    "", " ", "1", "A-12", "2024.5 1 2 30 31", "一二三四五六日 工人(t)", "混合Mixed 12.5% （全角）【注】",
-    "  lead and trail  ", "WWWWiiii", "示例建设单位",
+    "",
+    " ",
+    "1",
+    "A-12",
+    "2024.5 1 2 30 31",
+    "一二三四五六日 工人(t)",
+    "混合Mixed 12.5% （全角）【注】",
+    "  lead and trail  ",
+    "WWWWiiii",
+    "示例建设单位",
 };
 
 void UseFont(TCanvas& c, const TFontCase& f)

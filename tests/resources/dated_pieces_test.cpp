@@ -59,8 +59,13 @@ TEST(DatedResourceUse, FirstUseOfTheNumberFillsThePiece)
         {"factor 0 gives nothing", {Use("1", 0, 0.0f, 12.0, 0.0f, 4.0f)}, "1", 0.0, true, 0.0, 0},
         {"a use without span gives nothing", {Use("1", 0, 0.0f, 12.0, 2.0f, 2.0f)}, "1", 1.0, true, 0.0, 0},
         {"per day whatever the factor", {Use("1", 1, 2.5f, 0.0, 0.0f, 4.0f)}, "1", 0.25, true, 2.5, 0},
-        {"the first of two equal numbers", {Use("2", 1, 7.0f, 0, 0, 1), Use("2", 1, 9.0f, 0, 0, 1, 1)}, "2", 1.0, true,
-         7.0, 0},
+        {"the first of two equal numbers",
+         {Use("2", 1, 7.0f, 0, 0, 1), Use("2", 1, 9.0f, 0, 0, 1, 1)},
+         "2",
+         1.0,
+         true,
+         7.0,
+         0},
         {"a trailing blank is another number", {Use("1 ", 1, 7.0f, 0, 0, 1)}, "1", 1.0, false, 0, 0},
         {"a leading zero is another number", {Use("01", 1, 7.0f, 0, 0, 1)}, "1", 1.0, false, 0, 0},
     };
@@ -134,7 +139,8 @@ TEST(CustomResourcePieces, OnePiecePerUseOfEveryDayInChainOrder)
     };
     plan.customResources.push_back(nullptr);
     // A total-fixed use: its stored per-day amount stands, not the one its mode gives.
-    plan.customResources.push_back(chain({Use("Z1", 0, 1.5f, 100.0, 0.0f, 2.0f, 1), Use("Z2", 1, 4.0f, 0, 9.0f, 10.0f)}));
+    plan.customResources.push_back(
+        chain({Use("Z1", 0, 1.5f, 100.0, 0.0f, 2.0f, 1), Use("Z2", 1, 4.0f, 0, 9.0f, 10.0f)}));
     plan.customResources.push_back(nullptr);
     plan.customResources.push_back(chain({Use("Z1", 1, 2.5f, 0, 30.0f, 31.0f)}));
 

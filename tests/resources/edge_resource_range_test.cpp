@@ -107,8 +107,7 @@ TEST(EdgeResourceRange, ChildPlanCountsFromItsParentWork)
         // The child plan starts anywhere before the call; it is moved each time.
         child->SetProjectStartSeconds(kStart - 30 * kDay);
         child->SetRestDays(TPertTime_out());
-        const double expected =
-            DayByDay(0, r.from, r.to, 1.0, 5.0, 1.0) + DayByDay(1, r.from, r.to, 2.0, 3.0, 3.0);
+        const double expected = DayByDay(0, r.from, r.to, 1.0, 5.0, 1.0) + DayByDay(1, r.from, r.to, 2.0, 3.0, 3.0);
         EXPECT_NEAR(parent->GetResourceAmountInRange(id, Day(r.from), Day(r.to), calendar), expected, 1e-9)
             << "days " << r.from << " to " << r.to;
         EXPECT_EQ(child->GetProjectStart(), kStart + kDay) << "the child plan starts with its parent work";

@@ -42,10 +42,10 @@ TEST(PlanResources, NumbersResourcesByNameAndSpecification)
         std::int32_t id;
         std::size_t size;
     } steps[] = {
-        {"cement", "t", 1, 1}, {"sand", "m3", 2, 2}, {"steel", "t", 3, 3}, {"gravel", "m3", 4, 4},
-        {"sand", "kg", 2, 4},  // registered again: its id, nothing added, entry unchanged
-        {"sand ", "m3", 5, 5}, // a trailing blank is another resource
-        {"Sand", "m3", 6, 6},  // so is another letter case
+        {"cement", "t", 1, 1},  {"sand", "m3", 2, 2}, {"steel", "t", 3, 3},
+        {"gravel", "m3", 4, 4}, {"sand", "kg", 2, 4}, // registered again: its id, nothing added, entry unchanged
+        {"sand ", "m3", 5, 5},                        // a trailing blank is another resource
+        {"Sand", "m3", 6, 6},                         // so is another letter case
     };
     for (const auto& s : steps) {
         TRecSource r = MakeRecord(s.name, s.unit, 9);
@@ -75,8 +75,11 @@ TEST(PlanResources, DrawKindTexts)
     const struct {
         std::int32_t id;
         std::string text;
-    } cases[] = {{1, ConvertToStdString(u"曲线")}, {2, ""}, {3, ConvertToStdString(u"直方图")},
-                 {0, ConvertToStdString(u"直线")}, {4, ConvertToStdString(u"直线")}};
+    } cases[] = {{1, ConvertToStdString(u"曲线")},
+                 {2, ""},
+                 {3, ConvertToStdString(u"直方图")},
+                 {0, ConvertToStdString(u"直线")},
+                 {4, ConvertToStdString(u"直线")}};
     for (const auto& c : cases) EXPECT_EQ(stored.GetResourceText(c.id), c.text) << c.id;
 
     // A read list goes on numbering from its last entry.
@@ -113,7 +116,8 @@ TEST(PlanResources, AssignCompareAndCollect)
     TPertReslist twice;
     TPertRes second = ab.GetItems()[0];
     second.RecSource.Id = 7;
-    bytes = Bytes("00 00 00 00  00 00 00 00  02 00 00 00") + WriteBytes([&](int h) { ab.GetItems()[0].SaveToFile(h); }) +
+    bytes = Bytes("00 00 00 00  00 00 00 00  02 00 00 00") +
+            WriteBytes([&](int h) { ab.GetItems()[0].SaveToFile(h); }) +
             WriteBytes([&](int h) { second.SaveToFile(h); });
     ASSERT_FALSE(ReadBytes(bytes, [&](int h) { twice.LoadFromFile(h); }));
     TRecSource named = MakeRecord("a");
@@ -156,7 +160,8 @@ TEST(PlanResources, ByteLayoutAndRoundTrip)
     for (const auto& e : entries) {
         TPertRes entry;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(e.bytes, [&](int h) { entry.LoadFromFile(h); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            e.bytes, [&](int h) { entry.LoadFromFile(h); }, &left));
         EXPECT_EQ(entry.DrawKind, e.kind);
         EXPECT_EQ(entry.RecSource.NameSpec, "ab");
         EXPECT_EQ(left, 0);

@@ -147,7 +147,9 @@ TEST(ProfileBuild, PiecesAtOnceMatchPiecesOneByOne)
             const int a = static_cast<int>(rng() % 50) - 5;
             const int kind = static_cast<int>(rng() % 10);
             // Mostly ordinary pieces, some of no length, some reversed.
-            const int b = kind < 7 ? a + 1 + static_cast<int>(rng() % 15) : kind < 9 ? a : a - 1 - static_cast<int>(rng() % 6);
+            const int b = kind < 7   ? a + 1 + static_cast<int>(rng() % 15)
+                          : kind < 9 ? a
+                                     : a - 1 - static_cast<int>(rng() % 6);
             const double amount = std::uniform_real_distribution<double>(-1.0, 3.0)(rng) / 3.0;
             c.pieces.push_back(Piece(a, b, amount, k + 1));
         }
@@ -254,7 +256,8 @@ TEST(ProfileBuild, CustomProfilesAtOnceMatchOneNumberAtATime)
         plan->GetCustomResourceRecord(numbers[i], record);
         TUsageProfile want = plan->SeedUsageProfile(record);
         for (const auto& piece : pieces)
-            if (piece->GetRecSource().Number == numbers[i] && piece->GetStartSeconds() < plan->GetProjectFinishSeconds())
+            if (piece->GetRecSource().Number == numbers[i] &&
+                piece->GetStartSeconds() < plan->GetProjectFinishSeconds())
                 AddToUsageProfile(piece.get(), &want);
         ExpectSame(got[i], want, "custom band " + numbers[i]);
     }

@@ -116,7 +116,8 @@ TEST(ResourceCurves, CustomUsesOnTheirDays)
     const int base = static_cast<int>(20 + b.plan.GetRulerHeight() + 200 + 120);
     bool step = false;
     for (std::size_t i = 0; i + 3 < p.size(); i += 2)
-        if (p[i] == static_cast<int>(100 + 2 * 14.5) && p[i + 1] == base - 80 && p[i + 2] == static_cast<int>(100 + 3 * 14.5))
+        if (p[i] == static_cast<int>(100 + 2 * 14.5) && p[i + 1] == base - 80 &&
+            p[i + 2] == static_cast<int>(100 + 3 * 14.5))
             step = true;
     EXPECT_TRUE(step);
     EXPECT_EQ(b.Texts().back().first, u"custom 7()");

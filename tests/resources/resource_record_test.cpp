@@ -75,7 +75,9 @@ TEST(ResourceRecord, ReadsShortAndLongListsAndSkipsOtherVersions)
     for (const auto& c : cases) {
         TRecSource r = before;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(Bytes(c.bytes), [&](int h) { r.LoadFromFile(h); }, &left)) << c.name;
+        EXPECT_FALSE(ReadBytes(
+            Bytes(c.bytes), [&](int h) { r.LoadFromFile(h); }, &left))
+            << c.name;
         EXPECT_TRUE(SameFields(r, c.expected)) << c.name;
         EXPECT_EQ(left, c.left) << c.name;
     }
@@ -84,8 +86,8 @@ TEST(ResourceRecord, ReadsShortAndLongListsAndSkipsOtherVersions)
 TEST(ResourceRecord, DamagedListCountsAreRefused)
 {
     const char* damaged[] = {
-        "00 00 00 00  FF FF FF FF",                            // negative integer count
-        "00 00 00 00  01 00 00 00 01 00 00 00  40 00 00 00",   // more strings than bytes left
+        "00 00 00 00  FF FF FF FF",                             // negative integer count
+        "00 00 00 00  01 00 00 00 01 00 00 00  40 00 00 00",    // more strings than bytes left
         "00 00 00 00  00 00 00 00  01 00 00 00 10 00 00 00 41", // string longer than the file
     };
     for (const char* bytes : damaged) {

@@ -137,7 +137,7 @@ TEST(ResourceUse, NumberValue)
         std::int32_t value;
         bool warns;
     } cases[] = {
-        {"0012", 12, false}, {"7", 7, false},    {"12a", -1, true}, {"", -1, true},
+        {"0012", 12, false},      {"7", 7, false},  {"12a", -1, true},          {"", -1, true},
         {fullWidthOne, -1, true}, {"-1", -1, true}, {"99999999999", -1, false},
     };
     for (const auto& c : cases) {
@@ -196,7 +196,9 @@ TEST(ResourceUse, ChainsRoundTrip)
         const std::string bytes = WriteBytes([&](int h) { chain->SaveToFile(h); });
         Trecsource loaded;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(bytes, [&](int h) { loaded.LoadFromFile(h); }, &left)) << count;
+        EXPECT_FALSE(ReadBytes(
+            bytes, [&](int h) { loaded.LoadFromFile(h); }, &left))
+            << count;
         EXPECT_EQ(left, 0);
         EXPECT_EQ(ChainLength(&loaded), count);
         EXPECT_EQ(loaded.DrawKind, 0); // a stored curve comes back as a straight line
@@ -306,7 +308,8 @@ TEST(ResourceUse, OldLayout)
     for (const auto& c : cases) {
         Trecsource use;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(common + tail, [&](int h) { use.LoadFromFileOld(h, c.version); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            common + tail, [&](int h) { use.LoadFromFileOld(h, c.version); }, &left));
         EXPECT_EQ(left, c.left) << c.version;
         EXPECT_EQ(use.Number, "1");
         EXPECT_EQ(use.NameSpec, "ab");

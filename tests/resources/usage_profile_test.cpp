@@ -33,8 +33,8 @@ std::string Describe(const TUsageProfile& profile)
     std::ostringstream out;
     for (const auto& piece : profile) {
         const TRecSource& r = piece->GetRecSource();
-        out << "[" << piece->GetStartSeconds() << "," << piece->GetEndSeconds() << ") " << piece->GetPerDayAmount() << " "
-            << r.Number << "/" << r.Id << "/" << piece->Kind << "; ";
+        out << "[" << piece->GetStartSeconds() << "," << piece->GetEndSeconds() << ") " << piece->GetPerDayAmount()
+            << " " << r.Number << "/" << r.Id << "/" << piece->Kind << "; ";
     }
     return out.str();
 }
@@ -81,11 +81,20 @@ TEST(UsageProfile, AddsOverlappingUsesIntoDisjointPieces)
         {"zero length inside", {{0, 100, 1, 1}}, {{50, 50, 9, 2}}, {{0, 50, 1, 1}, {50, 100, 1, 1}}},
         {"zero length into empty", {}, {{50, 50, 9, 2}}, {{50, 50, 9, 2}}},
         {"end before start", {{0, 100, 1, 1}}, {{60, 40, 7, 2}}, {{0, 40, 1, 1}, {40, 60, 1, 1}, {60, 100, 1, 1}}},
-        {"seed kind wins", {{0, 1000, 0, 1}}, {{500, 1500, 1, 0}}, {{0, 500, 0, 1}, {500, 1000, 1, 1}, {1000, 1500, 1, 1}}},
+        {"seed kind wins",
+         {{0, 1000, 0, 1}},
+         {{500, 1500, 1, 0}},
+         {{0, 500, 0, 1}, {500, 1000, 1, 1}, {1000, 1500, 1, 1}}},
         {"beyond several pieces with gaps",
          {{0, 10, 1, 1}, {20, 30, 2, 2}, {40, 50, 3, 3}},
          {{5, 60, 10, 4}},
-         {{0, 5, 1, 1}, {5, 10, 11, 1}, {10, 20, 10, 2}, {20, 30, 12, 2}, {30, 40, 10, 3}, {40, 50, 13, 3}, {50, 60, 10, 3}}},
+         {{0, 5, 1, 1},
+          {5, 10, 11, 1},
+          {10, 20, 10, 2},
+          {20, 30, 12, 2},
+          {30, 40, 10, 3},
+          {40, 50, 13, 3},
+          {50, 60, 10, 3}}},
     };
     for (const auto& c : cases) {
         TUsageProfile profile;
@@ -140,7 +149,8 @@ TEST(UsageProfile, OneUseOverManyDaysSumsIntoEveryDay)
     ASSERT_EQ(profile.size(), static_cast<std::size_t>(days + 2));
     EXPECT_EQ(profile.front()->GetPerDayAmount(), 1);
     double total = 0;
-    for (const auto& piece : profile) total += piece->GetPerDayAmount() * (piece->GetEndSeconds() - piece->GetStartSeconds());
+    for (const auto& piece : profile)
+        total += piece->GetPerDayAmount() * (piece->GetEndSeconds() - piece->GetStartSeconds());
     EXPECT_EQ(total, days * 100.0 + days * 100.0 * 2);
     EXPECT_EQ((*std::next(profile.begin(), days / 2))->GetPerDayAmount(), 3);
     EXPECT_EQ(profile.back()->GetStartSeconds(), days * 100);

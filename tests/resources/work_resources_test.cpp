@@ -81,7 +81,9 @@ TEST(WorkResources, ModeListAndVersions)
     for (const auto& c : cases) {
         TWorkRes row = MakeRow(3, "x", 1, 7);
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(c.bytes, [&](int h) { row.LoadFromFile(h); }, &left)) << c.name;
+        EXPECT_FALSE(ReadBytes(
+            c.bytes, [&](int h) { row.LoadFromFile(h); }, &left))
+            << c.name;
         EXPECT_EQ(row.GetMeasureMode(), c.mode) << c.name;
         EXPECT_EQ(left, c.left) << c.name;
     }

@@ -5,11 +5,11 @@
 // parts to paint against a pixel-by-pixel account of what is painted.
 #include "app/pertfm.h"
 #include "app/pertmainfm.h"
-#include "file/plan_file.h"
-#include "platform/programdir.h"
 #include "bench/plan_generator.h"
+#include "file/plan_file.h"
 #include "gantt/gantt.h"
 #include "netview/logical_layout.h"
+#include "platform/programdir.h"
 #include "platform/qt/qt_bitmap.h"
 #include "tests/support/test_support.h"
 
@@ -42,7 +42,7 @@ TEST(PicturePainting, PartsCoverWhatShowsAndNeverPaintAPixelTwice)
     // A 60 by 40 image at (100, 50), views walking over and beyond it.
     const struct {
         int x, y, w, h;
-    } views[] = {{100, 50, 20, 10}, {110, 50, 20, 10},  {130, 60, 20, 10}, {90, 40, 20, 10},  {150, 80, 30, 30},
+    } views[] = {{100, 50, 20, 10}, {110, 50, 20, 10}, {130, 60, 20, 10}, {90, 40, 20, 10},  {150, 80, 30, 30},
                  {0, 0, 10, 10},    {100, 50, 60, 40}, {200, 200, 5, 5},  {95, 45, 100, 100}};
     for (int start = 0; start < 6; ++start) {
         const int ahead = start % 2 ? 7 : 0;
@@ -195,18 +195,20 @@ TEST_F(LazyWindow, PaintedInPartsAsTheViewScrollsTheSameAsPaintedWhole)
         w->RedrawDocument();
         w->RepaintPaintBox();
         const QSize view = w->ScrollBox()->viewport()->size();
-        ASSERT_GT(w->PaintBox()->width(), view.width() + Tpertfm::kPictureMargin) << kind << ": a drawing wider than the picture";
+        ASSERT_GT(w->PaintBox()->width(), view.width() + Tpertfm::kPictureMargin)
+            << kind << ": a drawing wider than the picture";
         // A redraw paints what shows and no more.
         EXPECT_EQ(w->GetPicture().GetPainted(), TRect(0, 0, view.width(), view.height())) << kind;
         // Right, down, back left and up inside the margin; then past it, where
         // the picture moves and is painted anew.
-        const std::pair<int, int> steps[] = {{40, 0},  {300, 0},  {300, 200}, {10, 200},
-                                             {10, 0},  {700, 90}, {0, 0},     {view.width() + Tpertfm::kPictureMargin, 0}};
+        const std::pair<int, int> steps[] = {
+            {40, 0}, {300, 0},  {300, 200}, {10, 200},
+            {10, 0}, {700, 90}, {0, 0},     {view.width() + Tpertfm::kPictureMargin, 0}};
         for (const auto& [x, y] : steps) {
             w->SetHorzPosition(x);
             w->SetVertPosition(y);
-            const std::string where = std::to_string(kind) + " " + std::to_string(zoom) + " at " + std::to_string(w->GetHorzPosition()) + "," +
-                                      std::to_string(w->GetVertPosition());
+            const std::string where = std::to_string(kind) + " " + std::to_string(zoom) + " at " +
+                                      std::to_string(w->GetHorzPosition()) + "," + std::to_string(w->GetVertPosition());
             EXPECT_TRUE(Covered(*w)) << where;
             EXPECT_EQ(DifferingPixels(*w, WholePicture(*w)), 0) << where;
             // The screen shows the painted picture.
@@ -216,9 +218,10 @@ TEST_F(LazyWindow, PaintedInPartsAsTheViewScrollsTheSameAsPaintedWhole)
             EXPECT_EQ(w->GetScreen().Pixel(px + 5, py + 5), w->GetPicture().GetBitmap().Pixel(px + 5, py + 5)) << where;
             EXPECT_FALSE(p.IsEmpty());
         }
-        EXPECT_TRUE(BitmapImage(w->GetScreen()).save(QString::fromStdString(
-            testsupport::TestOutputPath("lazy_picture_" + std::to_string(kind) + "_" +
-                                        std::to_string(static_cast<int>(zoom)) + ".png"))));
+        EXPECT_TRUE(
+            BitmapImage(w->GetScreen())
+                .save(QString::fromStdString(testsupport::TestOutputPath(
+                    "lazy_picture_" + std::to_string(kind) + "_" + std::to_string(static_cast<int>(zoom)) + ".png"))));
     }
 }
 
@@ -368,7 +371,8 @@ TEST_F(LazyWindow, GanttViewAfterAChangeInTheNetworkViewAsWithRowsRebuiltAtTheRe
     }
     ASSERT_EQ(shown[0].size(), shown[1].size());
     EXPECT_TRUE(shown[0] == shown[1]) << "the Gantt chart depends on when its rows were built";
-    EXPECT_TRUE(shown[0].save(QString::fromStdString(testsupport::TestOutputPath("lazy_gantt_after_network_edit.png"))));
+    EXPECT_TRUE(
+        shown[0].save(QString::fromStdString(testsupport::TestOutputPath("lazy_gantt_after_network_edit.png"))));
 }
 
 // ---- undo ----

@@ -90,10 +90,11 @@ TEST_F(MainWindow, EntriesOfLaterCommandsAreDisabled)
 {
     std::set<QString> disabled;
     for (const QString& name : main->DisabledEntries()) disabled.insert(name);
-    const std::set<QString> expected = {
-        "属性设置", "时间设置", "休息日设置", "标尺比例设置", "进度", "工作列表", "资源编辑", "资源计划", "资源图设置",
-        "常用工作名称", "自定义信息", "添加", "编辑", "删除", "时差", "交换", "替换", "分段", "流水",
-        "分组", "资源", "标注", "空行", "子工作", "上移", "下移", "升级", "降级", "排序", "设置"};
+    const std::set<QString> expected = {"属性设置", "时间设置", "休息日设置", "标尺比例设置", "进度",       "工作列表",
+                                        "资源编辑", "资源计划", "资源图设置", "常用工作名称", "自定义信息", "添加",
+                                        "编辑",     "删除",     "时差",       "交换",         "替换",       "分段",
+                                        "流水",     "分组",     "资源",       "标注",         "空行",       "子工作",
+                                        "上移",     "下移",     "升级",       "降级",         "排序",       "设置"};
     EXPECT_EQ(disabled, expected);
     EXPECT_TRUE(main->PaletteButton(TPaletteTool::Select)->isEnabled());
 }
@@ -169,7 +170,7 @@ TEST_F(MainWindow, CloseAsksOnceAndKeepsAWindowWhoseSaveFailed)
         const char* saveAsName; // the Save As dialog's answer: "" cancels
         bool byExit;            // through the program's exit, not the window's
         bool closes;
-        std::size_t messages;   // the question, and a failure report if any
+        std::size_t messages; // the question, and a failure report if any
     };
     const Case cases[] = {
         {"failed write", Target::Blocked, IDYES, "", false, false, 2},
@@ -206,10 +207,8 @@ TEST_F(MainWindow, CloseAsksOnceAndKeepsAWindowWhoseSaveFailed)
         if (c.target == Target::Temporary && c.answer == IDYES)
             dialogs.answers.push_back(*c.saveAsName ? QString::fromStdString(dir.File(c.saveAsName)) : QString());
 
-        if (c.byExit)
-            EXPECT_EQ(main->close(), c.closes);
-        else
-            main->FileClose1->trigger();
+        if (c.byExit) EXPECT_EQ(main->close(), c.closes);
+        else main->FileClose1->trigger();
         Flush();
 
         EXPECT_EQ(main->MdiArea()->subWindowList().size(), c.closes ? 0 : 1);

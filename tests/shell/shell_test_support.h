@@ -4,7 +4,6 @@
 #pragma once
 
 #include "app/file_dialogs.h"
-#include "app/pertmainfm.h"
 #include "app/pertfm.h"
 #include "app/pertmainfm.h"
 #include "model/edge.h"
@@ -15,15 +14,13 @@
 #include "tests/app/form_shots.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
-#include <QMouseEvent>
-#include <QWheelEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
@@ -32,10 +29,7 @@
 
 namespace shelltest {
 
-inline std::string SampleFolder()
-{
-    return testsupport::SampleFolder();
-}
+inline std::string SampleFolder() { return testsupport::SampleFolder(); }
 
 // Answers the file dialogs in order and keeps what they were asked.
 class ScriptedFileDialogs {

@@ -269,8 +269,7 @@ TEST_F(ShellSmoke, ChangeAtOnceThenUndoRedoSaveAsSaveAndReopen)
     Shot("hurry", "undone");
     main->redomenu->trigger();
     Flush();
-    EXPECT_TRUE(std::unique_ptr<Tpertgra>(window->GetPlan()->Clone())->IsEqual(changed.get()))
-        << "and made again";
+    EXPECT_TRUE(std::unique_ptr<Tpertgra>(window->GetPlan()->Clone())->IsEqual(changed.get())) << "and made again";
     Shot("hurry", "redone");
 
     const std::string saved = dir.File("my-plan.prt");

@@ -40,11 +40,11 @@ const char* LayerName(Layer layer)
 const std::map<std::string, Layer>& FolderLayers()
 {
     static const std::map<std::string, Layer> layers = {
-        {"platform", Layer::Platform},   {"platform/qt", Layer::PlatformQt}, {"core", Layer::Document},
-        {"calendar", Layer::Document},   {"styles", Layer::Document},        {"resources", Layer::Document},
-        {"model", Layer::Document},      {"plan", Layer::Document},          {"file", Layer::Document},
-        {"wordbook", Layer::Document},   {"netview", Layer::View},           {"gantt", Layer::View},
-        {"explain", Layer::View},        {"commands", Layer::Controller},    {"app", Layer::Form},
+        {"platform", Layer::Platform}, {"platform/qt", Layer::PlatformQt}, {"core", Layer::Document},
+        {"calendar", Layer::Document}, {"styles", Layer::Document},        {"resources", Layer::Document},
+        {"model", Layer::Document},    {"plan", Layer::Document},          {"file", Layer::Document},
+        {"wordbook", Layer::Document}, {"netview", Layer::View},           {"gantt", Layer::View},
+        {"explain", Layer::View},      {"commands", Layer::Controller},    {"app", Layer::Form},
     };
     return layers;
 }
@@ -109,14 +109,11 @@ std::vector<Include> ProgramIncludes(const fs::path& root)
     static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> includes;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file())
-            continue;
+        if (!entry.is_regular_file()) continue;
         const std::string ext = entry.path().extension().string();
-        if (ext != ".h" && ext != ".cpp")
-            continue;
+        if (ext != ".h" && ext != ".cpp") continue;
         const std::string relative = fs::relative(entry.path(), root).generic_string();
-        if (LayerOf(relative) == Layer::Outside)
-            continue;
+        if (LayerOf(relative) == Layer::Outside) continue;
         std::ifstream in(entry.path());
         std::string text;
         int number = 0;
@@ -166,8 +163,7 @@ std::vector<std::string> Violations(const std::vector<Include>& includes)
 std::string Lines(const std::vector<std::string>& lines)
 {
     std::string text;
-    for (const std::string& line : lines)
-        text += "  " + line + "\n";
+    for (const std::string& line : lines) text += "  " + line + "\n";
     return text;
 }
 

@@ -1,6 +1,6 @@
-#include "styles/bar_style.h"
 #include "platform/read_context.h"
 #include "style_test_support.h"
+#include "styles/bar_style.h"
 
 #include <gtest/gtest.h>
 
@@ -108,13 +108,24 @@ TEST(BarStyle, OlderNewerAndOddRecords)
         {"version 2", Bytes("02 00 00 00") + lists + fiveLists + font, 5, 3, 2.0, {1, 2, 3, 4}, true, true},
         {"version 5 reads as 2", Bytes("05 00 00 00") + lists + fiveLists + font, 5, 3, 2.0, {1, 2, 3, 4}, true, true},
         {"version -1 reads as 2", Bytes("FF FF FF FF") + lists + fiveLists + font, 5, 3, 2.0, {1, 2, 3, 4}, true, true},
-        {"short lists", Bytes("00 00 00 00 01 00 00 00 05 00 00 00 00 00 00 00 02 00 00 00 01 00 00 00 02 00 00 00"),
-         5, 0, 6.0, {1, 2, 13, 14}, false, false},
+        {"short lists",
+         Bytes("00 00 00 00 01 00 00 00 05 00 00 00 00 00 00 00 02 00 00 00 01 00 00 00 02 00 00 00"),
+         5,
+         0,
+         6.0,
+         {1, 2, 13, 14},
+         false,
+         false},
         {"long lists read to their end",
          Bytes("00 00 00 00 03 00 00 00 05 00 00 00 03 00 00 00 09 00 00 00"
                " 02 00 00 00 00 00 00 00 00 00 00 40 00 00 00 00 00 00 F0 3F"
                " 05 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 05 00 00 00"),
-         5, 3, 2.0, {1, 2, 3, 4}, false, false},
+         5,
+         3,
+         2.0,
+         {1, 2, 3, 4},
+         false,
+         false},
     };
     for (const auto& c : cases) {
         TGanttgraStyle s = Filled();
@@ -147,7 +158,8 @@ TEST(BarStyle, Equality)
         {"height off by 1e-9", [](TGanttgraStyle& s) { s.Height += 1e-9; }, false},
         {"font charset", [](TGanttgraStyle& s) { s.Font.GetFont().Charset = 1; }, true},
         {"font bold", [](TGanttgraStyle& s) { s.Font.GetFont().Style = 0; }, true},
-        {"font colour", [](TGanttgraStyle& s) { s.Font.GetFont().Color = 99; }, false}, // fonts compare by name, size and colour
+        {"font colour", [](TGanttgraStyle& s) { s.Font.GetFont().Color = 99; },
+         false}, // fonts compare by name, size and colour
         {"text colour", [](TGanttgraStyle& s) { s.TextColor = 99; }, false},
         {"text print colour", [](TGanttgraStyle& s) { s.TextPrintColor = 99; }, false},
         {"outline pen", [](TGanttgraStyle& s) { s.PenStyle = 0; }, false},
@@ -192,8 +204,9 @@ TEST(BarStyle, ARecordReadAgainGivesWhatReadingItAfreshGives)
     const std::string padding(16, '\0'); // keeps each record clear of the end of the file
     const std::string current = WriteBytes([](int h) { Filled().SaveToFile(h); });
     // Version 0 leaves the lists and the font as they were.
-    const std::string version0 = Bytes("00 00 00 00 02 00 00 00 05 00 00 00 03 00 00 00 01 00 00 00 00 00 00 00 00 00 00 40"
-                                       " 04 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00");
+    const std::string version0 =
+        Bytes("00 00 00 00 02 00 00 00 05 00 00 00 03 00 00 00 01 00 00 00 00 00 00 00 00 00 00 40"
+              " 04 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00");
     TGanttgraStyle pen;
     pen.PenStyle = psDot;
     const struct {
@@ -201,12 +214,9 @@ TEST(BarStyle, ARecordReadAgainGivesWhatReadingItAfreshGives)
         const std::string& bytes;
         TGanttgraStyle before;
     } reads[] = {
-        {"current into new", current, TGanttgraStyle()},
-        {"current into new again", current, TGanttgraStyle()},
-        {"current into another pen", current, pen},
-        {"version 0 into new", version0, TGanttgraStyle()},
-        {"version 0 into filled", version0, Filled()},
-        {"version 0 into filled again", version0, Filled()},
+        {"current into new", current, TGanttgraStyle()}, {"current into new again", current, TGanttgraStyle()},
+        {"current into another pen", current, pen},      {"version 0 into new", version0, TGanttgraStyle()},
+        {"version 0 into filled", version0, Filled()},   {"version 0 into filled again", version0, Filled()},
     };
     // One after the other in one open that remembers them, as a plan file is
     // read, and each alone, field by field: the same styles.

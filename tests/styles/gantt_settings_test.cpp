@@ -1,5 +1,5 @@
-#include "styles/gantt_settings.h"
 #include "style_test_support.h"
+#include "styles/gantt_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -126,17 +126,43 @@ TEST(GanttSettings, OlderNewerAndShortRecords)
         std::vector<double> reals; // reserved 1 to 4, width
         bool showProgress;
     } cases[] = {
-        {"version 2", Bytes("02 00 00 00") + ints + colors + title + reals + flagSet + noRows, 0, {1, 2, 3, 4, 5}, true},
-        {"version 5 reads as 2", Bytes("05 00 00 00") + ints + colors + title + reals + flagSet + noRows, 0, {1, 2, 3, 4, 5}, true},
-        {"version -1 reads as 2", Bytes("FF FF FF FF") + ints + colors + title + reals + flagSet + noRows, 0, {1, 2, 3, 4, 5}, true},
-        {"version 1 keeps the flag", Bytes("01 00 00 00") + ints + colors + title + reals + noRows, 0, {1, 2, 3, 4, 5}, true},
+        {"version 2",
+         Bytes("02 00 00 00") + ints + colors + title + reals + flagSet + noRows,
+         0,
+         {1, 2, 3, 4, 5},
+         true},
+        {"version 5 reads as 2",
+         Bytes("05 00 00 00") + ints + colors + title + reals + flagSet + noRows,
+         0,
+         {1, 2, 3, 4, 5},
+         true},
+        {"version -1 reads as 2",
+         Bytes("FF FF FF FF") + ints + colors + title + reals + flagSet + noRows,
+         0,
+         {1, 2, 3, 4, 5},
+         true},
+        {"version 1 keeps the flag",
+         Bytes("01 00 00 00") + ints + colors + title + reals + noRows,
+         0,
+         {1, 2, 3, 4, 5},
+         true},
         {"one integer keeps the bar place",
-         Bytes("02 00 00 00 01 00 00 00 01 00 00 00") + colors + title + reals + flagSet + noRows, 2, {1, 2, 3, 4, 5}, true},
-        {"three reals", Bytes("02 00 00 00") + ints + colors + title +
-                            Bytes("03 00 00 00 00 00 00 00 00 00 F0 3F 00 00 00 00 00 00 00 40 00 00 00 00 00 00 08 40") +
-                            flagSet + noRows,
-         0, {1, 2, 3, 1, 4}, true},
-        {"empty flag list", Bytes("02 00 00 00") + ints + colors + title + reals + Bytes("00 00 00 00") + noRows, 0, {1, 2, 3, 4, 5}, false},
+         Bytes("02 00 00 00 01 00 00 00 01 00 00 00") + colors + title + reals + flagSet + noRows,
+         2,
+         {1, 2, 3, 4, 5},
+         true},
+        {"three reals",
+         Bytes("02 00 00 00") + ints + colors + title +
+             Bytes("03 00 00 00 00 00 00 00 00 00 F0 3F 00 00 00 00 00 00 00 40 00 00 00 00 00 00 08 40") + flagSet +
+             noRows,
+         0,
+         {1, 2, 3, 1, 4},
+         true},
+        {"empty flag list",
+         Bytes("02 00 00 00") + ints + colors + title + reals + Bytes("00 00 00 00") + noRows,
+         0,
+         {1, 2, 3, 4, 5},
+         false},
     };
     for (const auto& c : cases) {
         TGanttSet s = Filled(); // progress line shown
@@ -149,8 +175,11 @@ TEST(GanttSettings, OlderNewerAndShortRecords)
         EXPECT_EQ(s.ShowLinkLines, 1) << c.name;
         EXPECT_EQ(s.ProgressBarPlace, c.place) << c.name;
         EXPECT_EQ((std::vector<TColor>{s.TitleColor, s.TitlePrintColor, s.ProgressLineColor, s.ProgressLinePrintColor}),
-                  (std::vector<TColor>{1, 2, 3, 4})) << c.name;
-        EXPECT_EQ((std::vector<double>{s.Reserved1, s.Reserved2, s.Reserved3, s.Reserved4, s.ProgressLineWidth}), c.reals) << c.name;
+                  (std::vector<TColor>{1, 2, 3, 4}))
+            << c.name;
+        EXPECT_EQ((std::vector<double>{s.Reserved1, s.Reserved2, s.Reserved3, s.Reserved4, s.ProgressLineWidth}),
+                  c.reals)
+            << c.name;
         EXPECT_EQ(s.ShowProgressLine, c.showProgress) << c.name;
         EXPECT_TRUE(s.RowStyles.empty()) << c.name;
         EXPECT_TRUE(s.GetRowStyle(0).IsEqual(TGanttRowStyle())) << c.name;
@@ -181,12 +210,14 @@ TEST(GanttSettings, Version0Record)
                                });
     TGanttSet s;
     std::int64_t left = -1;
-    EXPECT_FALSE(ReadBytes(record, [&](int h) { s.LoadFromFile(h); }, &left));
+    EXPECT_FALSE(ReadBytes(
+        record, [&](int h) { s.LoadFromFile(h); }, &left));
     EXPECT_EQ(left, 0);
     EXPECT_EQ(s.ShowLinkLines, 1);
     EXPECT_EQ((std::vector<TColor>{s.BackColor, s.TitleColor, s.TitlePrintColor, s.TextColor, s.TextPrintColor}),
               (std::vector<TColor>{0x15, 0x16, 0x17, 0x18, 0x19}));
-    EXPECT_EQ((std::vector<double>{s.Reserved1, s.Reserved2, s.Reserved3, s.Reserved4}), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_EQ((std::vector<double>{s.Reserved1, s.Reserved2, s.Reserved3, s.Reserved4}),
+              (std::vector<double>{1, 2, 3, 4}));
     EXPECT_TRUE(s.CriticalStyle.IsEqual(source.CriticalStyle));
     EXPECT_TRUE(s.NormalStyle.IsEqual(source.NormalStyle));
     EXPECT_TRUE(s.MilestoneStyle.IsEqual(source.MilestoneStyle));
@@ -218,7 +249,8 @@ TEST(GanttSettings, EqualityAndCopy)
     } cases[] = {
         {"title font charset", [](TGanttSet& s) { s.TitleFont.GetFont().Charset = 134; }, true},
         {"title font style", [](TGanttSet& s) { s.TitleFont.GetFont().Style = fsBold; }, true},
-        {"title font colour", [](TGanttSet& s) { s.TitleFont.GetFont().Color = 1; }, false}, // fonts compare by name, size and colour
+        {"title font colour", [](TGanttSet& s) { s.TitleFont.GetFont().Color = 1; },
+         false}, // fonts compare by name, size and colour
         {"reserved 1 by 1e-7", [](TGanttSet& s) { s.Reserved1 = 50.0000001; }, false},
         {"print range", [](TGanttSet& s) { s.SetPrintRange(0, 0, 1); }, false},
         {"row style", [](TGanttSet& s) { s.RowStyles.Edit()[8].BackColor = 1; }, false},

@@ -6,7 +6,8 @@
 TEST(PertSettings, NewRecord)
 {
     const TPertgraSet s;
-    EXPECT_EQ((std::vector<double>{s.LeftMargin, s.TopMargin, s.RightMargin, s.BottomMargin}), (std::vector<double>(4, 0.0)));
+    EXPECT_EQ((std::vector<double>{s.LeftMargin, s.TopMargin, s.RightMargin, s.BottomMargin}),
+              (std::vector<double>(4, 0.0)));
     EXPECT_TRUE(s.GanttSet.IsEqual(TGanttSet()));
     EXPECT_EQ(s.Font.GetFont(), TZkFont().GetFont());
 
@@ -18,7 +19,8 @@ TEST(PertSettings, NewRecord)
     t.Font.SetFont("x", 20, 3);
     t.GanttSet.ShowLinkLines = 1;
     t.ClearMargins();
-    EXPECT_EQ((std::vector<double>{t.LeftMargin, t.TopMargin, t.RightMargin, t.BottomMargin}), (std::vector<double>(4, 0.0)));
+    EXPECT_EQ((std::vector<double>{t.LeftMargin, t.TopMargin, t.RightMargin, t.BottomMargin}),
+              (std::vector<double>(4, 0.0)));
     EXPECT_EQ(t.NodeRadiusX, 12);
     EXPECT_EQ(t.TextGap, 4);
     EXPECT_FALSE(t.ShowDurations);
@@ -40,9 +42,12 @@ TEST(PertSettings, ProgressLineByOutput)
         int kind;
         TColor color;
     } cases[] = {
-        {kOutputScreen, RGBColor(255, 255, 0)},   {kOutputDragFeedback, RGBColor(255, 255, 0)},
-        {kOutputScreenPrintColors, 0},            {kOutputPicture, 0},
-        {kOutputPrintPreview, 0},                 {kOutputPrinter, 0},
+        {kOutputScreen, RGBColor(255, 255, 0)},
+        {kOutputDragFeedback, RGBColor(255, 255, 0)},
+        {kOutputScreenPrintColors, 0},
+        {kOutputPicture, 0},
+        {kOutputPrintPreview, 0},
+        {kOutputPrinter, 0},
         {5, RGBColor(255, 255, 0)},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include "styles/row_style.h"
 #include "style_test_support.h"
+#include "styles/row_style.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,8 @@ TEST(RowStyle, Defaults)
         TColor color, printColor;
         std::size_t above;
     } expected[] = {
-        {&r.CriticalStyle, 0, 0, 6.0, red, red, 1},
-        {&r.NormalStyle, 5, 0, 6.0, white, 0, 1},
-        {&r.MilestoneStyle, 0, 0, 6.0, white, 0, 1},
-        {&r.SuspendedStyle, 1, 2, 1.0, yellow, 0, 1},
+        {&r.CriticalStyle, 0, 0, 6.0, red, red, 1},  {&r.NormalStyle, 5, 0, 6.0, white, 0, 1},
+        {&r.MilestoneStyle, 0, 0, 6.0, white, 0, 1}, {&r.SuspendedStyle, 1, 2, 1.0, yellow, 0, 1},
         {&r.GapStyle, 1, 5, 1.0, yellow, 0, 0},
     };
     TGanttShowData workName(0, 3);
@@ -73,8 +71,8 @@ TEST(RowStyle, Record)
     EXPECT_EQ(bytes.substr(head.size()), bars);
     // The critical-work style: red on screen and in print, one work-name item above.
     EXPECT_EQ(Hex(bars.substr(0, 48)), Hex(Bytes("02 00 00 00 02 00 00 00 01 00 00 00 00 00 00 00"
-                                                  " 01 00 00 00 00 00 00 00 00 00 18 40"
-                                                  " 04 00 00 00 FF 00 00 00 FF 00 00 00 FF FF 00 00 00 00 00 00")));
+                                                 " 01 00 00 00 00 00 00 00 00 00 18 40"
+                                                 " 04 00 00 00 FF 00 00 00 FF 00 00 00 FF FF 00 00 00 00 00 00")));
 
     TGanttRowStyle written;
     written.BackColor = 7;
@@ -107,9 +105,11 @@ TEST(RowStyle, ShortColourList)
         fresh.NormalStyle.SaveToFile(h);
         fresh.MilestoneStyle.SaveToFile(h);
     });
-    for (const auto& [hex, back] : {std::pair{"07 00 00 00 01 00 00 00 05 00 00 00", 5}, {"00 00 00 00 00 00 00 00", 0}}) {
+    for (const auto& [hex, back] :
+         {std::pair{"07 00 00 00 01 00 00 00 05 00 00 00", 5}, {"00 00 00 00 00 00 00 00", 0}}) {
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(Bytes(hex) + rest, [&](int h) { r.LoadFromFile(h); }, &left));
+        EXPECT_FALSE(ReadBytes(
+            Bytes(hex) + rest, [&](int h) { r.LoadFromFile(h); }, &left));
         EXPECT_EQ(left, 0);
         EXPECT_EQ(r.BackColor, back);
         EXPECT_EQ(r.TextColor, 0);
@@ -130,8 +130,18 @@ TEST(RowStyle, EqualityLooksAtThreeBarStyles)
         {"background", [](TGanttRowStyle& r) { r.BackColor = 1; }, false},
         {"text print colour", [](TGanttRowStyle& r) { r.TextPrintColor = 1; }, false},
         {"font style only", [](TGanttRowStyle& r) { r.Font.GetFont().Style = fsItalic; }, true},
-        {"suspended style", [](TGanttRowStyle& r) { r.SuspendedStyle.Height = 9.0; r.SuspendedStyle.Color = 1; }, true},
-        {"work-gap style", [](TGanttRowStyle& r) { r.GapStyle.FillStyle = 0; r.GapStyle.AboveTexts.clear(); }, true},
+        {"suspended style",
+         [](TGanttRowStyle& r) {
+             r.SuspendedStyle.Height = 9.0;
+             r.SuspendedStyle.Color = 1;
+         },
+         true},
+        {"work-gap style",
+         [](TGanttRowStyle& r) {
+             r.GapStyle.FillStyle = 0;
+             r.GapStyle.AboveTexts.clear();
+         },
+         true},
     };
     const TGanttRowStyle base;
     for (const auto& c : cases) {
@@ -153,7 +163,8 @@ TEST(RowStyle, SetBarTexts)
     TGanttRowStyle r;
     const TGanttRowStyle before;
     r.SetBarTexts(texts);
-    for (auto [mine, old] : {std::pair{&r.CriticalStyle, &before.CriticalStyle}, {&r.NormalStyle, &before.NormalStyle},
+    for (auto [mine, old] : {std::pair{&r.CriticalStyle, &before.CriticalStyle},
+                             {&r.NormalStyle, &before.NormalStyle},
                              {&r.MilestoneStyle, &before.MilestoneStyle}}) {
         EXPECT_EQ(mine->Height, old->Height);
         EXPECT_EQ(mine->Color, old->Color);
@@ -183,5 +194,6 @@ TEST(RowStyle, ChooseBarStyle)
         {"own style wins", true, true, true, true, true, &own},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(&r.ChooseBarStyle(c.critical, c.milestone, c.suspended, c.gap, c.hasOwn ? &own : nullptr), c.chosen) << c.name;
+        EXPECT_EQ(&r.ChooseBarStyle(c.critical, c.milestone, c.suspended, c.gap, c.hasOwn ? &own : nullptr), c.chosen)
+            << c.name;
 }

@@ -76,8 +76,16 @@ TEST(ShowDataItem, Equality)
         {"same", [](TGanttShowData&) {}, true},
         {"width within 1e-6", [](TGanttShowData& d) { d.Width = 80.0000005; }, true},
         {"width off by 1e-5", [](TGanttShowData& d) { d.Width = 80.00001; }, false},
-        {"texts split", [](TGanttShowData& d) { d.Texts = {"a", "b"}; }, false},
-        {"extra empty text", [](TGanttShowData& d) { d.Texts = {"ab", ""}; }, false},
+        {"texts split",
+         [](TGanttShowData& d) {
+             d.Texts = {"a", "b"};
+         },
+         false},
+        {"extra empty text",
+         [](TGanttShowData& d) {
+             d.Texts = {"ab", ""};
+         },
+         false},
         {"kind", [](TGanttShowData& d) { d.DataKind = 4; }, false},
         {"index", [](TGanttShowData& d) { d.Index = 2; }, false},
         {"alignment", [](TGanttShowData& d) { d.Alignment = 1; }, false},
@@ -128,14 +136,17 @@ TEST(ShowDataItem, TolerantReading)
         double width;
     } cases[] = {
         {"version 0 supplies kind and alignment only",
-         "00 00 00 00 04 00 00 00 03 00 00 00 01 00 00 00 07 00 00 00 08 00 00 00 02 00 00 00 01 01 00 00 00 00 00 00 00 00",
+         "00 00 00 00 04 00 00 00 03 00 00 00 01 00 00 00 07 00 00 00 08 00 00 00 02 00 00 00 01 01 00 00 00 00 00 00 "
+         "00 00",
          3, 1, -13, -14, true, true, -15.0},
         {"one flag byte clears merge",
-         "01 00 00 00 04 00 00 00 03 00 00 00 01 00 00 00 07 00 00 00 08 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 00",
+         "01 00 00 00 04 00 00 00 03 00 00 00 01 00 00 00 07 00 00 00 08 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 "
+         "00",
          3, 1, 7, 8, true, false, -15.0},
-        {"no flags clears both", "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", -11, -12, -13, -14, false, false, -15.0},
-        {"short integer list keeps the rest",
-         "01 00 00 00 01 00 00 00 03 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", 3, -12, -13, -14, false, false, -15.0},
+        {"no flags clears both", "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", -11, -12, -13, -14,
+         false, false, -15.0},
+        {"short integer list keeps the rest", "01 00 00 00 01 00 00 00 03 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+         3, -12, -13, -14, false, false, -15.0},
         {"longer lists read to their end",
          "01 00 00 00 05 00 00 00 03 00 00 00 01 00 00 00 07 00 00 00 08 00 00 00 09 00 00 00"
          " 03 00 00 00 00 01 01 02 00 00 00 00 00 00 00 00 00 F0 3F 00 00 00 00 00 00 00 40 00 00 00 00",
@@ -148,10 +159,14 @@ TEST(ShowDataItem, TolerantReading)
         d.Width = -15.0;
         std::int32_t marker = 0;
         std::int64_t left = -1;
-        EXPECT_FALSE(ReadBytes(Bytes(c.record) + Bytes("63 00 00 00"), [&](int h) {
-            d.LoadFromFile(h);
-            marker = ReadInt32(h);
-        }, &left)) << c.name;
+        EXPECT_FALSE(ReadBytes(
+            Bytes(c.record) + Bytes("63 00 00 00"),
+            [&](int h) {
+                d.LoadFromFile(h);
+                marker = ReadInt32(h);
+            },
+            &left))
+            << c.name;
         EXPECT_EQ(marker, 0x63) << c.name;
         EXPECT_EQ(left, 0) << c.name;
         EXPECT_EQ(d.DataKind, c.kind) << c.name;
@@ -167,8 +182,7 @@ TEST(ShowDataItem, TolerantReading)
 TEST(ShowDataItem, DamagedCountsAreRefused)
 {
     // A text count that cannot fit, and a negative list count.
-    for (const char* hex : {"01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 FF FF FF 7F",
-                            "01 00 00 00 FF FF FF FF"}) {
+    for (const char* hex : {"01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 FF FF FF 7F", "01 00 00 00 FF FF FF FF"}) {
         TGanttShowData d(0, 0);
         EXPECT_TRUE(ReadBytes(Bytes(hex), [&](int h) { d.LoadFromFile(h); })) << hex;
         EXPECT_TRUE(d.Texts.empty());
@@ -192,37 +206,72 @@ TEST(ShowDataList, Operations)
         std::vector<std::tuple<int, int, bool>> pairs;
         std::vector<std::string> firstTexts; // texts of each item, joined
     } cases[] = {
-        {"shown off acts on the first match", [](TShowDataList& l) { SetShowDataShown(3, -1, false, l); },
-         {{3, -1, false}, {3, -2, true}, {3, -1, true}, {0, 5, true}}, {"a", "r", "b", "s"}},
-        {"shown on unknown pair", [](TShowDataList& l) { SetShowDataShown(9, -1, false, l); },
-         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}}, {"a", "r", "b", "s"}},
-        {"update replaces the first match", [&](TShowDataList& l) { UpdateShowDataItem(replacement, l); },
-         {{3, -1, false}, {3, -2, true}, {3, -1, true}, {0, 5, true}}, {"new", "r", "b", "s"}},
-        {"texts of the first match", [](TShowDataList& l) { SetShowDataTexts(l, 3, -1, {"x", "y"}); },
-         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}}, {"xy", "r", "b", "s"}},
-        {"delete one per call", [](TShowDataList& l) { DeleteShowDataItem(3, -1, l); },
-         {{3, -2, true}, {3, -1, true}, {0, 5, true}}, {"r", "b", "s"}},
-        {"remove custom leaves the resource item", [](TShowDataList& l) { EXPECT_TRUE(RemoveCustomInfoItem(l, 3)); },
-         {{3, -2, true}, {3, -1, true}, {0, 5, true}}, {"r", "b", "s"}},
-        {"remove unknown custom", [](TShowDataList& l) { EXPECT_FALSE(RemoveCustomInfoItem(l, 5)); },
-         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}}, {"a", "r", "b", "s"}},
-        {"set at inside replaces", [](TShowDataList& l) { SetShowDataItemAt(l, 1, Item(7, 2, {"z"})); },
-         {{3, -1, true}, {7, 2, true}, {3, -1, true}, {0, 5, true}}, {"a", "z", "b", "s"}},
-        {"set at -1 appends", [](TShowDataList& l) { SetShowDataItemAt(l, -1, Item(7, 2, {"z"})); },
-         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}, {7, 2, true}}, {"a", "r", "b", "s", "z"}},
-        {"set at count appends", [](TShowDataList& l) { SetShowDataItemAt(l, 4, Item(7, 2, {"z"})); },
-         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}, {7, 2, true}}, {"a", "r", "b", "s", "z"}},
-        {"unique add of a present pair", [](TShowDataList& l) { AddShowDataItemUnique(Item(0, 5, {"other"}, 9.0), l); },
-         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}}, {"a", "r", "b", "s"}},
-        {"unique add of a new pair", [](TShowDataList& l) { AddShowDataItemUnique(Item(0, 6, {"t"}), l); },
-         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}, {0, 6, true}}, {"a", "r", "b", "s", "t"}},
-        {"new custom item", [](TShowDataList& l) { EXPECT_EQ(AddNewCustomInfoItem(l), 4); },
+        {"shown off acts on the first match",
+         [](TShowDataList& l) { SetShowDataShown(3, -1, false, l); },
+         {{3, -1, false}, {3, -2, true}, {3, -1, true}, {0, 5, true}},
+         {"a", "r", "b", "s"}},
+        {"shown on unknown pair",
+         [](TShowDataList& l) { SetShowDataShown(9, -1, false, l); },
+         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}},
+         {"a", "r", "b", "s"}},
+        {"update replaces the first match",
+         [&](TShowDataList& l) { UpdateShowDataItem(replacement, l); },
+         {{3, -1, false}, {3, -2, true}, {3, -1, true}, {0, 5, true}},
+         {"new", "r", "b", "s"}},
+        {"texts of the first match",
+         [](TShowDataList& l) {
+             SetShowDataTexts(l, 3, -1, {"x", "y"});
+         },
+         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}},
+         {"xy", "r", "b", "s"}},
+        {"delete one per call",
+         [](TShowDataList& l) { DeleteShowDataItem(3, -1, l); },
+         {{3, -2, true}, {3, -1, true}, {0, 5, true}},
+         {"r", "b", "s"}},
+        {"remove custom leaves the resource item",
+         [](TShowDataList& l) { EXPECT_TRUE(RemoveCustomInfoItem(l, 3)); },
+         {{3, -2, true}, {3, -1, true}, {0, 5, true}},
+         {"r", "b", "s"}},
+        {"remove unknown custom",
+         [](TShowDataList& l) { EXPECT_FALSE(RemoveCustomInfoItem(l, 5)); },
+         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}},
+         {"a", "r", "b", "s"}},
+        {"set at inside replaces",
+         [](TShowDataList& l) { SetShowDataItemAt(l, 1, Item(7, 2, {"z"})); },
+         {{3, -1, true}, {7, 2, true}, {3, -1, true}, {0, 5, true}},
+         {"a", "z", "b", "s"}},
+        {"set at -1 appends",
+         [](TShowDataList& l) { SetShowDataItemAt(l, -1, Item(7, 2, {"z"})); },
+         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}, {7, 2, true}},
+         {"a", "r", "b", "s", "z"}},
+        {"set at count appends",
+         [](TShowDataList& l) { SetShowDataItemAt(l, 4, Item(7, 2, {"z"})); },
+         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}, {7, 2, true}},
+         {"a", "r", "b", "s", "z"}},
+        {"unique add of a present pair",
+         [](TShowDataList& l) { AddShowDataItemUnique(Item(0, 5, {"other"}, 9.0), l); },
+         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}},
+         {"a", "r", "b", "s"}},
+        {"unique add of a new pair",
+         [](TShowDataList& l) { AddShowDataItemUnique(Item(0, 6, {"t"}), l); },
+         {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}, {0, 6, true}},
+         {"a", "r", "b", "s", "t"}},
+        {"new custom item",
+         [](TShowDataList& l) { EXPECT_EQ(AddNewCustomInfoItem(l), 4); },
          {{3, -1, true}, {3, -2, true}, {3, -1, true}, {0, 5, true}, {4, -1, false}},
          {"a", "r", "b", "s", Gbk(u"新自定义信息")}},
-        {"shown subset", [](TShowDataList& l) { l[1].Shown = false; l = GetShownShowDataItems(l); },
-         {{3, -1, true}, {3, -1, true}, {0, 5, true}}, {"a", "b", "s"}},
+        {"shown subset",
+         [](TShowDataList& l) {
+             l[1].Shown = false;
+             l = GetShownShowDataItems(l);
+         },
+         {{3, -1, true}, {3, -1, true}, {0, 5, true}},
+         {"a", "b", "s"}},
         {"standard subset", [](TShowDataList& l) { l = GetStandardShowDataItems(l); }, {{0, 5, true}}, {"s"}},
-        {"custom subset", [](TShowDataList& l) { l = GetCustomInfoItems(l); }, {{3, -1, true}, {3, -1, true}}, {"a", "b"}},
+        {"custom subset",
+         [](TShowDataList& l) { l = GetCustomInfoItems(l); },
+         {{3, -1, true}, {3, -1, true}},
+         {"a", "b"}},
     };
     for (const auto& c : cases) {
         TShowDataList list = start;

@@ -1,6 +1,5 @@
 #include "tests/support/test_support.h"
 
-#include <QApplication>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <QApplication>
 #include <sstream>
 #include <vector>
 
@@ -24,20 +24,11 @@ void EnsureQtApp()
     new QApplication(argc, argv);
 }
 
-std::string SourceFolder()
-{
-    return PERTPLAN_SOURCE_DIR;
-}
+std::string SourceFolder() { return PERTPLAN_SOURCE_DIR; }
 
-std::string SampleFolder()
-{
-    return (std::filesystem::path(PERTPLAN_SOURCE_DIR) / "data" / "Sample").string();
-}
+std::string SampleFolder() { return (std::filesystem::path(PERTPLAN_SOURCE_DIR) / "data" / "Sample").string(); }
 
-std::string SamplePlanPath(const std::string& name)
-{
-    return (std::filesystem::path(SampleFolder()) / name).string();
-}
+std::string SamplePlanPath(const std::string& name) { return (std::filesystem::path(SampleFolder()) / name).string(); }
 
 std::string TestOutputPath(const std::string& name)
 {
@@ -63,7 +54,8 @@ ScopedLocale::~ScopedLocale()
 
 std::string ScopedLocale::Missing() const
 {
-    return "the locale " + name_ + " with a decimal comma is not installed on this machine (scripts/install-deps.sh generates it)";
+    return "the locale " + name_ +
+           " with a decimal comma is not installed on this machine (scripts/install-deps.sh generates it)";
 }
 
 TempDir::TempDir()
@@ -140,7 +132,10 @@ std::string Bytes(const std::string& hex)
     int nibbles = 0;
     unsigned value = 0;
     for (char c : hex) {
-        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        int d = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : -1;
         if (d < 0) continue;
         value = value * 16 + static_cast<unsigned>(d);
         if (++nibbles == 2) {

@@ -70,7 +70,8 @@ namespace testsupport {
 std::string WriteBytes(const std::function<void(int handle)>& writer);
 // Runs a reader on a file holding the bytes; returns true when the file ended up
 // marked damaged. bytesLeft receives what the reader did not consume.
-bool ReadBytes(const std::string& bytes, const std::function<void(int handle)>& reader, std::int64_t* bytesLeft = nullptr);
+bool ReadBytes(const std::string& bytes, const std::function<void(int handle)>& reader,
+               std::int64_t* bytesLeft = nullptr);
 // Bytes from hexadecimal pairs ("03 00 00 00 61"), spaces ignored.
 std::string Bytes(const std::string& hex);
 
