@@ -10,7 +10,11 @@ JOBS ?= $(shell nproc)
 
 # make fuzz   builds the libFuzzer target of the plan-file open with clang in
 #             $(FUZZ_DIR), writes its seed corpus and runs it for FUZZ_TIME seconds
-#             (not part of `make test`); findings land in $(FUZZ_DIR)/findings
+#             (not part of `make test`) in $(JOBS) forked workers: a worker that
+#             finds a fault leaves the input in $(FUZZ_DIR)/findings and a new
+#             worker goes on; a small quarantine of the address sanitizer
+#             keeps the workers fast. The temporary files of the run stay in
+#             $(FUZZ_DIR)/tmp and are removed at its end.
 FUZZ_DIR ?= build-fuzz
 FUZZ_TIME ?= 600
 
@@ -45,14 +49,18 @@ fuzz: deps
 	    -DPERTPLAN_FUZZ=ON -DPERTPLAN_BENCH=OFF; \
 	fi
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_plan_open fuzz_plan_seeds
-	@mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/findings
+	@mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/findings $(FUZZ_DIR)/tmp
 	@QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 	  $(FUZZ_DIR)/fuzz/fuzz_plan_seeds $(FUZZ_DIR)/seeds
-	@cd $(FUZZ_DIR) && QT_QPA_PLATFORM=offscreen \
+	@cd $(FUZZ_DIR) && TMPDIR=$$PWD/tmp QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=quarantine_size_mb=16 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
-	  ./fuzz/fuzz_plan_open -max_total_time=$(FUZZ_TIME) -timeout=20 -rss_limit_mb=4096 -max_len=262144 \
-	    -print_final_stats=1 -artifact_prefix=findings/ corpus seeds
+	  ./fuzz/fuzz_plan_open -fork=$(JOBS) -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+	    -max_total_time=$(FUZZ_TIME) -timeout=20 -rss_limit_mb=4096 -max_len=262144 \
+	    -print_final_stats=1 -artifact_prefix=findings/ corpus seeds; \
+	  status=$$?; rm -rf tmp; \
+	  echo "fuzz: $$(ls findings | wc -l) file(s) in $(FUZZ_DIR)/findings"; exit $$status
 
 clean:
 	@rm -rf $(BUILD_DIR)

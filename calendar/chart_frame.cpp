@@ -331,7 +331,7 @@ namespace {
 void ReadHead(int handle, Tpertgrid& g)
 {
     ReadFlags(handle, g.UpperFlags);
-    ReadFiniteField(handle, g.DayStep);
+    ReadField(handle, g.DayStep);
     for (std::int32_t& r : g.Reserved) ReadField(handle, r);
     ReadField(handle, g.LeftMargin);
     ReadField(handle, g.RightMargin);

@@ -48,9 +48,9 @@ void Tdurinterval_x::LoadFromFile(int handle)
 
 void Tdurinterval_x::LoadFromFileOld(int handle)
 {
-    ReadFiniteField(handle, start);
-    ReadFiniteField(handle, end);
-    ReadFiniteField(handle, scale);
+    ReadField(handle, start);
+    ReadField(handle, end);
+    ReadField(handle, scale);
 }
 
 void Tlistdurinterval_x::Assign(const Tlistdurinterval_x& other)
@@ -225,7 +225,7 @@ void ReadRanges(std::vector<Tdurinterval_x>& ranges, std::int32_t n, ReadRange r
 void Tlistdurinterval_x::LoadFromFile(int handle)
 {
     if (static_cast<std::uint32_t>(ReadInt32(handle)) < 2) return;
-    ReadFiniteField(handle, defaultScale);
+    ReadField(handle, defaultScale);
     // A range record is at least its version.
     const std::int32_t n = ReadRangeCount(handle, 4);
     ReadRanges(intervals, n, [handle](Tdurinterval_x& r) { r.LoadFromFile(handle); });
@@ -233,7 +233,7 @@ void Tlistdurinterval_x::LoadFromFile(int handle)
 
 void Tlistdurinterval_x::LoadFromFileOld(int handle)
 {
-    ReadFiniteField(handle, defaultScale);
+    ReadField(handle, defaultScale);
     const std::int32_t n = ReadRangeCount(handle, 24);
     ReadRanges(intervals, n, [handle](Tdurinterval_x& r) { r.LoadFromFileOld(handle); });
 }

@@ -1,6 +1,5 @@
 #include "core/font_brush.h"
 
-#include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "core/record_memo.h"
 #include "platform/text.h"
@@ -140,7 +139,9 @@ void ReadFontRecordV2(int handle, TFont& font)
 {
     ReadField(handle, font.Color);
     if (FileBytesLeft(handle) < 4) return;
-    font.Name = ReadStreamString(handle);
+    // The name as the current record keeps it, up to its first zero byte, so
+    // that a save writes what was read.
+    font.Name = ConvertFontName(ReadCountedString(handle));
     std::int32_t marker = -2; // nothing follows when the file has ended
     ReadField(handle, marker);
     if (marker >= 0) {
@@ -163,8 +164,7 @@ void ReadLegacyLabelRecord(int handle, std::string& text, TZkFont& font)
 {
     ReadCountedString(handle);
     for (int i = 0; i < 7; ++i) ReadInt32(handle);
-    TPosition2D corner;
-    for (int i = 0; i < 4; ++i) corner.LoadFromFile(handle);
+    SkipBytes(handle, 4 * 16); // four points of two doubles, dropped
     text = ReadCountedString(handle);
     TFont body;
     ReadFontRecordV2(handle, body);
@@ -481,7 +481,9 @@ void ApplyFontProperty(TFont& font, const std::string& name, const StreamValue& 
     } else if (name == "Font.Height") {
         if (v.kind == StreamValue::Integer) font.SetHeight(static_cast<int>(v.integer));
     } else if (name == "Font.Name") {
-        if (v.kind == StreamValue::Text) font.Name = v.text;
+        // Only what a font record can hold: up to the first character of code 0,
+        // in GBK.
+        if (v.kind == StreamValue::Text) font.Name = ConvertToUnicodeString(ConvertToStdString(v.text));
     } else if (name == "Font.Style") {
         if (v.kind != StreamValue::Set) return;
         TFontStyles style = 0;

@@ -3,7 +3,6 @@
 #include "platform/text.h"
 
 #include <algorithm>
-#include <limits>
 
 // GBK keeps the characters below 0x80 as they are, so a text made of them only
 // (captions, numbers, most font names) needs no converter.
@@ -26,17 +25,14 @@ UnicodeString ConvertToUnicodeString(const std::string& text)
     return platform::GbkToUtf16(text.substr(0, end));
 }
 
-double ReadFiniteDouble(int handle)
+void SkipBytes(int handle, int count)
 {
-    double v = 0.0;
-    ReadFiniteField(handle, v);
-    return v;
-}
-
-float NarrowToFloat(double v)
-{
-    constexpr double kMax = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(v, -kMax, kMax));
+    char scratch[64];
+    while (count > 0) {
+        const int n = count < static_cast<int>(sizeof scratch) ? count : static_cast<int>(sizeof scratch);
+        if (FileRead(handle, scratch, n) < n) return;
+        count -= n;
+    }
 }
 
 bool FitsInFile(int handle, std::uint64_t count, std::uint64_t bytesEach)

@@ -13,7 +13,9 @@
 #include "platform/types.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -28,46 +30,78 @@ std::string ConvertToStdString(const UnicodeString& text);
 // GBK up to the first zero byte -> UTF-16.
 UnicodeString ConvertToUnicodeString(const std::string& text);
 
-// Single fields, written and read as their bytes. A read at the end of the file
-// delivers nothing and leaves the value as it was.
-template <typename T>
-void WriteField(int handle, const T& value)
-{
-    static_assert(std::is_arithmetic_v<T>);
-    FileWrite(handle, &value, sizeof(T));
-}
-template <typename T>
-void ReadField(int handle, T& value)
-{
-    static_assert(std::is_arithmetic_v<T>);
-    FileRead(handle, &value, sizeof(T));
-}
-// Not a number and the infinities are refused where numbers are read; compared
-// by bits, so that no compiler option can fold the test away.
+// Not a number and the infinities are told by their bits, so that no compiler
+// option can fold the test away.
 template <typename T>
 bool IsFiniteNumber(T v)
 {
     if constexpr (std::is_same_v<T, float>) return (std::bit_cast<std::uint32_t>(v) & 0x7F800000u) != 0x7F800000u;
     else return (std::bit_cast<std::uint64_t>(v) & 0x7FF0000000000000ull) != 0x7FF0000000000000ull;
 }
-// A double read where a duration, time, amount or scale belongs: 0 and the
-// handle damaged when it is not finite.
-double ReadFiniteDouble(int handle);
+
 // A finite double narrowed to a float field: beyond the float range it stops
-// at the largest float of its sign.
-float NarrowToFloat(double v);
-// Reads a float or a double where a duration, time, amount, width or scale
-// belongs: a value that is not finite is damage (the handle is marked) and the
-// field keeps the finite value it had.
-template <typename T>
-void ReadFiniteField(int handle, T& value)
+// at the largest float of its sign, never at an infinity.
+inline float NarrowToFloat(double v)
 {
-    static_assert(std::is_floating_point_v<T>);
-    T read = value;
-    ReadField(handle, read);
-    if (IsFiniteNumber(read)) value = read;
-    else FileMarkDamaged(handle);
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(v < -kMax ? -kMax : (v > kMax ? kMax : v));
 }
+
+// Single fields, written and read as their bytes. A read at the end of the file
+// delivers nothing and leaves the value as it was.
+//
+// Every float and double a record keeps is a time, a duration, an amount, a
+// width, a position, a scale or a reserved value, none of which may be other
+// than finite. So the readers refuse NaN and the infinities (the handle is
+// marked damaged and the field keeps the value it had), and the writers never
+// put one into a file: what a save writes, the next open reads. Single values
+// that no field takes are passed over with SkipBytes, whatever they hold.
+template <typename T>
+T FiniteForFile(T v)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        // The plan keeps its numbers finite where it makes them; should one
+        // slip through, the file still opens: an infinity is written as the
+        // largest value of its sign, NaN as 0.
+        if (!IsFiniteNumber(v)) {
+            using Bits = std::conditional_t<std::is_same_v<T, float>, std::uint32_t, std::uint64_t>;
+            constexpr Bits kFraction = std::is_same_v<T, float> ? Bits(0x007FFFFFu) : Bits(0x000FFFFFFFFFFFFFull);
+            if (std::bit_cast<Bits>(v) & kFraction) return T(0);
+            return std::signbit(v) ? std::numeric_limits<T>::lowest() : std::numeric_limits<T>::max();
+        }
+    }
+    return v;
+}
+// Gives a field the value read for it from the file, or marks the file damaged
+// and leaves the field as it was when a float or a double is not finite.
+template <typename T>
+void TakeReadValue(int handle, T& field, const T& read)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!IsFiniteNumber(read)) {
+            FileMarkDamaged(handle);
+            return;
+        }
+    }
+    field = read;
+}
+template <typename T>
+void WriteField(int handle, const T& value)
+{
+    static_assert(std::is_arithmetic_v<T>);
+    const T written = FiniteForFile(value);
+    FileWrite(handle, &written, sizeof(T));
+}
+template <typename T>
+void ReadField(int handle, T& value)
+{
+    static_assert(std::is_arithmetic_v<T>);
+    T read = value;
+    FileRead(handle, &read, sizeof(T));
+    TakeReadValue(handle, value, read);
+}
+// Passes over bytes that no field takes; at the end of the file it stops.
+void SkipBytes(int handle, int count);
 inline void WriteInt32(int handle, std::int32_t v) { WriteField(handle, v); }
 inline void WriteDouble(int handle, double v) { WriteField(handle, v); }
 inline void WriteFlag(int handle, bool v) { WriteField(handle, static_cast<std::uint8_t>(v ? 1 : 0)); }
@@ -78,9 +112,16 @@ inline std::int32_t ReadInt32(int handle)
     ReadField(handle, v);
     return v;
 }
+// A double or a float that is 0 when the file has ended.
 inline double ReadDouble(int handle)
 {
     double v = 0;
+    ReadField(handle, v);
+    return v;
+}
+inline float ReadFloat(int handle)
+{
+    float v = 0;
     ReadField(handle, v);
     return v;
 }
@@ -173,10 +214,10 @@ T TZkFile::ReadElement(int handle)
 {
     if constexpr (std::is_same_v<T, bool>) {
         return ReadFlag(handle);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return NarrowToFloat(ReadDouble(handle));
     } else if constexpr (std::is_floating_point_v<T>) {
-        // The reals of the counted lists are durations, times, amounts, widths
-        // and scales: none of them may be other than finite.
-        return static_cast<T>(ReadFiniteDouble(handle));
+        return ReadDouble(handle);
     } else {
         return static_cast<T>(ReadInt32(handle));
     }

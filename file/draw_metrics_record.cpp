@@ -60,8 +60,10 @@ void WriteDrawMetricsImage(int handle, const TDrawMetrics& metrics)
 {
     Image image{};
     TDrawMetrics m = metrics;
-    ForEachField(
-        m, [&image](std::size_t offset, auto& field) { std::memcpy(image.data() + offset, &field, sizeof(field)); });
+    ForEachField(m, [&image](std::size_t offset, auto& field) {
+        const auto written = FiniteForFile(field);
+        std::memcpy(image.data() + offset, &written, sizeof(written));
+    });
     FileWrite(handle, image.data(), static_cast<int>(image.size()));
 }
 
@@ -71,6 +73,9 @@ void ReadDrawMetricsImage(int handle, TDrawMetrics& m)
     const int got = FileRead(handle, image.data(), static_cast<int>(image.size()));
     const std::size_t have = got > 0 ? static_cast<std::size_t>(got) : 0;
     ForEachField(m, [&](std::size_t offset, auto& field) {
-        if (offset + sizeof(field) <= have) std::memcpy(&field, image.data() + offset, sizeof(field));
+        if (offset + sizeof(field) > have) return;
+        auto read = field;
+        std::memcpy(&read, image.data() + offset, sizeof(read));
+        TakeReadValue(handle, field, read);
     });
 }

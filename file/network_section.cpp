@@ -28,7 +28,9 @@ constexpr std::int32_t kDisplacementListVersion = 0;
 constexpr std::int32_t kNodesBlockVersion = 1;
 // Every node record and every work record holds at least its version.
 constexpr std::uint64_t kMinRecordBytes = 4;
-// The file's active metrics always come back with this value.
+// The file's active metrics always come back with this value, so it is also the
+// value they are written with: a plan whose older layout held another value
+// saves the same bytes the first time as every time after.
 constexpr float kActiveReservedFloat = 16.0f;
 
 // The first node of each node number. Numbered plans run from 1 to the node
@@ -148,7 +150,9 @@ void Tpertgra::LoadSettingsBlock(int handle)
 void Tpertgra::SaveDrawMetrics(int handle) const
 {
     WriteInt32(handle, kDrawMetricsVersion);
-    WriteDrawMetricsImage(handle, metrics);
+    TDrawMetrics active = metrics;
+    active.reservedFloat = kActiveReservedFloat;
+    WriteDrawMetricsImage(handle, active);
     WriteDrawMetricsImage(handle, printMetrics);
     WriteDrawMetricsImage(handle, screenMetrics);
 }
@@ -190,9 +194,9 @@ void Tpertgra::LoadDisplacements(int handle)
     displacements.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         auto d = std::make_unique<Tdisplace>();
-        d->time = ReadFiniteDouble(handle);
-        d->smallestOffset = ReadFiniteDouble(handle);
-        d->width = ReadFiniteDouble(handle);
+        d->time = ReadDouble(handle);
+        d->smallestOffset = ReadDouble(handle);
+        d->width = ReadDouble(handle);
         displacements.push_back(std::move(d));
     }
 }

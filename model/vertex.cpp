@@ -296,9 +296,9 @@ void Tvertex::SaveToFile(int handle) const
 void Tvertex::LoadLayoutV2(int handle)
 {
     ReadField(handle, number_);
-    ReadFiniteField(handle, earliest_);
-    ReadFiniteField(handle, latest_);
-    ReadFiniteField(handle, time_);
+    ReadField(handle, earliest_);
+    ReadField(handle, latest_);
+    ReadField(handle, time_);
     ReadField(handle, row_);
     std::int32_t offset = static_cast<std::int32_t>(xOffset_);
     ReadField(handle, offset);
@@ -321,13 +321,13 @@ void Tvertex::LoadFromFile(int handle)
         return;
     }
     ReadField(handle, number_);
-    ReadFiniteField(handle, time_);
+    ReadField(handle, time_);
     ReadField(handle, row_);
     ReadField(handle, inDegree_);
     ReadField(handle, outDegree_);
     ReadField(handle, firstWorkMarker_);
     ReadField(handle, segmentJoint_);
-    if (version >= 4) ReadFiniteField(handle, xOffset_);
+    if (version >= 4) ReadField(handle, xOffset_);
 }
 
 void Tvertex::LoadFromFileOld(int handle) { LoadLayoutV2(handle); }

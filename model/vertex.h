@@ -7,6 +7,7 @@
 
 #include "core/draw_mode.h"
 #include "core/layout_stamp.h"
+#include "core/record_io.h"
 #include "model/schedule_stamp.h"
 
 #include <cstdint>
@@ -41,17 +42,18 @@ public:
     std::int32_t GetDisplayNumber() const { return displayNumber_; }
     void SetDisplayNumber(std::int32_t n) { displayNumber_ = n; }
 
-    // Times are kept in single precision; every read widens them.
+    // Times are kept in single precision; every read widens them. A time beyond
+    // the float range (durations are doubles) stops at the largest float.
     double GetTime() const { return time_; }
     void SetTimeValue(double t)
     {
-        time_ = static_cast<float>(t);
+        time_ = NarrowToFloat(t);
         schedulestamp::Bump();
     }
     double GetEarliestTime() const { return earliest_; }
-    void SetEarliestTime(double t) { earliest_ = static_cast<float>(t); }
+    void SetEarliestTime(double t) { earliest_ = NarrowToFloat(t); }
     double GetLatestTime() const { return latest_; }
-    void SetLatestTime(double t) { latest_ = static_cast<float>(t); }
+    void SetLatestTime(double t) { latest_ = NarrowToFloat(t); }
     double GetCalendarTime(const TPrjCalendar* calendar) const;
 
     void SetTimeRowOffset(float time, std::int32_t row, std::int32_t xOffset);

@@ -137,12 +137,12 @@ void TWorkTimeData::SaveToFile(int handle) const
     for (std::uint8_t f : {showES, showLS, showEF, showLF, showTF, showFF}) WriteField(handle, f);
 }
 
-void TWorkTimeData::ReadBody(int handle, bool versionedFont, bool streamCaptions)
+void TWorkTimeData::ReadBody(int handle, bool versionedFont)
 {
-    ReadFiniteField(handle, spanLeft);
-    ReadFiniteField(handle, bottom);
-    ReadFiniteField(handle, spanWidth);
-    ReadFiniteField(handle, reserved);
+    ReadField(handle, spanLeft);
+    ReadField(handle, bottom);
+    ReadField(handle, spanWidth);
+    ReadField(handle, reserved);
     // Texts that turn out to be those of a new label are not kept.
     TTimeLabelTexts& t = texts_.Edit();
     if (versionedFont) t.font.LoadFromFile(handle);
@@ -153,7 +153,9 @@ void TWorkTimeData::ReadBody(int handle, bool versionedFont, bool streamCaptions
     for (UnicodeString& caption : t.captions) {
         cut = FileIsDamaged(handle);
         if (cut) break;
-        caption = streamCaptions ? ReadStreamString(handle) : ConvertToUnicodeString(ReadCountedString(handle));
+        // The older layout's stream strings are counted strings too; a caption
+        // is kept as a save writes it, up to its first zero byte.
+        caption = ConvertToUnicodeString(ReadCountedString(handle));
     }
     texts_.Settle();
     if (cut) return;
@@ -163,8 +165,8 @@ void TWorkTimeData::ReadBody(int handle, bool versionedFont, bool streamCaptions
 void TWorkTimeData::LoadFromFile(int handle)
 {
     const std::int32_t version = ReadInt32(handle);
-    if (version == 3) ReadBody(handle, true, false);
-    else if (version == 2) ReadBody(handle, false, false);
+    if (version == 3) ReadBody(handle, true);
+    else if (version == 2) ReadBody(handle, false);
 }
 
-void TWorkTimeData::LoadFromFileOld(int handle) { ReadBody(handle, false, true); }
+void TWorkTimeData::LoadFromFileOld(int handle) { ReadBody(handle, false); }

@@ -90,5 +90,5 @@ private:
 
     struct Layout;
     Layout Measure(TPertDrawMode& dm) const;
-    void ReadBody(int handle, bool versionedFont, bool streamCaptions);
+    void ReadBody(int handle, bool versionedFont);
 };

@@ -24,25 +24,12 @@ constexpr double CompletionRatioValidSince = 1.509;
 
 std::string ReadStreamText(int handle) { return ConvertToStdString(ReadStreamString(handle)); }
 
-void Skip(int handle, int bytes)
-{
-    std::uint64_t unused = 0;
-    FileRead(handle, &unused, bytes);
-}
-
-// A flag byte: any value but 0 is set.
-void ReadFlagInto(int handle, bool& flag)
-{
-    std::uint8_t b = flag ? 1 : 0;
-    ReadField(handle, b);
-    flag = b != 0;
-}
-
-// Durations and starts of the older records are floats.
-double ReadFloat(int handle, double current)
+// Durations and starts of the older records are floats; at the end of the file
+// the value stays as it was.
+double ReadOlderFloat(int handle, double current)
 {
     float v = NarrowToFloat(current);
-    ReadFiniteField(handle, v);
+    ReadField(handle, v);
     return v;
 }
 
@@ -132,35 +119,35 @@ void Tworkdata::LoadFromFileV2To5(std::uint32_t version, int handle)
     name = ReadCountedString(handle);
     font.Edit().LoadFromFile(handle);
     font.Settle();
-    ReadFlagInto(handle, customFont);
-    ReadFlagInto(handle, customLineWidth);
-    ReadFlagInto(handle, customLineColor);
-    ReadFlagInto(handle, customLineStyle);
+    ReadFlag(handle, customFont);
+    ReadFlag(handle, customLineWidth);
+    ReadFlag(handle, customLineColor);
+    ReadFlag(handle, customLineStyle);
     ReadField(handle, lineWidth);
     ReadField(handle, lineColor);
     lineStyle = ReadCountedString(handle);
     ReadField(handle, placement);
     ReadField(handle, namePosition);
-    const double storedDuration = ReadFloat(handle, duration);
+    const double storedDuration = ReadOlderFloat(handle, duration);
     type = ReadCountedString(handle);
-    Skip(handle, 8);
-    const double storedStart = ReadFloat(handle, start);
-    ReadFlagInto(handle, critical);
+    SkipBytes(handle, 8);
+    const double storedStart = ReadOlderFloat(handle, start);
+    ReadFlag(handle, critical);
     captionText = ReadCountedString(handle);
     groupName = ReadCountedString(handle);
     ReadField(handle, groupNumber);
-    ReadFiniteField(handle, quantity);
+    ReadField(handle, quantity);
     quantityUnit = ReadCountedString(handle);
     LoadResourceUses(handle, resourceUses);
     budgetCategory = ReadCountedString(handle);
     spareText = ReadCountedString(handle);
-    Skip(handle, 8);
-    Skip(handle, 8);
+    SkipBytes(handle, 8);
+    SkipBytes(handle, 8);
     ReadField(handle, workNumber);
-    ReadFiniteField(handle, completionRatio);
+    ReadField(handle, completionRatio);
     SetDuration(TZkTime::TruncateTime(storedDuration, WholeHours));
     SetStart(TZkTime::TruncateTime(storedStart, WholeHours));
-    if (version >= 3) ReadFiniteField(handle, milestoneWidth);
+    if (version >= 3) ReadField(handle, milestoneWidth);
     if (version >= 4) {
         ReadField(handle, ownBarStyleFlag);
         ownBarStyle.LoadFromFile(handle);
@@ -174,37 +161,37 @@ void Tworkdata::LoadFromFileOld(int handle, double v)
     name = ReadStreamText(handle);
     ReadFontRecordV2(handle, font.Edit().GetFont());
     font.Settle();
-    ReadFlagInto(handle, customFont);
-    ReadFlagInto(handle, customLineWidth);
-    ReadFlagInto(handle, customLineColor);
-    ReadFlagInto(handle, customLineStyle);
+    ReadFlag(handle, customFont);
+    ReadFlag(handle, customLineWidth);
+    ReadFlag(handle, customLineColor);
+    ReadFlag(handle, customLineStyle);
     ReadField(handle, lineWidth);
     ReadField(handle, lineColor);
     lineStyle = ReadStreamText(handle);
     ReadField(handle, placement);
     ReadField(handle, namePosition);
-    SetDuration(ReadFloat(handle, duration));
+    SetDuration(ReadOlderFloat(handle, duration));
     type = ReadStreamText(handle);
-    Skip(handle, 8);
-    SetStart(ReadFloat(handle, start));
-    ReadFlagInto(handle, critical);
+    SkipBytes(handle, 8);
+    SetStart(ReadOlderFloat(handle, start));
+    ReadFlag(handle, critical);
     if (v >= GroupFieldsSince) {
         captionText = ReadStreamText(handle);
         groupName = ReadStreamText(handle);
         ReadField(handle, groupNumber);
-        ReadFiniteField(handle, quantity);
+        ReadField(handle, quantity);
     }
     if (v >= QuantityUnitSince) quantityUnit = ReadStreamText(handle);
     LoadResourceUsesOld(handle, resourceUses, v);
     if (v >= WorkNumberSince) {
         budgetCategory = ReadStreamText(handle);
         spareText = ReadStreamText(handle);
-        Skip(handle, 8);
-        Skip(handle, 8);
+        SkipBytes(handle, 8);
+        SkipBytes(handle, 8);
         ReadField(handle, workNumber);
     }
     if (v >= CompletionRatioSince) {
-        ReadFiniteField(handle, completionRatio);
+        ReadField(handle, completionRatio);
         if (v < CompletionRatioValidSince) completionRatio = -0.01;
     }
     readFromOlderRecord = true;

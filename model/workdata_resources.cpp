@@ -44,18 +44,21 @@ void Tworkdata::RebuildResourceUses(std::vector<Trecsource>& uses) const
         u.NameSpec = r.NameSpec;
         u.Unit = r.Unit;
         u.Category = r.Category;
-        u.UnitPrice = static_cast<float>(r.UnitPrice);
+        // The uses hold floats, the typed rows doubles: a row's value beyond the
+        // float range stops at the largest float, never at an infinity that a
+        // save would write and the next open refuse.
+        u.UnitPrice = NarrowToFloat(r.UnitPrice);
         u.Mode = mode;
         const double a = r.Amount;
         if (mode == 0) {
             u.TotalAmount = a;
-            u.DayAmount = duration > 0 ? static_cast<float>(a / duration) : 0.0f;
+            u.DayAmount = duration > 0 ? NarrowToFloat(a / duration) : 0.0f;
         } else if (mode == 1) {
-            u.DayAmount = static_cast<float>(a);
+            u.DayAmount = NarrowToFloat(a);
             u.TotalAmount = duration * a;
         }
-        u.SetStart(static_cast<float>(start));
-        u.SetEnd(static_cast<float>(start + duration));
+        u.SetStart(NarrowToFloat(start));
+        u.SetEnd(NarrowToFloat(start + duration));
         uses.push_back(u);
     }
 }

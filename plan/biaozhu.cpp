@@ -82,8 +82,7 @@ void TBiaoZhu::LoadFromFile(int handle)
     LoadValueLists(handle);
     font.LoadFromFile(handle);
     text = ReadCountedString(handle);
-    ReadDouble(handle); // the unused point
-    ReadDouble(handle);
+    SkipBytes(handle, 16); // the unused point
 }
 
 void TBiaoZhu::LoadFromFileOld(int handle)

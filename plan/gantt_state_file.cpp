@@ -166,10 +166,10 @@ void TGanttState::LoadBodyV2(int handle, std::uint32_t version)
     SkipInt32s(handle, 2);
     SkipCountedString(handle);
     SkipCountedString(handle);
-    ReadDouble(handle);
+    SkipBytes(handle, 8);
     for (int i = 0; i < 5; ++i) {
         SkipCountedString(handle);
-        ReadDouble(handle);
+        SkipBytes(handle, 8);
         ReadInt32(handle);
     }
     rulerScale.LoadFromFile(handle);
@@ -202,17 +202,17 @@ void TGanttState::LoadFromFileOld(int handle, double programVersion)
         SkipCountedString(handle);
     }
     if (programVersion > 1.28) {
-        ReadDouble(handle);
+        SkipBytes(handle, 8);
         for (int i = 0; i < 3; ++i) {
             SkipCountedString(handle);
-            ReadDouble(handle);
+            SkipBytes(handle, 8);
             ReadInt32(handle);
         }
     }
     if (programVersion > 1.519) {
         for (int i = 0; i < 2; ++i) {
             SkipCountedString(handle);
-            ReadDouble(handle);
+            SkipBytes(handle, 8);
             ReadInt32(handle);
         }
         rulerScale.LoadFromFileOld(handle);

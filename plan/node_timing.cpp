@@ -7,6 +7,7 @@
 #include "calendar/project_calendar.h"
 #include "core/number_format.h"
 #include "core/prefetch.h"
+#include "core/record_io.h"
 #include "core/zktime.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -72,7 +73,7 @@ private:
     }
     float LatestIncomingFinish(const Tvertex* node) const
     {
-        return static_cast<float>(plan_.GetLatestIncomingFinish(node, nullptr));
+        return NarrowToFloat(plan_.GetLatestIncomingFinish(node, nullptr));
     }
 
     void Run()
@@ -110,7 +111,7 @@ private:
         if (current <= e.start) {
             if (w->GetDuration() + e.start > end->GetTime() && !IsAuxiliaryWork(w)) {
                 e.step = Step::WorkSetStart;
-                CallNode(end, static_cast<float>(w->GetDuration() + e.start));
+                CallNode(end, NarrowToFloat(w->GetDuration() + e.start));
                 return;
             }
             w->SetStart(e.start);
@@ -167,8 +168,8 @@ private:
         }
         Tedge* w = e.work;
         e.step = Step::NodeNext;
-        if (e.later) CallWork(w, e.start, static_cast<float>(w->GetDuration()));
-        else CallWork(w, static_cast<float>(w->GetStart() - e.delta), static_cast<float>(w->GetDuration()));
+        if (e.later) CallWork(w, e.start, NarrowToFloat(w->GetDuration()));
+        else CallWork(w, NarrowToFloat(w->GetStart() - e.delta), NarrowToFloat(w->GetDuration()));
     }
 
     Tpertgra& plan_;
@@ -212,8 +213,8 @@ void Tpertgra::FitIncomingWorksToNode(Tvertex* node)
     for (Tedge* w : works) {
         if (w->GetEndNode() != node) continue;
         const double ls = w->GetLatestStart();
-        if (w->GetStart() > ls) SetWorkTiming(w, static_cast<float>(ls), static_cast<float>(w->GetDuration()));
-        if (IsSameValue(w->GetStart(), ls, 8)) MoveNodeTime(node, static_cast<float>(w->GetFinish()));
+        if (w->GetStart() > ls) SetWorkTiming(w, NarrowToFloat(ls), NarrowToFloat(w->GetDuration()));
+        if (IsSameValue(w->GetStart(), ls, 8)) MoveNodeTime(node, NarrowToFloat(w->GetFinish()));
     }
 }
 
@@ -225,7 +226,7 @@ void Tpertgra::LimitStartsToLatest()
     GetWorks(works);
     for (Tedge* w : works)
         if (w->GetStart() > w->GetLatestStart())
-            SetWorkTiming(w, static_cast<float>(w->GetLatestStart()), static_cast<float>(w->GetDuration()));
+            SetWorkTiming(w, NarrowToFloat(w->GetLatestStart()), NarrowToFloat(w->GetDuration()));
 }
 
 bool Tpertgra::UpdateAuxiliaryWorks()

@@ -6,6 +6,7 @@
 
 #include "calendar/project_calendar.h"
 #include "core/draw_mode.h"
+#include "core/record_io.h"
 #include "core/zktime.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -52,8 +53,8 @@ Tedge* Tpertgra::AddWorkAfter(Tedge* work, Tworkdata* data)
     work->SetStartTime(TZkTime(GetCalendar().OffsetToDate(s->GetTime(), TPrjCalendar::ModeStart)), this);
 
     Tvertex* q = AddNode(std::make_unique<Tvertex>());
-    q->SetTimeRowOffset(static_cast<float>(s->GetTime() + work->GetDuration()),
-                        static_cast<std::int32_t>(work->GetRow()), 0);
+    q->SetTimeRowOffset(NarrowToFloat(s->GetTime() + work->GetDuration()), static_cast<std::int32_t>(work->GetRow()),
+                        0);
     if (data->GetStart() < q->GetTime()) data->SetStart(q->GetTime());
     work->SetNodes(s, q);
     q->SetInDegree(q->GetInDegree() + 1);
@@ -83,8 +84,8 @@ Tedge* Tpertgra::AddStandaloneWork(const TPosition2D& point, Tworkdata* data)
     double found = FindFreeRowAtY(x1, x2, point.y, 0, nullptr);
     if (GetViewKind() == 0) found = FindFreeRow(x1, x2, 0, nullptr);
     const std::int32_t row = static_cast<std::int32_t>(found);
-    s->SetTimeRowOffset(static_cast<float>(a), row, 0);
-    e->SetTimeRowOffset(static_cast<float>(c), row, 0);
+    s->SetTimeRowOffset(NarrowToFloat(a), row, 0);
+    e->SetTimeRowOffset(NarrowToFloat(c), row, 0);
     Tedge* w = CreateWorkBetween(s, e, data);
     w->SetRow(row);
     return w;

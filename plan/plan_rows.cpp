@@ -3,6 +3,7 @@
 // that finishes last at a node, and moving everything at or below a row.
 #include "plan/pertgra.h"
 
+#include "core/record_io.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "plan/time_axis.h"
@@ -120,7 +121,7 @@ Tedge* Tpertgra::FindLatestIncomingWork(const Tvertex* node) const
     Tedge* found = nullptr;
     FindWork(nodes, [&](Tedge* w) {
         if (w->GetEndNode() == node && w->GetFinish() >= best) {
-            best = static_cast<float>(w->GetFinish());
+            best = NarrowToFloat(w->GetFinish());
             found = w;
         }
         return false;

@@ -15,6 +15,7 @@
 
 #include "core/number_format.h"
 #include "core/prefetch.h"
+#include "core/record_io.h"
 #include "model/edge.h"
 #include "model/schedule_stamp.h"
 #include "model/vertex.h"
@@ -207,12 +208,12 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
         if (!(nodeMark_[i] & kQueued)) continue;
         nodeMark_[i] &= static_cast<std::uint8_t>(~kQueued);
         Tvertex* v = order_[i];
-        float value = static_cast<float>(v->GetInDegree() != 0 ? start_ : v->GetTime());
+        float value = NarrowToFloat(v->GetInDegree() != 0 ? start_ : v->GetTime());
         for (std::uint32_t k = firstIncoming_[i]; k < firstIncoming_[i + 1]; ++k) {
             const std::uint32_t a = incoming_[k];
             const double candidate =
                 works_[a].duration + order_[static_cast<std::size_t>(startPlace_[a])]->GetEarliestTime();
-            if (candidate > value) value = static_cast<float>(candidate);
+            if (candidate > value) value = NarrowToFloat(candidate);
         }
         const double old = v->GetEarliestTime();
         if (static_cast<float>(old) == value) continue;
@@ -235,14 +236,14 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
 
     // Backward, against the order, from the work's start node; every node
     // when the end moved.
-    const float endValue = static_cast<float>(end);
+    const float endValue = NarrowToFloat(end);
     auto latestOf = [&](std::size_t i) {
         float value = endValue;
         if (i + 1 == n) return value; // the pass never lowers the last node of the order
         for (std::uint32_t a = firstWork_[i]; a < firstWork_[i + 1]; ++a) {
             const double candidate =
                 order_[static_cast<std::size_t>(works_[a].endPlace)]->GetLatestTime() - works_[a].duration;
-            if (candidate < value) value = static_cast<float>(candidate);
+            if (candidate < value) value = NarrowToFloat(candidate);
         }
         return value;
     };
@@ -262,7 +263,7 @@ bool TScheduleMemo::RecalculateAfterDuration(Tpertgra& plan, Tedge* work)
                 for (std::uint32_t a = firstWork_[i]; a < firstWork_[i + 1]; ++a) {
                     const double candidate =
                         static_cast<double>(latest[static_cast<std::size_t>(works_[a].endPlace)]) - works_[a].duration;
-                    if (candidate < value) value = static_cast<float>(candidate);
+                    if (candidate < value) value = NarrowToFloat(candidate);
                 }
             Tvertex* v = order_[i];
             if (static_cast<float>(v->GetLatestTime()) != value) v->SetLatestTime(value);
@@ -382,7 +383,7 @@ void TScheduleMemo::UpdateNodeTimes(Tpertgra& plan)
         for (std::size_t place = 0; place < order_.size(); ++place) {
             Tvertex* v = order_[place];
             float value = static_cast<float>(v->GetEarliestTime());
-            if (largest[place] > value) value = static_cast<float>(largest[place]);
+            if (largest[place] > value) value = NarrowToFloat(largest[place]);
             v->SetTimeValue(value);
         }
         return;
@@ -430,7 +431,7 @@ void TScheduleMemo::UpdateNodeTimes(Tpertgra& plan)
         float value = static_cast<float>(v->GetEarliestTime());
         for (std::uint32_t k = firstIncoming_[place]; k < firstIncoming_[place + 1]; ++k) {
             const double finish = works_[incoming_[k]].data->GetFinish();
-            if (finish > value) value = static_cast<float>(finish);
+            if (finish > value) value = NarrowToFloat(finish);
         }
         v->SetTimeValue(value);
     }

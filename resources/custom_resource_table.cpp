@@ -20,14 +20,6 @@ std::int32_t ReadEntryCount(int handle)
     return FitsInFile(handle, static_cast<std::uint64_t>(count), kMinEntryBytes) ? count : -1;
 }
 
-// Amounts: a float that must be finite.
-float ReadFloat(int handle)
-{
-    float v = 0;
-    ReadFiniteField(handle, v);
-    return v;
-}
-
 // One use of the old layout; true when the next use of the chain follows.
 bool ReadOldUse(int handle, Trecsource& use)
 {

@@ -28,14 +28,6 @@ std::int32_t DaysToSeconds(float day)
     return static_cast<std::int32_t>(seconds);
 }
 
-// Amounts and day offsets of the older layout: a float that must be finite.
-float ReadFloat(int handle)
-{
-    float v = 0;
-    ReadFiniteField(handle, v);
-    return v;
-}
-
 } // namespace
 
 Trecsource::Trecsource(const Trecsource& other) { CopyFields(other); }
@@ -122,7 +114,7 @@ void Trecsource::SetDrawKindText(const std::string& text)
 
 void Trecsource::RecalculateAmounts(double duration)
 {
-    if (Mode == 0) DayAmount = duration >= 1e-9 ? static_cast<float>(TotalAmount / duration) : 0.0f;
+    if (Mode == 0) DayAmount = duration >= 1e-9 ? NarrowToFloat(TotalAmount / duration) : 0.0f;
     else if (Mode == 1) TotalAmount = static_cast<double>(DayAmount) * duration;
 }
 
@@ -192,11 +184,11 @@ bool Trecsource::LoadRecord(int handle)
     NameSpec = ReadCountedString(handle);
     Unit = ReadCountedString(handle);
     Category = ReadCountedString(handle);
-    UnitPrice = NarrowToFloat(ReadFiniteDouble(handle));
-    DayAmount = NarrowToFloat(ReadFiniteDouble(handle));
-    Start = NarrowToFloat(ReadFiniteDouble(handle));
-    End = NarrowToFloat(ReadFiniteDouble(handle));
-    TotalAmount = ReadFiniteDouble(handle);
+    UnitPrice = NarrowToFloat(ReadDouble(handle));
+    DayAmount = NarrowToFloat(ReadDouble(handle));
+    Start = NarrowToFloat(ReadDouble(handle));
+    End = NarrowToFloat(ReadDouble(handle));
+    TotalAmount = ReadDouble(handle);
     Mode = ReadInt32(handle);
     DrawKind = ReadInt32(handle);
     // Curves are not drawn; a stored curve comes back as a straight line.
@@ -227,7 +219,7 @@ void Trecsource::LoadFromFileOld(int handle, double programVersion)
     End = ReadFloat(handle);
     Mode = 1;
     if (programVersion > 1.3) {
-        TotalAmount = ReadFiniteDouble(handle);
+        TotalAmount = ReadDouble(handle);
         Mode = ReadInt32(handle);
     }
 }

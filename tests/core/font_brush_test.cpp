@@ -229,6 +229,34 @@ TEST(Font, VersionTwoBodyWithComponentStream)
     }
 }
 
+TEST(Font, OldNamesAreReadAsASaveWritesThem)
+{
+    // A current record holds a name up to its first zero byte, in GBK: an older
+    // body's name, or one from an edit's stream, is read as that record keeps it.
+    const struct {
+        std::string body;
+        std::u16string name;
+    } cases[] = {
+        {VersionTwoBody(clRed, std::string("A\0ial", 5), 9), u"A"},
+        {VersionTwoBody(clRed, std::string("\0Arial", 6), 9), u""},
+        {VersionTwoBody(clRed, "Arial", 9), u"Arial"},
+        {VersionTwoBody(clRed, "x", -1, EditStream({{"Font.Name", "\x06" + ShortString(std::string("Ar\0al", 5))}})),
+         u"Ar"},
+        {VersionTwoBody(
+             clRed, "x", -1,
+             EditStream({{"Font.Name", "\x12" + std::string("\x02\x00\x00\x00", 4) + std::string("A\0\x01\x0E", 4)}})),
+         u"A?"},
+    };
+    for (const auto& c : cases) {
+        TZkFont read;
+        ASSERT_FALSE(ReadBytes(c.body, [&](int h) { ReadFontRecordV2(h, read.GetFont()); })) << Hex(c.body);
+        EXPECT_EQ(read.GetFont().Name, c.name) << Hex(c.body);
+        TZkFont again;
+        ReadBytes(WriteBytes([&](int h) { read.SaveToFile(h); }), [&](int h) { again.LoadFromFile(h); });
+        EXPECT_TRUE(again.IsEqual(read)) << Hex(c.body);
+    }
+}
+
 TEST(Font, LegacyLabelAndFontVectors)
 {
     const std::string label = WriteBytes([](int h) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <functional>
+#include <limits>
+
 using testsupport::Bytes;
 using testsupport::Hex;
 using testsupport::ReadBytes;
@@ -200,4 +204,163 @@ TEST(RecordPrimitives, DamagedCountsAndLengthsAreRefused)
         ReadField(h, after);
     });
     EXPECT_EQ(after, 5);
+}
+
+namespace {
+
+template <typename T>
+std::string BytesOf(T v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <typename T>
+std::uint64_t BitsOf(T v)
+{
+    if constexpr (sizeof(T) == 4) return std::bit_cast<std::uint32_t>(v);
+    else return std::bit_cast<std::uint64_t>(v);
+}
+
+} // namespace
+
+TEST(RecordPrimitives, NumbersThatAreNotFiniteAreRefusedWhereverAFieldIsRead)
+{
+    using D = std::numeric_limits<double>;
+    using F = std::numeric_limits<float>;
+    TZkFile f;
+    // Each reader meets the bytes of a value it must refuse: the file is damaged
+    // and the field keeps what it held.
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::function<bool(int)> read; // true when the field kept its value
+    } cases[] = {
+        {"double NaN", BytesOf(D::quiet_NaN()),
+         [](int h) {
+             double v = 4.5;
+             ReadField(h, v);
+             return v == 4.5;
+         }},
+        {"double NaN of other bits", Bytes("00 00 00 00 00 00 F7 FF"),
+         [](int h) {
+             double v = 4.5;
+             ReadField(h, v);
+             return v == 4.5;
+         }},
+        {"double infinity", BytesOf(D::infinity()),
+         [](int h) {
+             double v = 4.5;
+             ReadField(h, v);
+             return v == 4.5;
+         }},
+        {"float NaN of other bits", Bytes("F7 FF FF FF"),
+         [](int h) {
+             float v = 4.5f;
+             ReadField(h, v);
+             return v == 4.5f;
+         }},
+        {"float -infinity", BytesOf(-F::infinity()),
+         [](int h) {
+             float v = 4.5f;
+             ReadField(h, v);
+             return v == 4.5f;
+         }},
+        {"ReadDouble", BytesOf(-D::infinity()), [](int h) { return ReadDouble(h) == 0.0; }},
+        {"ReadFloat", BytesOf(F::quiet_NaN()), [](int h) { return ReadFloat(h) == 0.0f; }},
+        {"counted doubles", Bytes("02 00 00 00") + BytesOf(1.5) + BytesOf(D::quiet_NaN()),
+         [&](int h) {
+             std::vector<double> v{7.0, 8.0};
+             f.ReadVectorFixed(v, h);
+             return v[0] == 1.5 && v[1] == 0.0;
+         }},
+        {"counted floats", Bytes("01 00 00 00") + BytesOf(D::infinity()),
+         [&](int h) {
+             std::vector<float> v;
+             f.ReadVector(v, h);
+             return v == std::vector<float>{0.0f};
+         }},
+    };
+    for (const auto& c : cases) {
+        bool kept = false;
+        EXPECT_TRUE(ReadBytes(c.bytes, [&](int h) { kept = c.read(h); })) << c.name;
+        EXPECT_TRUE(kept) << c.name;
+    }
+
+    // The finite extremes read as they are, sign of zero included; an int of
+    // the same bytes as a NaN is a plain number.
+    for (double v : {D::max(), D::lowest(), D::min(), D::denorm_min(), -0.0}) {
+        double back = 1.0;
+        EXPECT_FALSE(ReadBytes(BytesOf(v), [&](int h) { ReadField(h, back); })) << v;
+        EXPECT_EQ(BitsOf(back), BitsOf(v)) << v;
+    }
+    for (float v : {F::max(), F::lowest(), F::denorm_min(), -0.0f}) {
+        float back = 1.0f;
+        EXPECT_FALSE(ReadBytes(BytesOf(v), [&](int h) { ReadField(h, back); })) << v;
+        EXPECT_EQ(BitsOf(back), BitsOf(v)) << v;
+    }
+    std::int32_t i = 0;
+    EXPECT_FALSE(ReadBytes(Bytes("F7 FF FF FF"), [&](int h) { ReadField(h, i); }));
+    EXPECT_EQ(i, -9);
+
+    // Bytes no field takes are passed over whatever they hold.
+    std::int32_t next = 0;
+    EXPECT_FALSE(ReadBytes(BytesOf(D::quiet_NaN()) + Bytes("05 00 00 00"), [&](int h) {
+        SkipBytes(h, 8);
+        next = ReadInt32(h);
+    }));
+    EXPECT_EQ(next, 5);
+}
+
+TEST(RecordPrimitives, NarrowingAndWritingNeverMakeWhatTheReadersRefuse)
+{
+    using D = std::numeric_limits<double>;
+    using F = std::numeric_limits<float>;
+    const struct {
+        double wide;
+        float narrow;
+    } narrowed[] = {
+        {1e39, F::max()},
+        {-1e39, F::lowest()},
+        {D::max(), F::max()},
+        {D::lowest(), F::lowest()},
+        {D::infinity(), F::max()},
+        {static_cast<double>(F::max()), F::max()},
+        {2.5, 2.5f},
+        {-0.0, -0.0f},
+        {D::denorm_min(), 0.0f},
+    };
+    for (const auto& c : narrowed) EXPECT_EQ(BitsOf(NarrowToFloat(c.wide)), BitsOf(c.narrow)) << c.wide;
+
+    // A float list read from doubles beyond the float range stops at its ends.
+    std::vector<float> floats;
+    EXPECT_FALSE(ReadBytes(Bytes("02 00 00 00") + BytesOf(1e39) + BytesOf(-1e300),
+                           [&](int h) { TZkFile().ReadVector(floats, h); }));
+    EXPECT_EQ(floats, (std::vector<float>{F::max(), F::lowest()}));
+
+    // What no reader accepts is never written: infinities stop at the largest
+    // value of their sign, NaN becomes 0; finite values keep their bits.
+    const struct {
+        double value;
+        double written;
+    } doubles[] = {
+        {D::infinity(), D::max()},
+        {-D::infinity(), D::lowest()},
+        {D::quiet_NaN(), 0.0},
+        {-D::quiet_NaN(), 0.0},
+        {D::max(), D::max()},
+        {-0.0, -0.0},
+        {D::denorm_min(), D::denorm_min()},
+    };
+    for (const auto& c : doubles) {
+        EXPECT_EQ(Hex(WriteBytes([&](int h) { WriteDouble(h, c.value); })), Hex(BytesOf(c.written))) << c.value;
+        EXPECT_EQ(Hex(WriteBytes([&](int h) { TZkFile().WriteVector(std::vector<double>{c.value}, h); })),
+                  Hex(Bytes("01 00 00 00") + BytesOf(c.written)))
+            << c.value;
+    }
+    const struct {
+        float value;
+        float written;
+    } singles[] = {{F::infinity(), F::max()}, {-F::infinity(), F::lowest()}, {F::quiet_NaN(), 0.0f}, {-0.0f, -0.0f}};
+    for (const auto& c : singles)
+        EXPECT_EQ(Hex(WriteBytes([&](int h) { WriteField(h, c.value); })), Hex(BytesOf(c.written))) << c.value;
 }

@@ -156,6 +156,30 @@ TEST(DamagedValues, NumbersThatAreNotFiniteAreDamage)
          false},
         {"time-data label place", [](Tpertgra& p) { p.GetNode(0)->GetFirstWork()->GetTimeData().spanWidth = 3.3125; },
          BytesOf(3.3125), false},
+        {"title bar height", [](Tpertgra& p) { p.grid->GetExplain()->RightTitleBar.Height = 41.8125; },
+         BytesOf(41.8125), false},
+        {"title bar caption width", [](Tpertgra& p) { p.grid->GetExplain()->LeftTitleBar.CaptionWidth = 77.4375; },
+         BytesOf(77.4375), false},
+        {"title bar text width", [](Tpertgra& p) { p.grid->GetExplain()->LeftTitleBar.TextWidth = 201.5625; },
+         BytesOf(201.5625), false},
+        {"legend width", [](Tpertgra& p) { p.grid->GetExplain()->Tuli.TuliWidth = 66.6875; }, BytesOf(66.6875), false},
+        {"legend height", [](Tpertgra& p) { p.grid->GetExplain()->Tuli.TuliHeight = 33.1875; }, BytesOf(33.1875),
+         false},
+        {"notes table place", [](Tpertgra& p) { p.SetGroupColumnPosition(TPosition2D(52.3125, 103.5625)); },
+         BytesOf(103.5625), false},
+        {"notes table width", [](Tpertgra& p) { p.SetGroupColumnWidth(88.9375); }, BytesOf(88.9375), false},
+        {"notes table second size", [](Tpertgra& p) { p.groups.secondSize = 7.8125; }, BytesOf(7.8125), false},
+        {"notes row place and size",
+         [](Tpertgra& p) {
+             Tfenzu cell;
+             cell.position = TPosition2D(12.5625, 12.5625);
+             cell.height = 12.5625;
+             cell.width = 12.5625;
+             p.groups.cells.push_back(cell);
+         },
+         BytesOf(12.5625), false},
+        {"print metrics reserved value", [](Tpertgra& p) { p.printMetrics.reservedFloat = 5.796875f; },
+         BytesOf(5.796875f), true},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -279,4 +303,38 @@ TEST(DamagedValues, RestDaysOfTheOldestLayoutStayOneIntervalPerDay)
         EXPECT_EQ(intervals[i].start, days[i]) << i;
         EXPECT_EQ(intervals[i].end, days[i] + kDay) << i;
     }
+}
+
+TEST(DamagedValues, ZeroBytesInOlderTextsAreKeptAsASaveWritesThem)
+{
+    // A time-data label of the oldest layout: four doubles, a version-2 font
+    // body, two colours, six stream strings and six flags. A save writes the
+    // name and the captions up to their first zero byte, so they are read so.
+    const std::string captions[] = {std::string("E\0S", 3), "LS", std::string("\0EF", 3), "LF", "TF", "FF"};
+    const std::string older = testsupport::WriteBytes([&](int h) {
+        for (double d : {1.0, 2.0, 3.0, 0.0}) WriteDouble(h, d);
+        WriteInt32(h, clRed);
+        WriteCountedString(h, std::string("A\0ial", 5));
+        WriteInt32(h, 9);
+        WriteInt32(h, clBlue);
+        WriteInt32(h, clGreen);
+        for (const std::string& c : captions) WriteCountedString(h, c);
+        for (int i = 0; i < 6; ++i) WriteField(h, std::uint8_t{1});
+    });
+    TWorkTimeData read;
+    std::int64_t left = -1;
+    ASSERT_FALSE(testsupport::ReadBytes(
+        older, [&](int h) { read.LoadFromFileOld(h); }, &left));
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(read.GetFont().GetFont().Name, u"A");
+    EXPECT_EQ(read.GetCaption(TTimeLabelTexts::ES), u"E");
+    EXPECT_EQ(read.GetCaption(TTimeLabelTexts::EF), u"");
+    EXPECT_EQ(read.GetCaption(TTimeLabelTexts::LS), u"LS");
+
+    const std::string saved = testsupport::WriteBytes([&](int h) { read.SaveToFile(h); });
+    TWorkTimeData again;
+    ASSERT_FALSE(testsupport::ReadBytes(saved, [&](int h) { again.LoadFromFile(h); }));
+    EXPECT_TRUE(again.IsEqual(read));
+    EXPECT_TRUE(read.IsEqual(again));
+    EXPECT_EQ(testsupport::WriteBytes([&](int h) { again.SaveToFile(h); }), saved);
 }
