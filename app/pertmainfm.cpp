@@ -222,8 +222,10 @@ void Tpertmainfm::AddMenu(const TMenuTable& table)
             menu->addSeparator();
             continue;
         }
+        // The action is set up before the menu holds it, so that the menu
+        // hears of it once rather than at every setting.
         const QString caption = Q(entry.caption);
-        QAction* action = menu->addAction(caption);
+        auto* action = new QAction(caption, menu);
         action->setObjectName(QString::fromLatin1(entry.name));
         action->setStatusTip(caption);
         if (entry.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
@@ -231,6 +233,7 @@ void Tpertmainfm::AddMenu(const TMenuTable& table)
         if (entry.state & kHidden) action->setVisible(false);
         if (entry.state & kLater) action->setEnabled(false);
         if (entry.handler) On(action, [this, handler = entry.handler] { handler(*this); });
+        menu->addAction(action);
         this->*entry.action = action;
     }
 }
@@ -244,11 +247,17 @@ void Tpertmainfm::AddButtons(QWidget* parent, std::span<const TButtonEntry> entr
             bar->addSeparator();
             continue;
         }
-        QToolButton* button = MakeButton(parent, QString::fromLatin1(entry.name), Q(entry.caption),
-                                         entry.hint ? Q(entry.hint) : QString());
+        QToolButton* button = nullptr;
         if (entry.action) {
+            // The entry gives the button its hints; the button keeps its own caption.
+            button = new QToolButton(parent);
+            button->setObjectName(QString::fromLatin1(entry.name));
+            button->setAutoRaise(true);
             button->setDefaultAction(this->*entry.action);
             button->setText(Q(entry.caption));
+        } else {
+            button = MakeButton(parent, QString::fromLatin1(entry.name), Q(entry.caption),
+                                entry.hint ? Q(entry.hint) : QString());
         }
         if (entry.state & kCheckable) button->setCheckable(true);
         if (entry.state & kLater) button->setEnabled(false);
@@ -519,10 +528,11 @@ void Tpertmainfm::BuildStatusBars()
     StatusBar = new QStatusBar(StatusBar1);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
+    // Wide enough for a caption and a date in the fonts of this platform; the
+    // panels share the status bar's font, so the text is measured once.
+    const int dated = StatusBar1->fontMetrics().horizontalAdvance(QStringLiteral("开工时间:2000-00-00")) + 12;
     for (int width : {125, 450, 125, 125, 125}) {
         auto* panel = new QLabel(StatusBar1);
-        // Wide enough for a caption and a date in the fonts of this platform.
-        const int dated = panel->fontMetrics().horizontalAdvance(QStringLiteral("开工时间:2000-00-00")) + 12;
         panel->setFixedWidth(std::max(width, dated));
         panel->setFrameShape(QFrame::StyledPanel);
         StatusBar1->addWidget(panel);
