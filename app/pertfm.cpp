@@ -575,11 +575,7 @@ void Tpertfm::PaintBoxMouseDown(Qt::MouseButton button, Qt::MouseButtons held, Q
         return;
     }
     if (hoverCommand_) {
-        if (hoverCommand_->MouseDown(plan_.get(), flags, p, mode) == 1) {
-            RedrawDocument();
-            PushUndo(plan_.get());
-        }
-        RepaintPaintBox();
+        TakeCommandAnswer(hoverCommand_->MouseDown(plan_.get(), flags, p, mode));
     } else if (CPertCommand* tool = ToolCommand()) {
         // The tool's press never redraws: only its release and double-click do.
         tool->MouseDown(plan_.get(), flags, p, mode);
@@ -627,11 +623,7 @@ void Tpertfm::PaintBoxMouseUp(Qt::MouseButton button, Qt::MouseButtons, Qt::Keyb
         return;
     }
     if (hoverCommand_) {
-        if (hoverCommand_->MouseUp(plan_.get(), flags, p, mode) == 1) {
-            RedrawDocument();
-            PushUndo(plan_.get());
-        }
-        RepaintPaintBox();
+        TakeCommandAnswer(hoverCommand_->MouseUp(plan_.get(), flags, p, mode));
     } else if (CPertCommand* tool = ToolCommand()) {
         const std::int32_t r = tool->MouseUp(plan_.get(), flags, p, mode);
         if (r == 1 && plan_->GetViewKind() == 2) {
@@ -639,12 +631,18 @@ void Tpertfm::PaintBoxMouseUp(Qt::MouseButton button, Qt::MouseButtons, Qt::Keyb
             RecomputeAndRedraw();
             return;
         }
-        if (r == 1) {
-            RedrawDocument();
-            PushUndo(plan_.get());
-        }
-        RepaintPaintBox();
+        TakeCommandAnswer(r);
     }
+}
+
+void Tpertfm::TakeCommandAnswer(std::int32_t answer, TSnapshotTime when)
+{
+    if (answer == 1) {
+        if (when == TSnapshotTime::BeforeRedraw) PushUndo(plan_.get());
+        RedrawDocument();
+        if (when == TSnapshotTime::AfterRedraw) PushUndo(plan_.get());
+    }
+    RepaintPaintBox();
 }
 
 void Tpertfm::PaintBoxDoubleClick()
@@ -675,11 +673,7 @@ void Tpertfm::HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode)
         return;
     }
     if (tool) {
-        if (tool->DblClick(plan, mode) == 1) {
-            PushUndo(plan_.get());
-            RedrawDocument();
-        }
-        RepaintPaintBox();
+        TakeCommandAnswer(tool->DblClick(plan, mode), TSnapshotTime::BeforeRedraw);
         return;
     }
     if (undo_.Count() > 0 && !undo_.EqualsCurrent(*plan_)) RecomputeAndRedraw();

@@ -213,6 +213,13 @@ private:
     void AutoScroll(Qt::MouseButtons held, int x, int y);
     void UpdateZoomControls();
     void HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode);
+    // When the undo step of a change is recorded: the presses and releases
+    // record the plan as redrawn, the double-click records it before.
+    enum class TSnapshotTime { AfterRedraw, BeforeRedraw };
+    // The one way a command's answer reaches the window: 1 (the plan changed)
+    // redraws the plan and records the undo step; the paint box is repainted
+    // whatever the answer.
+    void TakeCommandAnswer(std::int32_t answer, TSnapshotTime when = TSnapshotTime::AfterRedraw);
     void PaintScreen(QWidget& target, const QRect& area);
     void ReinstallPlan(std::unique_ptr<Tpertgra> plan);
     void LayOutSnapshot();

@@ -94,6 +94,17 @@ QToolButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
     return button;
 }
 
+// A panel of a tool bar: its controls in a row, with a little room at the ends.
+QWidget* NewPanel(QWidget* parent, const char* name, int spacing = -1)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(2, 0, 2, 0);
+    if (spacing >= 0) row->setSpacing(spacing);
+    return panel;
+}
+
 } // namespace
 
 Tpertmainfm* Tpertmainfm::Instance() { return g_instance; }
@@ -151,135 +162,215 @@ void Tpertmainfm::On(QToolButton* button, std::function<void()> slot)
     connect(button, &QToolButton::clicked, this, [slot = std::move(slot)] { RunGuarded(slot); });
 }
 
+// ---- the tables of the menus and tool bars ----
+
+namespace {
+
+// How an entry of a menu or a tool bar starts out.
+enum TEntryState : unsigned {
+    kReady = 0,
+    // Its command or dialog is not in the program yet: shown, disabled.
+    kLater = 1,
+    // Made hidden; nothing shows it.
+    kHidden = 2,
+    kCheckable = 4,
+};
+
+} // namespace
+
+// One entry of a menu.
+struct Tpertmainfm::TMenuEntry {
+    // The member that keeps the entry's action; none: a separator.
+    QAction* Tpertmainfm::*action;
+    const char* name;
+    const char16_t* caption;
+    const char* shortcut; // none: no shortcut
+    // What the entry runs; none: it waits for its command.
+    void (*handler)(Tpertmainfm&);
+    unsigned state;
+};
+
+// One menu of the menu bar.
+struct Tpertmainfm::TMenuTable {
+    QMenu* Tpertmainfm::*menu;
+    const char* name; // none: the menu has no form name
+    const char16_t* title;
+    std::span<const TMenuEntry> entries;
+};
+
+// One button of a tool bar or of a panel on it.
+struct Tpertmainfm::TButtonEntry {
+    // The member that keeps the button, or none.
+    QToolButton* Tpertmainfm::*button;
+    // None: a separator (on a tool bar).
+    const char* name;
+    const char16_t* caption;
+    const char16_t* hint; // none: the caption
+    // The menu entry the button repeats under its own caption, or none.
+    QAction* Tpertmainfm::*action;
+    void (*handler)(Tpertmainfm&);
+    unsigned state;
+};
+
+void Tpertmainfm::AddMenu(const TMenuTable& table)
+{
+    QMenu* menu = menuBar()->addMenu(Q(table.title));
+    if (table.name) menu->setObjectName(QString::fromLatin1(table.name));
+    this->*table.menu = menu;
+    for (const TMenuEntry& entry : table.entries) {
+        if (!entry.action) {
+            menu->addSeparator();
+            continue;
+        }
+        // The action is set up before the menu holds it, so that the menu
+        // hears of it once rather than at every setting.
+        const QString caption = Q(entry.caption);
+        auto* action = new QAction(caption, menu);
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setStatusTip(caption);
+        if (entry.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        if (entry.state & kCheckable) action->setCheckable(true);
+        if (entry.state & kHidden) action->setVisible(false);
+        if (entry.state & kLater) action->setEnabled(false);
+        if (entry.handler) On(action, [this, handler = entry.handler] { handler(*this); });
+        menu->addAction(action);
+        this->*entry.action = action;
+    }
+}
+
+void Tpertmainfm::AddButtons(QWidget* parent, std::span<const TButtonEntry> entries)
+{
+    // On a tool bar the buttons are its widgets; on a panel they line up in its layout.
+    auto* bar = qobject_cast<QToolBar*>(parent);
+    for (const TButtonEntry& entry : entries) {
+        if (!entry.name) {
+            bar->addSeparator();
+            continue;
+        }
+        QToolButton* button = nullptr;
+        if (entry.action) {
+            // The entry gives the button its hints; the button keeps its own caption.
+            button = new QToolButton(parent);
+            button->setObjectName(QString::fromLatin1(entry.name));
+            button->setAutoRaise(true);
+            button->setDefaultAction(this->*entry.action);
+            button->setText(Q(entry.caption));
+        } else {
+            button = MakeButton(parent, QString::fromLatin1(entry.name), Q(entry.caption),
+                                entry.hint ? Q(entry.hint) : QString());
+        }
+        if (entry.state & kCheckable) button->setCheckable(true);
+        if (entry.state & kLater) button->setEnabled(false);
+        if (entry.handler) On(button, [this, handler = entry.handler] { handler(*this); });
+        if (entry.button) this->*entry.button = button;
+        if (bar) bar->addWidget(button);
+        else parent->layout()->addWidget(button);
+    }
+}
+
 void Tpertmainfm::BuildMenus()
 {
-    QMenuBar* bar = menuBar();
-    auto add = [this](QMenu* menu, const char16_t* caption, const char* name) {
-        QAction* action = menu->addAction(Q(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setStatusTip(Q(caption));
-        return action;
+    using M = Tpertmainfm;
+    static const TMenuEntry kFile[] = {
+        {&M::FileNew1, "FileNew1", u"新建", "Ctrl+N", [](M& m) { m.controller_.NewDocument(m); }, kReady},
+        {&M::FileOpen1, "FileOpen1", u"打开", "Ctrl+O", [](M& m) { m.controller_.OpenWithDialog(m); }, kReady},
+        {&M::FileOpenSampleItem, "FileOpenSampleItem", u"打开示例文件", nullptr,
+         [](M& m) { m.controller_.OpenSample(m); }, kReady},
+        {&M::FileSave1, "FileSave1", u"保存", "Ctrl+S", [](M& m) { m.controller_.Save(m, m.GetActiveDocument()); },
+         kReady},
+        {&M::FileSaveAs1, "FileSaveAs1", u"另存为", nullptr,
+         [](M& m) { m.controller_.SaveAs(m, m.GetActiveDocument()); }, kReady},
+        {&M::SaveTuPianmenu, "SaveTuPianmenu", u"存为其它图片格式", nullptr, [](M& m) { m.controller_.SavePicture(m); },
+         kReady},
+        {&M::mniOutExcel, "mniOutExcel", u"输出横道图文本到Excel", nullptr, nullptr, kHidden},
+        {},
+        {&M::printsetmenu, "printsetmenu", u"打印设置", nullptr, [](M& m) { m.PrinterSetup(); }, kReady},
+        {&M::previewmenu, "previewmenu", u"打印预览", nullptr, [](M& m) { m.ShowPreview(); }, kReady},
+        {&M::printermenu, "printermenu", u"打印", nullptr, [](M& m) { m.controller_.Print(m); }, kReady},
+        {&M::FileClose1, "FileClose1", u"关闭", nullptr,
+         [](M& m) {
+             if (QMdiSubWindow* window = m.mdiArea_->currentSubWindow()) window->close();
+         },
+         kReady},
+        {},
+        {&M::FileExitItem, "FileExitItem", u"退出", nullptr, [](M& m) { m.close(); }, kReady},
     };
+    static const TMenuEntry kEdit[] = {
+        {&M::undomenu, "undomenu", u"撤消", "Ctrl+Z", [](M& m) { m.controller_.Undo(m); }, kReady},
+        {&M::redomenu, "redomenu", u"恢复", "Ctrl+Y", [](M& m) { m.controller_.Redo(m); }, kReady},
+        {&M::EditCut1, "EditCut1", u"剪切", nullptr, nullptr, kHidden | kLater},
+        {&M::EditCopy1, "EditCopy1", u"复制", "Ctrl+C",
+         [](M& m) {
+             if (Tpertgra* plan = m.controller_.GetActivePlan(m)) m.CopySelection(plan);
+         },
+         kReady},
+        {&M::EditPaste1, "EditPaste1", u"粘贴", nullptr, nullptr, kHidden | kLater},
+        {&M::EditDelete1, "EditDelete1", u"删除", nullptr, nullptr, kHidden | kLater},
+    };
+    static const TMenuEntry kShow[] = {
+        {&M::pertsetmenu, "pertsetmenu", u"属性设置", nullptr, nullptr, kLater},
+        {&M::menugridswitch, "menugridswitch", u"时间设置", nullptr, nullptr, kCheckable | kLater},
+        {&M::menuTimeout, "menuTimeout", u"休息日设置", nullptr, nullptr, kLater},
+        {&M::Menuscalebiliset, "Menuscalebiliset", u"标尺比例设置", nullptr, nullptr, kLater},
+        {&M::jindumenu, "jindumenu", u"进度", nullptr, nullptr, kLater},
+        {},
+        {&M::MenuShowPert, "MenuShowPert", u"显示网络图", nullptr, [](M& m) { m.controller_.ShowView(m, 1); }, kReady},
+        {&M::MenuShowGantt, "MenuShowGantt", u"显示横道图", nullptr, [](M& m) { m.controller_.ShowView(m, 0); },
+         kReady},
+        {&M::MenuShowRes, "MenuShowRes", u"显示资源图", nullptr, [](M& m) { m.controller_.ShowView(m, 3); }, kReady},
+        {&M::Worktblmenu, "Worktblmenu", u"工作列表", nullptr,
+         [](M& m) {
+             m.controller_.ToggleWorkTableFlag();
+             m.controller_.ShowWorkTable(m);
+         },
+         kLater},
+        {&M::menuSetDefauld, "menuSetDefauld", u"设置默认值", nullptr, [](M& m) { m.controller_.RestoreDefaults(m); },
+         kReady},
+    };
+    static const TMenuEntry kResources[] = {
+        {&M::WorkReseditmenu, "WorkReseditmenu", u"资源编辑", nullptr, nullptr, kLater},
+        {&M::ResPlanMenu, "ResPlanMenu", u"资源计划", nullptr, nullptr, kLater},
+        {&M::Ressetmenu, "Ressetmenu", u"资源图设置", nullptr, nullptr, kLater},
+    };
+    static const TMenuEntry kWordbook[] = {
+        {&M::mmWorkname, "mmWorkname", u"常用工作名称", nullptr, nullptr, kLater},
+        {&M::mmWorkInf, "mmWorkInf", u"自定义信息", nullptr, nullptr, kLater},
+    };
+    static const TMenuEntry kWindow[] = {
+        {&M::WindowCascade1, "WindowCascade1", u"层叠", nullptr, [](M& m) { CascadeSubWindows(m.mdiArea_); }, kReady},
+        {&M::WindowTileHorizontal1, "WindowTileHorizontal1", u"水平", nullptr,
+         [](M& m) { TileSubWindows(m.mdiArea_, true); }, kReady},
+        {&M::WindowTileVertical1, "WindowTileVertical1", u"垂直", nullptr,
+         [](M& m) { TileSubWindows(m.mdiArea_, false); }, kReady},
+        {&M::WindowMinimizeAll1, "WindowMinimizeAll1", u"最小化", nullptr,
+         [](M& m) { MinimizeAllSubWindows(m.mdiArea_); }, kReady},
+    };
+    static const TMenuEntry kHelp[] = {
+        {&M::helpmenu, "helpmenu", u"帮助", nullptr, [](M& m) { m.controller_.ShowManual(); }, kReady},
+        {&M::HelpAbout1, "HelpAbout1", u"关于", nullptr, [](M& m) { m.ShowAbout(); }, kReady},
+    };
+    static const TMenuTable kMenus[] = {
+        {&M::menuFile, "menuFile", u"文件", kFile},
+        {&M::Edit1, nullptr, u"编辑", kEdit},
+        {&M::N2, nullptr, u"显示与设置", kShow},
+        {&M::Resmenu, nullptr, u"资源管理", kResources},
+        {&M::menuWordbook, nullptr, u"自定义设置", kWordbook},
+        {&M::Window1, nullptr, u"窗口", kWindow},
+        {&M::Help1, nullptr, u"帮助", kHelp},
+    };
+    for (const TMenuTable& menu : kMenus) AddMenu(menu);
 
-    menuFile = bar->addMenu(Q(u"文件"));
-    menuFile->setObjectName(QStringLiteral("menuFile"));
-    FileNew1 = add(menuFile, u"新建", "FileNew1");
-    FileNew1->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    FileOpen1 = add(menuFile, u"打开", "FileOpen1");
-    FileOpen1->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    FileOpenSampleItem = add(menuFile, u"打开示例文件", "FileOpenSampleItem");
-    FileSave1 = add(menuFile, u"保存", "FileSave1");
-    FileSave1->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    FileSaveAs1 = add(menuFile, u"另存为", "FileSaveAs1");
-    SaveTuPianmenu = add(menuFile, u"存为其它图片格式", "SaveTuPianmenu");
-    mniOutExcel = add(menuFile, u"输出横道图文本到Excel", "mniOutExcel");
-    mniOutExcel->setVisible(false); // created hidden; nothing shows it
-    menuFile->addSeparator();
-    printsetmenu = add(menuFile, u"打印设置", "printsetmenu");
-    previewmenu = add(menuFile, u"打印预览", "previewmenu");
-    printermenu = add(menuFile, u"打印", "printermenu");
-    FileClose1 = add(menuFile, u"关闭", "FileClose1");
-    menuFile->addSeparator();
-    FileExitItem = add(menuFile, u"退出", "FileExitItem");
-
-    Edit1 = bar->addMenu(Q(u"编辑"));
-    undomenu = add(Edit1, u"撤消", "undomenu");
-    undomenu->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    redomenu = add(Edit1, u"恢复", "redomenu");
-    redomenu->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
-    EditCut1 = add(Edit1, u"剪切", "EditCut1");
-    EditCopy1 = add(Edit1, u"复制", "EditCopy1");
-    EditCopy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    EditPaste1 = add(Edit1, u"粘贴", "EditPaste1");
-    EditDelete1 = add(Edit1, u"删除", "EditDelete1");
-    for (QAction* hidden : {EditCut1, EditPaste1, EditDelete1}) {
-        hidden->setVisible(false);
-        hidden->setEnabled(false);
-    }
-
-    N2 = bar->addMenu(Q(u"显示与设置"));
-    pertsetmenu = add(N2, u"属性设置", "pertsetmenu");
-    menugridswitch = add(N2, u"时间设置", "menugridswitch");
-    menugridswitch->setCheckable(true);
-    menuTimeout = add(N2, u"休息日设置", "menuTimeout");
-    Menuscalebiliset = add(N2, u"标尺比例设置", "Menuscalebiliset");
-    jindumenu = add(N2, u"进度", "jindumenu");
-    N2->addSeparator();
-    MenuShowPert = add(N2, u"显示网络图", "MenuShowPert");
-    MenuShowGantt = add(N2, u"显示横道图", "MenuShowGantt");
-    MenuShowRes = add(N2, u"显示资源图", "MenuShowRes");
-    Worktblmenu = add(N2, u"工作列表", "Worktblmenu");
-    menuSetDefauld = add(N2, u"设置默认值", "menuSetDefauld");
-
-    Resmenu = bar->addMenu(Q(u"资源管理"));
-    WorkReseditmenu = add(Resmenu, u"资源编辑", "WorkReseditmenu");
-    ResPlanMenu = add(Resmenu, u"资源计划", "ResPlanMenu");
-    Ressetmenu = add(Resmenu, u"资源图设置", "Ressetmenu");
     // The pop-up of the "资源管理" button repeats the three entries.
     Respopm = new QMenu(this);
     Respopm->addActions({WorkReseditmenu, ResPlanMenu, Ressetmenu});
-
-    menuWordbook = bar->addMenu(Q(u"自定义设置"));
-    mmWorkname = add(menuWordbook, u"常用工作名称", "mmWorkname");
-    mmWorkInf = add(menuWordbook, u"自定义信息", "mmWorkInf");
-
-    Window1 = bar->addMenu(Q(u"窗口"));
-    WindowCascade1 = add(Window1, u"层叠", "WindowCascade1");
-    WindowTileHorizontal1 = add(Window1, u"水平", "WindowTileHorizontal1");
-    WindowTileVertical1 = add(Window1, u"垂直", "WindowTileVertical1");
-    WindowMinimizeAll1 = add(Window1, u"最小化", "WindowMinimizeAll1");
+    // The list of document windows follows the fixed entries.
     windowMenuFixed_ = static_cast<int>(Window1->actions().size());
     connect(Window1, &QMenu::aboutToShow, this, [this] { FillWindowList(Window1, mdiArea_, windowMenuFixed_); });
-
-    Help1 = bar->addMenu(Q(u"帮助"));
-    helpmenu = add(Help1, u"帮助", "helpmenu");
-    HelpAbout1 = add(Help1, u"关于", "HelpAbout1");
-
-    // Documents.
-    On(FileNew1, [this] { controller_.NewDocument(*this); });
-    On(FileOpen1, [this] { controller_.OpenWithDialog(*this); });
-    On(FileOpenSampleItem, [this] { controller_.OpenSample(*this); });
-    On(FileSave1, [this] { controller_.Save(*this, GetActiveDocument()); });
-    On(FileSaveAs1, [this] { controller_.SaveAs(*this, GetActiveDocument()); });
-    On(FileClose1, [this] {
-        if (QMdiSubWindow* window = mdiArea_->currentSubWindow()) window->close();
-    });
-    On(FileExitItem, [this] { close(); });
-    On(undomenu, [this] { controller_.Undo(*this); });
-    On(redomenu, [this] { controller_.Redo(*this); });
-    On(EditCopy1, [this] {
-        if (Tpertgra* plan = controller_.GetActivePlan(*this)) CopySelection(plan);
-    });
-    // Views and output.
-    On(SaveTuPianmenu, [this] { controller_.SavePicture(*this); });
-    On(printsetmenu, [this] { PrinterSetup(); });
-    On(previewmenu, [this] { ShowPreview(); });
-    On(printermenu, [this] { controller_.Print(*this); });
-    On(MenuShowPert, [this] { controller_.ShowView(*this, 1); });
-    On(MenuShowGantt, [this] { controller_.ShowView(*this, 0); });
-    On(MenuShowRes, [this] { controller_.ShowView(*this, 3); });
-    On(Worktblmenu, [this] {
-        controller_.ToggleWorkTableFlag();
-        controller_.ShowWorkTable(*this);
-    });
-    On(menuSetDefauld, [this] { controller_.RestoreDefaults(*this); });
-    // Windows and help.
-    On(WindowCascade1, [this] { CascadeSubWindows(mdiArea_); });
-    On(WindowTileHorizontal1, [this] { TileSubWindows(mdiArea_, true); });
-    On(WindowTileVertical1, [this] { TileSubWindows(mdiArea_, false); });
-    On(WindowMinimizeAll1, [this] { MinimizeAllSubWindows(mdiArea_); });
-    On(helpmenu, [this] { controller_.ShowManual(); });
-    On(HelpAbout1, [this] { ShowAbout(); });
-
-    // Entries whose dialog or command is not in the program yet stay in the
-    // menus, disabled.
-    for (QAction* later : {pertsetmenu, menugridswitch, menuTimeout, Menuscalebiliset, jindumenu, Worktblmenu,
-                           WorkReseditmenu, ResPlanMenu, Ressetmenu, mmWorkname, mmWorkInf})
-        later->setEnabled(false);
 }
 
 void Tpertmainfm::BuildToolBars()
 {
+    using M = Tpertmainfm;
     coolbrTop = addToolBar(Q(u"工具"));
     coolbrTop->setObjectName(QStringLiteral("coolbrTop"));
     coolbrTop->setMovable(false);
@@ -287,60 +378,46 @@ void Tpertmainfm::BuildToolBars()
     tlbBasetool = new QToolBar(coolbrTop);
     tlbBasetool->setObjectName(QStringLiteral("tlbBasetool"));
     tlbBasetool->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto addTool = [this](const char* name, const char16_t* hint, QAction* action) {
-        QToolButton* button = MakeButton(tlbBasetool, QString::fromLatin1(name), Q(hint));
-        button->setDefaultAction(action);
-        button->setText(Q(hint));
-        tlbBasetool->addWidget(button);
-        return button;
+    static const TButtonEntry kBase[] = {
+        {nullptr, "ToolButton9", u"新建", nullptr, &M::FileNew1, nullptr, kReady},
+        {nullptr, "ToolButton1", u"打开", nullptr, &M::FileOpen1, nullptr, kReady},
+        {nullptr, "ToolButton2", u"保存", nullptr, &M::FileSave1, nullptr, kReady},
+        {},
+        {nullptr, "ToolButton13", u"预览", nullptr, &M::previewmenu, nullptr, kReady},
+        {nullptr, "ToolButton14", u"打印", nullptr, &M::printermenu, nullptr, kReady},
+        {},
+        {nullptr, "ToolButton5", u"撤消", nullptr, &M::undomenu, nullptr, kReady},
+        {nullptr, "ToolButton6", u"恢复", nullptr, &M::redomenu, nullptr, kReady},
+        {nullptr, "copytoolbut", u"复制", nullptr, &M::EditCopy1, nullptr, kReady},
+        {},
+        {&M::zoomoutbut, "zoomoutbut", u"缩小", nullptr, nullptr, [](M& m) { m.controller_.ZoomOutButton(m); }, kReady},
+        {&M::zoomtbut, "zoomtbut", u"1：1", u"正常", nullptr, [](M& m) { m.controller_.ZoomNormalButton(m); },
+         kCheckable},
+        {&M::zoominbut, "zoominbut", u"放大", nullptr, nullptr, [](M& m) { m.controller_.ZoomInButton(m); }, kReady},
+        {},
+        {nullptr, "ToolButton11", u"垂直", nullptr, &M::WindowTileVertical1, nullptr, kReady},
+        {nullptr, "ToolButton8", u"层叠", nullptr, &M::WindowCascade1, nullptr, kReady},
+        {nullptr, "ToolButton10", u"水平", nullptr, &M::WindowTileHorizontal1, nullptr, kReady},
     };
-    addTool("ToolButton9", u"新建", FileNew1);
-    addTool("ToolButton1", u"打开", FileOpen1);
-    addTool("ToolButton2", u"保存", FileSave1);
-    tlbBasetool->addSeparator();
-    addTool("ToolButton13", u"预览", previewmenu);
-    addTool("ToolButton14", u"打印", printermenu);
-    tlbBasetool->addSeparator();
-    addTool("ToolButton5", u"撤消", undomenu);
-    addTool("ToolButton6", u"恢复", redomenu);
-    addTool("copytoolbut", u"复制", EditCopy1);
-    tlbBasetool->addSeparator();
-    zoomoutbut = MakeButton(tlbBasetool, QStringLiteral("zoomoutbut"), Q(u"缩小"));
-    zoomtbut = MakeButton(tlbBasetool, QStringLiteral("zoomtbut"), Q(u"1：1"), Q(u"正常"));
-    zoomtbut->setCheckable(true);
-    zoominbut = MakeButton(tlbBasetool, QStringLiteral("zoominbut"), Q(u"放大"));
-    for (QToolButton* b : {zoomoutbut, zoomtbut, zoominbut}) tlbBasetool->addWidget(b);
-    tlbBasetool->addSeparator();
-    addTool("ToolButton11", u"垂直", WindowTileVertical1);
-    addTool("ToolButton8", u"层叠", WindowCascade1);
-    addTool("ToolButton10", u"水平", WindowTileHorizontal1);
+    AddButtons(tlbBasetool, kBase);
     coolbrTop->addWidget(tlbBasetool);
-    On(zoomoutbut, [this] { controller_.ZoomOutButton(*this); });
-    On(zoominbut, [this] { controller_.ZoomInButton(*this); });
-    On(zoomtbut, [this] { controller_.ZoomNormalButton(*this); });
 
-    // The scale panel: days per step and the ruler and row buttons.
-    pnlScaletool = new QWidget(coolbrTop);
-    pnlScaletool->setObjectName(QStringLiteral("pnlScaletool"));
-    auto* scale = new QHBoxLayout(pnlScaletool);
-    scale->setContentsMargins(2, 0, 2, 0);
-    scale->setSpacing(1);
+    // The scale panel: days per step and the ruler and row buttons. The ruler
+    // buttons act on release, where the Shift key and the point are known.
+    static const TButtonEntry kScale[] = {
+        {&M::addx, "addx", u"↔", u"标尺横向伸长(按下Shift键时为粗调)", nullptr, nullptr, kReady},
+        {&M::lessx, "lessx", u"→←", u"标尺横向压缩(按下Shift键时为粗调)", nullptr, nullptr, kReady},
+        {&M::addy, "addy", u"↕", u"纵向伸长", nullptr, [](M& m) { m.controller_.IncreaseRows(m); }, kReady},
+        {&M::lessy, "lessy", u"↓↑", u"纵向压缩", nullptr, [](M& m) { m.controller_.DecreaseRows(m); }, kReady},
+    };
+    pnlScaletool = NewPanel(coolbrTop, "pnlScaletool", 1);
     cbbaddxmode = new QComboBox(pnlScaletool);
     cbbaddxmode->setObjectName(QStringLiteral("cbbaddxmode"));
-    addx =
-        MakeButton(pnlScaletool, QStringLiteral("addx"), QStringLiteral("↔"), Q(u"标尺横向伸长(按下Shift键时为粗调)"));
-    lessx = MakeButton(pnlScaletool, QStringLiteral("lessx"), QStringLiteral("→←"),
-                       Q(u"标尺横向压缩(按下Shift键时为粗调)"));
-    addy = MakeButton(pnlScaletool, QStringLiteral("addy"), QStringLiteral("↕"), Q(u"纵向伸长"));
-    lessy = MakeButton(pnlScaletool, QStringLiteral("lessy"), QStringLiteral("↓↑"), Q(u"纵向压缩"));
-    scale->addWidget(cbbaddxmode);
-    for (QToolButton* b : {addx, lessx, addy, lessy}) scale->addWidget(b);
+    pnlScaletool->layout()->addWidget(cbbaddxmode);
+    AddButtons(pnlScaletool, kScale);
     coolbrTop->addWidget(pnlScaletool);
-    // The ruler buttons act on release, where the Shift key and the point are known.
     addx->installEventFilter(this);
     lessx->installEventFilter(this);
-    On(addy, [this] { controller_.IncreaseRows(*this); });
-    On(lessy, [this] { controller_.DecreaseRows(*this); });
     connect(cbbaddxmode, &QComboBox::activated, this,
             Guarded([this](int index) { controller_.ApplyDaysPerStep(*this, index); }));
 
@@ -350,52 +427,42 @@ void Tpertmainfm::BuildToolBars()
     coolbrViews_->setObjectName(QStringLiteral("coolbrViews"));
     coolbrViews_->setMovable(false);
 
-    // The view panel.
-    pnlShowsw = new QWidget(coolbrViews_);
-    pnlShowsw->setObjectName(QStringLiteral("pnlShowsw"));
-    auto* show = new QHBoxLayout(pnlShowsw);
-    show->setContentsMargins(2, 0, 2, 0);
-    show->setSpacing(1);
-    btnRes = MakeButton(pnlShowsw, QStringLiteral("btnRes"), Q(u"资源管理"));
-    jindubut = MakeButton(pnlShowsw, QStringLiteral("jindubut"), Q(u"进度"));
-    gridswitchbtn = MakeButton(pnlShowsw, QStringLiteral("gridswitchbtn"), Q(u"时间设置"));
-    Pertsetbut = MakeButton(pnlShowsw, QStringLiteral("Pertsetbut"), Q(u"设置"));
-    ganttswbtn = MakeButton(pnlShowsw, QStringLiteral("ganttswbtn"), Q(u"横道图"));
-    for (QToolButton* b : {btnRes, jindubut, gridswitchbtn, Pertsetbut, ganttswbtn}) show->addWidget(b);
+    static const TButtonEntry kShow[] = {
+        {&M::btnRes, "btnRes", u"资源管理", nullptr, nullptr,
+         [](M& m) { m.Respopm->popup(m.btnRes->mapToGlobal(QPoint(0, m.btnRes->height()))); }, kReady},
+        {&M::jindubut, "jindubut", u"进度", nullptr, nullptr, nullptr, kLater},
+        {&M::gridswitchbtn, "gridswitchbtn", u"时间设置", nullptr, nullptr, nullptr, kLater},
+        {&M::Pertsetbut, "Pertsetbut", u"设置", nullptr, nullptr, nullptr, kLater},
+        {&M::ganttswbtn, "ganttswbtn", u"横道图", nullptr, nullptr, [](M& m) { m.controller_.ToggleGanttView(m); },
+         kReady},
+    };
+    pnlShowsw = NewPanel(coolbrViews_, "pnlShowsw", 1);
+    AddButtons(pnlShowsw, kShow);
     coolbrViews_->addWidget(pnlShowsw);
-    On(btnRes, [this] { Respopm->popup(btnRes->mapToGlobal(QPoint(0, btnRes->height()))); });
-    On(ganttswbtn, [this] { controller_.ToggleGanttView(*this); });
-    for (QToolButton* later : {jindubut, gridswitchbtn, Pertsetbut}) later->setEnabled(false);
 
     // The network panel.
-    pnlPert = new QWidget(coolbrViews_);
-    pnlPert->setObjectName(QStringLiteral("pnlPert"));
-    auto* pert = new QHBoxLayout(pnlPert);
-    pert->setContentsMargins(2, 0, 2, 0);
+    static const TButtonEntry kPert[] = {
+        {&M::worktablebut, "worktablebut", u"工作列表", nullptr, nullptr, nullptr, kLater},
+    };
+    pnlPert = NewPanel(coolbrViews_, "pnlPert");
     Cobpert = new QComboBox(pnlPert);
     Cobpert->setObjectName(QStringLiteral("Cobpert"));
-    worktablebut = MakeButton(pnlPert, QStringLiteral("worktablebut"), Q(u"工作列表"));
-    worktablebut->setEnabled(false);
-    pert->addWidget(Cobpert);
-    pert->addWidget(worktablebut);
+    pnlPert->layout()->addWidget(Cobpert);
+    AddButtons(pnlPert, kPert);
     pnlPertAction_ = coolbrViews_->addWidget(pnlPert);
     connect(Cobpert, &QComboBox::activated, this,
             Guarded([this](int index) { controller_.SelectNetworkKind(*this, index); }));
 
     // The Gantt panel: outline moves and sorting wait for their commands.
-    pnlGantt = new QWidget(coolbrViews_);
-    pnlGantt->setObjectName(QStringLiteral("pnlGantt"));
-    auto* gantt = new QHBoxLayout(pnlGantt);
-    gantt->setContentsMargins(2, 0, 2, 0);
-    btnMoveup = MakeButton(pnlGantt, QStringLiteral("btnMoveup"), Q(u"上移"));
-    btnMoveDown = MakeButton(pnlGantt, QStringLiteral("btnMoveDown"), Q(u"下移"));
-    btnUplevel = MakeButton(pnlGantt, QStringLiteral("btnUplevel"), Q(u"升级"));
-    btnDownlevel = MakeButton(pnlGantt, QStringLiteral("btnDownlevel"), Q(u"降级"));
-    paixubut = MakeButton(pnlGantt, QStringLiteral("paixubut"), Q(u"排序"));
-    for (QToolButton* b : {btnMoveup, btnMoveDown, btnUplevel, btnDownlevel, paixubut}) {
-        gantt->addWidget(b);
-        b->setEnabled(false);
-    }
+    static const TButtonEntry kGantt[] = {
+        {&M::btnMoveup, "btnMoveup", u"上移", nullptr, nullptr, nullptr, kLater},
+        {&M::btnMoveDown, "btnMoveDown", u"下移", nullptr, nullptr, nullptr, kLater},
+        {&M::btnUplevel, "btnUplevel", u"升级", nullptr, nullptr, nullptr, kLater},
+        {&M::btnDownlevel, "btnDownlevel", u"降级", nullptr, nullptr, nullptr, kLater},
+        {&M::paixubut, "paixubut", u"排序", nullptr, nullptr, nullptr, kLater},
+    };
+    pnlGantt = NewPanel(coolbrViews_, "pnlGantt");
+    AddButtons(pnlGantt, kGantt);
     // Widgets of a tool bar show and hide through their actions.
     pnlGanttAction_ = coolbrViews_->addWidget(pnlGantt);
     pnlGanttAction_->setVisible(false);
@@ -461,10 +528,11 @@ void Tpertmainfm::BuildStatusBars()
     StatusBar = new QStatusBar(StatusBar1);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
+    // Wide enough for a caption and a date in the fonts of this platform; the
+    // panels share the status bar's font, so the text is measured once.
+    const int dated = StatusBar1->fontMetrics().horizontalAdvance(QStringLiteral("开工时间:2000-00-00")) + 12;
     for (int width : {125, 450, 125, 125, 125}) {
         auto* panel = new QLabel(StatusBar1);
-        // Wide enough for a caption and a date in the fonts of this platform.
-        const int dated = panel->fontMetrics().horizontalAdvance(QStringLiteral("开工时间:2000-00-00")) + 12;
         panel->setFixedWidth(std::max(width, dated));
         panel->setFrameShape(QFrame::StyledPanel);
         StatusBar1->addWidget(panel);

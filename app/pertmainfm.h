@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 
 class QAction;
 class QButtonGroup;
@@ -204,6 +205,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The menus and tool bars are built from tables of entries (.cpp).
+    struct TMenuEntry;
+    struct TMenuTable;
+    struct TButtonEntry;
+    void AddMenu(const TMenuTable& table);
+    // The buttons on a tool bar or in a panel's row, in the order of the entries.
+    void AddButtons(QWidget* parent, std::span<const TButtonEntry> entries);
     void BuildMenus();
     void BuildToolBars();
     void BuildPalette();

@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -84,6 +85,61 @@ TEST_F(MainWindow, MenusHoldEveryEntry)
     EXPECT_EQ(main->cbbaddxmode->itemText(8), QStringLiteral("选中的工作"));
     EXPECT_EQ(main->Cobpert->count(), 2);
     EXPECT_TRUE(Shot(*main, "shell_main_window_empty.png"));
+}
+
+TEST_F(MainWindow, ToolButtonsRepeatTheirEntriesUnderTheirOwnCaptions)
+{
+    // The buttons of the base tool bar in order: caption, hint (tool tip and
+    // status tip alike), the menu entry the button runs (none: its own click).
+    const struct {
+        const char* caption;
+        const char* hint;
+        QAction* entry;
+    } cases[] = {
+        {"新建", "新建", main->FileNew1},
+        {"打开", "打开", main->FileOpen1},
+        {"保存", "保存", main->FileSave1},
+        {"预览", "打印预览", main->previewmenu},
+        {"打印", "打印", main->printermenu},
+        {"撤消", "撤消", main->undomenu},
+        {"恢复", "恢复", main->redomenu},
+        {"复制", "复制", main->EditCopy1},
+        {"缩小", "缩小", nullptr},
+        {"1：1", "正常", nullptr},
+        {"放大", "放大", nullptr},
+        {"垂直", "垂直", main->WindowTileVertical1},
+        {"层叠", "层叠", main->WindowCascade1},
+        {"水平", "水平", main->WindowTileHorizontal1},
+    };
+    std::vector<QToolButton*> buttons;
+    for (QToolButton* b : main->tlbBasetool->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (!b->text().isEmpty()) buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), std::size(cases));
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(buttons[i]->text(), QString::fromUtf8(c.caption)) << i;
+        EXPECT_EQ(buttons[i]->toolTip(), QString::fromUtf8(c.hint)) << c.caption;
+        EXPECT_EQ(buttons[i]->statusTip(), QString::fromUtf8(c.hint)) << c.caption;
+        EXPECT_EQ(buttons[i]->defaultAction(), c.entry) << c.caption;
+    }
+    EXPECT_TRUE(main->zoomtbut->isCheckable());
+
+    // Every menu entry's hint is its caption; six of them have shortcuts.
+    for (QMenu* menu :
+         {main->menuFile, main->Edit1, main->N2, main->Resmenu, main->menuWordbook, main->Window1, main->Help1})
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            EXPECT_EQ(a->statusTip(), a->text()) << a->objectName().toStdString();
+        }
+    const std::pair<QAction*, const char*> shortcuts[] = {
+        {main->FileNew1, "Ctrl+N"}, {main->FileOpen1, "Ctrl+O"}, {main->FileSave1, "Ctrl+S"},
+        {main->undomenu, "Ctrl+Z"}, {main->redomenu, "Ctrl+Y"},  {main->EditCopy1, "Ctrl+C"},
+    };
+    int withShortcut = 0;
+    for (QAction* a : main->findChildren<QAction*>())
+        if (!a->shortcut().isEmpty()) ++withShortcut;
+    EXPECT_EQ(withShortcut, static_cast<int>(std::size(shortcuts)));
+    for (const auto& [action, keys] : shortcuts) EXPECT_EQ(action->shortcut(), QKeySequence(keys)) << keys;
 }
 
 TEST_F(MainWindow, EntriesOfLaterCommandsAreDisabled)
