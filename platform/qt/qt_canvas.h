@@ -228,3 +228,5 @@ private:
 
 // Qt's colour of a TColor (system colours resolved).
 QColor ToQColor(TColor c);
+// Qt's pattern of a brush style.
+Qt::BrushStyle ToQtBrushStyle(TBrushStyle s);
