@@ -2,6 +2,7 @@
 
 #include "core/record_io.h"
 #include "dialogs/work/edit_text.h"
+#include "platform/qt/qt_canvas.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -14,8 +15,6 @@
 #include <cmath>
 
 namespace {
-
-QString ToQString(const UnicodeString& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
 UnicodeString FromQString(const QString& s) { return s.toStdU16String(); }
 
@@ -197,8 +196,15 @@ void TZkEditAutoSch::PopupEditChange()
 
 void TZkEditAutoSch::ClosePopup()
 {
+    // Closed from inside (a key, a click on the list) the planner goes on in
+    // the edit; closed by a click elsewhere the focus stays where it went.
+    const bool fromInside = PopupForm->isActiveWindow();
     CopyEditText(PopupEdit, this);
     PopupForm->hide();
+    if (fromInside) {
+        window()->activateWindow();
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool TZkEditAutoSch::PopupEditKeyDown(int key)

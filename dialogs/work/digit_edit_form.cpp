@@ -42,8 +42,10 @@ void TZkDigitEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     // A context menu or another window taking the activation does not leave
-    // the edit: the planner comes back to it.
+    // the edit: the planner comes back to it. Nor does hiding it (its dialog
+    // closing, a grid putting its cell editor away).
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    if (!isVisible()) return;
     if (OnExit) OnExit();
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-QString ToQString(const UnicodeString& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
-
 QPushButton* SpeedButton(QWidget* parent, const QString& caption, int left, int top)
 {
     auto* button = new QPushButton(caption, parent);

@@ -16,8 +16,6 @@
 
 namespace {
 
-QString ToQString(const UnicodeString& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
-
 double Angle(double cx, double cy, double x, double y)
 {
     // Degrees counter-clockwise from the positive x axis, y pointing down.
@@ -67,6 +65,8 @@ Qt::BrushStyle ToQtBrushStyle(TBrushStyle s)
     }
     return Qt::SolidPattern;
 }
+
+QString ToQString(const UnicodeString& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
 QColor ToQColor(TColor c)
 {
@@ -538,7 +538,7 @@ QFont TQtCanvas::BuildFont(bool mapped) const
 {
     RegisterExtraFonts();
     const UnicodeString family = SubstituteFontName(Font.Name);
-    QFont f(QString::fromUtf16(family.data(), static_cast<qsizetype>(family.size())));
+    QFont f(ToQString(family));
     double px = std::fabs(static_cast<double>(Font.Height())) * fontScale_;
     if (mapped) px *= std::fabs(MapScaleY());
     f.setPixelSize(std::max(1, SaturateToInt(px)));

@@ -68,6 +68,7 @@ protected:
     {
         testsupport::EnsureQtApp();
         edit = new TZkDigitEdit(&window);
+        window.show();
     }
     void Leave()
     {
@@ -128,6 +129,14 @@ TEST_F(DigitEditForm, LeavingChecksTheWholeText)
             EXPECT_EQ(boxes.Messages().back().Flags, MB_OK | MB_ICONWARNING);
         }
     }
+
+    // Put away (its dialog closing), the edit is not left by the planner.
+    TScriptedMessageBoxes boxes;
+    edit->setText(QStringLiteral("."));
+    edit->hide();
+    Leave();
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(edit->text(), QStringLiteral("."));
 }
 
 } // namespace
