@@ -2,6 +2,7 @@
 #include "dialogs/work/edit_text.h"
 
 #include "core/record_io.h"
+#include "tests/app/form_shots.h"
 #include "tests/dialogs/typing.h"
 #include "tests/support/test_support.h"
 
@@ -104,6 +105,7 @@ TEST_F(AutoSearchEdit, TypingOpensThePopupOverTheEdit)
     EXPECT_EQ(edit->PopupEdit->text(), QStringLiteral("基"));
     EXPECT_EQ(edit->PopupList->geometry(), QRect(0, edit->height(), edit->width(), 50));
     EXPECT_EQ(edit->PopupForm->size(), QSize(edit->width(), edit->height() + 50));
+    EXPECT_TRUE(edit->PopupForm->grab().save(QString::fromStdString(TestOutputPath("auto_search_popup.png"))));
 
     // Going on in the pop-up narrows the list; the edit waits for the close.
     TypeText(edit->PopupEdit, QStringLiteral("础浇"));

@@ -2,6 +2,7 @@
 #include "dialogs/work/font_set_form.h"
 
 #include "platform/font_substitution.h"
+#include "tests/app/form_shots.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ TEST(BrushStylePicker, EachSwatchPicksItsStyleAndCloses)
     TBrushStyle target = bsSolid;
     Tbrushstylefm picker(&target);
     EXPECT_EQ(picker.shpbrushstyle[1]->Brush(), (TBrush{clWhite, bsClear}));
+    EXPECT_TRUE(SaveFormShot(picker, "brush_style_picker.png"));
 }
 
 TEST(BrushStylePicker, ClosingWithoutASwatchKeepsTheStyle)
@@ -130,6 +132,7 @@ TEST_F(FontPicker, ConfirmedDialogsChangeTheirTargetsAtOnce)
 {
     TScriptedFontSet picker(nullptr, &font, &printColor, &screenColor);
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("字体设置"));
+    EXPECT_TRUE(SaveFormShot(picker, "font_set_picker.png"));
 
     // Cancelled dialogs change nothing.
     QTest::mouseClick(picker.Fontbut, Qt::LeftButton);
