@@ -1,10 +1,10 @@
 // One-line edit with an incremental-search pop-up: typing a text that finds
 // entries opens a frameless window laid exactly over the edit, with a copy of
-// the edit on top and the entries below; the planner goes on typing there, picks
-// an entry with the arrow keys, the mouse or Enter, and the text comes back into
-// the edit when the pop-up closes (so it does on Escape, Tab or a click
-// elsewhere). The button "↓" beside the edit opens the list
-// for the current text. This class finds nothing: subclasses fill the list.
+// the edit on top and the entries below; the planner goes on typing there and
+// picks an entry with the arrow keys, the mouse or Enter. The pop-up's text
+// comes back into the edit whenever it closes (Enter, Tab, Escape, a click on
+// the list or anywhere else). The button "↓" beside the edit opens the list for
+// the current text. This class finds nothing: subclasses fill the list.
 #pragma once
 
 #include "dialogs/work/edit_keys_form.h"
