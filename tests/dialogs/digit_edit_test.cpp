@@ -67,8 +67,9 @@ protected:
     void SetUp() override
     {
         testsupport::EnsureQtApp();
-        edit = new TZkDigitEdit(&window);
-        window.show();
+        window = std::make_unique<QWidget>();
+        edit = new TZkDigitEdit(window.get());
+        window->show();
     }
     void Leave()
     {
@@ -76,7 +77,7 @@ protected:
         QApplication::sendEvent(edit, &out);
     }
 
-    QWidget window;
+    std::unique_ptr<QWidget> window;
     TZkDigitEdit* edit = nullptr;
 };
 
