@@ -96,3 +96,9 @@ inline constexpr char16_t AskRepairOverlap[] = u"工作线有重叠，是否修�
 inline constexpr char16_t NoRedundantRelations[] = u"检查已完成，无多余逻辑关系!";
 inline constexpr char16_t AskRepairRedundantRelation[] = u"有多余逻辑关系，是否修复！";
 } // namespace msg
+
+// The input controls of the dialogs.
+namespace msg {
+// A numeric edit left with a text that is no number.
+inline constexpr char16_t EnterNumber[] = u"请输入数字！";
+} // namespace msg
