@@ -108,14 +108,18 @@ bool IsDigitsWithOneDot(const std::string& text, std::size_t from)
 {
     if (text.size() <= from) return false;
     int dots = 0;
+    bool digit = false;
     for (std::size_t i = from; i < text.size(); ++i) {
         if (text[i] == '.') {
             if (++dots > 1) return false;
-        } else if (!IsDigit(text[i])) {
+        } else if (IsDigit(text[i])) {
+            digit = true;
+        } else {
             return false;
         }
     }
-    return true;
+    // "." and "-." hold no number: the conversion after the check would fail.
+    return digit;
 }
 
 } // namespace

@@ -117,18 +117,26 @@ TEST(Numbers, KeyFilters)
 
 TEST(Numbers, TextChecks)
 {
-    const char* texts[] = {"", "-", ".", "12", "1.5", "-1.5", "1.2.3", "1a", "\xb9\xa4"};
+    const char* texts[] = {"", "-", ".", "12", "1.5", "-1.5", "1.2.3", "1a", "\xb9\xa4", "-.", ".5", "-0.5", "5."};
     const struct {
         const char* name;
         bool (*check)(const std::string&);
-        bool expected[9];
+        bool expected[13];
     } checks[] = {
-        {"digits", IsDigitText, {false, false, false, true, false, false, false, false, false}},
-        {"all digits", IsAllDigits, {false, false, false, true, false, false, false, false, false}},
-        {"decimal", IsDecimalText, {false, false, true, true, true, false, false, false, false}},
-        {"signed", IsSignedNumberText, {false, false, true, true, true, true, false, false, false}},
+        {"digits",
+         IsDigitText,
+         {false, false, false, true, false, false, false, false, false, false, false, false, false}},
+        {"all digits",
+         IsAllDigits,
+         {false, false, false, true, false, false, false, false, false, false, false, false, false}},
+        {"decimal",
+         IsDecimalText,
+         {false, false, false, true, true, false, false, false, false, false, true, false, true}},
+        {"signed",
+         IsSignedNumberText,
+         {false, false, false, true, true, true, false, false, false, false, true, true, true}},
     };
     for (const auto& c : checks) {
-        for (int i = 0; i < 9; ++i) EXPECT_EQ(c.check(texts[i]), c.expected[i]) << c.name << " '" << texts[i] << "'";
+        for (int i = 0; i < 13; ++i) EXPECT_EQ(c.check(texts[i]), c.expected[i]) << c.name << " '" << texts[i] << "'";
     }
 }
