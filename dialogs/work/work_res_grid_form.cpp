@@ -1,0 +1,172 @@
+#include "dialogs/work/work_res_grid_form.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace {
+
+QString Q(const UnicodeString& text) { return QString::fromStdU16String(text); }
+UnicodeString U(const QString& text) { return text.toStdU16String(); }
+
+TGridKey KeyOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab: return TGridKey::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return TGridKey::Enter;
+    case Qt::Key_Left: return TGridKey::Left;
+    case Qt::Key_Right: return TGridKey::Right;
+    case Qt::Key_Up: return TGridKey::Up;
+    case Qt::Key_Down: return TGridKey::Down;
+    default: return TGridKey::Other;
+    }
+}
+
+} // namespace
+
+// The editors of the cells, made by the view for the cell being edited.
+class TGridWorkres::TEditors : public QStyledItemDelegate {
+public:
+    explicit TEditors(TGridWorkres& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const int column = index.column();
+        const int row = index.row() + 1;
+        grid_.rows_.BeginEdit(column, row);
+        grid_.rows_.SetCurrent(column, row);
+        const QString text = Q(grid_.rows_.GetCell(column, row));
+        if (column == TGridWorkresCtr::kNameColumn || column == TGridWorkresCtr::kAmountColumn) {
+            auto* edit = new QLineEdit(text, parent);
+            edit->setFrame(false);
+            return edit;
+        }
+        if (column < TGridWorkresCtr::kUnitColumn) return nullptr;
+        auto* choice = new QComboBox(parent);
+        choice->setFrame(false);
+        const bool unit = column == TGridWorkresCtr::kUnitColumn;
+        choice->setEditable(unit);
+        for (const UnicodeString& entry : unit ? TGridWorkresCtr::Units() : TGridWorkresCtr::Modes())
+            choice->addItem(Q(entry));
+        choice->setCurrentIndex(choice->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        if (unit) choice->setEditText(text);
+        return choice;
+    }
+
+    void setEditorData(QWidget*, const QModelIndex&) const override {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
+    {
+        TGridWorkresCtr& rows = grid_.rows_;
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            if (rows.GetEditedColumn() == TGridWorkresCtr::kNameColumn) rows.CommitName(edit->text().toStdU16String());
+            else rows.CommitAmount(edit->text().toStdU16String());
+        } else if (auto* choice = qobject_cast<QComboBox*>(editor)) {
+            rows.CommitChoice(U(choice->currentText()));
+        }
+        QTimer::singleShot(0, &grid_, [grid = &grid_] { grid->Refresh(); });
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
+        const TGridKey key = KeyOf(static_cast<QKeyEvent*>(event)->key());
+        auto* editor = qobject_cast<QWidget*>(object);
+        bool moved = false;
+        bool consumed = false;
+        if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+            moved = grid_.rows_.MoveForEditKey(key, edit->cursorPosition() == 0,
+                                               edit->cursorPosition() == edit->text().size());
+            consumed = moved;
+        } else if (auto* choice = qobject_cast<QComboBox*>(object)) {
+            const QLineEdit* line = choice->lineEdit();
+            moved = grid_.rows_.MoveForChoiceKey(key, !line || line->cursorPosition() == 0,
+                                                 !line || line->cursorPosition() == line->text().size(), consumed);
+            consumed = consumed || moved;
+        }
+        if (!moved) {
+            if (consumed) return true;
+            if (key == TGridKey::Tab || key == TGridKey::Enter) return true;
+            return QStyledItemDelegate::eventFilter(object, event);
+        }
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        grid_.FollowCurrentCell();
+        return true;
+    }
+
+private:
+    TGridWorkres& grid_;
+};
+
+TGridWorkres::TGridWorkres(TGridWorkresCtr& rows, QWidget* parent)
+    : QTableWidget(parent), rows_(rows), editors_(new TEditors(*this))
+{
+    setObjectName(QStringLiteral("GridWorkres"));
+    setItemDelegate(editors_);
+    setColumnCount(TGridWorkresCtr::kColumnCount);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(21);
+    setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int c = 0; c < TGridWorkresCtr::kColumnCount; ++c) {
+        setHorizontalHeaderItem(c, new QTableWidgetItem(Q(rows_.GetCell(c, 0))));
+        setColumnWidth(c, TGridWorkresCtr::ColumnWidths()[static_cast<std::size_t>(c)]);
+    }
+    Refresh();
+}
+
+void TGridWorkres::Refresh()
+{
+    setRowCount(rows_.GetRowCount() - 1);
+    for (int r = 1; r < rows_.GetRowCount(); ++r) {
+        for (int c = 0; c < TGridWorkresCtr::kColumnCount; ++c) {
+            const QString text = Q(rows_.GetCell(c, r));
+            QTableWidgetItem* item = this->item(r - 1, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                if (c == 0) item->setFlags(Qt::ItemIsEnabled);
+                setItem(r - 1, c, item);
+            }
+            if (item->text() != text) item->setText(text);
+        }
+    }
+}
+
+void TGridWorkres::CommitEditors()
+{
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        emit editors_->commitData(editor);
+        emit editors_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    Refresh();
+}
+
+void TGridWorkres::FollowCurrentCell()
+{
+    Refresh();
+    setCurrentCell(rows_.GetRow() - 1, rows_.GetColumn());
+    setFocus();
+    if (state() != EditingState) edit(currentIndex());
+}
+
+void TGridWorkres::AddRow()
+{
+    CommitEditors();
+    rows_.AddRow();
+    FollowCurrentCell();
+}
+
+void TGridWorkres::DeleteCurrentRow()
+{
+    CommitEditors();
+    if (currentRow() >= 0) rows_.SetCurrent(std::max(currentColumn(), 1), currentRow() + 1);
+    rows_.DeleteCurrentRow();
+    Refresh();
+    setFocus();
+}
