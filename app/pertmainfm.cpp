@@ -14,6 +14,9 @@
 #include "app/startup_rules.h"
 #include "commands/command_factory.h"
 #include "core/messages.h"
+#include "dialogs/work/custom_info_form.h"
+#include "dialogs/work/resource_edit_form.h"
+#include "file/plan_file.h"
 #include "plan/pertgra.h"
 #include "platform/bitmap.h"
 #include "platform/file.h"
@@ -263,6 +266,8 @@ void Tpertmainfm::BuildMenus()
         controller_.ShowWorkTable(*this);
     });
     On(menuSetDefauld, [this] { controller_.RestoreDefaults(*this); });
+    On(WorkReseditmenu, [this] { controller_.EditResources(*this); });
+    On(mmWorkInf, [this] { controller_.EditCustomInfo(*this); });
     // Windows and help.
     On(WindowCascade1, [this] { CascadeSubWindows(mdiArea_); });
     On(WindowTileHorizontal1, [this] { TileSubWindows(mdiArea_, true); });
@@ -273,8 +278,8 @@ void Tpertmainfm::BuildMenus()
 
     // Entries whose dialog or command is not in the program yet stay in the
     // menus, disabled.
-    for (QAction* later : {pertsetmenu, menugridswitch, menuTimeout, Menuscalebiliset, jindumenu, Worktblmenu,
-                           WorkReseditmenu, ResPlanMenu, Ressetmenu, mmWorkname, mmWorkInf})
+    for (QAction* later :
+         {pertsetmenu, menugridswitch, menuTimeout, Menuscalebiliset, jindumenu, ResPlanMenu, Ressetmenu, mmWorkname})
         later->setEnabled(false);
 }
 
@@ -375,7 +380,7 @@ void Tpertmainfm::BuildToolBars()
     Cobpert = new QComboBox(pnlPert);
     Cobpert->setObjectName(QStringLiteral("Cobpert"));
     worktablebut = MakeButton(pnlPert, QStringLiteral("worktablebut"), Q(u"工作列表"));
-    worktablebut->setEnabled(false);
+    On(worktablebut, [this] { Worktblmenu->trigger(); });
     pert->addWidget(Cobpert);
     pert->addWidget(worktablebut);
     pnlPertAction_ = coolbrViews_->addWidget(pnlPert);
@@ -571,8 +576,21 @@ void Tpertmainfm::SetZoomButtonDown(bool down) { zoomtbut->setChecked(down); }
 int Tpertmainfm::GetDaysPerStepIndex() const { return cbbaddxmode->currentIndex(); }
 void Tpertmainfm::ShowWorkTable(bool shown)
 {
-    // The work table of the document windows waits for its grid.
-    (void)shown;
+    QMdiSubWindow* window = mdiArea_->currentSubWindow();
+    if (auto* document = window ? qobject_cast<Tpertfm*>(window->widget()) : nullptr) document->ShowWorkTable(shown);
+}
+
+void Tpertmainfm::RunResourceEditor(Tpertgra& plan)
+{
+    TPertHeader document(&plan);
+    TWorkReseditfm form(&document, this);
+    form.exec();
+}
+
+void Tpertmainfm::RunCustomInfoDialog(Tpertgra& plan)
+{
+    TfmCusworkinf dialog(&plan, this);
+    dialog.exec();
 }
 
 // ---- documents ----
