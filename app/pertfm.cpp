@@ -91,8 +91,6 @@ private:
 
 namespace {
 
-QString ToQString(const UnicodeString& text) { return QString::fromStdU16String(text); }
-
 QString DateText(TDateTime date) { return ToQString(FormatDateTime(u"yyyy-mm-dd", date)); }
 
 QColor BackgroundColor(TColor c) { return ToQColor(c); }

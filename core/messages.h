@@ -97,10 +97,15 @@ inline constexpr char16_t NoRedundantRelations[] = u"检查已完成，无多余
 inline constexpr char16_t AskRepairRedundantRelation[] = u"有多余逻辑关系，是否修复！";
 } // namespace msg
 
+// The input controls of the dialogs.
+namespace msg {
+// A numeric edit left with a text that is no number.
+inline constexpr char16_t EnterNumber[] = u"请输入数字！";
+} // namespace msg
+
 // The work resource grid, the resource editing form and the custom information titles.
 namespace msg {
 inline constexpr char16_t DuplicateResource[] = u"编辑的资源重复！";
-inline constexpr char16_t ResourceAmountNotNumber[] = u"请输入数字！";
 // "真的要删除当前行，资源为‘" + the name + "'吗？": the quotes differ, as always shown.
 inline constexpr char16_t AskDeleteResourceRow[] = u"真的要删除当前行，资源为‘";
 inline constexpr char16_t AskDeleteResourceRowEnd[] = u"'吗？";

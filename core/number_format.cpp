@@ -103,10 +103,10 @@ std::string WholeText(double whole, int precision, int digits)
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Digits and at most one '.', at least one byte.
+// Digits and at most one '.', at least one digit: a point alone (".", "-.")
+// would pass the check and then fail as a number.
 bool IsDigitsWithOneDot(const std::string& text, std::size_t from)
 {
-    if (text.size() <= from) return false;
     int dots = 0;
     bool digit = false;
     for (std::size_t i = from; i < text.size(); ++i) {
@@ -118,7 +118,6 @@ bool IsDigitsWithOneDot(const std::string& text, std::size_t from)
             return false;
         }
     }
-    // "." and "-." hold no number: the conversion after the check would fail.
     return digit;
 }
 

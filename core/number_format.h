@@ -47,7 +47,8 @@ bool IsSignedDecimalKey(const std::string& text, char key, int position);
 // Text checks; the empty text passes none of them.
 bool IsDigitText(const std::string& text);
 bool IsAllDigits(const std::string& text);
-// Digits and at most one '.'.
+// Digits and at most one '.', at least one digit ("." fails).
 bool IsDecimalText(const std::string& text);
-// An optional leading '-', then digits and at most one '.'; a lone '-' fails.
+// An optional leading '-', then digits and at most one '.', at least one digit
+// ("-", "." and "-." fail).
 bool IsSignedNumberText(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/record_io.h"
+#include "dialogs/work/edit_text.h"
 #include "file/plan_file.h"
 #include "model/edge.h"
 #include "model/workdata.h"

@@ -1,7 +1,7 @@
 #include "dialogs/work/work_names_ctr.h"
 
 #include "core/record_io.h"
-#include "dialogs/work/work_res_grid_ctr.h"
+#include "dialogs/work/edit_text.h"
 #include "wordbook/wordbook_access.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/number_format.h"
 #include "core/record_io.h"
+#include "dialogs/work/edit_text.h"
 #include "platform/messagebox.h"
 #include "resources/work_resources.h"
 #include "wordbook/wordbook_access.h"
@@ -15,8 +16,6 @@ constexpr int kFirstRowCount = 8;
 const UnicodeString kTotal = u"总量";
 const UnicodeString kDaily = u"每天用量";
 
-bool IsBlankChar(char16_t c) { return c <= u' '; }
-
 // The text as a number, with an optional leading '-'; 0 for any other text.
 double TextToAmount(const UnicodeString& text)
 {
@@ -28,15 +27,6 @@ double TextToAmount(const UnicodeString& text)
 }
 
 } // namespace
-
-UnicodeString TrimBlanks(const UnicodeString& text)
-{
-    std::size_t first = 0;
-    std::size_t end = text.size();
-    while (first < end && IsBlankChar(text[first])) ++first;
-    while (end > first && IsBlankChar(text[end - 1])) --end;
-    return text.substr(first, end - first);
-}
 
 TGridWorkresCtr::TGridWorkresCtr(const TWordbookAccess* materials) : materials_(materials), rows_(kFirstRowCount)
 {
@@ -117,7 +107,7 @@ bool TGridWorkresCtr::CommitAmount(const UnicodeString& editorText)
     const UnicodeString trimmed = TrimBlanks(editorText);
     const UnicodeString text = trimmed.empty() ? UnicodeString(u"0") : trimmed;
     if (!IsSignedNumberText(ConvertToStdString(text))) {
-        MessageBox(msg::ResourceAmountNotNumber, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+        MessageBox(msg::EnterNumber, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
         return false;
     }
     SetCell(kAmountColumn, editedRow_, text);

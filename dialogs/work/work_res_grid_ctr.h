@@ -90,6 +90,3 @@ private:
     int editedColumn_ = 1;
     int editedRow_ = 1;
 };
-
-// Text without the blanks and control characters around it.
-UnicodeString TrimBlanks(const UnicodeString& text);

@@ -1,5 +1,10 @@
 #include "dialogs/work/work_res_grid_form.h"
 
+#include "core/record_io.h"
+#include "dialogs/work/auto_search_edit_form.h"
+#include "dialogs/work/digit_edit_form.h"
+#include "platform/qt/qt_canvas.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,9 +13,6 @@
 #include <QTimer>
 
 namespace {
-
-QString Q(const UnicodeString& text) { return QString::fromStdU16String(text); }
-UnicodeString U(const QString& text) { return text.toStdU16String(); }
 
 TGridKey KeyOf(int key)
 {
@@ -39,10 +41,20 @@ public:
         const int row = index.row() + 1;
         grid_.rows_.BeginEdit(column, row);
         grid_.rows_.SetCurrent(column, row);
-        const QString text = Q(grid_.rows_.GetCell(column, row));
-        if (column == TGridWorkresCtr::kNameColumn || column == TGridWorkresCtr::kAmountColumn) {
-            auto* edit = new QLineEdit(text, parent);
+        const QString text = ToQString(grid_.rows_.GetCell(column, row));
+        if (column == TGridWorkresCtr::kNameColumn) {
+            // The dictionary search comes with the dictionaries; until then the
+            // edit finds nothing.
+            auto* edit = new TZkEditAutoSch(parent);
+            edit->SetTextNoSearch(ConvertToStdString(grid_.rows_.GetCell(column, row)));
+            return edit;
+        }
+        if (column == TGridWorkresCtr::kAmountColumn) {
+            auto* edit = new TZkDigitEdit(parent);
+            // The grid's amount commit checks the text in place of the edit's own exit check.
+            edit->OnExit = nullptr;
             edit->setFrame(false);
+            edit->setText(text);
             return edit;
         }
         if (column < TGridWorkresCtr::kUnitColumn) return nullptr;
@@ -51,13 +63,22 @@ public:
         const bool unit = column == TGridWorkresCtr::kUnitColumn;
         choice->setEditable(unit);
         for (const UnicodeString& entry : unit ? TGridWorkresCtr::Units() : TGridWorkresCtr::Modes())
-            choice->addItem(Q(entry));
+            choice->addItem(ToQString(entry));
         choice->setCurrentIndex(choice->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
         if (unit) choice->setEditText(text);
         return choice;
     }
 
     void setEditorData(QWidget*, const QModelIndex&) const override {}
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override
+    {
+        const QRect cell = option.rect;
+        if (auto* search = qobject_cast<TZkEditAutoSch*>(editor))
+            search->SetBoundsRect(cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1);
+        else QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
     {
@@ -66,13 +87,16 @@ public:
             if (rows.GetEditedColumn() == TGridWorkresCtr::kNameColumn) rows.CommitName(edit->text().toStdU16String());
             else rows.CommitAmount(edit->text().toStdU16String());
         } else if (auto* choice = qobject_cast<QComboBox*>(editor)) {
-            rows.CommitChoice(U(choice->currentText()));
+            rows.CommitChoice(choice->currentText().toStdU16String());
         }
         QTimer::singleShot(0, &grid_, [grid = &grid_] { grid->Refresh(); });
     }
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        // The search pop-up takes the focus while it is open: the name is not committed then.
+        if (event->type() == QEvent::FocusOut)
+            if (auto* search = qobject_cast<TZkEditAutoSch*>(object); search && search->PopupOpen()) return false;
         if (event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
         const TGridKey key = KeyOf(static_cast<QKeyEvent*>(event)->key());
         auto* editor = qobject_cast<QWidget*>(object);
@@ -115,7 +139,7 @@ TGridWorkres::TGridWorkres(TGridWorkresCtr& rows, QWidget* parent)
                     QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     setSelectionMode(QAbstractItemView::SingleSelection);
     for (int c = 0; c < TGridWorkresCtr::kColumnCount; ++c) {
-        setHorizontalHeaderItem(c, new QTableWidgetItem(Q(rows_.GetCell(c, 0))));
+        setHorizontalHeaderItem(c, new QTableWidgetItem(ToQString(rows_.GetCell(c, 0))));
         setColumnWidth(c, TGridWorkresCtr::ColumnWidths()[static_cast<std::size_t>(c)]);
     }
     Refresh();
@@ -126,7 +150,7 @@ void TGridWorkres::Refresh()
     setRowCount(rows_.GetRowCount() - 1);
     for (int r = 1; r < rows_.GetRowCount(); ++r) {
         for (int c = 0; c < TGridWorkresCtr::kColumnCount; ++c) {
-            const QString text = Q(rows_.GetCell(c, r));
+            const QString text = ToQString(rows_.GetCell(c, r));
             QTableWidgetItem* item = this->item(r - 1, c);
             if (!item) {
                 item = new QTableWidgetItem;

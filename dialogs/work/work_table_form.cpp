@@ -1,13 +1,9 @@
 #include "dialogs/work/work_table_form.h"
 
+#include "platform/qt/qt_canvas.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
-
-namespace {
-
-QString Q(const UnicodeString& text) { return QString::fromStdU16String(text); }
-
-} // namespace
 
 void ShowStringGrid(QTableWidget& table, const TStringGridData& grid)
 {
@@ -16,12 +12,12 @@ void ShowStringGrid(QTableWidget& table, const TStringGridData& grid)
     table.setRowCount(grid.GetRowCount() - 1);
     for (int c = 0; c < columns; ++c) {
         const auto column = static_cast<std::size_t>(c);
-        table.setHorizontalHeaderItem(c, new QTableWidgetItem(Q(grid.Cells[0][column])));
+        table.setHorizontalHeaderItem(c, new QTableWidgetItem(ToQString(grid.Cells[0][column])));
         table.setColumnWidth(c, grid.ColWidths[column]);
         // A hidden column keeps its place, as narrow as nothing.
         table.setColumnHidden(c, grid.ColWidths[column] <= 0);
         for (int r = 1; r < grid.GetRowCount(); ++r) {
-            const QString text = Q(grid.Cells[static_cast<std::size_t>(r)][column]);
+            const QString text = ToQString(grid.Cells[static_cast<std::size_t>(r)][column]);
             if (QTableWidgetItem* item = table.item(r - 1, c)) item->setText(text);
             else table.setItem(r - 1, c, new QTableWidgetItem(text));
         }

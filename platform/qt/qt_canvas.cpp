@@ -16,23 +16,6 @@
 
 namespace {
 
-QString ToQString(const UnicodeString& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
-
-Qt::BrushStyle ToQtBrushStyle(TBrushStyle s)
-{
-    switch (s) {
-    case bsSolid: return Qt::SolidPattern;
-    case bsClear: return Qt::NoBrush;
-    case bsHorizontal: return Qt::HorPattern;
-    case bsVertical: return Qt::VerPattern;
-    case bsFDiagonal: return Qt::FDiagPattern;
-    case bsBDiagonal: return Qt::BDiagPattern;
-    case bsCross: return Qt::CrossPattern;
-    case bsDiagCross: return Qt::DiagCrossPattern;
-    }
-    return Qt::SolidPattern;
-}
-
 double Angle(double cx, double cy, double x, double y)
 {
     // Degrees counter-clockwise from the positive x axis, y pointing down.
@@ -67,6 +50,23 @@ void FillInBands(const QRect& r, Fill fill)
 }
 
 } // namespace
+
+Qt::BrushStyle ToQtBrushStyle(TBrushStyle s)
+{
+    switch (s) {
+    case bsSolid: return Qt::SolidPattern;
+    case bsClear: return Qt::NoBrush;
+    case bsHorizontal: return Qt::HorPattern;
+    case bsVertical: return Qt::VerPattern;
+    case bsFDiagonal: return Qt::FDiagPattern;
+    case bsBDiagonal: return Qt::BDiagPattern;
+    case bsCross: return Qt::CrossPattern;
+    case bsDiagCross: return Qt::DiagCrossPattern;
+    }
+    return Qt::SolidPattern;
+}
+
+QString ToQString(const UnicodeString& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
 QColor ToQColor(TColor c)
 {
@@ -538,7 +538,7 @@ QFont TQtCanvas::BuildFont(bool mapped) const
 {
     RegisterExtraFonts();
     const UnicodeString family = SubstituteFontName(Font.Name);
-    QFont f(QString::fromUtf16(family.data(), static_cast<qsizetype>(family.size())));
+    QFont f(ToQString(family));
     double px = std::fabs(static_cast<double>(Font.Height())) * fontScale_;
     if (mapped) px *= std::fabs(MapScaleY());
     f.setPixelSize(std::max(1, SaturateToInt(px)));

@@ -226,5 +226,9 @@ private:
     bool unitScale_ = true;
 };
 
+// Qt's text of an interface text.
+QString ToQString(const UnicodeString& s);
 // Qt's colour of a TColor (system colours resolved).
 QColor ToQColor(TColor c);
+// Qt's pattern of a brush style.
+Qt::BrushStyle ToQtBrushStyle(TBrushStyle s);

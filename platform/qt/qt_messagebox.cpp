@@ -1,6 +1,7 @@
 #include "platform/qt/qt_messagebox.h"
 
 #include "platform/messagebox.h"
+#include "platform/qt/qt_canvas.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,8 +11,6 @@
 
 namespace platform {
 namespace {
-
-QString ToQString(const UnicodeString& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
 struct ButtonSpec {
     QMessageBox::StandardButton button;

@@ -82,7 +82,7 @@ int TQtPrinter::PageHeight() const { return PaintRect().height(); }
 bool TQtPrinter::BeginDoc(const UnicodeString& title)
 {
     if (canvas_) return false;
-    printer_.setDocName(QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size())));
+    printer_.setDocName(ToQString(title));
     canvas_ = std::make_unique<TQtCanvas>(&printer_);
     if (!canvas_->Painter().isActive()) {
         canvas_.reset();

@@ -117,6 +117,7 @@ TEST(Numbers, KeyFilters)
 
 TEST(Numbers, TextChecks)
 {
+    // A number needs a digit: "." and "-." are none.
     const char* texts[] = {"", "-", ".", "12", "1.5", "-1.5", "1.2.3", "1a", "\xb9\xa4", "-.", ".5", "-0.5", "5."};
     const struct {
         const char* name;

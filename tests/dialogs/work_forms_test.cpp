@@ -1,6 +1,8 @@
 // The forms of the resource grid, the resource editing form and the custom
 // information titles, driven offscreen as a user would.
+#include "dialogs/work/auto_search_edit_form.h"
 #include "dialogs/work/custom_info_form.h"
+#include "dialogs/work/digit_edit_form.h"
 #include "dialogs/work/resource_edit_form.h"
 #include "dialogs/work/work_names_form.h"
 #include "dialogs/work/work_res_grid_form.h"
@@ -54,13 +56,21 @@ TEST(WorkForms, TheGridCommitsThroughItsRulesAndMovesWithTheKeys)
     TGridWorkres grid(rows);
     grid.show();
     QWidget* editor = TypeInto(grid, 7, 1, QStringLiteral("水泥"));
-    ASSERT_NE(editor, nullptr);
+    auto* search = qobject_cast<TZkEditAutoSch*>(editor);
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->DropButtonPanel->isVisible()) << "the search button stands beside the name";
     Press(editor, Qt::Key_Return);
     EXPECT_EQ(rows.GetCell(1, 7), u"水泥");
     EXPECT_EQ(rows.GetCell(2, 7), u"0") << "a new name gets its defaults";
     EXPECT_EQ(rows.GetColumn(), 2);
 
-    editor = TypeInto(grid, 7, 2, QStringLiteral("-."));
+    editor = TypeInto(grid, 7, 2, QString());
+    ASSERT_NE(qobject_cast<TZkDigitEdit*>(editor), nullptr);
+    for (int key : {Qt::Key_A, Qt::Key_Minus, Qt::Key_Period}) {
+        QKeyEvent typed(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key == Qt::Key_A ? 'a' : key)));
+        QApplication::sendEvent(editor, &typed);
+    }
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), QStringLiteral("-.")) << "letters stay out";
     Press(editor, Qt::Key_Tab);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"请输入数字！"});
     EXPECT_EQ(rows.GetCell(2, 7), u"0");
