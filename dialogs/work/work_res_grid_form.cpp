@@ -103,8 +103,14 @@ public:
         bool moved = false;
         bool consumed = false;
         if (auto* edit = qobject_cast<QLineEdit*>(object)) {
-            moved = grid_.rows_.MoveForEditKey(key, edit->cursorPosition() == 0,
-                                               edit->cursorPosition() == edit->text().size());
+            const bool atStart = edit->cursorPosition() == 0;
+            const bool atEnd = edit->cursorPosition() == edit->text().size();
+            // An amount that is no number keeps its editor open: the move waits.
+            TGridWorkresCtr probe = grid_.rows_;
+            if (qobject_cast<TZkDigitEdit*>(edit) && probe.MoveForEditKey(key, atStart, atEnd) &&
+                !grid_.rows_.CommitAmount(edit->text().toStdU16String()))
+                return true;
+            moved = grid_.rows_.MoveForEditKey(key, atStart, atEnd);
             consumed = moved;
         } else if (auto* choice = qobject_cast<QComboBox*>(object)) {
             const QLineEdit* line = choice->lineEdit();

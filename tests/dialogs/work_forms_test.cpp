@@ -74,6 +74,13 @@ TEST(WorkForms, TheGridCommitsThroughItsRulesAndMovesWithTheKeys)
     Press(editor, Qt::Key_Tab);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"请输入数字！"});
     EXPECT_EQ(rows.GetCell(2, 7), u"0");
+    EXPECT_EQ(grid.indexWidget(grid.currentIndex()), editor) << "the refused amount stays in its editor";
+    EXPECT_EQ(rows.GetColumn(), 2);
+    qobject_cast<QLineEdit*>(editor)->setText(QStringLiteral("-0.5"));
+    Press(editor, Qt::Key_Tab);
+    EXPECT_EQ(rows.GetCell(2, 7), u"-0.5");
+    EXPECT_EQ(rows.GetColumn(), 3);
+    EXPECT_EQ(boxes.Messages().size(), 1u);
 
     editor = TypeInto(grid, 7, 4, QString());
     ASSERT_NE(editor, nullptr);
