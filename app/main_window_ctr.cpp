@@ -356,6 +356,29 @@ void TPertMainfmCtr::ShowWorkTable(TMainWindowSide& main)
     main.ShowWorkTable(window->GetPlan()->GetViewKind() != 0 && workTable_);
 }
 
+void TPertMainfmCtr::EditResources(TMainWindowSide& main)
+{
+    TDocumentSide* window = main.GetActiveDocument();
+    if (!HasPlan(window)) return;
+    try {
+        main.RunResourceEditor(*window->GetPlan());
+    } catch (const std::exception& error) {
+        // Messages of the program's own exceptions are UTF-8.
+        MessageBox(platform::Utf8ToUtf16(error.what()), u"", MB_OK | MB_ICONERROR);
+    } catch (...) {
+        MessageBox(u"", u"", MB_OK | MB_ICONERROR);
+    }
+    window->RecomputeAndRedraw();
+}
+
+void TPertMainfmCtr::EditCustomInfo(TMainWindowSide& main)
+{
+    TDocumentSide* window = main.GetActiveDocument();
+    if (!HasPlan(window)) return;
+    main.RunCustomInfoDialog(*window->GetPlan());
+    window->RecomputeAndRedraw();
+}
+
 // ---- zoom, rulers, rows ----
 
 void TPertMainfmCtr::ZoomOutButton(TMainWindowSide& main)

@@ -114,6 +114,11 @@ public:
     virtual int GetDaysPerStepIndex() const = 0;
     // Shows or hides the work table of the active document window.
     virtual void ShowWorkTable(bool shown) = 0;
+    // The resource editing form on the plan, shown modally; an exception
+    // raised inside may escape.
+    virtual void RunResourceEditor(Tpertgra& plan) = 0;
+    // The custom information titles dialog on the plan, shown modally.
+    virtual void RunCustomInfoDialog(Tpertgra& plan) = 0;
     // The recent files in the File menu become the entries, most recent first.
     virtual void ShowRecentFiles(const std::deque<UnicodeString>& entries) = 0;
     // Empties every panel of the status bar.
@@ -166,6 +171,11 @@ public:
     void ToggleWorkTableFlag() { workTable_ = !workTable_; }
     bool GetWorkTableFlag() const { return workTable_; }
     void ShowWorkTable(TMainWindowSide& main);
+    // "资源编辑" and "自定义信息" on the active plan. Afterwards the window
+    // recalculates and redraws it and records the visit as one undo step when
+    // it changed the plan; an error raised inside the form is shown first.
+    void EditResources(TMainWindowSide& main);
+    void EditCustomInfo(TMainWindowSide& main);
 
     // ---- zoom, rulers, rows ----
     void ZoomOutButton(TMainWindowSide& main);

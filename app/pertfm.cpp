@@ -1,5 +1,6 @@
 #include "app/pertfm.h"
 
+#include "app/exception_display.h"
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/number_format.h"
@@ -111,7 +112,13 @@ Tpertfm::Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host, QWidget* p
 
     leftPanel_ = new QTabWidget;
     leftPanel_->setMinimumWidth(200);
-    leftPanel_->addTab(new QTableWidget, QStringLiteral("工作信息表"));
+    gridWorktable_ = new QTableWidget;
+    gridWorktable_->setObjectName(QStringLiteral("gridWorktable"));
+    gridWorktable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridWorktable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(gridWorktable_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { RunGuarded([&] { WorkTableDoubleClick(row); }); });
+    leftPanel_->addTab(gridWorktable_, QStringLiteral("工作信息表"));
     leftPanel_->addTab(new QTreeWidget, QStringLiteral("导入信息"));
     leftPanel_->hide();
 
@@ -276,6 +283,7 @@ void Tpertfm::RedrawDocument()
 {
     if (!plan_) return;
     DrawPicture();
+    if (!leftPanel_->isHidden()) FillWorkTable();
     // Every redraw marks the plan modified; the main window clears the flag
     // once after the first redraw of a window it opened.
     plan_->SetModified(true);

@@ -34,6 +34,7 @@ class QMenu;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
+class QTableWidget;
 class Tpertfm;
 class Tvertex;
 class Tedge;
@@ -110,6 +111,15 @@ public:
     // Renumbers, recalculates, lays out, redraws and repaints; records a
     // snapshot when the plan differs from the newest one.
     void RecomputeAndRedraw();
+    // ---- work table ----
+    // Defined in app/pertfm_work_table.cpp.
+    // Shows the work table panel, filled (never beside the Gantt chart, which
+    // has a table of its own), or hides it.
+    void ShowWorkTable(bool shown);
+    void FillWorkTable();
+    // A double-click on a row: its work becomes the only selected work and
+    // lies in the middle of the view.
+    void WorkTableDoubleClick(int row);
     // Sizes the paint box to the zoomed drawing, at least the visible area.
     void SizePaintBox();
 
@@ -155,6 +165,7 @@ public:
     QWidget* PaintBox() const { return paintBox_; }
     QScrollArea* ScrollBox() const { return scrollBox_; }
     QTabWidget* LeftPanel() const { return leftPanel_; }
+    QTableWidget* WorkTable() const { return gridWorktable_; }
     TCustombitmap& GetPicture() { return picture_; }
     // What the paint box shows now: the picture with the commands' feedback.
     TBitmap& GetScreen() { return screen_; }
@@ -166,6 +177,8 @@ public:
     int GetVertPosition() const;
     void SetHorzPosition(int position);
     void SetVertPosition(int position);
+    // Scrolls so that the plan point lies in the middle of the visible area.
+    void CentrePlanPoint(double x, double y);
     bool IsBusy() const { return busy_; }
     // The texts of the status bar for the hovered node and work and the point.
     void UpdateStatusBar(const Tvertex* node, const Tedge* work, const TPosition2D& point);
@@ -264,6 +277,7 @@ private:
     std::unique_ptr<TScrollBoxPositions> scrollPositions_;
 
     QTabWidget* leftPanel_ = nullptr;
+    QTableWidget* gridWorktable_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;
     QWidget* paintBox_ = nullptr;

@@ -37,13 +37,12 @@ void ScrollToPlanPoint(Tpertfm& window, double x, double y, int left, int top)
     window.SetHorzPosition(static_cast<int>(x - left));
 }
 
-void CentrePlanPoint(Tpertfm& window, double x, double y)
-{
-    const QScrollArea* box = window.ScrollBox();
-    ScrollToPlanPoint(window, x, y, box->width() / 2, box->height() / 2);
-}
-
 } // namespace
+
+void Tpertfm::CentrePlanPoint(double x, double y)
+{
+    ScrollToPlanPoint(*this, x, y, scrollBox_->width() / 2, scrollBox_->height() / 2);
+}
 
 void Tpertfm::chkStartpopmClick()
 {
@@ -54,7 +53,7 @@ void Tpertfm::chkStartpopmClick()
         return;
     }
     const TPosition2D p = starts.back()->GetPosition();
-    CentrePlanPoint(*this, p.x, p.y);
+    CentrePlanPoint(p.x, p.y);
     if (Ask(CountQuestion(starts.size(), msg::AskMergeStartNodes), MB_YESNO) != IDYES) return;
     // Merged nodes are destroyed: nothing may keep pointing at them.
     ReleasePlan();
@@ -71,7 +70,7 @@ void Tpertfm::chkEndpopmClick()
         return;
     }
     const TPosition2D p = ends.front()->GetPosition();
-    CentrePlanPoint(*this, p.x, p.y);
+    CentrePlanPoint(p.x, p.y);
     if (Ask(CountQuestion(ends.size(), msg::AskMergeEndNodes), MB_YESNO) != IDYES) return;
     ReleasePlan();
     plan_->MergeEndNodes();
@@ -90,7 +89,7 @@ void Tpertfm::chkWorklinepopmClick()
         }
         const double x = (w->GetEndNode()->GetPosition().x + w->GetStartNode()->GetPosition().x) / 2;
         const double y = plan_->GetChartTop() + plan_->GetRowHeight() * w->GetRow();
-        CentrePlanPoint(*this, x, y);
+        CentrePlanPoint(x, y);
         if (Ask(msg::AskRepairOverlap, MB_YESNO) != IDYES) return;
         // One row up; the plan picks the row and frees it when it is taken.
         plan_->MoveNodeToY(w, plan_->referencePoint.x, plan_->referencePoint.y,

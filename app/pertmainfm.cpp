@@ -14,6 +14,9 @@
 #include "app/startup_rules.h"
 #include "commands/command_factory.h"
 #include "core/messages.h"
+#include "dialogs/work/custom_info_form.h"
+#include "dialogs/work/resource_edit_form.h"
+#include "file/plan_file.h"
 #include "plan/pertgra.h"
 #include "platform/bitmap.h"
 #include "platform/file.h"
@@ -323,18 +326,19 @@ void Tpertmainfm::BuildMenus()
              m.controller_.ToggleWorkTableFlag();
              m.controller_.ShowWorkTable(m);
          },
-         kLater},
+         kReady},
         {&M::menuSetDefauld, "menuSetDefauld", u"设置默认值", nullptr, [](M& m) { m.controller_.RestoreDefaults(m); },
          kReady},
     };
     static const TMenuEntry kResources[] = {
-        {&M::WorkReseditmenu, "WorkReseditmenu", u"资源编辑", nullptr, nullptr, kLater},
+        {&M::WorkReseditmenu, "WorkReseditmenu", u"资源编辑", nullptr, [](M& m) { m.controller_.EditResources(m); },
+         kReady},
         {&M::ResPlanMenu, "ResPlanMenu", u"资源计划", nullptr, nullptr, kLater},
         {&M::Ressetmenu, "Ressetmenu", u"资源图设置", nullptr, nullptr, kLater},
     };
     static const TMenuEntry kWordbook[] = {
         {&M::mmWorkname, "mmWorkname", u"常用工作名称", nullptr, nullptr, kLater},
-        {&M::mmWorkInf, "mmWorkInf", u"自定义信息", nullptr, nullptr, kLater},
+        {&M::mmWorkInf, "mmWorkInf", u"自定义信息", nullptr, [](M& m) { m.controller_.EditCustomInfo(m); }, kReady},
     };
     static const TMenuEntry kWindow[] = {
         {&M::WindowCascade1, "WindowCascade1", u"层叠", nullptr, [](M& m) { CascadeSubWindows(m.mdiArea_); }, kReady},
@@ -442,7 +446,8 @@ void Tpertmainfm::BuildToolBars()
 
     // The network panel.
     static const TButtonEntry kPert[] = {
-        {&M::worktablebut, "worktablebut", u"工作列表", nullptr, nullptr, nullptr, kLater},
+        {&M::worktablebut, "worktablebut", u"工作列表", nullptr, nullptr, [](M& m) { m.Worktblmenu->trigger(); },
+         kReady},
     };
     pnlPert = NewPanel(coolbrViews_, "pnlPert");
     Cobpert = new QComboBox(pnlPert);
@@ -639,8 +644,21 @@ void Tpertmainfm::SetZoomButtonDown(bool down) { zoomtbut->setChecked(down); }
 int Tpertmainfm::GetDaysPerStepIndex() const { return cbbaddxmode->currentIndex(); }
 void Tpertmainfm::ShowWorkTable(bool shown)
 {
-    // The work table of the document windows waits for its grid.
-    (void)shown;
+    QMdiSubWindow* window = mdiArea_->currentSubWindow();
+    if (auto* document = window ? qobject_cast<Tpertfm*>(window->widget()) : nullptr) document->ShowWorkTable(shown);
+}
+
+void Tpertmainfm::RunResourceEditor(Tpertgra& plan)
+{
+    TPertHeader document(&plan);
+    TWorkReseditfm form(&document, this);
+    form.exec();
+}
+
+void Tpertmainfm::RunCustomInfoDialog(Tpertgra& plan)
+{
+    TfmCusworkinf dialog(&plan, this);
+    dialog.exec();
 }
 
 // ---- documents ----

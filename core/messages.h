@@ -102,3 +102,15 @@ namespace msg {
 // A numeric edit left with a text that is no number.
 inline constexpr char16_t EnterNumber[] = u"请输入数字！";
 } // namespace msg
+
+// The work resource grid, the resource editing form and the custom information titles.
+namespace msg {
+inline constexpr char16_t DuplicateResource[] = u"编辑的资源重复！";
+// "真的要删除当前行，资源为‘" + the name + "'吗？": the quotes differ, as always shown.
+inline constexpr char16_t AskDeleteResourceRow[] = u"真的要删除当前行，资源为‘";
+inline constexpr char16_t AskDeleteResourceRowEnd[] = u"'吗？";
+inline constexpr char16_t AskSaveEditedResources[] = u"当前编辑的资源已被修改，是否保存?";
+// "真的要删除“" + the title + the rest.
+inline constexpr char16_t AskDeleteCustomInfo[] = u"真的要删除“";
+inline constexpr char16_t AskDeleteCustomInfoEnd[] = u"”吗？所有工作中该信息都会被删除！";
+} // namespace msg

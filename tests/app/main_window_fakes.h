@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,13 @@ public:
     void SetZoomButtonDown(bool down) override { zoomDown = down; }
     int GetDaysPerStepIndex() const override { return daysIndex; }
     void ShowWorkTable(bool shown) override { workTable = shown; }
+    void RunResourceEditor(Tpertgra& plan) override
+    {
+        ++resourceEditors;
+        if (resourceEditorError) throw std::runtime_error(resourceEditorError);
+        plan.SetModified(true);
+    }
+    void RunCustomInfoDialog(Tpertgra&) override { ++customInfoDialogs; }
     void ShowRecentFiles(const std::deque<UnicodeString>& entries) override
     {
         recentShown.assign(entries.begin(), entries.end());
@@ -122,6 +130,8 @@ public:
     std::u16string viewButton;
     std::vector<UnicodeString> recentShown; // the recent files the File menu shows
     int recentUpdates = 0, statusClears = 0;
+    int resourceEditors = 0, customInfoDialogs = 0;
+    const char* resourceEditorError = nullptr; // what the resource editing form throws
 
 private:
     std::string Next()

@@ -20,6 +20,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTableWidget>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -146,11 +148,10 @@ TEST_F(MainWindow, EntriesOfLaterCommandsAreDisabled)
 {
     std::set<QString> disabled;
     for (const QString& name : main->DisabledEntries()) disabled.insert(name);
-    const std::set<QString> expected = {"属性设置", "时间设置", "休息日设置", "标尺比例设置", "进度",       "工作列表",
-                                        "资源编辑", "资源计划", "资源图设置", "常用工作名称", "自定义信息", "添加",
-                                        "编辑",     "删除",     "时差",       "交换",         "替换",       "分段",
-                                        "流水",     "分组",     "资源",       "标注",         "空行",       "子工作",
-                                        "上移",     "下移",     "升级",       "降级",         "排序",       "设置"};
+    const std::set<QString> expected = {
+        "属性设置", "时间设置", "休息日设置", "标尺比例设置", "进度", "资源计划", "资源图设置", "常用工作名称", "添加",
+        "编辑",     "删除",     "时差",       "交换",         "替换", "分段",     "流水",       "分组",         "资源",
+        "标注",     "空行",     "子工作",     "上移",         "下移", "升级",     "降级",       "排序",         "设置"};
     EXPECT_EQ(disabled, expected);
     EXPECT_TRUE(main->PaletteButton(TPaletteTool::Select)->isEnabled());
 }
@@ -185,6 +186,27 @@ TEST_F(MainWindow, SampleOpensAndThePaletteFollowsTheView)
     main->MenuShowRes->trigger();
     EXPECT_EQ(window->GetPlan()->GetViewKind(), 3);
     EXPECT_EQ(VisiblePaletteButtons(), 13) << "the resource view keeps the palette";
+}
+
+TEST_F(MainWindow, TheWorkTableButtonShowsAndHidesTheTableBesideTheNetwork)
+{
+    Tpertfm* window = OpenSample();
+    ASSERT_NE(window, nullptr);
+    main->MenuShowPert->trigger();
+    Flush();
+    main->worktablebut->click();
+    Flush();
+    EXPECT_FALSE(window->LeftPanel()->isHidden());
+    EXPECT_GT(window->WorkTable()->rowCount(), 1);
+    main->MenuShowGantt->trigger();
+    Flush();
+    EXPECT_TRUE(window->LeftPanel()->isHidden()) << "the Gantt chart has its own table";
+    main->MenuShowPert->trigger();
+    Flush();
+    EXPECT_FALSE(window->LeftPanel()->isHidden());
+    main->Worktblmenu->trigger();
+    Flush();
+    EXPECT_TRUE(window->LeftPanel()->isHidden());
 }
 
 TEST_F(MainWindow, FailedSaveKeepsTheWindowOpen)

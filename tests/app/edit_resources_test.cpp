@@ -1,0 +1,33 @@
+#include "app/main_window_ctr.h"
+
+#include "platform/messagebox.h"
+#include "tests/app/main_window_fakes.h"
+
+#include <gtest/gtest.h>
+
+// The resource editing form and the custom information dialog run on the
+// active plan; the window recalculates and redraws afterwards, and an error
+// raised inside the form is shown instead of being lost.
+TEST(EditFromMainWindow, FormsRunOnTheActivePlanAndTheWindowRedrawsAfter)
+{
+    TPertMainfmCtr ctr;
+    FakeMainWindow main;
+    TScriptedMessageBoxes boxes;
+    ctr.EditResources(main);
+    ctr.EditCustomInfo(main);
+    EXPECT_EQ(main.resourceEditors + main.customInfoDialogs, 0) << "no window, no form";
+
+    main.CreateDocumentWindow(std::make_unique<Tpertgra>());
+    ctr.EditResources(main);
+    ctr.EditCustomInfo(main);
+    EXPECT_EQ(main.resourceEditors, 1);
+    EXPECT_EQ(main.customInfoDialogs, 1);
+    EXPECT_EQ(main.Doc(0).recomputes, 2);
+    EXPECT_TRUE(boxes.Messages().empty());
+
+    main.resourceEditorError = "资源表坏了";
+    ctr.EditResources(main);
+    ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"资源表坏了"});
+    EXPECT_EQ(boxes.Messages()[0].Flags & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_EQ(main.Doc(0).recomputes, 3) << "the refresh runs after an error too";
+}
