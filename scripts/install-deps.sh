@@ -50,5 +50,6 @@ if [[ -n "$comma_locale" ]]; then
   if ! grep -qE '^de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
     echo 'de_DE.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
   fi
-  "${sudo[@]}" localedef -i de_DE -c -f UTF-8 "$comma_locale"
+  # Exit status 1 means warnings only: the locale was written all the same.
+  "${sudo[@]}" localedef -i de_DE -c -f UTF-8 "$comma_locale" || (( $? == 1 ))
 fi
