@@ -16,6 +16,16 @@ namespace {
 
 bool ServesNothing(const Tvertex* node) { return !node->GetFirstWork() && node->GetInDegree() == 0; }
 
+// The layout after a work end moved from the old node (null when it went) to
+// the node: the work keeps its row unless another work lies there.
+void PlaceMovedWork(Tpertgra& plan, Tedge* work, Tvertex* node, Tvertex* old)
+{
+    plan.PlaceWorkInRow(work, static_cast<std::int32_t>(work->GetRow()));
+    node->UpdateRow();
+    if (old) old->UpdateRow();
+    plan.ArrangeAndPlaceWorks();
+}
+
 } // namespace
 
 void Tpertgra::CutPredecessorLinks(Tedge* work)
@@ -96,10 +106,7 @@ bool Tpertgra::MoveWorkStartToNode(Tedge* work, Tvertex* node)
     UpdateNodeTimes();
     work->SetStartTime(TZkTime(GetCalendar().OffsetToDate(node->GetTime(), TPrjCalendar::ModeStart)), this);
     RenumberNodes();
-    PlaceWorkInRow(work, static_cast<std::int32_t>(work->GetRow()));
-    node->UpdateRow();
-    if (old) old->UpdateRow();
-    ArrangeAndPlaceWorks();
+    PlaceMovedWork(*this, work, node, old);
     return true;
 }
 
@@ -124,10 +131,7 @@ bool Tpertgra::MoveWorkEndToNode(Tedge* work, Tvertex* node)
     UpdateNodeTimes();
     node->SetTime(node->GetLatestIncomingFinish(this, nullptr), this);
     RenumberNodes();
-    PlaceWorkInRow(work, static_cast<std::int32_t>(work->GetRow()));
-    node->UpdateRow();
-    if (old) old->UpdateRow();
-    ArrangeAndPlaceWorks();
+    PlaceMovedWork(*this, work, node, old);
     return true;
 }
 
