@@ -422,7 +422,7 @@ void Tpertfm::RecomputeAndRedraw()
 {
     if (!plan_) return;
     plan_->RenumberAndRecalculate();
-    plan_->Refresh(PlainContext());
+    plan_->RecalculateAndRefresh(PlainContext());
     RedrawDocument();
     RepaintPaintBox();
     undo_.PushIfChanged(*plan_);

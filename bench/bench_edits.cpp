@@ -2,15 +2,27 @@
 // and a moved node, on generated plans and on a serial chain of 10 000 and
 // 100 000 works. Each iteration makes one edit; the next iteration takes it
 // back, so every iteration meets the same plan and pushes as far.
+//
+// And the structural edits of the mouse (a node dropped on a node, a work's
+// end dropped on a node, a work moved to another row, a delete, a cut) from
+// the release to the repainted window image (BM_EditToScreen): each iteration
+// edits a fresh copy of the plan, made outside the timing.
 #include "plan_generator.h"
 
+#include "core/draw_mode.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 
-#include <benchmark/benchmark.h>
+#include "platform/qt/qt_canvas.h"
 
+#include <benchmark/benchmark.h>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -147,3 +159,193 @@ BENCHMARK_CAPTURE(BM_StartMove, generated, false)->Arg(10000)->Arg(100000)->Unit
 BENCHMARK_CAPTURE(BM_StartMove, chain, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NodeMove, generated, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NodeMove, chain, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "bench_edits";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+// The document window's picture: 1920 x 1080 around the edited place.
+void Repaint(Tpertgra& plan, QImage& image, const TPosition2D& around)
+{
+    TQtCanvas canvas(&image);
+    canvas.SetViewportOrg(-static_cast<int>(around.x) + image.width() / 2,
+                          -static_cast<int>(around.y) + image.height() / 2);
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    image.fill(Qt::black);
+    plan.Draw(mode);
+}
+
+std::vector<Tedge*> WorksOf(const Tpertgra& plan)
+{
+    std::vector<Tedge*> works;
+    plan.GetWorks(works);
+    return works;
+}
+
+// What an edit acts on, as indices into GetWorks and `nodes`, so that the same
+// edit applies to every copy of the plan; chosen once, outside the timing.
+struct TEditTarget {
+    std::size_t work = 0;
+    std::size_t node = 0;
+};
+
+// Answers where the edit happened; false when it changed nothing.
+using TStructuralEdit = std::function<bool(Tpertgra&, const TEditTarget&, TPosition2D&)>;
+
+// A work in the middle of the plan with a line long enough to grab, and a
+// drawn node that no path joins to the work's end node (nor leads to its start).
+TEditTarget ChooseTarget(const Tpertgra& plan)
+{
+    TEditTarget target;
+    const std::vector<Tedge*> works = WorksOf(plan);
+    target.work = works.size() / 2;
+    for (std::size_t i = works.size() / 2; i < works.size(); ++i) {
+        const TPoint* p = works[i]->GetDrawnPoints();
+        if (!works[i]->IsDummy() && p[2].x - p[1].x > 30) {
+            target.work = i;
+            break;
+        }
+    }
+    const Tedge* w = works[target.work];
+    Tvertex* end = w->GetEndNode();
+    for (std::size_t i = 0; i < plan.nodes.size(); ++i) {
+        Tvertex* v = plan.nodes[i].get();
+        if (v == end || v == w->GetStartNode() || !v->IsDrawn() || plan.NodeAtPoint(v->GetPosition()) != v) continue;
+        if (plan.PathExists(v, end) || plan.PathExists(end, v) || plan.PathExists(v, w->GetStartNode())) continue;
+        target.node = i;
+        break;
+    }
+    return target;
+}
+
+TStructuralEdit DropEdit(char what)
+{
+    return [what](Tpertgra& plan, const TEditTarget& target, TPosition2D& at) {
+        const TPertDrawMode mode;
+        Tedge* w = WorksOf(plan)[target.work];
+        const TPoint* p = w->GetDrawnPoints();
+        if (what == 'm') {
+            at = TPosition2D((p[1].x + p[2].x) / 2.0, p[1].y);
+            return plan.AddWorkAtPoints(w, at, {at.x, at.y + 3 * plan.GetRowHeight()}, mode) == 1;
+        }
+        at = plan.nodes[target.node]->GetPosition();
+        if (what == 'n') return plan.AddWorkAtPoints(nullptr, w->GetEndNode()->GetPosition(), at, mode) == 1;
+        return plan.AddWorkAtPoints(w, TPosition2D(p[2].x - (p[2].x - p[1].x) / 6.0, p[1].y), at, mode) == 1;
+    };
+}
+
+TStructuralEdit DeleteEdit()
+{
+    return [](Tpertgra& plan, const TEditTarget& target, TPosition2D& at) {
+        Tedge* w = WorksOf(plan)[target.work];
+        at = w->GetStartNode()->GetPosition();
+        plan.DeleteWork(w);
+        plan.Refresh(TPertDrawMode());
+        return true;
+    };
+}
+
+TStructuralEdit CutEdit()
+{
+    return [](Tpertgra& plan, const TEditTarget& target, TPosition2D& at) {
+        Tedge* w = WorksOf(plan)[target.work];
+        at = w->GetStartNode()->GetPosition();
+        const int before = plan.GetNodeCount();
+        plan.CutPredecessorLinks(w);
+        return plan.GetNodeCount() == before + 1;
+    };
+}
+
+std::unique_ptr<Tpertgra> LaidOutPlan(int works)
+{
+    auto plan = GenerateLayeredPlan(works);
+    plan->SetViewKind(1);
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
+
+// The edited plan against the same plan recomputed and laid out by the whole
+// pass: equal plans, equal pictures.
+bool MatchesWholePass(Tpertgra& edited, const TPosition2D& at)
+{
+    std::unique_ptr<Tpertgra> whole(edited.Clone());
+    whole->SetViewKind(edited.GetViewKind());
+    whole->Refresh(TPertDrawMode());
+    QImage a(1920, 1080, QImage::Format_RGB32), b(1920, 1080, QImage::Format_RGB32);
+    Repaint(edited, a, at);
+    Repaint(*whole, b, at);
+    return whole->IsEqual(&edited) && a == b;
+}
+
+void BM_EditToScreen(benchmark::State& state, const TStructuralEdit& edit)
+{
+    EnsureApp();
+    const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    const TEditTarget target = ChooseTarget(*pristine);
+    {
+        std::unique_ptr<Tpertgra> check(pristine->Clone());
+        check->Refresh(TPertDrawMode());
+        TPosition2D at;
+        if (!edit(*check, target, at)) {
+            state.SkipWithError("the edit does not apply to this plan");
+            return;
+        }
+        if (!MatchesWholePass(*check, at)) {
+            state.SkipWithError("the edit differs from the whole pass");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Tpertgra> plan(pristine->Clone());
+        plan->Refresh(TPertDrawMode());
+        state.ResumeTiming();
+        TPosition2D at;
+        edit(*plan, target, at);
+        Repaint(*plan, image, at);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_EditToScreen, node, DropEdit('n'))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditToScreen, end, DropEdit('b'))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditToScreen, row, DropEdit('m'))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditToScreen, delete, DeleteEdit())
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditToScreen, cut, CutEdit())
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);

@@ -155,15 +155,12 @@ bool TSelectCmd::MoveNodeToRow(Tpertgra* plan, Tvertex* node, const TPosition2D&
 }
 
 std::int32_t TSelectCmd::ApplyDrag(Tpertgra* plan, const TPosition2D& start, const TPosition2D& end,
-                                   const TPertDrawMode&)
+                                   const TPertDrawMode& mode)
 {
     if (!plan || start == end) return 0;
     const int kind = plan->GetViewKind();
     if (kind != 1 && kind != 2) return 0;
-    // Joining two nodes, moving a work's end onto a node and moving works to
-    // other rows are the plan's add-at-points operation, which the program
-    // does not have yet: until then such a drop changes nothing.
-    return 0;
+    return plan->AddWorkAtPoints(pressWork, start, end, mode) == 1 ? 1 : 0;
 }
 
 std::int32_t TSelectCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,

@@ -21,6 +21,8 @@ inline constexpr char16_t IndexOutOfRange[] = u"超过数组范围 ";
 
 // Network plan and scheduling.
 inline constexpr char16_t NetworkHasLoopPlain[] = u"网络图不能有回路";
+// The drop of a drag that would close a loop says it with an ASCII "!".
+inline constexpr char16_t NetworkHasLoopAscii[] = u"网络图不能有回路!";
 inline constexpr char16_t CaptionHint[] = u"提示";
 inline constexpr char16_t StartNotAfter[] = u"的开始时间不能大于";
 inline constexpr char16_t StartNotBefore[] = u"的开始时间不能小于";

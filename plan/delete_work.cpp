@@ -109,3 +109,20 @@ bool Tpertgra::JoinNodes(Tvertex* merged, Tvertex* kept)
     kept->SpreadCloseNodes(this);
     return true;
 }
+
+void Tpertgra::DeleteWorkWithSegments(Tedge* work)
+{
+    while (work) {
+        Tedge* next = work->GetNextSegment();
+        DeleteWork(work);
+        work = next;
+    }
+}
+
+std::unique_ptr<Tedge> Tpertgra::UnlinkWorkFromNode(Tvertex* node, Tedge* work)
+{
+    if (!node || !work) return nullptr;
+    std::unique_ptr<Tedge> owned = node->DetachWork(work);
+    if (owned) node->SetOutDegree(node->GetOutDegree() - 1);
+    return owned;
+}

@@ -71,8 +71,7 @@ std::int32_t Tpertgra::GetBlankRowAtY(std::int32_t y) const
 std::int32_t Tpertgra::InsertBlankRow(std::int32_t y)
 {
     ShiftRows(GetBlankRowAtY(y), 1);
-    // Rows change no times: the refresh lays the works out on their new rows.
-    Refresh(TPertDrawMode());
+    RecalculateAndRefresh(TPertDrawMode());
     return 1;
 }
 
@@ -84,7 +83,7 @@ std::int32_t Tpertgra::RemoveBlankRow(std::int32_t y)
         --row;
     }
     ShiftRowsUp(row, 1, nullptr);
-    Refresh(TPertDrawMode());
+    RecalculateAndRefresh(TPertDrawMode());
     return 1;
 }
 

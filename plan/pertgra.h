@@ -969,6 +969,52 @@ public:
     Tvertex* MergeNodes(Tvertex* merged, Tvertex* kept);
     // MergeNodes, then recomputes and aligns the remaining node; false when refused.
     bool JoinNodes(Tvertex* merged, Tvertex* kept);
+    // Deletes the work and every later segment reached from it.
+    void DeleteWorkWithSegments(Tedge* work);
+    // Takes the work out of the node's chain (without its next work) and
+    // counts the node's out-degree down; null when the chain does not hold it.
+    [[nodiscard]] std::unique_ptr<Tedge> UnlinkWorkFromNode(Tvertex* node, Tedge* work);
+
+    // ---- cutting links and re-attaching work ends ----
+    // Defined in plan/work_ends.cpp.
+    // Gives the work a start node (an end node) of its own, then recomputes
+    // and refreshes; nothing when the node serves this work alone.
+    void CutPredecessorLinks(Tedge* work);
+    void CutSuccessorLinks(Tedge* work);
+    // Re-attaches the start (the end) of the work to the node, recomputes and
+    // lays out; false, with nothing changed, for a null node, the node the
+    // work already uses, or a node that would close a loop.
+    bool MoveWorkStartToNode(Tedge* work, Tvertex* node);
+    bool MoveWorkEndToNode(Tedge* work, Tvertex* node);
+    // Puts the work into the row, first shifting the rows down by one from
+    // there when another work's span overlaps it in that row.
+    void PlaceWorkInRow(Tedge* work, std::int32_t row);
+
+    // ---- the recalculating refresh and resource totals ----
+    // Defined in plan/recalculate_refresh.cpp.
+    // Ends most edits: starts within their float, free milestones removed,
+    // node rows aligned, then the refresh of the current view.
+    void RecalculateAndRefresh(const TPertDrawMode& mode);
+    void AlignNodeRows();
+    // Deletes every milestone joined to nothing at either end.
+    void RemoveFreeMilestones();
+    // Sums over the works of this plan for a resource name.
+    double GetResourceTotal(const std::string& name) const;
+    double GetResourceAmountInPeriod(const std::string& name, double start, double end) const;
+
+    // ---- drops of a drag in the network views ----
+    // Defined in plan/drop_at_points.cpp.
+    // The drop of a drag from a to b with the work under the press (or null):
+    // joins two nodes, re-attaches a work end, moves works to another row.
+    // 1 when the plan changed; a drop that would close a loop says so and
+    // changes nothing (0).
+    std::int32_t AddWorkAtPoints(Tedge* work, const TPosition2D& a, const TPosition2D& b, const TPertDrawMode& mode);
+    bool DropWorkEndOnNode(Tedge* work, const TPosition2D& point);
+    bool DropWorkStartOnNode(Tedge* work, const TPosition2D& point);
+    // Moves the works to the rows at toY keeping their relative rows; 0 for none.
+    std::int32_t MoveWorksToRowAtY(std::vector<Tedge*> works, std::int32_t fromY, std::int32_t toY);
+    // Stably by row, ascending.
+    static std::vector<Tedge*> SortWorksByRow(std::vector<Tedge*> list);
 
     // ---- moving works to other rows ----
     // Defined in plan/move_work_rows.cpp.

@@ -7,6 +7,7 @@
 #include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "platform/messagebox.h"
 #include "platform/recording_canvas.h"
 #include "tests/gantt/gantt_fixture.h"
 #include "tests/plan/plan_builder.h"
@@ -95,6 +96,14 @@ auto RowUnder(int node, int row)
 {
     return [node, row](const NetworkPlan& p) { return TPosition2D(p.At(node).x, p.RowY(row)); };
 }
+// A point on the back third of the line of the work 1 -> 2.
+auto WorkBack()
+{
+    return [](const NetworkPlan& p) {
+        const TPoint* line = p.upper->GetDrawnPoints();
+        return TPosition2D(line[2].x - (line[2].x - line[1].x) / 6.0, line[1].y);
+    };
+}
 auto Corner(double dx, double dy)
 {
     return [dx, dy](const NetworkPlan&) { return TPosition2D(dx, dy); };
@@ -181,8 +190,29 @@ TEST(SelectCmd, EventSequences)
           {'u', L, Node(3), 0}},
          0,
          true,
-         // Joining nodes is not in the program yet: the plan stays as it was.
+         // Node 0 leads to node 3: joining them would close a loop.
          [](const NetworkPlan& p) { EXPECT_EQ(p.plan.GetNodeCount(), 5); }},
+        {"a node dropped on an unconnected node joins them",
+         nullptr,
+         {{'m', 0, Node(2), 0}, {'d', L, Node(2), 0}, {'m', L, Node(3), 0}, {'u', L, Node(3), 1}},
+         0,
+         true,
+         [](const NetworkPlan& p) {
+             EXPECT_EQ(p.plan.GetNodeCount(), 4);
+             EXPECT_EQ(p.upper->GetEndNode(), p.b.n[3]);
+         }},
+        {"a node dropped on a node after it is refused",
+         nullptr,
+         {{'m', 0, Node(1), 0}, {'d', L, Node(1), 0}, {'m', L, Node(4), 0}, {'u', L, Node(4), 0}},
+         0,
+         true,
+         [](const NetworkPlan& p) { EXPECT_EQ(p.plan.GetNodeCount(), 5); }},
+        {"a work's end dropped on another node moves there",
+         nullptr,
+         {{'m', 0, WorkBack(), 0}, {'d', L, WorkBack(), 0}, {'m', L, Node(3), 0}, {'u', L, Node(3), 1}},
+         0,
+         true,
+         [](const NetworkPlan& p) { EXPECT_EQ(p.upper->GetEndNode(), p.b.n[3]); }},
         {"a third press ends the gesture at the release",
          nullptr,
          {{'d', L, Empty(), 0}, {'d', L, Empty(), 0}, {'d', L, Empty(), 0}, {'u', L, Empty(), 0}},
@@ -195,6 +225,7 @@ TEST(SelectCmd, EventSequences)
     mode.Canvas = &canvas;
     for (const NetworkCase& c : cases) {
         NetworkPlan p;
+        TScriptedMessageBoxes boxes;
         if (c.before) c.before(p);
         TSelectCmd cmd;
         Replay(cmd, p, c.events, c.name, mode);

@@ -2,6 +2,10 @@
 // chain: the edits run on a thread with a small stack, where a walk that nests
 // one call per node would overflow after a few hundred works.
 #include "plan_builder.h"
+#include "plan_invariants.h"
+
+#include "core/draw_mode.h"
+#include "platform/messagebox.h"
 
 #include <gtest/gtest.h>
 
@@ -83,5 +87,45 @@ TEST(DeepChain, PushesReachTheEndOnASmallStack)
         EXPECT_EQ(chain.w[0]->GetDuration(), c.firstLength);
         EXPECT_EQ(chain.along->GetStart(), c.longStart);
         EXPECT_EQ(chain.b.n[N]->GetTime(), c.lastNode);
+    }
+}
+
+// The structural edits and the drops on a laid-out chain of 10 000 works: the
+// loop tests walk the whole chain, the refresh lays all of it out.
+TEST(DeepChain, StructuralEditsAndDropsOnASmallStack)
+{
+    constexpr int N = 10000;
+    const struct {
+        const char* name;
+        std::function<void(Tpertgra&, PlanBuilder&, std::vector<Tedge*>&)> edit;
+    } cases[] = {
+        {"delete in the middle", [](Tpertgra& p, PlanBuilder&, std::vector<Tedge*>& w) { p.DeleteWork(w[N / 2]); }},
+        {"cut before", [](Tpertgra& p, PlanBuilder&, std::vector<Tedge*>& w) { p.CutPredecessorLinks(w[N / 2]); }},
+        {"cut after", [](Tpertgra& p, PlanBuilder&, std::vector<Tedge*>& w) { p.CutSuccessorLinks(w[N / 2]); }},
+        {"end back onto the first node refused",
+         [](Tpertgra& p, PlanBuilder& b, std::vector<Tedge*>& w) {
+             EXPECT_FALSE(p.MoveWorkEndToNode(w[N - 1], b.n[0]));
+         }},
+        {"last node onto the first refused",
+         [](Tpertgra& p, PlanBuilder& b, std::vector<Tedge*>&) {
+             EXPECT_EQ(p.AddWorkAtPoints(nullptr, b.n[N]->GetPosition(), b.n[0]->GetPosition(), TPertDrawMode()), 0);
+         }},
+        {"recalculating refresh",
+         [](Tpertgra& p, PlanBuilder&, std::vector<Tedge*>&) { p.RecalculateAndRefresh(TPertDrawMode()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tpertgra plan;
+        PlanBuilder b(plan);
+        b.Calendar();
+        plan.SetViewKind(1);
+        b.Nodes(N + 1);
+        std::vector<Tedge*> w;
+        for (int i = 0; i < N; ++i) w.push_back(b.Work(i, i + 1, 10));
+        plan.RenumberAndRecalculate();
+        plan.Refresh(TPertDrawMode());
+        TScriptedMessageBoxes boxes;
+        RunOnSmallStack([&] { c.edit(plan, b, w); });
+        ExpectPlanInvariants(plan, c.name);
     }
 }

@@ -1,0 +1,124 @@
+// The drop at the end of a drag in a network view: a node onto a node joins
+// them, an end of a work onto a node re-attaches it, a work or the selected
+// works onto another row move there. Every drop that would close a loop is
+// refused with a message and changes nothing.
+#include "plan/pertgra.h"
+
+#include "core/draw_mode.h"
+#include "core/messages.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "platform/messagebox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void ShowLoopRefused() { MessageBox(msg::NetworkHasLoopAscii, msg::CaptionWarning, MB_OK | MB_ICONWARNING); }
+
+} // namespace
+
+std::int32_t Tpertgra::AddWorkAtPoints(Tedge* work, const TPosition2D& a, const TPosition2D& b,
+                                       const TPertDrawMode& mode)
+{
+    Tvertex* first = NodeAtPoint(a);
+    Tvertex* second = NodeAtPoint(b);
+    if (first && second) {
+        if (first == second) return 0;
+        if (PathExists(first, second) || PathExists(second, first)) {
+            ShowLoopRefused();
+            return 0;
+        }
+        if (!JoinNodes(first, second)) return 0;
+        Refresh(mode);
+        return 1;
+    }
+    if (!work) return 0;
+    switch (work->HitPart(a, *this)) {
+    case 'b': return DropWorkEndOnNode(work, b) ? 1 : 0;
+    case 'f': return DropWorkStartOnNode(work, b) ? 1 : 0;
+    case 'm':
+        if (!selection.empty() && IsSelected(work)) {
+            if (std::fabs(b.y - a.y) <= 0.5 * GetRowHeight()) return 0;
+            const double top = GetTopSelectedRowY();
+            if (!MoveWorksToRowAtY(selection, static_cast<std::int32_t>(top),
+                                   static_cast<std::int32_t>(b.y - (static_cast<std::int32_t>(a.y) - top))))
+                return 0;
+            RecalculateAndRefresh(mode);
+            return 1;
+        } else {
+            const std::int32_t moved =
+                MoveNodeToY(work, static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y), b.y);
+            ClearSelection();
+            return moved;
+        }
+    default: return 0;
+    }
+}
+
+bool Tpertgra::DropWorkEndOnNode(Tedge* work, const TPosition2D& point)
+{
+    Tvertex* node = NodeAtPoint(point);
+    if (!work || !node || node == work->GetEndNode()) return false;
+    if (node == work->GetStartNode() || PathExists(node, work->GetStartNode())) {
+        ShowLoopRefused();
+        return false;
+    }
+    work->UnlinkNextSegment();
+    return MoveWorkEndToNode(work, node);
+}
+
+bool Tpertgra::DropWorkStartOnNode(Tedge* work, const TPosition2D& point)
+{
+    Tvertex* node = NodeAtPoint(point);
+    if (!work || !node || node == work->GetStartNode()) return false;
+    if (node == work->GetEndNode() || PathExists(work->GetEndNode(), node)) {
+        ShowLoopRefused();
+        return false;
+    }
+    return MoveWorkStartToNode(work, node);
+}
+
+std::vector<Tedge*> Tpertgra::SortWorksByRow(std::vector<Tedge*> list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Tedge* x, const Tedge* y) { return x->GetRow() < y->GetRow(); });
+    return list;
+}
+
+std::int32_t Tpertgra::MoveWorksToRowAtY(std::vector<Tedge*> works, std::int32_t fromY, std::int32_t toY)
+{
+    works = SortWorksByRow(std::move(works));
+    if (works.empty()) return 0;
+    std::int32_t target = ChooseRowAtY(works.front(), fromY, toY);
+    std::int32_t minRow = static_cast<std::int32_t>(works.front()->GetRow());
+    std::int32_t maxRow = minRow;
+    std::vector<std::int32_t> oldRows;
+    for (const Tedge* w : works) {
+        target = std::max(target, ChooseRowAtY(w, fromY, toY));
+        const auto row = static_cast<std::int32_t>(w->GetRow());
+        minRow = std::min(minRow, row);
+        maxRow = std::max(maxRow, row);
+        oldRows.push_back(row);
+    }
+    const auto listed = [&](const Tedge* w) { return std::find(works.begin(), works.end(), w) != works.end(); };
+    for (const Tedge* w : works) {
+        const auto row = static_cast<std::int32_t>(w->GetRow() + target - minRow);
+        const Tedge* other = FindWorkInRow(w->GetStartNodeX(*this), w->GetEndNodeX(*this), row, 3, w);
+        if (other && !listed(other)) {
+            // Room for the whole band, once.
+            ShiftRows(toY < GetChartTop() ? 0 : row, maxRow + target - minRow - row + 1);
+            break;
+        }
+    }
+    std::vector<std::int32_t> leftRows;
+    for (const Tedge* w : works) leftRows.push_back(static_cast<std::int32_t>(w->GetRow()));
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        works[i]->SetRow(oldRows[i] + target - minRow);
+        UpdateNodeRowsOfWork(works[i]);
+    }
+    for (std::int32_t row : leftRows)
+        if (!IsRowOccupied(row, nullptr)) ShiftRowsUp(row + 1, 1, nullptr);
+    return 1;
+}
