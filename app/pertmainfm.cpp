@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "dialogs/work/custom_info_form.h"
 #include "dialogs/work/resource_edit_form.h"
+#include "dialogs/work/work_names_form.h"
 #include "file/plan_file.h"
 #include "plan/pertgra.h"
 #include "platform/bitmap.h"
@@ -23,6 +24,7 @@
 #include "platform/jpeg.h"
 #include "platform/metafile.h"
 #include "platform/text.h"
+#include "wordbook/pert_wordbook.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -168,6 +170,16 @@ void Tpertmainfm::On(QToolButton* button, std::function<void()> slot)
 // ---- the tables of the menus and tool bars ----
 
 namespace {
+
+// The common work names dialog over the work-name dictionary.
+void RunWorknameDialog(QWidget* parent)
+{
+    TPertWordbook book;
+    SetWorknameWordbook(&book);
+    TDatabaseWordbook names(book);
+    Tfmworkname dialog(names, parent);
+    dialog.exec();
+}
 
 // How an entry of a menu or a tool bar starts out.
 enum TEntryState : unsigned {
@@ -337,7 +349,7 @@ void Tpertmainfm::BuildMenus()
         {&M::Ressetmenu, "Ressetmenu", u"资源图设置", nullptr, nullptr, kLater},
     };
     static const TMenuEntry kWordbook[] = {
-        {&M::mmWorkname, "mmWorkname", u"常用工作名称", nullptr, nullptr, kLater},
+        {&M::mmWorkname, "mmWorkname", u"常用工作名称", nullptr, [](M& m) { RunWorknameDialog(&m); }, kReady},
         {&M::mmWorkInf, "mmWorkInf", u"自定义信息", nullptr, [](M& m) { m.controller_.EditCustomInfo(m); }, kReady},
     };
     static const TMenuEntry kWindow[] = {
