@@ -295,13 +295,16 @@ void SetWordbook(TPertWordbook* book, const char* mainName, const char* table, c
 void SetWorknameWordbook(TPertWordbook* book) { SetWordbook(book, kWorknameMain, "workname", kWorknameBackup); }
 void SetMaterialWordbook(TPertWordbook* book) { SetWordbook(book, kMaterialMain, "cltable", kMaterialBackup); }
 
-void InstallWordbooksForUser()
+void InstallWordbooksForUser() { CopyShippedWordbooks(platform::ProgramDir(), platform::WritableDir()); }
+
+void CopyShippedWordbooks(const std::string& programDir, const std::string& userDir)
 {
-    const fs::path from = platform::ProgramDir();
-    const fs::path to = platform::WritableDir();
+    const fs::path from = programDir;
+    const fs::path to = userDir;
     std::error_code error;
     if (fs::equivalent(from, to, error)) return;
     for (const char* name : {kWorknameMain, kMaterialMain}) {
+        error.clear();
         if (fs::exists(to / name, error) || !fs::exists(from / name, error)) continue;
         fs::create_directories((to / name).parent_path(), error);
         // A half-written copy must never pass for the dictionary.

@@ -86,6 +86,9 @@ void SetMaterialWordbook(TPertWordbook* book);
 // Where the program's folder cannot be written, the shipped main databases are
 // copied once into the per-user folder, which the descriptors name.
 void InstallWordbooksForUser();
+// The copy itself between two folders (UTF-8): a main database the user folder
+// lacks is copied from the program's folder; one it holds is kept.
+void CopyShippedWordbooks(const std::string& programDir, const std::string& userDir);
 // The start-up merge of both dictionaries (work names, then materials).
 void SyncCustomWordbooks();
 // The exit copy of both dictionaries.

@@ -386,6 +386,28 @@ TEST(WordbookSetUp, DescriptorsNameTheFilesBesideTheProgram)
     EXPECT_TRUE(TPertWordbook().mainfile.empty());
 }
 
+TEST(WordbookSetUp, ShippedFilesAreCopiedForTheUserOnce)
+{
+    testsupport::TempDir program;
+    testsupport::TempDir user;
+    const std::string worknames = "/data/WorknameWordbook/PertWordbook.db";
+    const std::string materials = "/data/clkwordbook/clkWordbook.db";
+    std::filesystem::create_directories(std::filesystem::path(program.Path() + worknames).parent_path());
+    std::filesystem::create_directories(std::filesystem::path(program.Path() + materials).parent_path());
+    CreateWordbookDatabase(program.Path() + worknames, "workname", {{"shipped", "m", 0, 1}});
+    CreateWordbookDatabase(program.Path() + materials, "cltable", {{"shipped", "t", 0, 1}});
+    std::filesystem::create_directories(std::filesystem::path(user.Path() + materials).parent_path());
+    CreateWordbookDatabase(user.Path() + materials, "cltable", {{"mine", "t", 1, 1}});
+    CopyShippedWordbooks(program.Path() + "/", user.Path() + "/");
+    TPertWordbook w;
+    w.SetDatabase(platform::Utf8ToGbk(user.Path() + worknames), "workname", {"name", "danwei", "custom"}, "");
+    EXPECT_EQ(w.GetStandardNames(), std::vector<UnicodeString>{u"shipped"});
+    TPertWordbook m;
+    m.SetDatabase(platform::Utf8ToGbk(user.Path() + materials), "cltable", {"name", "danwei", "custom"}, "");
+    EXPECT_EQ(m.GetCustomNames(), std::vector<UnicodeString>{u"mine"});
+    EXPECT_TRUE(m.GetStandardNames().empty());
+}
+
 TEST(WordbookSeed, ShippedListsMakeDictionaries)
 {
     testsupport::TempDir dir;
