@@ -1,5 +1,7 @@
 #include "app/init_thread.h"
 
+#include "platform/activex.h"
+#include "platform/programdir.h"
 #include "wordbook/pert_wordbook.h"
 
 #include <exception>
@@ -15,9 +17,10 @@ void TRadovInitThread::Join()
 
 void TRadovInitThread::Execute()
 {
-    // The resource grid needs no registration here. A dictionary that cannot
-    // be merged (locked past the wait, damaged) is left as it is: the user
-    // works on with it and the backup keeps the names for the next start.
+    (void)platform::RegisterActiveXLibrary(platform::ProgramDir() + "lib/RoRuDA.ocx");
+    // A dictionary that cannot be merged (locked past the wait, damaged) is
+    // left as it is: the user works on with it, and the backup keeps the
+    // names for the next start.
     try {
         SyncCustomWordbooks();
     } catch (const std::exception&) {

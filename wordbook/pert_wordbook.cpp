@@ -272,7 +272,11 @@ bool TPertWordbook::CopyToBackup() const
         if (!db) return false;
         std::remove(part.c_str());
         db->BackupTo(part);
+        // A log left beside the old backup by an abnormal end would be read
+        // as the new file's: it goes with the file it belongs to.
         std::error_code error;
+        fs::remove(target + "-wal", error);
+        fs::remove(target + "-shm", error);
         fs::rename(part, target, error);
         if (!error) return true;
     } catch (const platform::TSqlError&) {
