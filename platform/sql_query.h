@@ -73,7 +73,12 @@ public:
     void AddParam(const std::string& text);
     void AddParam(std::int64_t value);
     void AddNullParam();
-    void ClearParams() { params_.clear(); }
+    // Finishes the statement first: bound values must outlive it.
+    void ClearParams()
+    {
+        Close();
+        params_.clear();
+    }
 
     // Runs a selecting statement and stands on its first row.
     void Open();

@@ -169,7 +169,6 @@ void TPertWordbook::AddCustomNames(const std::vector<TWordbookField>& entries) c
             const std::string name = platform::GbkToUtf8(entry.Name);
             const std::string unit = platform::GbkToUtf8(entry.Unit);
             platform::TSqlQuery& lookup = *find;
-            lookup.Close();
             lookup.ClearParams();
             lookup.AddParam(name);
             lookup.Open();
@@ -191,6 +190,7 @@ void TPertWordbook::AddCustomNames(const std::vector<TWordbookField>& entries) c
             edit.AddParam(id);
             edit.Execute();
         }
+        find->Close();
     });
 }
 
