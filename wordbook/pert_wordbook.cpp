@@ -234,7 +234,8 @@ void TPertWordbook::MergeCustomFromBackup() const
         // The first row of each name, whatever its letter case, deleted rows included.
         std::unordered_map<std::string, std::int64_t> firstRow;
         for (main->Open(); !main->Eof(); main->Next())
-            firstRow.emplace(FoldCase(main->FieldText(nameField)), main->FieldInt("id"));
+            if (!main->FieldIsNull(nameField))
+                firstRow.emplace(FoldCase(main->FieldText(nameField)), main->FieldInt("id"));
         main->Close();
         for (; !backup->Eof(); backup->Next()) {
             const std::string name = backup->FieldText(nameField);

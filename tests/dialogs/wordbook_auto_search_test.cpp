@@ -1,9 +1,11 @@
 #include "dialogs/wordbook/wordbook_auto_search_form.h"
 #include "dialogs/work/work_res_grid_ctr.h"
+#include "dialogs/work/work_res_grid_form.h"
 
 #include "tests/dialogs/typing.h"
 #include "tests/wordbook/wordbook_fixture.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTest>
 
@@ -88,6 +90,37 @@ TEST_F(WordbookFiles, ResourceNameFillsItsUnitFromTheMaterials)
         EXPECT_EQ(grid.GetCell(TGridWorkresCtr::kUnitColumn, row), c.unit) << row;
         ++row;
     }
+}
+
+// The resource grid's name editor completes from the material dictionary, and
+// the picked name brings its unit.
+TEST_F(WordbookFiles, GridNamePickedByTypingGetsItsUnit)
+{
+    testsupport::EnsureQtApp();
+    Make(materials.mainfile, {{"普通硅酸盐水泥", "t", 0, 1}, {"水泥砂浆", "m3", 0, 1}, {"中砂", "m3", 0, 1}},
+         "cltable");
+    TDatabaseWordbook dictionary(materials);
+    TGridWorkresCtr rows(&dictionary);
+    TGridWorkres grid(rows);
+    grid.show();
+    grid.setCurrentCell(0, TGridWorkresCtr::kNameColumn);
+    grid.edit(grid.currentIndex());
+    auto* edit = qobject_cast<TWordbookAutoSch*>(grid.indexWidget(grid.currentIndex()));
+    ASSERT_NE(edit, nullptr);
+    TypeText(edit, QStringLiteral("水泥"));
+    ASSERT_TRUE(edit->PopupOpen());
+    ASSERT_EQ(edit->PopupList->count(), 2);
+    EXPECT_EQ(edit->PopupList->item(0)->text(), QStringLiteral("水泥砂浆"));
+    QTest::keyClick(edit->PopupEdit, Qt::Key_Down);
+    QTest::keyClick(edit->PopupEdit, Qt::Key_Down);
+    QTest::keyClick(edit->PopupEdit, Qt::Key_Return);
+    EXPECT_FALSE(edit->PopupOpen());
+    EXPECT_EQ(edit->text(), QStringLiteral("普通硅酸盐水泥"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(rows.GetCell(TGridWorkresCtr::kNameColumn, 1), u"普通硅酸盐水泥");
+    EXPECT_EQ(rows.GetCell(TGridWorkresCtr::kUnitColumn, 1), u"t");
 }
 
 } // namespace
