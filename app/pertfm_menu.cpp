@@ -123,7 +123,7 @@ void Tpertfm::PreparePopupMenu()
 void Tpertfm::ToggleLinkLines()
 {
     if (!plan_) return;
-    header_.SetShowLinkLines(header_.GetGanttSet().ShowLinkLines == 0);
+    header_.SetShowLinkLines(!plan_->GetShowLinkLines());
     RecomputeAndRedraw();
 }
 

@@ -32,12 +32,7 @@ const TGanttRowStyle& RowStyleOf(const TGanttSet& set, int level)
 }
 
 // The plan's display settings with the Gantt settings of its Gantt chart state.
-TPertgraSet DisplaySettingsOf(const Tpertgra& plan)
-{
-    TPertgraSet settings = plan.pertgraSet;
-    settings.GanttSet = plan.GetGantt()->ganttSet;
-    return settings;
-}
+TPertgraSet DisplaySettingsOf(const Tpertgra& plan) { return plan.GetPertgraSet(); }
 
 bool IsPictureOrPaper(int outputKind)
 {

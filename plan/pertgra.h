@@ -53,6 +53,8 @@ class TJPEGImage;
 class TMetafile;
 class TZkPrinter;
 class TScheduleMemo;
+struct pertgra;
+struct gantt;
 
 // Links a node to the node that leads back to it in the logical layout.
 struct TNodebacknode {
@@ -268,6 +270,25 @@ public:
     // Defined in plan/work_progress.cpp.
     std::vector<Tedge*> GetWorksInProgress() const;
     void SetWorkProgress(Tedge* work, double ratio);
+
+    // ---- display settings handed to dialogs and drawing ----
+    // Defined in plan/display_settings.cpp.
+    // Every reader gets an independent copy; none of these refreshes, redraws,
+    // records undo or marks the plan modified, and none rebuilds Gantt rows.
+    // Radii, text gap and the duration flag come from the active metrics, the
+    // font from the work-name font, only the margins from pertgraSet.
+    TPertgraSet GetPertgraSet() const;
+    // The Gantt settings of the first Gantt state.
+    TGanttSet GetGanttSet() const;
+    // Keeps the plan's font objects and gives them the attributes of the set's.
+    void SetGanttSet(const TGanttSet& set);
+    bool GetShowLinkLines() const;
+    void SetShowLinkLines(bool show);
+    pertgra GetPertgraRecord() const;
+    // The three font links of the record are not applied.
+    void SetPertgraRecord(pertgra record);
+    void GetGanttRecord(gantt& record) const;
+    void SetGanttRecord(gantt record);
 
     // ---- copying, comparing, cloning ----
     // Defined in plan/plan_copy.cpp.
