@@ -323,8 +323,10 @@ void Tpertmainfm::BuildMenus()
         {&M::EditDelete1, "EditDelete1", u"删除", nullptr, nullptr, kHidden | kLater},
     };
     static const TMenuEntry kShow[] = {
-        {&M::pertsetmenu, "pertsetmenu", u"属性设置", nullptr, nullptr, kLater},
-        {&M::menugridswitch, "menugridswitch", u"时间设置", nullptr, nullptr, kCheckable | kLater},
+        {&M::pertsetmenu, "pertsetmenu", u"属性设置", nullptr, [](M& m) { m.ShowSettingsPage(0); }, kReady},
+        // The button's click; the entry's own check mark turns as it is triggered.
+        {&M::menugridswitch, "menugridswitch", u"时间设置", nullptr, [](M& m) { m.gridswitchbtn->click(); },
+         kCheckable},
         {&M::menuTimeout, "menuTimeout", u"休息日设置", nullptr, nullptr, kLater},
         {&M::Menuscalebiliset, "Menuscalebiliset", u"标尺比例设置", nullptr, nullptr, kLater},
         {&M::jindumenu, "jindumenu", u"进度", nullptr, nullptr, kLater},
@@ -447,8 +449,9 @@ void Tpertmainfm::BuildToolBars()
         {&M::btnRes, "btnRes", u"资源管理", nullptr, nullptr,
          [](M& m) { m.Respopm->popup(m.btnRes->mapToGlobal(QPoint(0, m.btnRes->height()))); }, kReady},
         {&M::jindubut, "jindubut", u"进度", nullptr, nullptr, nullptr, kLater},
-        {&M::gridswitchbtn, "gridswitchbtn", u"时间设置", nullptr, nullptr, nullptr, kLater},
-        {&M::Pertsetbut, "Pertsetbut", u"设置", nullptr, nullptr, nullptr, kLater},
+        {&M::gridswitchbtn, "gridswitchbtn", u"时间设置", nullptr, nullptr, [](M& m) { m.ShowPropertyPage('t'); },
+         kReady},
+        {&M::Pertsetbut, "Pertsetbut", u"设置", nullptr, nullptr, [](M& m) { m.ShowSettingsPage(0); }, kReady},
         {&M::ganttswbtn, "ganttswbtn", u"横道图", nullptr, nullptr, [](M& m) { m.controller_.ToggleGanttView(m); },
          kReady},
     };
@@ -685,6 +688,15 @@ TDocumentSide* Tpertmainfm::GetActiveDocument()
 {
     QMdiSubWindow* window = mdiArea_->currentSubWindow();
     return window ? SideOf(window->widget()) : nullptr;
+}
+
+void Tpertmainfm::ShowSettingsPage(int page) { ShowPropertyPage(page == 8 ? 'p' : 'n'); }
+
+void Tpertmainfm::ShowPropertyPage(char letter)
+{
+    QMdiSubWindow* window = mdiArea_->currentSubWindow();
+    if (auto* document = window ? qobject_cast<Tpertfm*>(window->widget()) : nullptr)
+        TpertfmCtr::ShowPropertyDialog(document, letter);
 }
 
 int Tpertmainfm::GetDocumentCount() const { return static_cast<int>(mdiArea_->subWindowList().size()); }
