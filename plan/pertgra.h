@@ -252,6 +252,10 @@ public:
     // Defined in plan/plan_add_works.cpp.
     // Links a new work from start to end at the head of the start node's chain.
     Tedge* LinkWork(Tvertex* start, Tvertex* end, std::unique_ptr<Tedge> work);
+    // The shared step of every add: links a new work from start to end, gives
+    // it the data under the kind rules, recalculates and numbers it; its row is
+    // the caller's. Null, with nothing changed, when end comes before start
+    // (or is start): the work would close a loop.
     Tedge* CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data);
     Tedge* AddWorkAfter(Tedge* work, Tworkdata* data);
     Tedge* AddStandaloneWork(const TPosition2D& point, Tworkdata* data);
