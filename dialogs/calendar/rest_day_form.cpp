@@ -2,7 +2,7 @@
 
 #include "calendar/chart_frame.h"
 #include "core/zktime.h"
-#include "dialogs/calendar/dialog_dates.h"
+#include "dialogs/calendar/dialog_dates_form.h"
 #include "dialogs/work/brush_style_form.h"
 #include "dialogs/work/shape_form.h"
 #include "plan/pertgra.h"

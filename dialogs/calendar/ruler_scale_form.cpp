@@ -1,7 +1,7 @@
 #include "dialogs/calendar/ruler_scale_form.h"
 
 #include "core/zktime.h"
-#include "dialogs/calendar/dialog_dates.h"
+#include "dialogs/calendar/dialog_dates_form.h"
 #include "plan/pertgra.h"
 #include "platform/qt/qt_canvas.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/settings/progress_line_form.h"
 
-#include "dialogs/calendar/dialog_dates.h"
+#include "dialogs/calendar/dialog_dates_form.h"
 #include "dialogs/settings/progress_line_ctr.h"
 #include "dialogs/work/digit_edit_form.h"
 #include "platform/qt/qt_canvas.h"
