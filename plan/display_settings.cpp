@@ -95,28 +95,6 @@ void Tpertgra::SetPertgraRecord(pertgra r)
     criticalDoubleLine = r.crdbline;
 }
 
-void Tpertgra::GetGanttRecord(gantt& record) const
-{
-    const TGanttState& state = FirstGanttState(*this);
-    record.ganttname = state.title;
-    record.nametoscaleinv = state.titleDistance;
-    record.rowheight = state.rowHeight;
-    record.linewidthfactor = state.lineWidthFactor;
-    record.leftinterval = state.originX;
-    record.topinterval = state.originY;
-    record.grid = state.chartFrame.GetSettings();
-    record.resgantt = state.showResourceGraph;
-}
+void Tpertgra::GetGanttRecord(gantt& record) const { FirstGanttState(*this).GetGanttRecord(record); }
 
-void Tpertgra::SetGanttRecord(gantt record)
-{
-    TGanttState& state = FirstGanttState(*this);
-    state.title = std::move(record.ganttname);
-    state.titleDistance = record.nametoscaleinv;
-    state.rowHeight = record.rowheight;
-    state.lineWidthFactor = record.linewidthfactor;
-    state.originX = record.leftinterval;
-    state.originY = record.topinterval;
-    state.showResourceGraph = record.resgantt;
-    state.chartFrame.SetSettings(record.grid);
-}
+void Tpertgra::SetGanttRecord(gantt record) { FirstGanttState(*this).SetGanttRecord(std::move(record)); }

@@ -271,6 +271,11 @@ public:
     // ---- resources of the works ----
     // Defined in plan/plan_work_resources.cpp.
     void GetWorkResourceList(std::vector<Trecsource*>& list) const;
+    // Every use of the number: the custom uses first, then the works' uses of
+    // GetWorkResourceList with that number, each followed by its chain.
+    std::vector<Trecsource*> FindResourceUses(const std::string& number) const;
+    // The works' part of FindResourceUses alone.
+    std::vector<Trecsource*> SelectWorkResources(const std::string& number) const;
 
     // ---- work progress ----
     // Defined in plan/work_progress.cpp.
@@ -453,6 +458,10 @@ public:
     void SetCustomResources(std::vector<std::unique_ptr<Trecsource>> table);
     // Appends every custom use of the resource number, days in order.
     void FindCustomResourceUses(std::vector<Trecsource*>& uses, const std::string& number) const;
+    // Removes and destroys every custom use of the number; the works' uses stay.
+    void RemoveCustomResources(std::string number);
+    // The same on a given table: the other uses keep their order, the table its size.
+    static void RemoveResourceFromCustomTable(std::vector<std::unique_ptr<Trecsource>>& table, std::string number);
     // One new piece per custom use, over the calendar day of its entry.
     void GetCustomResourcePieces(std::vector<std::unique_ptr<TRecSource_dt>>& pieces) const;
     void AddCustomResourceUses(std::list<std::unique_ptr<TRecSource_dt>>& profile, const std::string& number) const;

@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -272,10 +273,14 @@ QWidget* Tpertsetfm::BuildTimePage()
     StartTimedtp = new QTimeEdit;
     StartTimedtp->setObjectName(QStringLiteral("StartTimedtp"));
     StartTimedtp->setDisplayFormat(QStringLiteral("HH'时'"));
-    connect(StartDatedtp, &QDateEdit::dateChanged, this,
-            [this](const QDate& d) { pages_.State().startDate = DayOf(d); });
-    connect(StartTimedtp, &QTimeEdit::timeChanged, this,
-            [this](const QTime& tm) { pages_.State().startTime = FractionOf(tm); });
+    connect(StartDatedtp, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        pages_.State().startDate = DayOf(d);
+        ShowEndTime();
+    });
+    connect(StartTimedtp, &QTimeEdit::timeChanged, this, [this](const QTime& tm) {
+        pages_.State().startTime = FractionOf(tm);
+        ShowEndTime();
+    });
     t->addWidget(new QLabel(Q(u"开工时间")), 0, 0);
     t->addWidget(StartDatedtp, 0, 1);
     t->addWidget(StartTimedtp, 0, 2);
@@ -284,6 +289,12 @@ QWidget* Tpertsetfm::BuildTimePage()
     connect(cbbDateShowmode, &QComboBox::activated, this, [this](int i) { pages_.State().dateFormat = i; });
     t->addWidget(new QLabel(Q(u"时间样式")), 1, 0);
     t->addWidget(cbbDateShowmode, 1, 1, 1, 2);
+    endtimedtp = new QDateTimeEdit;
+    endtimedtp->setObjectName(QStringLiteral("endtimedtp"));
+    endtimedtp->setDisplayFormat(QStringLiteral("yyyy'年'MM'月'dd'日' HH'时'"));
+    endtimedtp->setEnabled(false);
+    t->addWidget(new QLabel(Q(u"结束时间")), 4, 0);
+    t->addWidget(endtimedtp, 4, 1, 1, 2);
     gongqiedit = new QLineEdit;
     gongqiedit->setObjectName(QStringLiteral("gongqiedit"));
     gongqiedit->setReadOnly(true);
@@ -487,6 +498,7 @@ void Tpertsetfm::ShowState()
     for (const UnicodeString& item : s.dateFormats) cbbDateShowmode->addItem(Q(item));
     cbbDateShowmode->setCurrentIndex(s.dateFormat);
     gongqiedit->setText(Q(s.totalDuration));
+    endtimedtp->setDateTime(QDateTime(DateOf(s.endTime), TimeOf(s.endTime)));
     chkinTimeout->setChecked(s.inTimeout);
     chkGridswitch->setChecked(s.gridSwitch);
     stepcob->setCurrentIndex(s.step);
@@ -504,6 +516,13 @@ void Tpertsetfm::ShowState()
     respertckb->setChecked(s.resourcesInNetwork);
     printbilix_yckb->setChecked(s.equalPrintScales);
     pertsetpage->setCurrentIndex(s.activePage);
+}
+
+void Tpertsetfm::ShowEndTime()
+{
+    pages_.UpdateEndTime();
+    const TDateTime end = pages_.State().endTime;
+    endtimedtp->setDateTime(QDateTime(DateOf(end), TimeOf(end)));
 }
 
 void Tpertsetfm::VariantClicked(bool screen)

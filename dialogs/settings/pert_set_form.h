@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +51,7 @@ public:
     QDateEdit* StartDatedtp;
     QTimeEdit* StartTimedtp;
     QComboBox* cbbDateShowmode;
+    QDateTimeEdit* endtimedtp;
     QLineEdit* gongqiedit;
     QCheckBox* chkinTimeout;
     QCheckBox* chkGridswitch;
@@ -85,6 +87,7 @@ private:
     void VariantClicked(bool screen);
     void FontClicked(int font);
     void ShowVariantPanels();
+    void ShowEndTime();
     void ShowState();
 
     TPertSetPages pages_;

@@ -82,6 +82,7 @@ void TPertSetPages::FormCreate()
 
     LoadGeneralSettings();
     ShowTotalDuration();
+    UpdateEndTime();
 
     // The radio buttons follow the plan's flag; the working colours stay as loaded.
     state_.screenVariant = record.activemetrics.useScreenColors != 0;
@@ -405,6 +406,11 @@ void TPertSetPages::LoadStartTime(const pertgra& record)
 }
 
 void TPertSetPages::StoreStartTime(pertgra& record) const { record.starttime = DateTimeToTimeValue(GetStartMoment()); }
+
+void TPertSetPages::UpdateEndTime()
+{
+    state_.endTime = plan_->GetSpanFinishDate(GetStartMoment(), plan_->GetProjectEnd(false));
+}
 
 void TPertSetPages::ShowTotalDuration()
 {

@@ -78,6 +78,8 @@ public:
     void SetStartPickers(TDateTime moment);
     void LoadStartTime(const pertgra& record);
     void StoreStartTime(pertgra& record) const;
+    // endtimedtp: the working-day length of the plan from the start moment shown.
+    void UpdateEndTime();
     void ShowTotalDuration();
     // "含休息日" clicked: the total in calendar or working days.
     void InTimeoutClicked();

@@ -158,6 +158,7 @@ struct TPertSetState {
     TZkFont rulerTitleFont;      // scalenamefontdlg
     TZkFont rulerScaleFont;      // scalefontdlg
     UnicodeString totalDuration; // gongqiedit
+    TDateTime endTime = 0;       // endtimedtp
 
     // The Gantt page (filled and stored by its own page routines).
     UnicodeString ganttName;

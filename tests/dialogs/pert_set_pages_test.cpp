@@ -11,6 +11,7 @@
 #include "plan/pertgra.h"
 #include "plan/settings_records.h"
 #include "platform/messagebox.h"
+#include "tests/plan/plan_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,31 @@ TEST(TimePage, StartIsCutToTheHourAndKeptInsideTheSecondsRange)
     d.s().startDate = -1e7;
     d.pages.StoreStartTime(r);
     EXPECT_EQ(std::floor(TZkTime::SecondsToDateTime(r.starttime)), EarliestStartDate());
+}
+
+TEST(TimePage, EndTimeAndTotalFollowTheWorkingLength)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(2);
+    b.Work(0, 1, 3.0);
+    plan.RenumberAndRecalculate();
+    TPertSetPages pages('t', &plan);
+    pages.FormCreate();
+    EXPECT_EQ(pages.State().totalDuration, u"3");
+    const TDateTime start = std::floor(TZkTime::SecondsToDateTime(plan.GetProjectStart())) + 10.0;
+    for (const bool inTimeout : {false, true}) {
+        pages.State().inTimeout = inTimeout;
+        pages.SetStartPickers(start);
+        pages.UpdateEndTime();
+        // One second before the end of the third working day.
+        EXPECT_NEAR(pages.State().endTime, start + 3.0 - 1.0 / 86400.0, 1e-7) << inTimeout;
+    }
+
+    Tpertgra empty;
+    TPertSetPages none('t', &empty);
+    none.FormCreate();
+    EXPECT_EQ(none.State().totalDuration, u"0");
 }
 
 TEST(TimePage, StepItemsAndTheGanttViewFrame)
