@@ -45,6 +45,9 @@ struct Plan {
         b.Work(0, 1, 10);
         b.Work(1, 2, 20);
         b.Schedule();
+        // The constructor's "now" gives way to the fixed start.
+        plan.progressDate = plan.GetProjectStart();
+        plan.SetDisplayRange(plan.GetProjectStart(), plan.GetProjectStart());
     }
     QDate Start() const { return DialogDateOf(SecondsToDateTime(plan.GetProjectStart())); }
 };
@@ -125,10 +128,10 @@ TEST(TimeParameterDialog, TheSwitchEnablesTheGroupsAndOkStores)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("时间参数设置"));
     EXPECT_FALSE(dialog.grpshowmode->isEnabled());
     EXPECT_TRUE(dialog.ESchk->isChecked());
-    QTest::mouseClick(dialog.blshowchk, Qt::LeftButton);
+    dialog.blshowchk->click();
     EXPECT_TRUE(dialog.grpshowmode->isEnabled());
-    QTest::mouseClick(dialog.LSchk, Qt::LeftButton);
-    QTest::mouseClick(dialog.chkShowdate, Qt::LeftButton);
+    dialog.LSchk->click();
+    dialog.chkShowdate->click();
     EXPECT_EQ(plan.showWorkTimeData, 0); // nothing before OK
     QTest::mouseClick(dialog.btnok, Qt::LeftButton);
     EXPECT_EQ(plan.showWorkTimeData, 1);
@@ -153,7 +156,7 @@ TEST(ProgressLineDialog, ABadWidthKeepsTheDialogOpenAndStoresNothing)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(p.plan.progressDate, p.plan.GetProjectStart());
     dialog.edtPrgWidth->setText(QStringLiteral("4"));
-    QTest::mouseClick(dialog.chkvline, Qt::LeftButton);
+    dialog.chkvline->click();
     QTest::mouseClick(dialog.btnok, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(p.plan.progressDate, p.plan.GetProjectStart() + 6 * 86400);
