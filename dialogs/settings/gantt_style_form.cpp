@@ -69,6 +69,8 @@ TfmGanttStyleSet::TfmGanttStyleSet(QWidget* owner, Tpertgra* plan, TGanttgraStyl
     sgGanttText->horizontalHeader()->hide();
     sgGanttText->verticalHeader()->hide();
     sgGanttText->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgGanttText->verticalHeader()->setDefaultSectionSize(21);
+    sgGanttText->setMinimumSize(365, 179);
     cbbGanttdata = new QComboBox(tabGanttText);
     cbbGanttdata->setFrame(false);
     cbbGanttdata->hide();

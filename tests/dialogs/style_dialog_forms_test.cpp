@@ -14,6 +14,7 @@
 #include "file/plan_file.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
+#include "tests/app/form_shots.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
@@ -206,6 +207,27 @@ TEST(BarStyleDialog, AHeightThatIsNoWholeNumberKeepsItOpen)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{platform::Utf16ToUtf8(msg::EnterOneInteger)});
     EXPECT_EQ(style.Height, 6.5);
+}
+
+// Pictures of the five dialogs under test-output/, for looking at.
+TEST(StyleDialogs, PicturesForLooking)
+{
+    testsupport::EnsureQtApp();
+    Plan p;
+    TPertHeader header(&p.plan);
+    TGanttgraStyle style;
+    Tfmtimeset rest(nullptr, &p.plan);
+    Tfmscalebiliset scale(nullptr, &p.plan, nullptr);
+    TTimedatasetFm times(nullptr, &p.plan);
+    Tvanguardlinesetfm progress(nullptr, &header);
+    TfmGanttStyleSet bar(nullptr, &p.plan, &style);
+    EXPECT_TRUE(SaveFormShot(rest, "dialog_rest_days.png"));
+    EXPECT_TRUE(SaveFormShot(scale, "dialog_ruler_scale.png"));
+    EXPECT_TRUE(SaveFormShot(times, "dialog_time_parameters.png"));
+    EXPECT_TRUE(SaveFormShot(progress, "dialog_progress_line.png"));
+    EXPECT_TRUE(SaveFormShot(bar, "dialog_bar_texts.png"));
+    bar.pgcGanttset->setCurrentIndex(0);
+    EXPECT_TRUE(SaveFormShot(bar, "dialog_bar_style.png"));
 }
 
 } // namespace
