@@ -8,6 +8,7 @@
 #include "core/record_io.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
+#include "tests/app/form_shots.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <QTest>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -49,6 +51,18 @@ TEST(PropertyDialog, OkStoresTheEditsAndCancelStoresNothing)
         } else {
             EXPECT_TRUE(plan.IsEqual(before.get()));
         }
+    }
+}
+
+TEST(PropertyDialog, EveryPageIsDrawn)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    Tpertsetfm dialog(nullptr, 'w', &plan);
+    dialog.show();
+    for (int page = 0; page < kPageCount; ++page) {
+        dialog.pertsetpage->setCurrentIndex(page);
+        EXPECT_TRUE(SaveFormShot(dialog, "property_dialog_page" + std::to_string(page) + ".png")) << page;
     }
 }
 
