@@ -4,9 +4,15 @@
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "dialogs/calendar/rest_day_form.h"
+#include "dialogs/calendar/ruler_scale_form.h"
+#include "dialogs/settings/gantt_style_form.h"
 #include "dialogs/settings/pert_set_form.h"
+#include "dialogs/settings/progress_line_form.h"
+#include "dialogs/settings/time_data_form.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "model/workdata.h"
 #include "platform/cursor.h"
 #include "platform/datetime.h"
 #include "platform/messagebox.h"
@@ -16,6 +22,7 @@
 #include "platform/screen_canvas.h"
 #include "platform/text.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -422,11 +429,22 @@ void Tpertfm::RelayoutAndRedraw()
 void Tpertfm::RecomputeAndRedraw()
 {
     if (!plan_) return;
+    RecomputeWithoutUndo();
+    undo_.PushIfChanged(*plan_);
+}
+
+void Tpertfm::RecomputeWithoutUndo()
+{
+    if (!plan_) return;
     plan_->RenumberAndRecalculate();
     plan_->RecalculateAndRefresh(PlainContext());
     RedrawDocument();
     RepaintPaintBox();
-    undo_.PushIfChanged(*plan_);
+}
+
+void Tpertfm::RecordUndoIfChanged()
+{
+    if (plan_) undo_.PushIfChanged(*plan_);
 }
 
 // ---- undo ----
@@ -772,4 +790,77 @@ void TpertfmCtr::ShowPropertyDialog(Tpertfm* window, char page)
     // redraws and records the undo step.
     if (confirmed) window->RecomputeAndRedraw();
     window->RepaintPaintBox();
+}
+
+void TpertfmCtr::ShowRestDayDialog(Tpertfm* window)
+{
+    if (!window || !window->GetPlan()) return;
+    bool confirmed = false;
+    {
+        Tfmtimeset dialog(window, window->GetPlan());
+        confirmed = dialog.exec() == QDialog::Accepted;
+    }
+    if (confirmed) window->RecomputeAndRedraw();
+}
+
+void TpertfmCtr::ShowRulerScaleDialog(Tpertfm* window)
+{
+    if (!window || !window->GetPlan()) return;
+    bool confirmed = false;
+    {
+        // Stretch and compress show their scale in the window at once.
+        Tfmscalebiliset dialog(window, window->GetPlan(), [window] { window->RecomputeWithoutUndo(); });
+        confirmed = dialog.exec() == QDialog::Accepted;
+    }
+    if (confirmed) window->RecomputeAndRedraw();
+    window->RepaintPaintBox();
+}
+
+void TpertfmCtr::ShowTimeDataDialog(Tpertfm* window)
+{
+    if (!window || !window->GetPlan()) return;
+    {
+        TTimedatasetFm dialog(window, window->GetPlan());
+        dialog.exec();
+    }
+    // Whichever button closed it: Cancel leaves the plan as it was, and the
+    // recompute then records nothing.
+    window->RecomputeAndRedraw();
+}
+
+void TpertfmCtr::ShowProgressLineDialog(Tpertfm* window)
+{
+    if (!window || !window->GetPlan()) return;
+    bool confirmed = false;
+    {
+        Tvanguardlinesetfm dialog(window, window->GetHeader());
+        confirmed = dialog.exec() == QDialog::Accepted;
+    }
+    if (!confirmed) return;
+    window->RelayoutAndRedraw();
+    window->RecordUndoIfChanged();
+}
+
+void TpertfmCtr::ShowSelectedBarStyleDialog(Tpertfm* window)
+{
+    Tpertgra* plan = window ? window->GetPlan() : nullptr;
+    if (!plan) return;
+    const std::vector<Tedge*> works = plan->GetSelectedWorks();
+    if (works.empty() || !works.front()->GetWorkdata()) return;
+    TGanttgraStyle copy = works.front()->GetWorkdata()->ownBarStyle.Get();
+    bool confirmed = false;
+    bool own = false;
+    {
+        TfmGanttStyleSet dialog(window, plan, &copy);
+        dialog.setWindowTitle(QStringLiteral("自定义横道图样式"));
+        dialog.pgcGanttset->setCurrentIndex(0);
+        dialog.chkCusganttstyle->setChecked(true);
+        dialog.chkCusganttstyle->show();
+        confirmed = dialog.exec() == QDialog::Accepted;
+        own = dialog.chkCusganttstyle->isChecked();
+    }
+    if (!confirmed) return;
+    for (Tedge* work : works)
+        if (work->GetWorkdata()) work->SetOwnGanttStyle(own, copy);
+    window->RecomputeAndRedraw();
 }

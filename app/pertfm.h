@@ -111,6 +111,11 @@ public:
     // Renumbers, recalculates, lays out, redraws and repaints; records a
     // snapshot when the plan differs from the newest one.
     void RecomputeAndRedraw();
+    // The same without the undo snapshot: for a dialog that changes the plan
+    // while it is open and may still be cancelled.
+    void RecomputeWithoutUndo();
+    // Records a snapshot when the plan differs from the newest one.
+    void RecordUndoIfChanged();
     // ---- work table ----
     // Defined in app/pertfm_work_table.cpp.
     // Shows the work table panel, filled (never beside the Gantt chart, which
@@ -289,4 +294,13 @@ private:
 class TpertfmCtr {
 public:
     static void ShowPropertyDialog(Tpertfm* window, char page);
+    // The style dialogs of the window's plan; each recomputes or lays out and
+    // redraws the window afterwards as the dialog needs.
+    static void ShowRestDayDialog(Tpertfm* window);
+    static void ShowRulerScaleDialog(Tpertfm* window);
+    static void ShowTimeDataDialog(Tpertfm* window);
+    static void ShowProgressLineDialog(Tpertfm* window);
+    // The bar-style dialog on a copy of the first selected work's own style;
+    // OK gives every selected work the copy and the own-style flag.
+    static void ShowSelectedBarStyleDialog(Tpertfm* window);
 };

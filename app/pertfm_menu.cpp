@@ -71,11 +71,13 @@ void Tpertfm::BuildPopupMenu()
             [this] { chkWorklinepopmClick(); });
     connect(entry(checks, "chkLogpopm", QStringLiteral("多余逻辑关系检查"), true), &QAction::triggered, this,
             [this] { chkLogpopmClick(); });
-    entry(m, "pertcanshupopm", QStringLiteral("时间参数"), false);
+    connect(entry(m, "pertcanshupopm", QStringLiteral("时间参数"), true), &QAction::triggered, this,
+            [this] { TpertfmCtr::ShowTimeDataDialog(this); });
     QMenu* bars = submenu(m, "GanttbarTextmenu", QStringLiteral("条形图与文本"), true);
     connect(entry(bars, "N6", QStringLiteral("整体设置"), true), &QAction::triggered, this,
             [this] { TpertfmCtr::ShowPropertyDialog(this, 'n'); });
-    entry(bars, "popSetselganttstyle", QStringLiteral("设置选择的工作"), false);
+    connect(entry(bars, "popSetselganttstyle", QStringLiteral("设置选择的工作"), true), &QAction::triggered, this,
+            [this] { TpertfmCtr::ShowSelectedBarStyleDialog(this); });
     entry(m, "ShowGattdatamenu", QStringLiteral("自定义横道图列"), false);
     separator(m, "N4");
     connect(entry(m, "ShowLogpopm", QStringLiteral("显示关系连线"), true), &QAction::triggered, this,

@@ -327,9 +327,12 @@ void Tpertmainfm::BuildMenus()
         // The button's click; the entry's own check mark turns as it is triggered.
         {&M::menugridswitch, "menugridswitch", u"时间设置", nullptr, [](M& m) { m.gridswitchbtn->click(); },
          kCheckable},
-        {&M::menuTimeout, "menuTimeout", u"休息日设置", nullptr, nullptr, kLater},
-        {&M::Menuscalebiliset, "Menuscalebiliset", u"标尺比例设置", nullptr, nullptr, kLater},
-        {&M::jindumenu, "jindumenu", u"进度", nullptr, nullptr, kLater},
+        {&M::menuTimeout, "menuTimeout", u"休息日设置", nullptr,
+         [](M& m) { m.OpenDocumentDialog(&TpertfmCtr::ShowRestDayDialog); }, kReady},
+        {&M::Menuscalebiliset, "Menuscalebiliset", u"标尺比例设置", nullptr,
+         [](M& m) { m.OpenDocumentDialog(&TpertfmCtr::ShowRulerScaleDialog); }, kReady},
+        {&M::jindumenu, "jindumenu", u"进度", nullptr,
+         [](M& m) { m.OpenDocumentDialog(&TpertfmCtr::ShowProgressLineDialog); }, kReady},
         {},
         {&M::MenuShowPert, "MenuShowPert", u"显示网络图", nullptr, [](M& m) { m.controller_.ShowView(m, 1); }, kReady},
         {&M::MenuShowGantt, "MenuShowGantt", u"显示横道图", nullptr, [](M& m) { m.controller_.ShowView(m, 0); },
@@ -448,7 +451,8 @@ void Tpertmainfm::BuildToolBars()
     static const TButtonEntry kShow[] = {
         {&M::btnRes, "btnRes", u"资源管理", nullptr, nullptr,
          [](M& m) { m.Respopm->popup(m.btnRes->mapToGlobal(QPoint(0, m.btnRes->height()))); }, kReady},
-        {&M::jindubut, "jindubut", u"进度", nullptr, nullptr, nullptr, kLater},
+        {&M::jindubut, "jindubut", u"进度", nullptr, nullptr,
+         [](M& m) { m.OpenDocumentDialog(&TpertfmCtr::ShowProgressLineDialog); }, kReady},
         {&M::gridswitchbtn, "gridswitchbtn", u"时间设置", nullptr, nullptr, [](M& m) { m.ShowPropertyPage('t'); },
          kReady},
         {&M::Pertsetbut, "Pertsetbut", u"设置", nullptr, nullptr, [](M& m) { m.ShowSettingsPage(0); }, kReady},
@@ -691,6 +695,12 @@ TDocumentSide* Tpertmainfm::GetActiveDocument()
 }
 
 void Tpertmainfm::ShowSettingsPage(int page) { ShowPropertyPage(page == 8 ? 'p' : 'n'); }
+
+void Tpertmainfm::OpenDocumentDialog(void (*open)(Tpertfm*))
+{
+    QMdiSubWindow* window = mdiArea_->currentSubWindow();
+    if (auto* document = window ? qobject_cast<Tpertfm*>(window->widget()) : nullptr) open(document);
+}
 
 void Tpertmainfm::ShowPropertyPage(char letter)
 {

@@ -231,6 +231,8 @@ private:
     void ShowAbout();
     // The property dialog of the active document window on the page of the letter.
     void ShowPropertyPage(char letter);
+    // Runs a dialog of the active document window; nothing without one.
+    void OpenDocumentDialog(void (*open)(Tpertfm*));
     // Connects an action or button to a guarded slot.
     void On(QAction* action, std::function<void()> slot);
     void On(QToolButton* button, std::function<void()> slot);

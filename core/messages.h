@@ -124,3 +124,12 @@ inline constexpr char16_t EnterOneNumber[] = u"请输入一个数字";
 // A number field given a text that is not all digits.
 inline constexpr char16_t EnterOneInteger[] = u"请输入一个整数";
 } // namespace msg
+
+// The rest-day, ruler-scale and bar-style dialogs.
+namespace msg {
+inline constexpr char16_t BadTimeInput[] = u"输入的时间有误！";
+inline constexpr char16_t ChooseRestDateFirst[] = u"请先选择要删除的时间！";
+inline constexpr char16_t EndAfterStart[] = u"结束时间要大于开始时间！";
+inline constexpr char16_t ChooseRangeFirst[] = u"请先选择一组时间！";
+inline constexpr char16_t AskDelete[] = u"真的要删除吗?";
+} // namespace msg

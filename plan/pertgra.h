@@ -156,7 +156,13 @@ public:
     TPrjCalendar GetCalendar() const;
     void SetCalendar(const TPrjCalendar& calendar);
     void GetDisplayRange(std::int32_t& start, std::int32_t& end) const;
+    // Stores the range; the days before and after it get the scale 0 in a new
+    // scale list of the current view (an empty range stores none and clears
+    // the scale list). The second form lays them over a copy of the base list.
     void SetDisplayRange(std::int32_t start, std::int32_t end);
+    void SetDisplayRange(std::int32_t start, std::int32_t end, const Tlistdurinterval_x& base);
+    // True when it gave the days outside the display range the scale 0.
+    bool HideOutsideDisplayRange(Tlistdurinterval_x& scale) const;
     void SetRestDays(const TPertTime_out& list);
     std::vector<Ttimeintval> GetRestDays() const;
     std::vector<std::int32_t> GetRestDayValues() const;

@@ -8,6 +8,8 @@
 #include "model/vertex.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 void Tpertgra::SetProjectStart(const TZkTime& start) { projectStart = start.GetSeconds(); }
 
@@ -36,8 +38,49 @@ void Tpertgra::GetDisplayRange(std::int32_t& start, std::int32_t& end) const
 
 void Tpertgra::SetDisplayRange(std::int32_t start, std::int32_t end)
 {
+    if (start >= end) {
+        displayRangeStart = projectStart;
+        displayRangeEnd = projectStart;
+        SetScaleIntervals(Tlistdurinterval_x());
+        return;
+    }
     displayRangeStart = start;
     displayRangeEnd = end;
+    Tlistdurinterval_x scale;
+    if (HideOutsideDisplayRange(scale)) SetScaleIntervals(scale);
+}
+
+void Tpertgra::SetDisplayRange(std::int32_t start, std::int32_t end, const Tlistdurinterval_x& base)
+{
+    if (start >= end) {
+        SetDisplayRange(start, end);
+        return;
+    }
+    displayRangeStart = start;
+    displayRangeEnd = end;
+    Tlistdurinterval_x scale = base;
+    // Ranges hidden for an earlier display range go; the others stay.
+    std::erase_if(scale.intervals, [](const Tdurinterval_x& r) { return r.scale == 0.0; });
+    HideOutsideDisplayRange(scale);
+    SetScaleIntervals(scale);
+}
+
+bool Tpertgra::HideOutsideDisplayRange(Tlistdurinterval_x& scale) const
+{
+    bool hidden = false;
+    if (static_cast<std::int64_t>(displayRangeStart) - 1 > projectStart) {
+        scale.SetScale(DateToDayOffset(SecondsToDateTime(projectStart)),
+                       DateToDayOffset(SecondsToDateTime(displayRangeStart - 1)), 0.0);
+        hidden = true;
+    }
+    const std::int32_t next = displayRangeEnd < INT32_MAX ? displayRangeEnd + 1 : displayRangeEnd;
+    const double after = DateToDayOffset(SecondsToDateTime(next));
+    const double length = GetCalendarLength();
+    if (after < length) {
+        scale.SetScale(after, length, 0.0);
+        hidden = true;
+    }
+    return hidden;
 }
 
 void Tpertgra::SetRestDays(const TPertTime_out& list)

@@ -132,6 +132,12 @@ void AddShowDataToStrings(std::vector<UnicodeString>& lines, const TShowDataList
     for (const TGanttShowData& item : list) lines.push_back(item.GetText());
 }
 
+void InsertShowDataItem(TShowDataList& list, int position, const TGanttShowData& item)
+{
+    if (position >= 0 && position < static_cast<int>(list.size())) list.insert(list.begin() + position, item);
+    else list.push_back(item);
+}
+
 void SetShowDataItemAt(TShowDataList& list, int position, const TGanttShowData& item)
 {
     if (position >= 0 && position < static_cast<int>(list.size())) list[static_cast<std::size_t>(position)] = item;

@@ -53,6 +53,8 @@ inline constexpr char16_t kNewCustomInfoTitle[] = u"新自定义信息";
 int IndexOfShowData(const TGanttShowData& item, const TShowDataList& list);
 // One line per item, its joined texts; lines already there stay.
 void AddShowDataToStrings(std::vector<UnicodeString>& lines, const TShowDataList& list);
+// Inserts a copy before the item at the position; a position outside the list appends it.
+void InsertShowDataItem(TShowDataList& list, int position, const TGanttShowData& item);
 // Replaces the item at the position, or appends when the position is outside the list.
 void SetShowDataItemAt(TShowDataList& list, int position, const TGanttShowData& item);
 TShowDataList GetShownShowDataItems(const TShowDataList& list);
