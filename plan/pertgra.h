@@ -247,6 +247,16 @@ public:
     // Removes a custom information item from the Gantt chart's columns and from
     // every work, child plans included.
     void RemoveCustomInfo(std::int32_t index);
+    // The names of the groups, in ascending group number: one per number that
+    // some work names with a non-blank name, the first such name walked.
+    std::vector<UnicodeString> GetGroups() const;
+    // Appends each distinct trimmed value of the item over the listed works,
+    // in first-seen order; entries already in the list count as found.
+    void GetCustomInfoValues(std::vector<UnicodeString>& values, int index) const;
+    // Every work whose trimmed value of the item is among the trimmed values
+    // gets the group of its first position (plus one) and an empty group name;
+    // with the flag the works of its child plan get the same.
+    void GroupWorksByCustomInfo(int index, const std::vector<UnicodeString>& values, int withChildPlans);
 
     // ---- adding works relative to works and nodes ----
     // Defined in plan/plan_add_works.cpp.
