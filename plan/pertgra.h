@@ -307,6 +307,27 @@ public:
     // rows between; a new row below the upper one when all are taken.
     std::int32_t ChooseRowBetweenNodes(Tvertex* start, Tvertex* end, const Tedge* work, const TPosition2D& point);
 
+    // ---- inserting another plan and replacing a work by a plan ----
+    // Defined in plan/insert_plan.cpp.
+    // Each moves a copy of the source plan's nodes and works into this plan
+    // and selects the moved works; the source stays as it was. A source
+    // without nodes inserts nothing: an empty list, or 0.
+    // At the node: the copy's source nodes merge into it, the moved works are
+    // placed from the row on and returned ordered by start.
+    std::vector<Tedge*> InsertPlanAtNode(Tvertex* node, std::int32_t row, const Tpertgra* source);
+    // Unconnected, in the rows at the point's y; 1. The caller renumbers,
+    // recalculates and refreshes.
+    std::int32_t InsertPlanAtPoint(const TPosition2D& point, const Tpertgra* source);
+    // The copy's earliest and latest nodes take the places of the work's start
+    // and end node, and the work is deleted; 1, or 0 for a null work.
+    std::int32_t ReplaceWorkWithPlan(Tedge* work, const Tpertgra* source);
+
+private:
+    // Moves the nodes of a copy (with their works) into this plan, leaving the
+    // copy empty, and selects the moved works; the nodes in the copy's order.
+    std::vector<Tvertex*> TakeNodesOf(Tpertgra& copy);
+
+public:
     // ---- resources of the works ----
     // Defined in plan/plan_work_resources.cpp.
     void GetWorkResourceList(std::vector<Trecsource*>& list) const;
