@@ -327,6 +327,26 @@ private:
     // copy empty, and selects the moved works; the nodes in the copy's order.
     std::vector<Tvertex*> TakeNodesOf(Tpertgra& copy);
 
+    // ---- flow lines ----
+    // Defined in plan/flow_lines.cpp.
+public:
+    // True when the plan is one plain chain: one work leaving each node, none
+    // a dummy, milestone, auxiliary or split work, one start and one end.
+    bool IsSingleChain() const;
+    static void AppendWorkNameSuffix(std::vector<Tedge*> works, std::string suffix);
+    // Adds one section of a flow line: a copy of the section's works starting
+    // where the previous section's first work ends, tied to the previous
+    // section's works; returns the new works in chain order. Nothing (an
+    // empty list) unless both lists hold the same number of works, one or
+    // more, the previous ones this plan's, and the ties close no loop.
+    std::vector<Tedge*> GenerateFlowLine(std::vector<Tedge*> previous, std::vector<Tedge*> section, std::int32_t row,
+                                         bool splitEnds);
+
+private:
+    // True when the previous section's works are this plan's and tying a new
+    // section to them closes no loop.
+    bool TiesKeepNetworkOpen(const std::vector<Tedge*>& previous) const;
+
 public:
     // ---- resources of the works ----
     // Defined in plan/plan_work_resources.cpp.
