@@ -404,7 +404,8 @@ public:
     // Group number and name, and of the child plan's works with the flag.
     void SetGroup(std::int32_t number, const std::string& name, bool withChildPlan);
     // Groups by the text of a custom information item: the position of the
-    // first equal value plus one, with an empty name; nothing without one.
+    // first value equal to it, both trimmed, plus one, with an empty name;
+    // nothing without one.
     void SetGroupByCustomInfo(std::int32_t index, const std::vector<UnicodeString>& values, bool withChildPlan);
     void MoveTimeDataLabel(std::int32_t dx, std::int32_t dy);
     // Line width in width units, the name font, and the labels of the line.

@@ -4,6 +4,7 @@
 
 #include "model/workdata.h"
 #include "plan/pertgra.h"
+#include "platform/text.h"
 #include "styles/show_data.h"
 
 void Tedge::SetGroup(std::int32_t number, const std::string& name, bool withChildPlan)
@@ -18,9 +19,10 @@ void Tedge::SetGroup(std::int32_t number, const std::string& name, bool withChil
 
 void Tedge::SetGroupByCustomInfo(std::int32_t index, const std::vector<UnicodeString>& values, bool withChildPlan)
 {
-    const UnicodeString text = workdata_->GetCustomInfo(index).GetText();
+    // Values typed with blanks around them name the same group as without.
+    const UnicodeString text = platform::Trim(workdata_->GetCustomInfo(index).GetText());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (values[i] == text) {
+        if (platform::Trim(values[i]) == text) {
             SetGroup(static_cast<std::int32_t>(i + 1), std::string(), withChildPlan);
             return;
         }

@@ -255,6 +255,16 @@ public:
     // Removes a custom information item from the Gantt chart's columns and from
     // every work, child plans included.
     void RemoveCustomInfo(std::int32_t index);
+    // The names of the groups, in ascending group number: one per number that
+    // some work names with a non-blank name, the first such name walked.
+    std::vector<UnicodeString> GetGroups() const;
+    // Appends each distinct trimmed value of the item over the listed works,
+    // in first-seen order; entries already in the list count as found.
+    void GetCustomInfoValues(std::vector<UnicodeString>& values, int index) const;
+    // Every work whose trimmed value of the item is among the trimmed values
+    // gets the group of its first position (plus one) and an empty group name;
+    // with the flag the works of its child plan get the same.
+    void GroupWorksByCustomInfo(int index, const std::vector<UnicodeString>& values, int withChildPlans);
 
     // ---- adding works relative to works and nodes ----
     // Defined in plan/plan_add_works.cpp.
@@ -309,6 +319,47 @@ public:
     // rows between; a new row below the upper one when all are taken.
     std::int32_t ChooseRowBetweenNodes(Tvertex* start, Tvertex* end, const Tedge* work, const TPosition2D& point);
 
+    // ---- inserting another plan and replacing a work by a plan ----
+    // Defined in plan/insert_plan.cpp.
+    // Each moves a copy of the source plan's nodes and works into this plan
+    // and selects the moved works; the source stays as it was. A source
+    // without nodes inserts nothing: an empty list, or 0.
+    // At the node: the copy's source nodes merge into it, the moved works are
+    // placed from the row on and returned ordered by start.
+    std::vector<Tedge*> InsertPlanAtNode(Tvertex* node, std::int32_t row, const Tpertgra* source);
+    // Unconnected, in the rows at the point's y; 1. The caller renumbers,
+    // recalculates and refreshes.
+    std::int32_t InsertPlanAtPoint(const TPosition2D& point, const Tpertgra* source);
+    // The copy's earliest and latest nodes take the places of the work's start
+    // and end node, and the work is deleted; 1, or 0 for a null work.
+    std::int32_t ReplaceWorkWithPlan(Tedge* work, const Tpertgra* source);
+
+private:
+    // Moves the nodes of a copy (with their works) into this plan, leaving the
+    // copy empty, and selects the moved works; the nodes in the copy's order.
+    std::vector<Tvertex*> TakeNodesOf(Tpertgra& copy);
+
+    // ---- flow lines ----
+    // Defined in plan/flow_lines.cpp.
+public:
+    // True when the plan is one plain chain: one work leaving each node, none
+    // a dummy, milestone, auxiliary or split work, one start and one end.
+    bool IsSingleChain() const;
+    static void AppendWorkNameSuffix(std::vector<Tedge*> works, std::string suffix);
+    // Adds one section of a flow line: a copy of the section's works starting
+    // where the previous section's first work ends, tied to the previous
+    // section's works; returns the new works in chain order. Nothing (an
+    // empty list) unless both lists hold the same number of works, one or
+    // more, the previous ones this plan's, and the ties close no loop.
+    std::vector<Tedge*> GenerateFlowLine(std::vector<Tedge*> previous, std::vector<Tedge*> section, std::int32_t row,
+                                         bool splitEnds);
+
+private:
+    // True when the previous section's works are this plan's and tying a new
+    // section to them closes no loop.
+    bool TiesKeepNetworkOpen(const std::vector<Tedge*>& previous) const;
+
+public:
     // ---- resources of the works ----
     // Defined in plan/plan_work_resources.cpp.
     void GetWorkResourceList(std::vector<Trecsource*>& list) const;

@@ -254,4 +254,13 @@ UnicodeString Utf8ToUtf16(const std::string& text)
 std::string Utf8ToGbk(const std::string& utf8) { return Utf16ToGbk(Utf8ToUtf16(utf8)); }
 std::string GbkToUtf8(const std::string& gbk) { return Utf16ToUtf8(GbkToUtf16(gbk)); }
 
+UnicodeString Trim(const UnicodeString& text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && text[first] <= u' ') ++first;
+    while (last > first && text[last - 1] <= u' ') --last;
+    return text.substr(first, last - first);
+}
+
 } // namespace platform

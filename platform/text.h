@@ -24,4 +24,8 @@ UnicodeString Utf8ToUtf16(const std::string& text);
 std::string Utf8ToGbk(const std::string& utf8);
 std::string GbkToUtf8(const std::string& gbk);
 
+// The text without leading and trailing blanks and control characters (every
+// character up to the space).
+UnicodeString Trim(const UnicodeString& text);
+
 } // namespace platform

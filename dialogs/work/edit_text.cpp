@@ -1,17 +1,11 @@
 #include "dialogs/work/edit_text.h"
 
 #include "core/record_io.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
-UnicodeString TrimBlanks(const UnicodeString& text)
-{
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && text[first] <= u' ') ++first;
-    while (last > first && text[last - 1] <= u' ') --last;
-    return text.substr(first, last - first);
-}
+UnicodeString TrimBlanks(const UnicodeString& text) { return platform::Trim(text); }
 
 std::string AutoSearchText(const UnicodeString& text) { return ConvertToStdString(TrimBlanks(text)); }
 

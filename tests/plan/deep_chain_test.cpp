@@ -12,6 +12,7 @@
 #include <pthread.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -131,6 +132,20 @@ TEST(DeepChain, StructuralEditsAndDropsOnASmallStack)
          [](Tpertgra& p, PlanBuilder&, std::vector<Tedge*>& w) {
              Tworkdata d;
              EXPECT_EQ(p.AddParallelWork(w[0], &d), 1);
+         }},
+        {"paste the chain at its first node",
+         [](Tpertgra& p, PlanBuilder& b, std::vector<Tedge*>&) {
+             const std::unique_ptr<Tpertgra> source(p.Clone());
+             EXPECT_EQ(p.InsertPlanAtNode(b.n[0], 0, source.get()).size(), static_cast<std::size_t>(N));
+         }},
+        {"replace the middle work by a plan",
+         [](Tpertgra& p, PlanBuilder&, std::vector<Tedge*>& w) {
+             Tpertgra source;
+             PlanBuilder sb(source);
+             sb.Nodes(3);
+             sb.Work(0, 1, 5), sb.Work(1, 2, 5);
+             source.RenumberAndRecalculate();
+             EXPECT_EQ(p.ReplaceWorkWithPlan(w[N / 2], &source), 1);
          }},
         {"add from the last node back to the first refused",
          [](Tpertgra& p, PlanBuilder& b, std::vector<Tedge*>&) {
