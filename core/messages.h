@@ -116,3 +116,15 @@ inline constexpr char16_t AskSaveEditedResources[] = u"当前编辑的资源已�
 inline constexpr char16_t AskDeleteCustomInfo[] = u"真的要删除“";
 inline constexpr char16_t AskDeleteCustomInfoEnd[] = u"”吗？所有工作中该信息都会被删除！";
 } // namespace msg
+
+// The work information dialog.
+namespace msg {
+inline constexpr char16_t WorkDialogEnterNumber[] = u"请输入一个数字";
+inline constexpr char16_t CompletionAbove100[] = u"完成率不能大于100！";
+inline constexpr char16_t FinishBeforeStart[] = u"完成时间不能小于开始时间！";
+inline constexpr char16_t DurationEmpty[] = u"持续时间不能为空！";
+inline constexpr char16_t MilestoneInEmptyPlan[] = u"不能在空的计划中添加里程碑！";
+inline constexpr char16_t MilestoneEndNotFree[] = u"添加里程碑的后节点需悬空！";
+inline constexpr char16_t MilestoneNotBesideWork[] = u"不能添加里程碑！";
+inline constexpr char16_t BadTimeInput[] = u"输入的时间有误！";
+} // namespace msg
