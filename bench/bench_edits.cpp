@@ -4,7 +4,8 @@
 // back, so every iteration meets the same plan and pushes as far.
 //
 // And the structural edits of the mouse (a node dropped on a node, a work's
-// end dropped on a node, a work moved to another row, a delete, a cut) from
+// end dropped on a node, a work moved to another row, a delete, a cut, a work
+// added before, after or parallel to a work or at a node) from
 // the release to the repainted window image (BM_EditToScreen): each iteration
 // edits a fresh copy of the plan, made outside the timing.
 #include "plan_generator.h"
@@ -267,6 +268,34 @@ TStructuralEdit CutEdit()
     };
 }
 
+// A work of five days added before (b), after (a) or parallel to (p) the
+// target work, or at its start node (i), then the refresh its caller makes;
+// the parallel add refreshes by itself.
+TStructuralEdit AddEdit(char what)
+{
+    return [what](Tpertgra& plan, const TEditTarget& target, TPosition2D& at) {
+        Tedge* w = WorksOf(plan)[target.work];
+        at = w->GetStartNode()->GetPosition();
+        Tworkdata data;
+        data.SetDuration(5.0);
+        switch (what) {
+        case 'b':
+            if (!plan.AddWorkBefore(w, &data)) return false;
+            break;
+        case 'a':
+            if (!plan.AddWorkAfter(w, &data)) return false;
+            break;
+        case 'i':
+            if (!plan.InsertWorkAtNode(w->GetStartNode(), &data)) return false;
+            break;
+        case 'p': return plan.AddParallelWork(w, &data) == 1;
+        default: return false;
+        }
+        plan.RecalculateAndRefresh(TPertDrawMode());
+        return true;
+    };
+}
+
 std::unique_ptr<Tpertgra> LaidOutPlan(int works)
 {
     auto plan = GenerateLayeredPlan(works);
@@ -345,6 +374,26 @@ BENCHMARK_CAPTURE(BM_EditToScreen, delete, DeleteEdit())
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EditToScreen, cut, CutEdit())
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditToScreen, before, AddEdit('b'))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditToScreen, after, AddEdit('a'))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditToScreen, parallel, AddEdit('p'))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditToScreen, insert, AddEdit('i'))
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(5)

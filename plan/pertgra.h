@@ -252,6 +252,10 @@ public:
     // Defined in plan/plan_add_works.cpp.
     // Links a new work from start to end at the head of the start node's chain.
     Tedge* LinkWork(Tvertex* start, Tvertex* end, std::unique_ptr<Tedge> work);
+    // The shared step of every add: links a new work from start to end, gives
+    // it the data under the kind rules, recalculates and numbers it; its row is
+    // the caller's. Null, with nothing changed, when end comes before start
+    // (or is start): the work would close a loop.
     Tedge* CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data);
     Tedge* AddWorkAfter(Tedge* work, Tworkdata* data);
     Tedge* AddStandaloneWork(const TPosition2D& point, Tworkdata* data);
@@ -259,6 +263,43 @@ public:
     Tedge* CopyWorkAsNew(const Tedge* work);
     // True when the node is one of this plan's nodes.
     bool HoldsNode(const Tvertex* node) const;
+    // A new work with a copy of the data in series behind the work, through a
+    // new node; the network is not recalculated (flow-line generation).
+    Tedge* AppendWorkAfter(Tedge* work, const Tworkdata& data);
+    // Frees the rows from the row on and puts the works there, keeping their
+    // relative rows (insertion of a plan); nothing for an empty list.
+    void PlaceWorksAtRow(std::vector<Tedge*> works, std::int32_t row);
+    // Smallest and largest row of the works, truncated; both 0 for none.
+    static void GetRowRangeOfWorks(std::vector<Tedge*> works, std::int32_t& minRow, std::int32_t& maxRow);
+    static bool ContainsWork(std::vector<Tedge*> works, const Tedge* work);
+
+    // ---- adding works before, after and beside works and nodes ----
+    // Defined in plan/add_relative_works.cpp.
+    // None of these refreshes but AddWorkBetweenNodes; their callers refresh.
+    // Splits the node: a new node takes over its leaving works and the new work
+    // joins the two; null at a segment joint or a node of another plan.
+    Tedge* InsertWorkAtNode(Tvertex* node, Tworkdata* data);
+    // A work between the work's nodes, in a row near the line above it; 1 when
+    // added, else 0.
+    std::int32_t AddParallelWork(Tedge* work, Tworkdata* data);
+    // The work moves to the new node (already in `nodes`); the new work runs
+    // from the work's old start node to it. Null when the work leaves no node
+    // of this plan.
+    Tedge* InsertWorkBefore(Tvertex* newNode, Tedge* work, Tworkdata* data);
+    // A new work in front of the work, a segment of its own when the work is a
+    // later segment; null for a later segment without a previous one.
+    Tedge* AddWorkBefore(Tedge* work, Tworkdata* data);
+    // A new work from a new node at the data's start into the node (before),
+    // or from the node to a new node (after), in a free row near the y.
+    Tedge* AddWorkBeforeNode(Tvertex* node, Tworkdata* data, const TPosition2D& point);
+    Tedge* AddWorkAfterNode(Tvertex* node, Tworkdata* data, double y);
+    // A work from start to end with its start fitted within the end's latest
+    // time, in a row chosen near the point, then the refresh: 1; 0 with
+    // nothing changed when the work would close a loop.
+    std::int32_t AddWorkBetweenNodes(Tvertex* start, Tvertex* end, Tworkdata* data, const TPosition2D& point);
+    // The row for a work between the nodes: their own rows first, then the
+    // rows between; a new row below the upper one when all are taken.
+    std::int32_t ChooseRowBetweenNodes(Tvertex* start, Tvertex* end, const Tedge* work, const TPosition2D& point);
 
     // ---- resources of the works ----
     // Defined in plan/plan_work_resources.cpp.
@@ -664,6 +705,10 @@ public:
     std::vector<Tvertex*> GetNodesAtPoints(double x1, double x2, int row) const;
     Tvertex* FindNodeInTimeRange(double a, double b, int row) const;
     Tvertex* FindLaterNodeInWork(const Tedge* work, int row) const;
+    // For each row from lo to hi (index row - lo): whether FindWorkInRow (a, b,
+    // row, mode, work) finds a work or FindLaterNodeInWork (work, row) a node,
+    // found in one pass over the plan.
+    std::vector<bool> GetRowsTakenForWork(double a, double b, int lo, int hi, int mode, const Tedge* work) const;
     bool IsRowOccupied(int row, const Tedge* work) const;
     Tedge* FindLatestIncomingWork(const Tvertex* node) const;
     std::int32_t GetRowBelowY(const TPosition2D& p) const;

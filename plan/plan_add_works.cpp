@@ -13,6 +13,7 @@
 #include "model/workdata.h"
 
 #include <algorithm>
+#include <limits>
 
 bool Tpertgra::HoldsNode(const Tvertex* node) const
 {
@@ -33,6 +34,9 @@ Tedge* Tpertgra::LinkWork(Tvertex* start, Tvertex* end, std::unique_ptr<Tedge> w
 
 Tedge* Tpertgra::CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data)
 {
+    // A work back to a node before it would close a loop, and a looped plan
+    // saves a file that no longer opens: refused, with nothing changed.
+    if (!start || !end || !data || start == end || PathExists(end, start)) return nullptr;
     Tedge* w = LinkWork(start, end, std::make_unique<Tedge>());
     SortTopologically();
     w->ApplyWorkdata(*data, this);
@@ -115,4 +119,61 @@ Tedge* Tpertgra::CopyWorkAsNew(const Tedge* work)
     }
     first->LinkParent(parentWork, this);
     return first;
+}
+
+Tedge* Tpertgra::AppendWorkAfter(Tedge* work, const Tworkdata& data)
+{
+    if (!work || !HoldsNode(work->GetStartNode()) || !HoldsNode(work->GetEndNode())) return nullptr;
+    Tvertex* oldEnd = work->GetEndNode();
+    Tvertex* n = AddNode(std::make_unique<Tvertex>());
+    n->SetTimeRowOffset(NarrowToFloat(work->GetStartNode()->GetTime() + work->GetDuration()),
+                        static_cast<std::int32_t>(work->GetRow()), 0);
+    work->SetNodes(work->GetStartNode(), n);
+    n->SetInDegree(n->GetInDegree() + 1);
+    oldEnd->SetInDegree(oldEnd->GetInDegree() - 1);
+    auto appended = std::make_unique<Tedge>();
+    appended->SetWorkdata(data);
+    Tedge* added = LinkWork(n, oldEnd, std::move(appended));
+    added->SetWorkNumber(GetMaxWorkNumber(GetWorksByStart()) + 1);
+    SetWorkTiming(added, NarrowToFloat(n->GetTime()), NarrowToFloat(added->GetDuration()));
+    added->SetRow(work->GetRow());
+    return added;
+}
+
+void Tpertgra::GetRowRangeOfWorks(std::vector<Tedge*> works, std::int32_t& minRow, std::int32_t& maxRow)
+{
+    minRow = 0;
+    maxRow = 0;
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        const auto row = static_cast<std::int32_t>(works[i]->GetRow());
+        minRow = i == 0 ? row : std::min(minRow, row);
+        maxRow = i == 0 ? row : std::max(maxRow, row);
+    }
+}
+
+bool Tpertgra::ContainsWork(std::vector<Tedge*> works, const Tedge* work)
+{
+    return std::find(works.begin(), works.end(), work) != works.end();
+}
+
+void Tpertgra::PlaceWorksAtRow(std::vector<Tedge*> works, std::int32_t row)
+{
+    if (works.empty()) return;
+    works = SortWorksByStart(std::move(works));
+    std::int32_t minRow = 0;
+    std::int32_t maxRow = 0;
+    GetRowRangeOfWorks(works, minRow, maxRow);
+    const std::int32_t band = maxRow - minRow;
+    // Parked just below the band, each at its distance from the smallest row:
+    // the band's search meets none of them, the row insertions below move
+    // them together, and the rebase brings them back with their distances.
+    for (Tedge* w : works) w->SetRow(row + band + 1 + (static_cast<std::int32_t>(w->GetRow()) - minRow));
+    const Tedge* first = works.front();
+    const double x1 = first->GetStartNodeX(*this);
+    const double x2 = first->GetEndNodeX(*this);
+    for (std::int32_t i = 0; i <= band; ++i)
+        if (FindWorkInRow(x1, x2, row + i, 3, first)) ShiftRows(row + i, 1);
+    std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
+    for (const Tedge* w : works) smallest = std::min(smallest, static_cast<std::int32_t>(w->GetRow()));
+    for (Tedge* w : works) w->SetRow(std::max(0, static_cast<std::int32_t>(w->GetRow()) - (smallest - row)));
 }

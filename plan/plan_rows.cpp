@@ -99,6 +99,37 @@ Tvertex* Tpertgra::FindLaterNodeInWork(const Tedge* work, int row) const
     return nullptr;
 }
 
+std::vector<bool> Tpertgra::GetRowsTakenForWork(double a, double b, int lo, int hi, int mode, const Tedge* work) const
+{
+    if (hi < lo) return {};
+    const auto count = static_cast<std::size_t>(hi - lo + 1);
+    std::vector<bool> taken(count, false);
+    const auto index = [&](int row) { return static_cast<std::size_t>(row - lo); };
+    const auto axis = GetTimeAxis();
+    const double left = GetChartLeft();
+    auto nodeX = [&](const Tvertex* v) { return axis->TimeToX(left, v->GetTime()) + v->GetXOffset(); };
+    FindWork(nodes, [&](const Tedge* w) {
+        const double row = w->GetRow();
+        if (w != work && row >= lo && row <= hi && row == std::trunc(row) &&
+            MeetsSpan(nodeX(w->GetStartNode()), nodeX(w->GetEndNode()), a, b, mode))
+            taken[index(static_cast<int>(row))] = true;
+        return false;
+    });
+    // Only the first node of a row within the work's time counts, as
+    // FindLaterNodeInWork finds it.
+    std::vector<bool> nodeSeen(count, false);
+    const double start = work->GetStart();
+    const double finish = work->GetFinish();
+    const std::int32_t startNumber = work->GetStartNode()->GetNumber();
+    for (const auto& v : nodes) {
+        const int row = v->GetRow();
+        if (row < lo || row > hi || nodeSeen[index(row)] || v->GetTime() < start || v->GetTime() > finish) continue;
+        nodeSeen[index(row)] = true;
+        if (v->GetNumber() > startNumber) taken[index(row)] = true;
+    }
+    return taken;
+}
+
 bool Tpertgra::IsRowOccupied(int row, const Tedge* work) const
 {
     if (work) {

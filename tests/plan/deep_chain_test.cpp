@@ -112,6 +112,31 @@ TEST(DeepChain, StructuralEditsAndDropsOnASmallStack)
          }},
         {"recalculating refresh",
          [](Tpertgra& p, PlanBuilder&, std::vector<Tedge*>&) { p.RecalculateAndRefresh(TPertDrawMode()); }},
+        {"insert at the first node",
+         [](Tpertgra& p, PlanBuilder& b, std::vector<Tedge*>&) {
+             Tworkdata d;
+             EXPECT_NE(p.InsertWorkAtNode(b.n[0], &d), nullptr);
+         }},
+        {"add before the first work",
+         [](Tpertgra& p, PlanBuilder&, std::vector<Tedge*>& w) {
+             Tworkdata d;
+             EXPECT_NE(p.AddWorkBefore(w[0], &d), nullptr);
+         }},
+        {"add after the first work",
+         [](Tpertgra& p, PlanBuilder&, std::vector<Tedge*>& w) {
+             Tworkdata d;
+             EXPECT_NE(p.AddWorkAfter(w[0], &d), nullptr);
+         }},
+        {"add parallel to the first work",
+         [](Tpertgra& p, PlanBuilder&, std::vector<Tedge*>& w) {
+             Tworkdata d;
+             EXPECT_EQ(p.AddParallelWork(w[0], &d), 1);
+         }},
+        {"add from the last node back to the first refused",
+         [](Tpertgra& p, PlanBuilder& b, std::vector<Tedge*>&) {
+             Tworkdata d;
+             EXPECT_EQ(p.AddWorkBetweenNodes(b.n[N], b.n[0], &d, b.n[0]->GetPosition()), 0);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
