@@ -367,19 +367,23 @@ TWorkPlacement TWorktablefmCtr::ChoosePlacement() const
 
 bool TWorktablefmCtr::AddNewWork(Tpertgra* plan, Tworkdata& data)
 {
-    // The right end of the drag, whichever way it ran.
-    const TPosition2D rightEnd = DragEnd.x < DragStart.x ? DragStart : DragEnd;
+    // The ends of the drag from left to right, whichever way it ran.
+    const bool rightToLeft = DragEnd.x < DragStart.x;
+    const TPosition2D rightEnd = rightToLeft ? DragStart : DragEnd;
+    Tvertex* leftNode = rightToLeft ? NodeAtEnd : NodeAtStart;
+    Tvertex* rightNode = rightToLeft ? NodeAtStart : NodeAtEnd;
     switch (ChoosePlacement()) {
     case TWorkPlacement::AtOrigin: return plan->AddStandaloneWorkAtOrigin(&data) != nullptr;
+    case TWorkPlacement::AtNode: return plan->InsertWorkAtNode(ContextNode, &data) != nullptr;
     case TWorkPlacement::BesideWork: return AddRelativeToWork(data);
-    case TWorkPlacement::Standalone: return plan->AddStandaloneWork(rightEnd, &data) != nullptr;
-    // The placements at a Gantt row, at and between nodes come with the plan's
-    // operations that link a work in there.
-    case TWorkPlacement::AtGanttRow:
-    case TWorkPlacement::AtNode:
     case TWorkPlacement::BetweenNodes:
-    case TWorkPlacement::BeforeNode:
-    case TWorkPlacement::AfterNode:
+        return plan->AddWorkBetweenNodes(NodeAtStart, NodeAtEnd, &data, CommandPoint) == 1;
+    case TWorkPlacement::Standalone: return plan->AddStandaloneWork(rightEnd, &data) != nullptr;
+    case TWorkPlacement::BeforeNode: return plan->AddWorkBeforeNode(rightNode, &data, rightEnd) != nullptr;
+    case TWorkPlacement::AfterNode: return plan->AddWorkAfterNode(leftNode, &data, rightEnd.y) != nullptr;
+    // The placement beside a Gantt row comes with the plan's operation that
+    // puts a work in the work order there.
+    case TWorkPlacement::AtGanttRow:
     case TWorkPlacement::None: break;
     }
     return false;
@@ -389,10 +393,12 @@ bool TWorktablefmCtr::AddRelativeToWork(Tworkdata& data)
 {
     const char part =
         ContextWork->HitPartAt(static_cast<std::int32_t>(DragEnd.x), static_cast<std::int32_t>(DragEnd.y), *TargetPlan);
-    if (part == 'b') return TargetPlan->AddWorkAfter(ContextWork, &data) != nullptr;
-    // The front third ('f') and the middle ('m') come with the plan's
-    // operations that add a work before and beside a work.
-    return false;
+    switch (part) {
+    case 'b': return TargetPlan->AddWorkAfter(ContextWork, &data) != nullptr;
+    case 'f': return TargetPlan->AddWorkBefore(ContextWork, &data) != nullptr;
+    case 'm': return TargetPlan->AddParallelWork(ContextWork, &data) == 1;
+    default: return false;
+    }
 }
 
 bool TWorktablefmCtr::ApplyAdd()

@@ -92,11 +92,11 @@ TEST(DocumentWindowAddTool, GesturesOpenTheDialogOrRefuse)
         {"space to space adds a work",
          [&](QWidget* box, Tpertgra& plan) { drag(box, space(plan, 10), space(plan, 140)); }, 1, nullptr, true},
         {"node to point", [&](QWidget* box, Tpertgra& plan) { drag(box, node(plan, 1), space(plan, 120)); }, 1, nullptr,
-         false},
+         true},
         {"point to node", [&](QWidget* box, Tpertgra& plan) { drag(box, space(plan, -300), node(plan, 1)); }, 1,
-         nullptr, false},
+         nullptr, true},
         {"node to node", [&](QWidget* box, Tpertgra& plan) { drag(box, node(plan, 0), node(plan, 2)); }, 1, nullptr,
-         false},
+         true},
         {"a loop", [&](QWidget* box, Tpertgra& plan) { drag(box, node(plan, 2), node(plan, 0)); }, -2,
          "网络图不能有回路！", false},
         {"Ctrl click pair",
@@ -104,9 +104,9 @@ TEST(DocumentWindowAddTool, GesturesOpenTheDialogOrRefuse)
              Click(box, node(plan, 0), Qt::ControlModifier);
              Click(box, node(plan, 2));
          },
-         1, nullptr, false},
+         1, nullptr, true},
         {"double-click on a node", [&](QWidget* box, Tpertgra& plan) { DoubleClick(box, node(plan, 1)); }, 5, nullptr,
-         false},
+         true},
         {"double-click on empty space", [&](QWidget* box, Tpertgra& plan) { DoubleClick(box, space(plan, 60)); }, 0,
          nullptr, true},
     };

@@ -426,31 +426,97 @@ TEST(WorktableCtr, PlacementOfTheAddModes)
     }
 }
 
-TEST(WorktableCtr, OkAddsTheWorkWithItsFields)
+TEST(WorktableCtr, OkAddsTheWorkWithItsFieldsWhereTheModeSays)
 {
+    using SetUp = std::function<void(const Network&, TPosition2D&, TPosition2D&, Tedge*&, Tvertex*&)>;
+    // Whether the new work joins the right nodes.
+    using Check = std::function<bool(const Network&, const Tedge*, Tvertex* formerStart)>;
     struct Case {
         const char* what;
         bool empty;
         int mode;
-        bool beside;
+        SetUp setUp;
+        Check check;
     };
-    for (const Case& c : {Case{"empty plan", true, 0, false}, Case{"space to space", false, 1, false},
-                          Case{"back third", false, 3, true}}) {
+    auto any = [](const Network&, const Tedge*, Tvertex*) { return true; };
+    const Case cases[] = {
+        {"empty plan", true, 0, [](const Network&, TPosition2D&, TPosition2D&, Tedge*&, Tvertex*&) {}, any},
+        {"space to space", false, 1,
+         [](const Network& n, TPosition2D& a, TPosition2D& c, Tedge*&, Tvertex*&) {
+             a = n.Empty(20);
+             c = n.Empty(120);
+         },
+         [](const Network& n, const Tedge* w, Tvertex*) {
+             return w->GetStartNode() != n.b.n[2] && w->GetEndNode() != n.b.n[2];
+         }},
+        {"node to node", false, 1,
+         [](const Network& n, TPosition2D& a, TPosition2D& c, Tedge*&, Tvertex*&) {
+             a = n.At(0);
+             c = n.At(2);
+         },
+         [](const Network& n, const Tedge* w, Tvertex*) {
+             return w->GetStartNode() == n.b.n[0] && w->GetEndNode() == n.b.n[2];
+         }},
+        {"node to the right into space", false, 1,
+         [](const Network& n, TPosition2D& a, TPosition2D& c, Tedge*&, Tvertex*&) {
+             a = n.At(2);
+             c = n.Empty(100);
+         },
+         [](const Network& n, const Tedge* w, Tvertex*) { return w->GetStartNode() == n.b.n[2]; }},
+        {"space to a node on the right", false, 1,
+         [](const Network& n, TPosition2D& a, TPosition2D& c, Tedge*&, Tvertex*&) {
+             a = {n.At(0).x + 10, n.At(0).y + 3 * n.plan.GetRowHeight()};
+             c = n.At(2);
+         },
+         [](const Network& n, const Tedge* w, Tvertex*) { return w->GetEndNode() == n.b.n[2]; }},
+        {"right to left onto a node", false, 1,
+         [](const Network& n, TPosition2D& a, TPosition2D& c, Tedge*&, Tvertex*&) {
+             a = n.Empty(100);
+             c = n.At(2);
+         },
+         [](const Network& n, const Tedge* w, Tvertex*) { return w->GetStartNode() == n.b.n[2]; }},
+        {"at a node", false, 5,
+         [](const Network& n, TPosition2D& a, TPosition2D& c, Tedge*&, Tvertex*& v) {
+             v = n.b.n[1];
+             a = c = n.At(1);
+         },
+         [](const Network& n, const Tedge* w, Tvertex*) { return w->GetStartNode() == n.b.n[1]; }},
+        {"front third", false, 2,
+         [](const Network& n, TPosition2D& a, TPosition2D& c, Tedge*& w, Tvertex*&) {
+             w = n.second;
+             a = c = n.OnWork(n.second, 0.15);
+         },
+         [](const Network&, const Tedge* w, Tvertex* formerStart) { return w->GetStartNode() == formerStart; }},
+        {"middle third", false, 4,
+         [](const Network& n, TPosition2D& a, TPosition2D& c, Tedge*& w, Tvertex*&) {
+             w = n.second;
+             a = c = n.OnWork(n.second, 0.5);
+         },
+         [](const Network& n, const Tedge* w, Tvertex*) {
+             return w->GetStartNode() == n.second->GetStartNode() && w->GetEndNode() == n.second->GetEndNode();
+         }},
+        {"back third", false, 3,
+         [](const Network& n, TPosition2D& a, TPosition2D& c, Tedge*& w, Tvertex*&) {
+             w = n.second;
+             a = c = n.OnWork(n.second, 0.9);
+         },
+         [](const Network& n, const Tedge* w, Tvertex*) { return w->GetStartNode() == n.second->GetEndNode(); }},
+    };
+    for (const Case& c : cases) {
         Network n;
         Tpertgra empty;
         PlanBuilder(empty).Calendar();
         empty.SetViewKind(1);
         empty.Refresh(TPertDrawMode());
         Tpertgra* plan = c.empty ? &empty : &n.plan;
-        TPosition2D a = n.Empty(20), cc = n.Empty(120);
+        TPosition2D a, cc;
         Tedge* work = nullptr;
-        if (c.beside) {
-            work = n.second;
-            a = cc = n.OnWork(n.second, 0.9);
-        }
+        Tvertex* node = nullptr;
+        c.setUp(n, a, cc, work, node);
+        Tvertex* formerStart = n.second->GetStartNode();
         std::vector<Tedge*> before;
         plan->GetWorks(before);
-        TWorktablefmCtr ctr(c.mode, plan, plan, work, nullptr, a, a, cc);
+        TWorktablefmCtr ctr(c.mode, plan, plan, work, node, a, a, cc);
         ctr.SetUpForm();
         ctr.Fields.Name = u"挖土方";
         ctr.Fields.UserSetDurationText(u"6");
@@ -464,11 +530,11 @@ TEST(WorktableCtr, OkAddsTheWorkWithItsFields)
         EXPECT_TRUE(plan->IsModified()) << c.what;
         std::vector<Tedge*> after;
         plan->GetWorks(after);
-        ASSERT_EQ(after.size(), before.size() + 1) << c.what;
         Tedge* added = nullptr;
         for (Tedge* w : after)
             if (std::find(before.begin(), before.end(), w) == before.end()) added = w;
-        ASSERT_NE(added, nullptr);
+        ASSERT_NE(added, nullptr) << c.what;
+        EXPECT_TRUE(c.check(n, added, formerStart)) << c.what;
         const Tworkdata& d = *added->GetWorkdata();
         EXPECT_EQ(d.GetName(), ConvertToStdString(u"挖土方")) << c.what;
         EXPECT_DOUBLE_EQ(d.GetDuration(), 6.0) << c.what;
@@ -479,9 +545,6 @@ TEST(WorktableCtr, OkAddsTheWorkWithItsFields)
         EXPECT_EQ(d.resList.GetItems().size(), 1u) << c.what;
         if (ctr.CustomInfo.GetRowCount() > 1) {
             EXPECT_EQ(d.GetCustomInfo(1).Texts, std::vector<std::string>{ConvertToStdString(u"张三")});
-        }
-        if (c.beside) {
-            EXPECT_EQ(added->GetStartNode(), n.second->GetEndNode()) << c.what;
         }
     }
 }
