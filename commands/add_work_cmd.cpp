@@ -8,6 +8,7 @@
 #include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "model/work_kinds.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
@@ -250,7 +251,7 @@ std::int32_t TAddWorkCmd::AddWorkAtPoint(Tpertgra* plan, const TPosition2D& poin
     if (Tedge* work = plan->WorkAtPoint(at)) {
         at.y = work->GetRowY(*plan);
         curPoint = at;
-        if (work->GetWorkdata()->GetType() != "里程碑") {
+        if (work->GetWorkdata()->GetType() != workkind::Milestone) {
             int dialogMode = -1;
             switch (work->HitPart(at, *plan)) {
             case 'f': dialogMode = 2; break;

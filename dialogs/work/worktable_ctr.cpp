@@ -8,6 +8,7 @@
 #include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "model/work_kinds.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
@@ -211,8 +212,8 @@ void TWorktablefmCtr::LoadWork(const Tedge* work)
     Fields.CustomLineStyle = data.customLineStyle;
     Fields.LineWidthIndex = data.lineWidth >= 1 && data.lineWidth <= 9 ? data.lineWidth - 1 : 0;
     Fields.LineColor = data.lineColor;
-    if (data.lineStyle == "实线" || data.lineStyle == "虚线")
-        Fields.LineStyleText = ConvertToUnicodeString(data.lineStyle);
+    const UnicodeString lineStyle = ConvertToUnicodeString(data.lineStyle);
+    if (lineStyle == u"实线" || lineStyle == u"虚线") Fields.LineStyleText = lineStyle;
     Fields.MilestoneWidthChecked = data.milestoneWidth > 0.0;
     Fields.MilestoneWidthText = WorktableNumberText(std::fabs(data.milestoneWidth), 6);
     Fields.OwnBarStyle = data.HasOwnBarStyle();
@@ -288,7 +289,7 @@ std::vector<UnicodeString> TWorktablefmCtr::GetCustomInfoValues(int row) const
     std::set<std::string> seen;
     for (const Tedge* w : works) {
         const Tworkdata* data = w->GetWorkdata();
-        if (!data || data->GetType() == "虚工作") continue;
+        if (!data || data->GetType() == workkind::Dummy) continue;
         std::string value;
         for (const std::string& t : data->GetCustomInfo(index).Texts) value += t;
         if (value.empty() || !seen.insert(value).second) continue;

@@ -114,6 +114,7 @@ TEST(AddWorkCmd, NoHintOverAPlanWithNodes)
 #include "dialogs/work/worktable_ctr.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "model/work_kinds.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -150,7 +151,7 @@ struct Drawing {
         b.Nodes(4);
         first = b.Work(0, 1, 4.0);
         second = b.Work(1, 2, 3.0);
-        milestone = b.Work(2, 3, 0.0, "里程碑");
+        milestone = b.Work(2, 3, 0.0, workkind::Milestone);
         plan.RenumberAndRecalculate();
         plan.Refresh(TPertDrawMode());
         add = TSetpertCommand::CreateAddCommand(&plan);
