@@ -6,6 +6,7 @@
 #include "dialogs/work/font_set_form.h"
 #include "dialogs/work/work_res_grid_form.h"
 #include "model/workdata.h"
+#include "plan/pertgra.h"
 #include "platform/qt/qt_canvas.h"
 
 #include <QApplication>
@@ -228,8 +229,18 @@ void Tworktablefm::BuildSettingsPage(QWidget* page)
     worklinestylecob->addItems({QStringLiteral("实线"), QStringLiteral("虚线")});
     worklineclckb = Place(new QCheckBox(lines), 8, 84, 20, 20);
     btnLineColor = Place(new QPushButton(QStringLiteral("工作线颜色"), lines), 28, 82, 86, 23);
-    auto* sample = Place(new QFrame(lines), 120, 84, 60, 20);
-    workpensp = Place(new QFrame(sample), 1, 9, 58, 1);
+    pnlworkpencl = Place(new QFrame(lines), 120, 84, 60, 20);
+    workpensp = Place(new QFrame(pnlworkpencl), 1, 9, 58, 1);
+    // The sample lies on the chart's own background, in print colours when the
+    // screen shows those.
+    if (Tpertgra* plan = ctr_.TargetPlan) {
+        const TColor back =
+            plan->GetBackgroundColor(plan->ScreenUsesPrintColors() ? kOutputScreenPrintColors : kOutputScreen);
+        pnlworkpencl->setAutoFillBackground(true);
+        QPalette colours = pnlworkpencl->palette();
+        colours.setColor(QPalette::Window, ToQColor(back));
+        pnlworkpencl->setPalette(colours);
+    }
     chkCustomNameWidth = Place(new QCheckBox(QStringLiteral("里程碑宽度"), lines), 8, 118, 100, 20);
     edtCustomNameWidth = Place(new QLineEdit(lines), 120, 116, 60, 21);
     customckb = Place(new QCheckBox(lines), 8, 152, 20, 20);

@@ -73,6 +73,7 @@ public:
     QComboBox* worklinestylecob;
     QCheckBox* worklineclckb;
     QPushButton* btnLineColor;
+    QFrame* pnlworkpencl;
     QFrame* workpensp;
     QCheckBox* chkCustomNameWidth;
     QLineEdit* edtCustomNameWidth;
