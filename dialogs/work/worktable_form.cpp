@@ -261,10 +261,12 @@ void Tworktablefm::Connect()
             ShowFields();
         };
     };
-    connect(edtWorkdur, &QLineEdit::textEdited, this, after([&f, this](const QString& t) {
-                f.UserSetDurationText(U(t));
-                if (t.isEmpty()) edtWorkdur->selectAll();
-            }));
+    // An emptied edit holds "0", selected, so that the next key replaces it.
+    connect(edtWorkdur, &QLineEdit::textEdited, this, [&f, this](const QString& t) {
+        f.UserSetDurationText(U(t));
+        ShowFields();
+        if (t.isEmpty()) edtWorkdur->selectAll();
+    });
     connect(dtpWorkdur, &QTimeEdit::timeChanged, this,
             after([&f](const QTime& t) { f.UserSetDurationHours(WithHour(f.DurationHours, t.hour())); }));
     connect(btnHour, &QPushButton::clicked, btnHour, &QWidget::hide);
@@ -277,13 +279,18 @@ void Tworktablefm::Connect()
     connect(WorkendTimeEdt, &QTimeEdit::timeChanged, this,
             after([&f](const QTime& t) { f.UserSetFinishTime(WithHour(f.FinishTime, t.hour())); }));
     connect(typecob, &QComboBox::currentTextChanged, this, after([&f](const QString& t) { f.UserSetType(U(t)); }));
-    connect(gcledit, &QLineEdit::textEdited, this, after([&f](const QString& t) { f.UserSetQuantity(U(t)); }));
+    connect(gcledit, &QLineEdit::textEdited, this, [&f, this](const QString& t) {
+        f.UserSetQuantity(U(t));
+        ShowFields();
+        if (t.isEmpty()) gcledit->selectAll();
+    });
     connect(gcldwcob, &QComboBox::currentTextChanged, this, [&f](const QString& t) { f.UnitText = U(t); });
     connect(edtfinishbili, &QLineEdit::textEdited, this, after([&f](const QString& t) { f.UserSetCompletion(U(t)); }));
     connect(edtfinishbili, &QLineEdit::editingFinished, this, after([&f] { f.UserLeaveCompletion(); }));
     connect(edtShengyuTime, &QLineEdit::textEdited, this, after([&f](const QString& t) { f.UserSetRemaining(U(t)); }));
     gcledit->installEventFilter(this);
     edtfinishbili->installEventFilter(this);
+    edtWorkdur->installEventFilter(this);
     for (int i = 0; i < 7; ++i)
         connect(nameptr[i], &QRadioButton::toggled, this, [&f, i](bool on) {
             if (on) f.NamePosition = i;
@@ -301,9 +308,11 @@ void Tworktablefm::Connect()
     connect(worklinewidthcob, &QComboBox::currentIndexChanged, this, after([&f](int i) { f.LineWidthIndex = i; }));
     connect(worklinestylecob, &QComboBox::currentTextChanged, this,
             after([&f](const QString& t) { f.LineStyleText = U(t); }));
-    connect(edtCustomNameWidth, &QLineEdit::textEdited, this, after([&f, this](const QString& t) {
-                if (f.UserSetMilestoneWidth(U(t)) && t.isEmpty()) edtCustomNameWidth->selectAll();
-            }));
+    connect(edtCustomNameWidth, &QLineEdit::textEdited, this, [&f, this](const QString& t) {
+        const bool taken = f.UserSetMilestoneWidth(U(t));
+        ShowFields();
+        if (taken && t.isEmpty()) edtCustomNameWidth->selectAll();
+    });
     connect(btnLineColor, &QPushButton::clicked, this, &Tworktablefm::btnLineColorClick);
     connect(fontsetbtn, &QPushButton::clicked, this, &Tworktablefm::fontsetbtnClick);
     connect(btnAdddresgridrow, &QPushButton::clicked, this, [this] {
@@ -343,6 +352,12 @@ bool Tworktablefm::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && watched == edtWorkdur) {
+            edtWorkdur->undo();
+            f.UserSetDurationText(U(edtWorkdur->text()));
+            ShowFields();
+            return true;
+        }
         if (key->key() == Qt::Key_Escape && (watched == gcledit || watched == edtfinishbili)) {
             if (watched == gcledit) f.UserEscapeQuantity();
             else f.UserEscapeCompletion();
@@ -523,6 +538,17 @@ void Tworktablefm::okbtnClick()
         return;
     }
     if (ctr_.Fields.DurationText.empty()) edtWorkdur->setFocus();
+}
+
+void Tworktablefm::keyPressEvent(QKeyEvent* event)
+{
+    // On the resource page Enter belongs to the grid, never to OK.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && workpage->currentIndex() == 1) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Tworktablefm::done(int result)

@@ -83,16 +83,23 @@ TEST(WorktableForm, AddModeTypingPagesAndOk)
     TypeText(form.NameEdit, QStringLiteral("砌墙"));
     const QString remaining = form.edtShengyuTime->text();
     Retype(form.edtWorkdur, QStringLiteral("5"));
+    EXPECT_EQ(form.edtWorkdur->text(), QStringLiteral("5")) << "the 0 of the emptied edit is replaced";
     EXPECT_EQ(form.edtShengyuTime->text(), remaining) << "remaining days follow only the completion";
     EXPECT_EQ(form.WorkendDateEdt->date(), form.WorkstartDateEdt->date().addDays(4));
     Retype(form.edtfinishbili, QStringLiteral("40"));
     EXPECT_EQ(form.edtShengyuTime->text(), QStringLiteral("3"));
 
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::TestOutputPath("work_dialog_main.png"))));
     form.workpage->setCurrentIndex(1);
     EXPECT_EQ(form.lblWorkname->text(), QStringLiteral("砌墙"));
-    EXPECT_FALSE(form.okbtn->isDefault()) << "Enter stays in the resource grid";
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible()) << "Enter stays in the resource grid";
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::TestOutputPath("work_dialog_resources.png"))));
+    form.workpage->setCurrentIndex(2);
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::TestOutputPath("work_dialog_custom_info.png"))));
     form.workpage->setCurrentIndex(3);
     EXPECT_TRUE(form.okbtn->isDefault());
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::TestOutputPath("work_dialog_settings.png"))));
     form.workpage->setCurrentIndex(0);
 
     const std::size_t works = c.WorkCount();
