@@ -649,3 +649,33 @@ TEST(WorktableCtr, CustomInfoGridKeepsOneTextPerItem)
     EXPECT_TRUE(data.GetCustomInfo(77).Texts.empty());
     EXPECT_EQ(data.customInfo.size(), items.size());
 }
+
+TEST(WorktableCtr, AStartBeyondTheSecondsRangeIsRefused)
+{
+    Network n;
+    std::unique_ptr<Tpertgra> clone(n.plan.Clone());
+    TScriptedMessageBoxes boxes;
+    TWorktablefmCtr ctr(1, &n.plan, &n.plan, nullptr, nullptr, n.Empty(20), n.Empty(20), n.Empty(120));
+    ctr.SetUpForm();
+    ctr.Fields.SetStartMoment(EncodeDate(2100, 1, 1));
+    EXPECT_FALSE(ctr.Ok().Closed);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"输入的时间有误！"});
+    EXPECT_TRUE(n.plan.IsEqual(clone.get()));
+}
+
+TEST(WorktableCtr, APickedBudgetItemReplacesNameQuantityAndUnit)
+{
+    Network n;
+    Tworkdata item;
+    item.SetName(ConvertToStdString(u"混凝土浇筑"));
+    item.quantity = 12.5;
+    item.quantityUnit = "m3";
+    TWorktablefmCtr ctr(7, &n.plan, &n.plan, n.second, nullptr, {}, {}, {});
+    ctr.BudgetItem = &item;
+    ctr.SetUpForm();
+    EXPECT_EQ(U8(ctr.Fields.Name), "混凝土浇筑");
+    EXPECT_EQ(U8(ctr.Fields.QuantityText), "12.5");
+    EXPECT_EQ(U8(ctr.Fields.UnitText), "m3");
+    EXPECT_EQ(U8(ctr.Fields.DurationText), "3") << "the work's own times stay";
+    EXPECT_GE(ctr.ResourceRows.GetRowCount(), 21);
+}
