@@ -31,26 +31,6 @@ bool IsDigitsOnly(const UnicodeString& text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
-std::string Trimmed(const UnicodeString& text)
-{
-    std::string s = ConvertToStdString(text);
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-// The framework's float conversion: the whole trimmed text is one number.
-bool ToNumber(const UnicodeString& text, double& value)
-{
-    const std::string s = Trimmed(text);
-    if (s.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
-
 UnicodeString Joined(const std::vector<std::string>& texts)
 {
     std::string all;
@@ -310,9 +290,9 @@ void TWorktablefmCtr::WriteResources(Tworkdata& data) const
 void TWorktablefmCtr::WriteWorkdata(Tworkdata& data, const TPrjCalendar& calendar) const
 {
     double quantity = 0.0, completion = 0.0, milestoneWidth = 0.0;
-    ToNumber(Fields.QuantityText, quantity);
-    ToNumber(Fields.CompletionText, completion);
-    ToNumber(Fields.MilestoneWidthText, milestoneWidth);
+    WorktableToNumber(Fields.QuantityText, quantity);
+    WorktableToNumber(Fields.CompletionText, completion);
+    WorktableToNumber(Fields.MilestoneWidthText, milestoneWidth);
     data.SetName(ConvertToStdString(Fields.Name));
     data.SetDuration(Fields.GetDurationDays());
     data.SetStart(calendar.DateToOffset(Fields.GetStartMoment(), true));
@@ -437,12 +417,12 @@ TWorktableOkResult TWorktablefmCtr::Ok()
         Warn(msg::DurationEmpty);
         return result;
     }
-    if (Trimmed(Fields.QuantityText).empty()) Fields.QuantityText = u"0";
-    if (Trimmed(Fields.CompletionText).empty()) Fields.CompletionText = u"0";
+    if (WorktableTrimmed(Fields.QuantityText).empty()) Fields.QuantityText = u"0";
+    if (WorktableTrimmed(Fields.CompletionText).empty()) Fields.CompletionText = u"0";
     // A value that does not convert leaves the dialog open with nothing applied.
     double number = 0.0;
     for (const UnicodeString* text : {&Fields.QuantityText, &Fields.CompletionText, &Fields.MilestoneWidthText})
-        if (!ToNumber(*text, number)) {
+        if (!WorktableToNumber(*text, number)) {
             MessageBox(msg::WorkDialogEnterNumber, u"", MB_OK);
             return result;
         }
@@ -470,7 +450,7 @@ TWorktableOkResult TWorktablefmCtr::Ok()
     // The progress of the neighbours follows only a change the work accepted.
     if (letter == 'e' && changed) {
         double percent = 0.0;
-        ToNumber(Fields.CompletionText, percent);
+        WorktableToNumber(Fields.CompletionText, percent);
         TargetPlan->SetWorkProgress(ContextWork, percent * 0.01);
     }
     if (changed) {

@@ -13,38 +13,41 @@ namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
 
-std::string Trimmed(const UnicodeString& text)
-{
-    std::string s = ConvertToStdString(text);
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
-
-// The framework's float conversion: the whole text must be one number.
-bool ToNumber(const std::string& text, double& value)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
-
 void SayEnterNumber() { MessageBox(msg::WorkDialogEnterNumber, u"", MB_OK); }
 
 double TimeOfDay(TDateTime value) { return value - std::floor(value); }
 
 } // namespace
 
+std::string WorktableTrimmed(const UnicodeString& text)
+{
+    std::string s = ConvertToStdString(text);
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+bool WorktableToNumber(const UnicodeString& text, double& value)
+{
+    const std::string s = WorktableTrimmed(text);
+    if (s.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
 UnicodeString WorktableNumberText(double value, int precision)
 {
     return ConvertToUnicodeString(FormatNumber(value, precision, 2, false));
 }
 
-TWorktableFields::TWorktableFields(const TPrjCalendar& calendar) : TypeText(u"实工作"), calendar_(calendar) {}
+TWorktableFields::TWorktableFields(const TPrjCalendar& calendar) : TypeText(u"实工作"), calendar_(calendar)
+{
+    // The pickers start on today, 00时, until a start is loaded.
+    StartDate = StartTime = std::floor(TZkTime().ToDateTime());
+}
 
 void TWorktableFields::SetDurationDays(double days)
 {
@@ -191,10 +194,10 @@ void TWorktableFields::CompletionChanged()
         CompletionText = u"0";
         return;
     }
-    const std::string text = Trimmed(CompletionText);
+    const std::string text = WorktableTrimmed(CompletionText);
     if (text.empty() || text == "-") return; // still being typed
     double percent = 0.0;
-    const bool isNumber = ToNumber(text, percent);
+    const bool isNumber = WorktableToNumber(CompletionText, percent);
     if (!isNumber || percent > 100.0) {
         MessageBox(isNumber ? msg::CompletionAbove100 : msg::WorkDialogEnterNumber, u"", MB_OK);
         // The restored text is itself a change and runs this rule; a restored
@@ -215,7 +218,7 @@ void TWorktableFields::ShowRemainingFor(double percent, double duration)
 
 void TWorktableFields::UserLeaveCompletion()
 {
-    const std::string text = Trimmed(CompletionText);
+    const std::string text = WorktableTrimmed(CompletionText);
     if (!text.empty() && text != "-") return;
     CompletionText = u"-1";
     CompletionChanged();

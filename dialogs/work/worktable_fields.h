@@ -16,6 +16,7 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <string>
 
 class TWorktableFields {
 public:
@@ -108,3 +109,8 @@ private:
 // The dialog's number texts: "0" for zero, the integer for whole values, else
 // two decimals within the precision.
 UnicodeString WorktableNumberText(double value, int precision);
+// The text without leading and trailing blanks, as GBK.
+std::string WorktableTrimmed(const UnicodeString& text);
+// The number the trimmed text is as a whole (a sign, decimals, an exponent);
+// false, with the value untouched, for any other text.
+bool WorktableToNumber(const UnicodeString& text, double& value);
