@@ -4,10 +4,14 @@
 #include "app/pertfm.h"
 #include "commands/add_work_cmd.h"
 #include "commands/command_dialogs.h"
+#include "core/record_io.h"
 #include "dialogs/work/worktable_ctr.h"
+#include "file/plan_file.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "model/workdata.h"
 #include "platform/messagebox.h"
+#include "resources/work_resources.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
@@ -138,4 +142,78 @@ TEST(DocumentWindowAddTool, GesturesOpenTheDialogOrRefuse)
             << c.what;
         EXPECT_EQ(w.GetUndoHistory().Count() > snapshots, c.recorded) << c.what;
     }
+}
+
+// A planner's first plan: three works drawn one after the other in an empty
+// network, one with a resource and a custom information value; the saved plan
+// opens with its works and their data, and undo takes the last work away.
+TEST(DocumentWindowAddTool, AChainOfThreeWorksSavedAndOpened)
+{
+    testsupport::EnsureQtApp();
+    auto empty = std::make_unique<Tpertgra>();
+    PlanBuilder(*empty).Calendar();
+    empty->SetViewKind(1);
+    empty->Refresh(TPertDrawMode());
+    AddHost host;
+    Tpertfm w(std::move(empty), &host);
+    w.resize(900, 600);
+    w.show();
+    w.RecomputeAndRedraw();
+    Tpertgra& plan = *w.GetPlan();
+    TScriptedCommandDialogs dialogs;
+    int count = 0;
+    dialogs.WorkDialog = [&count](TWorktablefmCtr& ctr) {
+        ctr.SetUpForm();
+        ctr.Fields.Name = u"工作" + std::u16string(1, static_cast<char16_t>(u'1' + count++));
+        ctr.Fields.UserSetDurationText(u"4");
+        if (count == 2) {
+            ctr.ResourceRows.SetCell(TGridWorkresCtr::kNameColumn, 1, u"钢筋");
+            if (ctr.CustomInfo.GetRowCount() > 1) ctr.CustomInfo.Cells[1][2] = u"张三";
+        }
+        return ctr.Ok().Closed;
+    };
+    auto drag = [&w](QPoint from, QPoint to) {
+        Send(w.PaintBox(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Send(w.PaintBox(), QEvent::MouseMove, to, Qt::LeftButton);
+        Send(w.PaintBox(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+    };
+    drag(QPoint(120, 150), QPoint(260, 150));
+    ASSERT_EQ(plan.GetNodeCount(), 2);
+    // Each next work starts at the end node of the chain so far.
+    for (int i = 0; i < 2; ++i) {
+        const Tvertex* last = nullptr;
+        for (const Tvertex* v : plan.GetNodes())
+            if (v->GetOutDegree() == 0) last = v;
+        ASSERT_NE(last, nullptr);
+        const QPoint from = Device(last->GetPosition());
+        drag(from, from + QPoint(120, 0));
+    }
+    std::vector<Tedge*> works;
+    plan.GetWorks(works);
+    ASSERT_EQ(works.size(), 3u);
+    EXPECT_EQ(plan.GetNodeCount(), 4) << "a chain: each work starts where the last ended";
+    EXPECT_GE(w.GetUndoHistory().Count(), 3);
+
+    testsupport::TempDir dir;
+    TPertHeader saved(&plan);
+    ASSERT_TRUE(saved.SaveToFile(dir.File("chain.prt")));
+    Tpertgra reopened;
+    ASSERT_TRUE(TPertHeader(&reopened).LoadFromFile(dir.File("chain.prt")));
+    std::vector<Tedge*> again;
+    reopened.GetWorks(again);
+    ASSERT_EQ(again.size(), 3u);
+    bool withResource = false;
+    for (const Tedge* e : again) {
+        EXPECT_DOUBLE_EQ(e->GetDuration(), 4.0);
+        if (e->GetName() != ConvertToStdString(u"工作2")) continue;
+        withResource = e->GetWorkdata()->resList.GetItems().size() == 1;
+        EXPECT_EQ(e->GetWorkdata()->GetCustomInfo(1).Texts, std::vector<std::string>{ConvertToStdString(u"张三")});
+    }
+    EXPECT_TRUE(withResource);
+
+    // Undo takes the last work away.
+    ASSERT_EQ(w.Undo(), 1);
+    std::vector<Tedge*> undone;
+    w.GetPlan()->GetWorks(undone);
+    EXPECT_EQ(undone.size(), 2u);
 }
