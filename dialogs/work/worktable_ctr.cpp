@@ -264,16 +264,18 @@ std::vector<UnicodeString> TWorktablefmCtr::GetCustomInfoValues(int row) const
     const UnicodeString& indexText = CustomInfo.Cells[static_cast<std::size_t>(row)][0];
     if (!IsDigitsOnly(indexText)) return values;
     const int index = std::atoi(ConvertToStdString(indexText).c_str());
+    const std::string total = ConvertToStdString(u"总工期");
     std::vector<Tedge*> works;
     TargetPlan->GetWorks(works);
-    std::set<std::string> seen;
+    std::set<UnicodeString> seen;
     for (const Tedge* w : works) {
         const Tworkdata* data = w->GetWorkdata();
-        if (!data || data->GetType() == workkind::Dummy) continue;
-        std::string value;
-        for (const std::string& t : data->GetCustomInfo(index).Texts) value += t;
-        if (value.empty() || !seen.insert(value).second) continue;
-        values.push_back(ConvertToUnicodeString(value));
+        if (!data || w->IsLaterSegment()) continue;
+        const std::string& type = data->GetType();
+        if (type == workkind::Other || type == workkind::Dummy || type == total) continue;
+        // A work without the item gives an empty value, offered once like any other.
+        const UnicodeString value = ConvertToUnicodeString(WorktableTrimmed(data->GetCustomInfo(index).GetText()));
+        if (seen.insert(value).second) values.push_back(value);
     }
     return values;
 }

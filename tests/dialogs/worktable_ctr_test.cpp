@@ -642,7 +642,9 @@ TEST(WorktableCtr, CustomInfoGridKeepsOneTextPerItem)
     ASSERT_EQ(ctr.CustomInfo.GetRowCount(), std::max<int>(static_cast<int>(items.size()) + 1, 2));
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(U8(ctr.CustomInfo.Cells[1][2]), "张三");
+    // The two works hold the same value; the one of the first work counts once.
     EXPECT_EQ(ctr.GetCustomInfoValues(1), std::vector<UnicodeString>{u"张三"});
+    EXPECT_EQ(ctr.GetCustomInfoValues(2), std::vector<UnicodeString>{u""}) << "no work holds item 2";
     Tworkdata data;
     ctr.StoreCustomInfo(data);
     EXPECT_EQ(data.GetCustomInfo(1).Texts, std::vector<std::string>{ConvertToStdString(u"张三")});
