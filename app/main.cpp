@@ -8,6 +8,7 @@
 #include "app/soft_update_form.h"
 #include "app/splash_form.h"
 #include "app/startup_rules.h"
+#include "dialogs/work/worktable_form.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/qt_messagebox.h"
 #include "platform/single_instance.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv)
     QTranslator qtTexts;
     InstallQtTranslation(qtTexts);
     platform::InstallQtMessageBox(nullptr);
+    // The commands open the real forms.
+    TFormCommandDialogs commandDialogs;
+    SetCommandDialogs(&commandDialogs);
 
     // One instance per user: a second start brings the first to the front and ends.
     platform::TSingleInstance instance(platform::ProgramInstanceName());

@@ -37,15 +37,18 @@ void Tpertfm::BuildPopupMenu()
         return sub;
     };
     QMenu* m = popupMenu_;
-    // The editing entries wait for the add, edit, child-work, delete, copy and
+    // The other editing entries wait for the edit, child-work, delete, copy and
     // paste commands and the note-row dialog; they are there, disabled.
     QActionGroup* tools = new QActionGroup(m);
     tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (QAction* a : {entry(m, "addpopmenu", QStringLiteral("添加"), false),
-                       entry(m, "editpopmenu", QStringLiteral("编辑"), false)}) {
+    QAction* add = entry(m, "addpopmenu", QStringLiteral("添加"), true);
+    for (QAction* a : {add, entry(m, "editpopmenu", QStringLiteral("编辑"), false)}) {
         a->setCheckable(true);
         tools->addAction(a);
     }
+    connect(add, &QAction::triggered, this, [this] {
+        if (host_) host_->PressToolButton(kAddKind);
+    });
     entry(m, "AddChildpopm", QStringLiteral("添加子工作"), false);
     separator(m, "N1");
     QAction* del = entry(m, "delpopmenu", QStringLiteral("删除"), false);

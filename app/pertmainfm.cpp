@@ -538,8 +538,8 @@ void Tpertmainfm::BuildPalette()
         paletteButtons_[entry.tool] = button;
         const TPaletteTool tool = entry.tool;
         On(button, [this, tool] { PaletteClick(tool); });
-        // Until the edit, add, delete and other tools land, only selecting is offered.
-        button->setEnabled(tool == TPaletteTool::Select);
+        // Until the edit, delete and other tools land, only selecting and adding are offered.
+        button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }

@@ -12,8 +12,7 @@ class TSetpertCommand {
 public:
     // The select tool of the view: rubber band, node row drags, Gantt rows.
     static std::unique_ptr<CPertCommand> CreateSelectCommand(const Tpertgra* plan);
-    // The add tool: it shows an empty plan's planner how to begin, and selects
-    // as the select tool does until adding works by mouse is built.
+    // The add tool: draws works with the mouse and adds them through the work dialog.
     static std::unique_ptr<CPertCommand> CreateAddCommand(const Tpertgra* plan);
     // Until the edit, delete and float tools have commands of their own, each
     // of them selects as the select tool does.

@@ -117,9 +117,10 @@ inline constexpr char16_t AskDeleteCustomInfo[] = u"真的要删除“";
 inline constexpr char16_t AskDeleteCustomInfoEnd[] = u"”吗？所有工作中该信息都会被删除！";
 } // namespace msg
 
-// The property dialog.
+// The property and work information dialogs.
 namespace msg {
-// OK refused: a number field is empty, no number or out of range.
+// A number field is empty, no number or out of range (the property dialog
+// refuses OK, the work information dialog keeps its value).
 inline constexpr char16_t EnterOneNumber[] = u"请输入一个数字";
 // A number field given a text that is not all digits.
 inline constexpr char16_t EnterOneInteger[] = u"请输入一个整数";
@@ -132,4 +133,14 @@ inline constexpr char16_t ChooseRestDateFirst[] = u"请先选择要删除的时�
 inline constexpr char16_t EndAfterStart[] = u"结束时间要大于开始时间！";
 inline constexpr char16_t ChooseRangeFirst[] = u"请先选择一组时间！";
 inline constexpr char16_t AskDelete[] = u"真的要删除吗?";
+} // namespace msg
+
+// The work information dialog.
+namespace msg {
+inline constexpr char16_t CompletionAbove100[] = u"完成率不能大于100！";
+inline constexpr char16_t FinishBeforeStart[] = u"完成时间不能小于开始时间！";
+inline constexpr char16_t DurationEmpty[] = u"持续时间不能为空！";
+inline constexpr char16_t MilestoneInEmptyPlan[] = u"不能在空的计划中添加里程碑！";
+inline constexpr char16_t MilestoneEndNotFree[] = u"添加里程碑的后节点需悬空！";
+inline constexpr char16_t MilestoneNotBesideWork[] = u"不能添加里程碑！";
 } // namespace msg

@@ -41,7 +41,7 @@ const struct Entry {
     const char16_t* caption;
     bool network, gantt, enabled;
 } kEntries[] = {
-    {"addpopmenu", u"添加", true, true, false},
+    {"addpopmenu", u"添加", true, true, true},
     {"editpopmenu", u"编辑", true, true, false},
     {"AddChildpopm", u"添加子工作", true, true, false},
     {"delpopmenu", u"删除", true, true, false},

@@ -1,0 +1,159 @@
+// The work information dialog on big plans, without widgets: opening it (its
+// fields set up, the custom information drop-down of one item gathered over
+// all works) and OK adding a work beside a work, at a node and between two
+// points, through the plan's refresh to the repainted window image. Each
+// iteration adds to a fresh copy of the plan, made outside the timing.
+#include "plan_generator.h"
+
+#include "core/draw_mode.h"
+#include "dialogs/work/worktable_ctr.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "plan/pertgra.h"
+#include "platform/qt/qt_canvas.h"
+
+#include <benchmark/benchmark.h>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "bench_work_dialog";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+// The document window's picture: 1920 x 1080 around the edited place.
+void Repaint(Tpertgra& plan, QImage& image, const TPosition2D& around)
+{
+    TQtCanvas canvas(&image);
+    canvas.SetViewportOrg(-static_cast<int>(around.x) + image.width() / 2,
+                          -static_cast<int>(around.y) + image.height() / 2);
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    image.fill(Qt::black);
+    plan.Draw(mode);
+}
+
+std::unique_ptr<Tpertgra> LaidOutPlan(int works)
+{
+    auto plan = GenerateLayeredPlan(works);
+    plan->SetViewKind(1);
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
+
+// A real work in the middle of the plan with a line long enough to hit.
+Tedge* MiddleWork(const Tpertgra& plan)
+{
+    std::vector<Tedge*> works;
+    plan.GetWorks(works);
+    for (std::size_t i = works.size() / 2; i < works.size(); ++i) {
+        const TPoint* p = works[i]->GetDrawnPoints();
+        if (!works[i]->IsDummy() && p[2].x - p[1].x > 30) return works[i];
+    }
+    return works[works.size() / 2];
+}
+
+// Where the dialog is opened: 3 the back third of the middle work, 5 its
+// start node, 1 a drag below the plan.
+struct TOpening {
+    int mode = 0;
+    Tedge* work = nullptr;
+    Tvertex* node = nullptr;
+    TPosition2D start, end;
+};
+
+TOpening OpeningOf(const Tpertgra& plan, int mode)
+{
+    Tedge* w = MiddleWork(plan);
+    const TPoint* p = w->GetDrawnPoints();
+    TOpening o;
+    o.mode = mode;
+    switch (mode) {
+    case 3:
+        o.work = w;
+        o.start = o.end = TPosition2D(p[2].x - (p[2].x - p[1].x) / 6.0, w->GetRowY(plan));
+        break;
+    case 5:
+        o.node = w->GetStartNode();
+        o.start = o.end = o.node->GetPosition();
+        break;
+    default: {
+        double bottom = plan.GetChartTop();
+        for (const Tvertex* v : plan.GetNodes()) bottom = std::max(bottom, v->GetPosition().y);
+        o.start = TPosition2D(p[1].x, bottom + 3 * plan.GetRowHeight());
+        o.end = TPosition2D(o.start.x + 200, o.start.y);
+        break;
+    }
+    }
+    return o;
+}
+
+// Re-finds the opening's work and node in a copy of the plan.
+TOpening InCopy(const Tpertgra& pristine, Tpertgra& copy, const TOpening& o)
+{
+    TOpening c = o;
+    if (o.work) c.work = copy.WorkAtPoint(o.start);
+    if (o.node) c.node = copy.NodeAtPoint(o.start);
+    (void)pristine;
+    return c;
+}
+
+void BM_WorkDialogOpen(benchmark::State& state)
+{
+    EnsureApp();
+    const auto plan = LaidOutPlan(static_cast<int>(state.range(0)));
+    const TOpening o = OpeningOf(*plan, 3);
+    for (auto _ : state) {
+        TWorktablefmCtr ctr(o.mode, plan.get(), plan.get(), o.work, o.node, o.start, o.start, o.end);
+        ctr.SetUpForm();
+        benchmark::DoNotOptimize(ctr.GetCustomInfoValues(1));
+    }
+}
+
+void BM_WorkDialogOk(benchmark::State& state, int mode)
+{
+    EnsureApp();
+    const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
+    const TOpening opening = OpeningOf(*pristine, mode);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Tpertgra> plan(pristine->Clone());
+        plan->Refresh(TPertDrawMode());
+        const TOpening o = InCopy(*pristine, *plan, opening);
+        auto ctr =
+            std::make_unique<TWorktablefmCtr>(o.mode, plan.get(), plan.get(), o.work, o.node, o.start, o.start, o.end);
+        ctr->SetUpForm();
+        state.ResumeTiming();
+        if (!ctr->Ok().Changed) {
+            state.SkipWithError("OK added nothing");
+            break;
+        }
+        Repaint(*plan, image, o.start);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        ctr.reset();
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_WorkDialogOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorkDialogOk, after, 3)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorkDialogOk, node, 5)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorkDialogOk, drawn, 1)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,16 @@
+#include "commands/command_dialogs.h"
+
+namespace {
+
+TCommandDialogs* installed = nullptr;
+
+} // namespace
+
+TCommandDialogs* SetCommandDialogs(TCommandDialogs* dialogs)
+{
+    TCommandDialogs* previous = installed;
+    installed = dialogs;
+    return previous;
+}
+
+TCommandDialogs* GetCommandDialogs() { return installed; }

@@ -1,0 +1,42 @@
+// The dialogs that commands open, behind one small interface: one call per
+// dialog, answering whether it closed with OK. The program installs the real
+// forms; a test installs scripted effects that do what a user would (fill the
+// fields, press OK) without a window.
+#pragma once
+
+#include <functional>
+
+class TWorktablefmCtr;
+
+class TCommandDialogs {
+public:
+    virtual ~TCommandDialogs() = default;
+    // The work information dialog of the controller, shown modally; true on OK.
+    virtual bool ShowWorkDialog(TWorktablefmCtr& controller) = 0;
+};
+
+// Installs the dialogs (none: every dialog answers Cancel); returns the previous.
+TCommandDialogs* SetCommandDialogs(TCommandDialogs* dialogs);
+TCommandDialogs* GetCommandDialogs();
+
+// For tests: each dialog runs its script, which answers the modal result; a
+// dialog without a script answers Cancel. Installed while it lives.
+class TScriptedCommandDialogs : public TCommandDialogs {
+public:
+    TScriptedCommandDialogs() : previous_(SetCommandDialogs(this)) {}
+    ~TScriptedCommandDialogs() override { SetCommandDialogs(previous_); }
+    TScriptedCommandDialogs(const TScriptedCommandDialogs&) = delete;
+    TScriptedCommandDialogs& operator=(const TScriptedCommandDialogs&) = delete;
+
+    std::function<bool(TWorktablefmCtr&)> WorkDialog;
+    int WorkDialogCount = 0;
+
+    bool ShowWorkDialog(TWorktablefmCtr& controller) override
+    {
+        ++WorkDialogCount;
+        return WorkDialog ? WorkDialog(controller) : false;
+    }
+
+private:
+    TCommandDialogs* previous_;
+};

@@ -1,0 +1,182 @@
+// The work information dialog driven offscreen as a planner would: typing,
+// moving between pages, OK and Cancel, in its add, child and edit modes.
+#include "dialogs/work/worktable_form.h"
+
+#include "core/record_io.h"
+#include "dialogs/work/auto_search_edit_form.h"
+#include "dialogs/work/work_res_grid_form.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "model/workdata.h"
+#include "platform/messagebox.h"
+#include "tests/dialogs/typing.h"
+#include "tests/plan/plan_builder.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeEdit>
+
+#include <memory>
+
+namespace {
+
+// 0 -> 1 (4 days) -> 2 (3 days), laid out in the time-scaled network.
+struct Chain {
+    Tpertgra plan;
+    PlanBuilder b{plan};
+    Tedge* first = nullptr;
+    Tedge* second = nullptr;
+    Chain()
+    {
+        testsupport::EnsureQtApp();
+        b.Calendar();
+        plan.SetViewKind(1);
+        b.Nodes(3);
+        first = b.Work(0, 1, 4.0);
+        second = b.Work(1, 2, 3.0);
+        plan.RenumberAndRecalculate();
+        plan.Refresh(TPertDrawMode());
+    }
+    TPosition2D Empty(double dx) const
+    {
+        const TPosition2D at = b.n[2]->GetPosition();
+        return {at.x + dx, at.y + 3 * plan.GetRowHeight()};
+    }
+    std::size_t WorkCount() const
+    {
+        std::vector<Tedge*> works;
+        plan.GetWorks(works);
+        return works.size();
+    }
+};
+
+void Retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+TEST(WorktableForm, AddModeTypingPagesAndOk)
+{
+    Chain c;
+    TWorktablefmCtr ctr(1, &c.plan, &c.plan, nullptr, nullptr, c.Empty(20), c.Empty(20), c.Empty(140));
+    Tworktablefm form(ctr);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("工作信息(添加工作)"));
+    EXPECT_EQ(form.workpage->currentIndex(), 0);
+    EXPECT_EQ(form.typecob->currentText(), QStringLiteral("实工作"));
+    EXPECT_EQ(form.edtfinishbili->text(), QStringLiteral("-1"));
+    EXPECT_EQ(form.edtShengyuTime->text(), form.edtWorkdur->text());
+
+    TypeText(form.NameEdit, QStringLiteral("砌墙"));
+    const QString remaining = form.edtShengyuTime->text();
+    Retype(form.edtWorkdur, QStringLiteral("5"));
+    EXPECT_EQ(form.edtWorkdur->text(), QStringLiteral("5")) << "the 0 of the emptied edit is replaced";
+    EXPECT_EQ(form.edtShengyuTime->text(), remaining) << "remaining days follow only the completion";
+    EXPECT_EQ(form.WorkendDateEdt->date(), form.WorkstartDateEdt->date().addDays(4));
+    Retype(form.edtfinishbili, QStringLiteral("40"));
+    EXPECT_EQ(form.edtShengyuTime->text(), QStringLiteral("3"));
+
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::TestOutputPath("work_dialog_main.png"))));
+    form.workpage->setCurrentIndex(1);
+    EXPECT_EQ(form.lblWorkname->text(), QStringLiteral("砌墙"));
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible()) << "Enter stays in the resource grid";
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::TestOutputPath("work_dialog_resources.png"))));
+    form.workpage->setCurrentIndex(2);
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::TestOutputPath("work_dialog_custom_info.png"))));
+    form.workpage->setCurrentIndex(3);
+    EXPECT_TRUE(form.okbtn->isDefault());
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::TestOutputPath("work_dialog_settings.png"))));
+    form.workpage->setCurrentIndex(0);
+
+    const std::size_t works = c.WorkCount();
+    form.okbtn->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(c.WorkCount(), works + 1);
+    EXPECT_TRUE(ctr.PlanChanged);
+    std::vector<Tedge*> all;
+    c.plan.GetWorks(all);
+    bool found = false;
+    for (const Tedge* w : all)
+        if (w->GetName() == ConvertToStdString(u"砌墙")) {
+            found = true;
+            EXPECT_DOUBLE_EQ(w->GetDuration(), 5.0);
+            EXPECT_DOUBLE_EQ(w->GetWorkdata()->completionRatio, 0.4);
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST(WorktableForm, CancelAndAnEmptyDurationChangeNothing)
+{
+    Chain c;
+    std::unique_ptr<Tpertgra> clone(c.plan.Clone());
+    {
+        TWorktablefmCtr ctr(1, &c.plan, &c.plan, nullptr, nullptr, c.Empty(20), c.Empty(20), c.Empty(140));
+        Tworktablefm form(ctr);
+        form.show();
+        TScriptedMessageBoxes boxes;
+        Retype(form.edtWorkdur, QString());
+        EXPECT_EQ(form.edtWorkdur->text(), QStringLiteral("0")) << "an emptied day edit holds 0";
+        form.edtWorkdur->clear();
+        ctr.Fields.DurationText.clear();
+        form.okbtn->click();
+        EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"持续时间不能为空！"});
+        form.btncancel->click();
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(c.plan.IsEqual(clone.get()));
+    EXPECT_FALSE(c.plan.IsModified());
+}
+
+TEST(WorktableForm, EditModeShowsTheWorkAndWritesItBack)
+{
+    Chain c;
+    Tworkdata& data = *c.second->GetWorkdata();
+    data.SetName(ConvertToStdString(u"浇筑"));
+    data.lineStyle = ConvertToStdString(u"虚线");
+    data.lineWidth = 12;
+    data.quantity = 2.5;
+    TWorktablefmCtr ctr(7, &c.plan, &c.plan, c.second, nullptr, {}, {}, {});
+    Tworktablefm form(ctr);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("工作信息(修改工作)"));
+    EXPECT_EQ(form.NameEdit->text(), QStringLiteral("浇筑"));
+    EXPECT_EQ(form.edtWorkdur->text(), QStringLiteral("3"));
+    EXPECT_EQ(form.gcledit->text(), QStringLiteral("2.50"));
+    EXPECT_EQ(form.worklinestylecob->currentText(), QStringLiteral("虚线"));
+    EXPECT_EQ(form.worklinewidthcob->currentText(), QStringLiteral("1"));
+    Retype(form.edtfinishbili, QStringLiteral("40"));
+    form.okbtn->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(data.completionRatio, 0.4);
+    EXPECT_DOUBLE_EQ(c.first->GetWorkdata()->completionRatio, 1.0);
+    EXPECT_EQ(data.lineWidth, 1);
+}
+
+TEST(WorktableForm, ChildModeAddsToTheChildPlan)
+{
+    Chain c;
+    TWorktablefmCtr ctr(6, &c.plan, &c.plan, c.second, nullptr, {}, {}, {});
+    Tworktablefm form(ctr);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("工作信息(添加子工作)"));
+    TypeText(form.NameEdit, QStringLiteral("子工作"));
+    form.okbtn->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    ASSERT_NE(c.second->GetSubNetwork(), nullptr);
+    EXPECT_FALSE(c.second->GetSubNetwork()->IsEmpty());
+}
