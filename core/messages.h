@@ -116,3 +116,9 @@ inline constexpr char16_t AskSaveEditedResources[] = u"当前编辑的资源已�
 inline constexpr char16_t AskDeleteCustomInfo[] = u"真的要删除“";
 inline constexpr char16_t AskDeleteCustomInfoEnd[] = u"”吗？所有工作中该信息都会被删除！";
 } // namespace msg
+
+// Budget import.
+namespace msg {
+inline constexpr char16_t CannotReadDatabase[] = u"不能读取该数据库！";
+inline constexpr char16_t BudgetReadDone[] = u"数据读入完成！";
+} // namespace msg
