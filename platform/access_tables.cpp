@@ -22,11 +22,11 @@ struct TMdbFreeTable {
 };
 
 // The size of a number of the column's type in the record, or 0 for a column
-// that is read as text.
+// that is read as text (a yes/no value is kept in the null mask: its text
+// "1" or "0" is read).
 int NumberSize(int type)
 {
     switch (type) {
-    case MDB_BOOL:
     case MDB_BYTE: return 1;
     case MDB_INT: return 2;
     case MDB_LONGINT:
@@ -41,7 +41,6 @@ double ReadNumber(MdbHandle* mdb, const MdbColumn* col)
 {
     const int start = col->cur_value_start;
     switch (col->col_type) {
-    case MDB_BOOL:
     case MDB_BYTE: return mdb_get_byte(mdb->pg_buf, start);
     case MDB_INT: return static_cast<std::int16_t>(mdb_get_int16(mdb->pg_buf, start));
     case MDB_LONGINT: return static_cast<std::int32_t>(mdb_get_int32(mdb->pg_buf, start));
