@@ -63,11 +63,14 @@ bool ReadTable(MdbHandle* mdb, const std::string& name, TBudgetTable& out)
     if (!mdb_read_columns(table.get())) return false;
     const unsigned n = table->num_cols;
     if (!table->columns || table->columns->len != n) return false;
-    std::vector<std::vector<char>> buffers(n, std::vector<char>(MDB_BIND_SIZE));
+    std::vector<std::vector<char>> buffers(n);
     std::vector<int> lengths(n, 0);
     for (unsigned i = 0; i < n; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
         out.columns.emplace_back(col->name);
+        // Numbers are read from the record: the library need not write them as texts.
+        if (NumberSize(col->col_type) > 0) continue;
+        buffers[i].resize(MDB_BIND_SIZE);
         mdb_bind_column(table.get(), static_cast<int>(i) + 1, buffers[i].data(), &lengths[i]);
     }
     mdb_rewind_table(table.get());
@@ -76,19 +79,20 @@ bool ReadTable(MdbHandle* mdb, const std::string& name, TBudgetTable& out)
         std::vector<TBudgetCell> row(n);
         for (unsigned i = 0; i < n; ++i) {
             const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
-            const int length = std::min(std::max(lengths[i], 0), MDB_BIND_SIZE - 1);
-            // The library leaves an empty value as an empty text.
-            if (length == 0) continue;
             const int size = NumberSize(col->col_type);
             if (size > 0) {
+                // An empty value has no length.
+                if (col->cur_value_len == 0) continue;
                 if (col->cur_value_start < 0 || col->cur_value_len < size || col->cur_value_start > pageSize - size)
                     return false;
                 row[i].number = ReadNumber(mdb, col);
-                row[i].text = std::string(buffers[i].data(), static_cast<std::size_t>(length));
-            } else {
-                row[i].text = platform::Utf8ToGbk(std::string(buffers[i].data(), static_cast<std::size_t>(length)));
-                row[i].number = ParseBudgetNumber(row[i].text);
+                continue;
             }
+            // The library leaves an empty value as an empty text.
+            const int length = std::min(std::max(lengths[i], 0), MDB_BIND_SIZE - 1);
+            if (length == 0) continue;
+            row[i].text = platform::Utf8ToGbk(std::string(buffers[i].data(), static_cast<std::size_t>(length)));
+            row[i].number = ParseBudgetNumber(row[i].text);
         }
         out.rows.push_back(std::move(row));
     }

@@ -48,22 +48,26 @@ std::int32_t LevelOf(const std::string& kind)
     return static_cast<std::int32_t>(value);
 }
 
-const char* ResourceTypeOfLetter(std::string_view letter)
+// The resource types in GBK, made once: every resource row gets one.
+const std::string& ResourceType(int kind)
 {
-    if (letter == "A") return "人力资源";
-    if (letter == "B") return "材料资源";
-    if (letter == "C") return "机具资源";
-    return nullptr;
+    static const std::string types[3] = {platform::Utf8ToGbk("人力资源"), platform::Utf8ToGbk("材料资源"),
+                                         platform::Utf8ToGbk("机具资源")};
+    return types[kind];
 }
 
-const char* ResourceTypeOfCode(std::int32_t code)
+// The type of a kind letter "A", "B" or "C", or none.
+const std::string* ResourceTypeOfLetter(std::string_view letter)
 {
-    switch (code) {
-    case 1: return "人力资源";
-    case 2: return "材料资源";
-    case 3: return "机具资源";
-    default: return nullptr;
-    }
+    if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'C') return nullptr;
+    return &ResourceType(letter[0] - 'A');
+}
+
+// The type of a kind code 1, 2 or 3, or none.
+const std::string* ResourceTypeOfCode(std::int32_t code)
+{
+    if (code < 1 || code > 3) return nullptr;
+    return &ResourceType(code - 1);
 }
 
 // ---- dBase rows ----
@@ -86,7 +90,7 @@ struct TDbfReader {
         use.Unit = Text(row, col.unit);
         use.UnitPrice = static_cast<float>(Number(row, col.price));
         use.TotalAmount = Number(row, col.amount);
-        if (const char* type = ResourceTypeOfLetter(Text(row, col.kind))) use.Category = platform::Utf8ToGbk(type);
+        if (const std::string* type = ResourceTypeOfLetter(Text(row, col.kind))) use.Category = *type;
     }
 
     // The resource rows after the row, up to the next row of a level.
@@ -219,8 +223,7 @@ private:
             ReadPriceRecord(use, consumption_.Cell(row, clh).text);
             use.TotalAmount = consumption_.Cell(row, total).number;
             if (kind >= 0)
-                if (const char* type = ResourceTypeOfCode(consumption_.Integer(row, kind)))
-                    use.Category = platform::Utf8ToGbk(type);
+                if (const std::string* type = ResourceTypeOfCode(consumption_.Integer(row, kind))) use.Category = *type;
             uses.push_back(use);
         }
         return uses;
@@ -239,8 +242,7 @@ private:
         use.UnitPrice = static_cast<float>(price_.Cell(r, NeedColumn(price_, "DJ")).number);
         const int kind = price_.Column("GLJZC");
         if (kind >= 0)
-            if (const char* type = ResourceTypeOfLetter(price_.Cell(r, kind).text))
-                use.Category = platform::Utf8ToGbk(type);
+            if (const std::string* type = ResourceTypeOfLetter(price_.Cell(r, kind).text)) use.Category = *type;
     }
 
     long FindPrice(int clh, const std::string& code)
@@ -401,7 +403,10 @@ void TYusuanDbf::FillMdbTree(TBudgetTree& tree, const TBudgetTable& bill, const 
         std::vector<TFrame> path;
         auto enter = [&](std::size_t record, int parentNode) {
             auto data = reader.ReadWorkRecord(record);
-            std::vector<Trecsource> own = data->resourceUses;
+            // The record's own uses wait in its frame until its children are
+            // known; the data gets its final list then.
+            std::vector<Trecsource> own = std::move(data->resourceUses);
+            data->resourceUses.clear();
             const int node = built.AddChild(parentNode, std::move(data));
             onPath[record] = 1;
             path.push_back(TFrame{record, node, std::move(own), TMergedUses(), 0});
