@@ -29,10 +29,11 @@ struct TDbfRow {
 
 inline std::string Inverted(const std::string& utf8) { return InvertStringBytes(platform::Utf8ToGbk(utf8)); }
 
-// Writes the table with the six fields, leaving out the one named skip.
+// Writes the table with the six fields, leaving out the one named skip (and
+// no code page file beside it).
 inline void WriteDbf(const std::string& path, const std::vector<TDbfRow>& rows, const std::string& skip = "")
 {
-    DBFHandle h = DBFCreateEx(path.c_str(), "CP936");
+    DBFHandle h = DBFCreateEx(path.c_str(), nullptr);
     struct Field {
         const char* name;
         DBFFieldType type;
