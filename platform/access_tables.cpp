@@ -55,11 +55,27 @@ double ReadNumber(MdbHandle* mdb, const MdbColumn* col)
     }
 }
 
+// The library walks a table's pages by its usage map and trusts it to be
+// there: a damaged file may give none, or one too short for its kind.
+bool HasUsableMap(const MdbTableDef& table) { return table.usage_map && table.map_sz >= 5 && table.usage_map[0] <= 1; }
+
+// The catalog table on page 2, as the library's catalog reading finds it.
+bool HasUsableCatalog(MdbHandle* mdb)
+{
+    MdbCatalogEntry entry{};
+    entry.mdb = mdb;
+    entry.object_type = MDB_TABLE;
+    entry.table_pg = 2;
+    std::strcpy(entry.object_name, "MSysObjects");
+    std::unique_ptr<MdbTableDef, TMdbFreeTable> table(mdb_read_table(&entry));
+    return table && HasUsableMap(*table);
+}
+
 bool ReadTable(MdbHandle* mdb, const std::string& name, TBudgetTable& out)
 {
     std::string nameCopy = name;
     std::unique_ptr<MdbTableDef, TMdbFreeTable> table(mdb_read_table_by_name(mdb, nameCopy.data(), MDB_TABLE));
-    if (!table) return false;
+    if (!table || !HasUsableMap(*table)) return false;
     if (!mdb_read_columns(table.get())) return false;
     const unsigned n = table->num_cols;
     if (!table->columns || table->columns->len != n) return false;
@@ -107,7 +123,7 @@ bool ReadAccessTables(const std::string& utf8Path, const std::vector<std::string
     tables.assign(names.size(), TBudgetTable());
     std::unique_ptr<MdbHandle, TMdbClose> mdb(mdb_open(utf8Path.c_str(), MDB_NOFLAGS));
     if (!mdb) return false;
-    if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) return false;
+    if (!HasUsableCatalog(mdb.get()) || !mdb_read_catalog(mdb.get(), MDB_TABLE)) return false;
     for (std::size_t i = 0; i < names.size(); ++i)
         if (!ReadTable(mdb.get(), names[i], tables[i])) return false;
     return true;

@@ -173,4 +173,34 @@ TEST_F(BudgetMdbFile, TheReaderGivesNumbersAndTextsOfTheFile)
     EXPECT_FALSE(ReadAccessTables(dir.File("none.mdb"), {"工料机价格表"}, tables));
 }
 
+TEST_F(BudgetMdbFile, DamagedFilesAreRefusedWithoutACrash)
+{
+    const std::string path = dir.File("damaged.mdb");
+    ASSERT_TRUE(jet4::WriteDatabase(path, {BillTable(kBill), ConsumptionTable(kConsumption), PriceTable(kPrices)}));
+    const std::string good = testsupport::ReadAll(path);
+    constexpr std::size_t kPage = 4096;
+    // The writer puts the catalog's definition on page 2 and its maps on page 3.
+    auto emptyMap = [&](std::size_t definitionPage) {
+        std::string bytes = good;
+        const std::size_t mapPage = definitionPage + 1;
+        // The usage map is row 1 of the map page, made empty.
+        bytes[definitionPage * kPage + 55] = 1;
+        bytes[mapPage * kPage + 16] = bytes[mapPage * kPage + 14];
+        bytes[mapPage * kPage + 17] = bytes[mapPage * kPage + 15];
+        return bytes;
+    };
+    const std::string cases[] = {
+        emptyMap(2),                     // the catalog's
+        emptyMap(5),                     // the bill table's, after the catalog's three pages
+        good.substr(0, 3 * kPage + 100), // cut in the catalog's maps
+        std::string(good.size(), '\0'),  // no database
+    };
+    for (const std::string& bytes : cases) {
+        testsupport::WriteAll(path, bytes);
+        YusuanDbf.LoadMdbTree(path, tree, host);
+        EXPECT_EQ(boxes.Texts().back(), "不能读取该数据库！");
+        EXPECT_TRUE(tree.IsEmpty());
+    }
+}
+
 } // namespace
