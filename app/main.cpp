@@ -1,5 +1,6 @@
 #include "app/auto_update.h"
 #include "app/exception_display.h"
+#include "app/init_thread.h"
 #include "app/pertmainfm.h"
 #include "app/qt_translation.h"
 #include "app/shell_widgets.h"
@@ -12,6 +13,7 @@
 #include "platform/qt/qt_messagebox.h"
 #include "platform/single_instance.h"
 #include "platform/ui_thread.h"
+#include "wordbook/pert_wordbook.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -42,6 +44,9 @@ int main(int argc, char** argv)
     platform::InstallQtCursors();
     std::unique_ptr<TAutoUpdate> update = StartAutoUpdate();
     BackupTempCopy();
+    // The user's own dictionary names come back from the backups while the windows are made.
+    InstallWordbooksForUser();
+    TRadovInitThread initThread;
 
     Tpertmainfm mainForm;
     mainForm.setWindowTitle(FromGbk(GetWindowTitle()));
@@ -61,6 +66,8 @@ int main(int argc, char** argv)
     // Workers still waiting for the user-interface thread are released, then joined.
     platform::CloseUiThreadCalls();
     update.reset();
+    initThread.Join();
+    TRadovEnd().End();
     CloseSplash();
     (void)code;
     return 0;

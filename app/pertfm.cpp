@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "dialogs/settings/pert_set_form.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "platform/cursor.h"
@@ -769,10 +770,16 @@ void Tpertfm::ShowProjectSummary()
 
 // ---- the window's controller ----
 
-void TpertfmCtr::ShowPropertyDialog(Tpertfm* window, char)
+void TpertfmCtr::ShowPropertyDialog(Tpertfm* window, char page)
 {
-    if (!window) return;
-    // The property dialog is not in the program yet: the paint box is
-    // refreshed as after a cancelled dialog.
+    if (!window || !window->GetPlan()) return;
+    bool confirmed = false;
+    {
+        Tpertsetfm dialog(window, page, window->GetPlan());
+        confirmed = dialog.exec() == QDialog::Accepted;
+    }
+    // The dialog stored the settings only; the window renumbers, recomputes,
+    // redraws and records the undo step.
+    if (confirmed) window->RecomputeAndRedraw();
     window->RepaintPaintBox();
 }

@@ -72,8 +72,9 @@ void Tpertfm::BuildPopupMenu()
     connect(entry(checks, "chkLogpopm", QStringLiteral("多余逻辑关系检查"), true), &QAction::triggered, this,
             [this] { chkLogpopmClick(); });
     entry(m, "pertcanshupopm", QStringLiteral("时间参数"), false);
-    QMenu* bars = submenu(m, "GanttbarTextmenu", QStringLiteral("条形图与文本"), false);
-    entry(bars, "N6", QStringLiteral("整体设置"), false);
+    QMenu* bars = submenu(m, "GanttbarTextmenu", QStringLiteral("条形图与文本"), true);
+    connect(entry(bars, "N6", QStringLiteral("整体设置"), true), &QAction::triggered, this,
+            [this] { TpertfmCtr::ShowPropertyDialog(this, 'n'); });
     entry(bars, "popSetselganttstyle", QStringLiteral("设置选择的工作"), false);
     entry(m, "ShowGattdatamenu", QStringLiteral("自定义横道图列"), false);
     separator(m, "N4");
@@ -89,7 +90,8 @@ void Tpertfm::BuildPopupMenu()
             [this] { ToggleExpandedAtPoint(); });
     connect(entry(m, "Shuxinpopmenu", QStringLiteral("刷新"), true), &QAction::triggered, this,
             [this] { RecomputeAndRedraw(); });
-    entry(m, "Pertsetmenu", QStringLiteral("设置"), false);
+    connect(entry(m, "Pertsetmenu", QStringLiteral("设置"), true), &QAction::triggered, this,
+            [this] { TpertfmCtr::ShowPropertyDialog(this, 'n'); });
 }
 
 QAction* Tpertfm::PopupEntry(const QString& name) const
@@ -123,7 +125,7 @@ void Tpertfm::PreparePopupMenu()
 void Tpertfm::ToggleLinkLines()
 {
     if (!plan_) return;
-    header_.SetShowLinkLines(header_.GetGanttSet().ShowLinkLines == 0);
+    header_.SetShowLinkLines(!plan_->GetShowLinkLines());
     RecomputeAndRedraw();
 }
 

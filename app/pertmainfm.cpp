@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "dialogs/work/custom_info_form.h"
 #include "dialogs/work/resource_edit_form.h"
+#include "dialogs/work/work_names_form.h"
 #include "file/plan_file.h"
 #include "plan/pertgra.h"
 #include "platform/bitmap.h"
@@ -23,6 +24,7 @@
 #include "platform/jpeg.h"
 #include "platform/metafile.h"
 #include "platform/text.h"
+#include "wordbook/pert_wordbook.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -171,6 +173,16 @@ void Tpertmainfm::On(QToolButton* button, std::function<void()> slot)
 
 namespace {
 
+// The common work names dialog over the work-name dictionary.
+void RunWorknameDialog(QWidget* parent)
+{
+    TPertWordbook book;
+    SetWorknameWordbook(&book);
+    TDatabaseWordbook names(book);
+    Tfmworkname dialog(names, parent);
+    dialog.exec();
+}
+
 // How an entry of a menu or a tool bar starts out.
 enum TEntryState : unsigned {
     kReady = 0,
@@ -313,8 +325,10 @@ void Tpertmainfm::BuildMenus()
         {&M::EditDelete1, "EditDelete1", u"删除", nullptr, nullptr, kHidden | kLater},
     };
     static const TMenuEntry kShow[] = {
-        {&M::pertsetmenu, "pertsetmenu", u"属性设置", nullptr, nullptr, kLater},
-        {&M::menugridswitch, "menugridswitch", u"时间设置", nullptr, nullptr, kCheckable | kLater},
+        {&M::pertsetmenu, "pertsetmenu", u"属性设置", nullptr, [](M& m) { m.ShowSettingsPage(0); }, kReady},
+        // The button's click; the entry's own check mark turns as it is triggered.
+        {&M::menugridswitch, "menugridswitch", u"时间设置", nullptr, [](M& m) { m.gridswitchbtn->click(); },
+         kCheckable},
         {&M::menuTimeout, "menuTimeout", u"休息日设置", nullptr, nullptr, kLater},
         {&M::Menuscalebiliset, "Menuscalebiliset", u"标尺比例设置", nullptr, nullptr, kLater},
         {&M::jindumenu, "jindumenu", u"进度", nullptr, nullptr, kLater},
@@ -339,7 +353,7 @@ void Tpertmainfm::BuildMenus()
         {&M::Ressetmenu, "Ressetmenu", u"资源图设置", nullptr, nullptr, kLater},
     };
     static const TMenuEntry kWordbook[] = {
-        {&M::mmWorkname, "mmWorkname", u"常用工作名称", nullptr, nullptr, kLater},
+        {&M::mmWorkname, "mmWorkname", u"常用工作名称", nullptr, [](M& m) { RunWorknameDialog(&m); }, kReady},
         {&M::mmWorkInf, "mmWorkInf", u"自定义信息", nullptr, [](M& m) { m.controller_.EditCustomInfo(m); }, kReady},
     };
     static const TMenuEntry kWindow[] = {
@@ -437,8 +451,9 @@ void Tpertmainfm::BuildToolBars()
         {&M::btnRes, "btnRes", u"资源管理", nullptr, nullptr,
          [](M& m) { m.Respopm->popup(m.btnRes->mapToGlobal(QPoint(0, m.btnRes->height()))); }, kReady},
         {&M::jindubut, "jindubut", u"进度", nullptr, nullptr, nullptr, kLater},
-        {&M::gridswitchbtn, "gridswitchbtn", u"时间设置", nullptr, nullptr, nullptr, kLater},
-        {&M::Pertsetbut, "Pertsetbut", u"设置", nullptr, nullptr, nullptr, kLater},
+        {&M::gridswitchbtn, "gridswitchbtn", u"时间设置", nullptr, nullptr, [](M& m) { m.ShowPropertyPage('t'); },
+         kReady},
+        {&M::Pertsetbut, "Pertsetbut", u"设置", nullptr, nullptr, [](M& m) { m.ShowSettingsPage(0); }, kReady},
         {&M::ganttswbtn, "ganttswbtn", u"横道图", nullptr, nullptr, [](M& m) { m.controller_.ToggleGanttView(m); },
          kReady},
     };
@@ -710,6 +725,15 @@ TDocumentSide* Tpertmainfm::GetActiveDocument()
 {
     QMdiSubWindow* window = mdiArea_->currentSubWindow();
     return window ? SideOf(window->widget()) : nullptr;
+}
+
+void Tpertmainfm::ShowSettingsPage(int page) { ShowPropertyPage(page == 8 ? 'p' : 'n'); }
+
+void Tpertmainfm::ShowPropertyPage(char letter)
+{
+    QMdiSubWindow* window = mdiArea_->currentSubWindow();
+    if (auto* document = window ? qobject_cast<Tpertfm*>(window->widget()) : nullptr)
+        TpertfmCtr::ShowPropertyDialog(document, letter);
 }
 
 int Tpertmainfm::GetDocumentCount() const { return static_cast<int>(mdiArea_->subWindowList().size()); }

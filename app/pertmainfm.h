@@ -57,6 +57,9 @@ public:
     TTempCopyThrottle& TempCopyThrottle() { return throttle_; }
     TZkPrinter& Printer() { return printer_; }
     const Tpertgra* CopyBuffer() const { return copyBuffer_.get(); }
+    // The property dialog of the active document window: its print page for 8,
+    // else the network or Gantt page by the view.
+    void ShowSettingsPage(int page);
     // How document windows are made (the program's document window by default).
     void SetDocumentFactory(TDocumentWindowFactory factory) { factory_ = std::move(factory); }
 
@@ -235,6 +238,8 @@ private:
     void PrinterSetup();
     void ShowPreview();
     void ShowAbout();
+    // The property dialog of the active document window on the page of the letter.
+    void ShowPropertyPage(char letter);
     // Connects an action or button to a guarded slot.
     void On(QAction* action, std::function<void()> slot);
     void On(QToolButton* button, std::function<void()> slot);

@@ -48,3 +48,5 @@ void WriteBanbenFile()
         // Nothing is shown for this file.
     }
 }
+
+void TranslateCaption(void*, QObject*, QString&) {}

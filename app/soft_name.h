@@ -6,6 +6,9 @@
 
 #include <string>
 
+class QObject;
+class QString;
+
 // GBK texts, read anew at every call.
 std::string GetSoftName();
 std::string GetSoftTel();
@@ -22,3 +25,6 @@ std::string GetProgramVersionText();
 // the maker's web page, downloadfile = the installation package; other keys of
 // an existing file stay. Nothing is shown; a failed write is dropped.
 void WriteBanbenFile();
+
+// The caption hook of every form's captions: this program shows them as they stand.
+void TranslateCaption(void* context, QObject* component, QString& caption);

@@ -117,6 +117,14 @@ inline constexpr char16_t AskDeleteCustomInfo[] = u"真的要删除“";
 inline constexpr char16_t AskDeleteCustomInfoEnd[] = u"”吗？所有工作中该信息都会被删除！";
 } // namespace msg
 
+// The property dialog.
+namespace msg {
+// OK refused: a number field is empty, no number or out of range.
+inline constexpr char16_t EnterOneNumber[] = u"请输入一个数字";
+// A number field given a text that is not all digits.
+inline constexpr char16_t EnterOneInteger[] = u"请输入一个整数";
+} // namespace msg
+
 // Budget import.
 namespace msg {
 inline constexpr char16_t CannotReadDatabase[] = u"不能读取该数据库！";

@@ -11,11 +11,11 @@ int TPertHeader::GetViewKind() const { return plan_->GetViewKind(); }
 
 void TPertHeader::SetModified(bool on) { plan_->SetModified(on); }
 
-TGanttSet TPertHeader::GetGanttSet() const { return GanttState(*plan_->GetGantt()).ganttSet; }
+TGanttSet TPertHeader::GetGanttSet() const { return plan_->GetGanttSet(); }
 
-void TPertHeader::SetGanttSet(const TGanttSet& set) { GanttState(*plan_->GetGantt()).ganttSet.Assign(set); }
+void TPertHeader::SetGanttSet(const TGanttSet& set) { plan_->SetGanttSet(set); }
 
-void TPertHeader::SetShowLinkLines(bool on) { GanttState(*plan_->GetGantt()).ganttSet.ShowLinkLines = on ? 1 : 0; }
+void TPertHeader::SetShowLinkLines(bool on) { plan_->SetShowLinkLines(on); }
 
 bool TPertHeader::GetShowProgressLine() const
 {

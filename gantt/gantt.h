@@ -77,8 +77,6 @@ public:
     static void FillWorkCell(const TPrjCalendar& calendar, const TGanttShowData& item, const Tedge* work,
                              const TGanttCell* parentCell, const TPosition2D& position, double rowHeight,
                              TGanttCell& cell, TGanttTextLayout* layout);
-    // The plan's display settings with the Gantt settings of its Gantt chart state.
-    static TPertgraSet GetDisplaySettings(const Tpertgra& plan);
     // One cell per shown column from the column titles, above the rows.
     void BuildHeaderCells(const TPertgraSet& settings, const Tpertgra& plan);
     // The works whose duration inside the plan's display range is not 0; all

@@ -227,7 +227,7 @@ void Tedge::DrawGanttBar(const Tpertgra& plan, const TGanttEdgeRow& row, int k, 
                          const TPertDrawMode& mode) const
 {
     if (!mode.Canvas) return;
-    const TPertgraSet settings = Tgantt::GetDisplaySettings(plan);
+    const TPertgraSet settings = plan.GetPertgraSet();
     TPosition2D a, b;
     GetBarRect(plan, row, chartLeft, k, mode, a, b);
     const TPoint d1 = Device(a, mode), d2 = Device(b, mode);

@@ -78,7 +78,7 @@ void Tgantt::Draw(TPertDrawMode& mode, Tpertgra& plan)
     if (settings.ShowProgressLine) {
         const double t = plan.SecondsToDayOffset(plan.progressDate);
         const double x = TimeToX(chartOrigin.x, t);
-        const TColor colour = GetDisplaySettings(plan).GetProgressLineColor(mode);
+        const TColor colour = plan.GetPertgraSet().GetProgressLineColor(mode);
         chartFrame.DrawProgressDateLine(chartOrigin, contentHeight, x, &plan, colour, &mode);
     }
     DrawAnnotations(plan, mode);
@@ -328,7 +328,7 @@ double Tgantt::DrawRowBars(const Tpertgra& plan, const TGanttEdgeRow& row, doubl
 {
     Tedge* w = row.GetWork();
     if (!w) return row.GetPosition().y + row.GetHeight() / 2;
-    const TPertgraSet settings = GetDisplaySettings(plan);
+    const TPertgraSet settings = plan.GetPertgraSet();
     TPosition2D a, b;
     if (w->GetNextSegment()) {
         const bool perSegment = w->GetShowPerSegment() != 0;

@@ -31,14 +31,6 @@ const TGanttRowStyle& RowStyleOf(const TGanttSet& set, int level)
     return styles[static_cast<std::size_t>(level)];
 }
 
-// The plan's display settings with the Gantt settings of its Gantt chart state.
-TPertgraSet DisplaySettingsOf(const Tpertgra& plan)
-{
-    TPertgraSet settings = plan.pertgraSet;
-    settings.GanttSet = plan.GetGantt()->ganttSet;
-    return settings;
-}
-
 bool IsPictureOrPaper(int outputKind)
 {
     return outputKind == kOutputPicture || outputKind == kOutputPrintPreview || outputKind == kOutputPrinter;
@@ -143,7 +135,7 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     if (!build) {
         ownLayout = std::make_unique<TGanttTextLayout>();
         ownBuild = std::make_unique<TGanttRowBuild>(
-            TGanttRowBuild{ownLayout.get(), DisplaySettingsOf(*plan), nullptr, {}, nullptr, nullptr, nullptr, {}});
+            TGanttRowBuild{ownLayout.get(), plan->GetPertgraSet(), nullptr, {}, nullptr, nullptr, nullptr, {}});
         build = ownBuild.get();
         // The row's hidden cells make their texts in the calendar later.
         rowCalendar = &rowList.KeepCalendar(calendar);
@@ -284,8 +276,6 @@ void Tgantt::BuildHeaderCells(const TPertgraSet& settings, const Tpertgra&)
         x += column.Width;
     }
 }
-
-TPertgraSet Tgantt::GetDisplaySettings(const Tpertgra& plan) { return DisplaySettingsOf(plan); }
 
 std::vector<Tedge*> Tgantt::FilterWorksInDisplayRange(const Tpertgra& plan, std::vector<Tedge*> works) const
 {

@@ -43,7 +43,7 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     // One measuring canvas and the state's memory of measured texts serve the
     // whole rebuild.
     TGanttTextLayout layout(nullptr, &gantt.textMemo);
-    TGanttRowBuild build{&layout, Tgantt::GetDisplaySettings(*plan_), nullptr, {}, nullptr, nullptr, nullptr, {}};
+    TGanttRowBuild build{&layout, plan_->GetPertgraSet(), nullptr, {}, nullptr, nullptr, nullptr, {}};
     // The table body is collected run by run while the rows are added.
     const std::vector<TGanttShowData>& columns = gantt.columns.Get();
     const std::size_t shownColumns = static_cast<std::size_t>(
@@ -79,7 +79,4 @@ TGanttEdgeRow* TPertHeader::GetParentRow(int index) const
     return row ? rows.FindParentRow(row) : nullptr;
 }
 
-void TPertHeader::BuildGanttHeaderCells()
-{
-    plan_->GetGantt()->BuildHeaderCells(Tgantt::GetDisplaySettings(*plan_), *plan_);
-}
+void TPertHeader::BuildGanttHeaderCells() { plan_->GetGantt()->BuildHeaderCells(plan_->GetPertgraSet(), *plan_); }

@@ -1,5 +1,7 @@
 #include "plan/gantt_state.h"
 
+#include "plan/settings_records.h"
+
 #include "core/record_io.h"
 #include "core/record_memo.h"
 
@@ -221,4 +223,30 @@ void TGanttState::DeselectWorks(const std::vector<Tedge*>& works)
         if (it != selectedWorks.end()) selectedWorks.erase(it);
         if (currentWork == work) currentWork = nullptr;
     }
+}
+
+void TGanttState::GetGanttRecord(gantt& record) const
+{
+    gantt fresh;
+    fresh.ganttname = title;
+    fresh.nametoscaleinv = titleDistance;
+    fresh.rowheight = rowHeight;
+    fresh.linewidthfactor = lineWidthFactor;
+    fresh.leftinterval = originX;
+    fresh.topinterval = originY;
+    fresh.grid = chartFrame.GetSettings();
+    fresh.resgantt = showResourceGraph;
+    record = std::move(fresh);
+}
+
+void TGanttState::SetGanttRecord(gantt record)
+{
+    title = std::move(record.ganttname);
+    titleDistance = record.nametoscaleinv;
+    rowHeight = record.rowheight;
+    lineWidthFactor = record.linewidthfactor;
+    originX = record.leftinterval;
+    originY = record.topinterval;
+    showResourceGraph = record.resgantt;
+    chartFrame.SetSettings(record.grid);
 }

@@ -26,6 +26,7 @@
 
 class Tedge;
 class Tgantt;
+struct gantt;
 
 class TGanttState {
 public:
@@ -52,6 +53,11 @@ public:
     bool HasDefaultColumns() const;
     void AssignAnnotations(const TGanttState& other);
     bool IsEqualAnnotations(const TGanttState& other) const;
+
+    // The snapshot the property dialog edits: title, layout numbers, the
+    // chart frame's settings and the resource-curves flag; nothing refreshed.
+    void GetGanttRecord(gantt& record) const;
+    void SetGanttRecord(gantt record);
 
     void ClearSelection();
     void DeselectWorks(const std::vector<Tedge*>& works);

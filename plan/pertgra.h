@@ -53,6 +53,8 @@ class TJPEGImage;
 class TMetafile;
 class TZkPrinter;
 class TScheduleMemo;
+struct pertgra;
+struct gantt;
 
 // Links a node to the node that leads back to it in the logical layout.
 struct TNodebacknode {
@@ -263,11 +265,35 @@ public:
     // ---- resources of the works ----
     // Defined in plan/plan_work_resources.cpp.
     void GetWorkResourceList(std::vector<Trecsource*>& list) const;
+    // Every use of the number: the custom uses first, then the works' uses of
+    // GetWorkResourceList with that number, each followed by its chain.
+    std::vector<Trecsource*> FindResourceUses(const std::string& number) const;
+    // The works' part of FindResourceUses alone.
+    std::vector<Trecsource*> SelectWorkResources(const std::string& number) const;
 
     // ---- work progress ----
     // Defined in plan/work_progress.cpp.
     std::vector<Tedge*> GetWorksInProgress() const;
     void SetWorkProgress(Tedge* work, double ratio);
+
+    // ---- display settings handed to dialogs and drawing ----
+    // Defined in plan/display_settings.cpp.
+    // Every reader gets an independent copy; none of these refreshes, redraws,
+    // records undo or marks the plan modified, and none rebuilds Gantt rows.
+    // Radii, text gap and the duration flag come from the active metrics, the
+    // font from the work-name font, only the margins from pertgraSet.
+    TPertgraSet GetPertgraSet() const;
+    // The Gantt settings of the first Gantt state.
+    TGanttSet GetGanttSet() const;
+    // Keeps the plan's font objects and gives them the attributes of the set's.
+    void SetGanttSet(const TGanttSet& set);
+    bool GetShowLinkLines() const;
+    void SetShowLinkLines(bool show);
+    pertgra GetPertgraRecord() const;
+    // The three font links of the record are not applied.
+    void SetPertgraRecord(pertgra record);
+    void GetGanttRecord(gantt& record) const;
+    void SetGanttRecord(gantt record);
 
     // ---- copying, comparing, cloning ----
     // Defined in plan/plan_copy.cpp.
@@ -426,6 +452,10 @@ public:
     void SetCustomResources(std::vector<std::unique_ptr<Trecsource>> table);
     // Appends every custom use of the resource number, days in order.
     void FindCustomResourceUses(std::vector<Trecsource*>& uses, const std::string& number) const;
+    // Removes and destroys every custom use of the number; the works' uses stay.
+    void RemoveCustomResources(std::string number);
+    // The same on a given table: the other uses keep their order, the table its size.
+    static void RemoveResourceFromCustomTable(std::vector<std::unique_ptr<Trecsource>>& table, std::string number);
     // One new piece per custom use, over the calendar day of its entry.
     void GetCustomResourcePieces(std::vector<std::unique_ptr<TRecSource_dt>>& pieces) const;
     void AddCustomResourceUses(std::list<std::unique_ptr<TRecSource_dt>>& profile, const std::string& number) const;

@@ -16,3 +16,23 @@ void Tpertgra::GetWorkResourceList(std::vector<Trecsource*>& list) const
         }
     }
 }
+
+std::vector<Trecsource*> Tpertgra::SelectWorkResources(const std::string& number) const
+{
+    std::vector<Trecsource*> works;
+    GetWorkResourceList(works);
+    std::vector<Trecsource*> uses;
+    for (Trecsource* entry : works)
+        if (entry->GetNumber() == number)
+            for (Trecsource* u = entry; u; u = u->GetNext()) uses.push_back(u);
+    return uses;
+}
+
+std::vector<Trecsource*> Tpertgra::FindResourceUses(const std::string& number) const
+{
+    std::vector<Trecsource*> uses;
+    FindCustomResourceUses(uses, number);
+    const std::vector<Trecsource*> works = SelectWorkResources(number);
+    uses.insert(uses.end(), works.begin(), works.end());
+    return uses;
+}

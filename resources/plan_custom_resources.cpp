@@ -24,6 +24,28 @@ void Tpertgra::ResizeCustomResourceDays(std::int32_t first, std::int32_t end)
     GrowCustomResourceTable(customResources, end - first);
 }
 
+void Tpertgra::RemoveCustomResources(std::string number)
+{
+    RemoveResourceFromCustomTable(customResources, std::move(number));
+}
+
+void Tpertgra::RemoveResourceFromCustomTable(std::vector<std::unique_ptr<Trecsource>>& table, std::string number)
+{
+    for (std::unique_ptr<Trecsource>& head : table) {
+        // A use is unlinked before it goes, so that it takes none of its chain along.
+        while (head && head->GetNumber() == number) head = head->ReleaseNext();
+        for (Trecsource* kept = head.get(); kept;) {
+            Trecsource* next = kept->GetNext();
+            if (next && next->GetNumber() == number) {
+                std::unique_ptr<Trecsource> removed = kept->ReleaseNext();
+                kept->SetNext(removed->ReleaseNext());
+            } else {
+                kept = next;
+            }
+        }
+    }
+}
+
 std::vector<Trecsource*> Tpertgra::GetCustomResources() const
 {
     std::vector<Trecsource*> heads;

@@ -2,6 +2,7 @@
 
 #include "dialogs/work/work_res_grid_form.h"
 #include "dialogs/work/work_table_form.h"
+#include "wordbook/pert_wordbook.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -9,7 +10,19 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TWorkReseditfm::TWorkReseditfm(TPertHeader* document, QWidget* parent) : QDialog(parent), ctr_(document)
+namespace {
+
+std::unique_ptr<TWordbookAccess> MaterialWordbook()
+{
+    TPertWordbook book;
+    SetMaterialWordbook(&book);
+    return std::make_unique<TDatabaseWordbook>(book);
+}
+
+} // namespace
+
+TWorkReseditfm::TWorkReseditfm(TPertHeader* document, QWidget* parent)
+    : QDialog(parent), materials_(MaterialWordbook()), ctr_(document, materials_.get())
 {
     setObjectName(QStringLiteral("WorkReseditfm"));
     setWindowTitle(QStringLiteral("资源编辑"));
@@ -62,6 +75,8 @@ TWorkReseditfm::TWorkReseditfm(TPertHeader* document, QWidget* parent) : QDialog
         if (shown_ && row != previous && row >= 0) SelectWork(row);
     });
 }
+
+TWorkReseditfm::~TWorkReseditfm() = default;
 
 void TWorkReseditfm::SelectWork(int index)
 {

@@ -7,15 +7,19 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QPushButton;
 class QTableWidget;
 class TGridWorkres;
+class TWordbookAccess;
 
 class TWorkReseditfm : public QDialog {
     Q_OBJECT
 public:
     // The document (not owned) outlives the form.
     explicit TWorkReseditfm(TPertHeader* document, QWidget* parent = nullptr);
+    ~TWorkReseditfm() override;
 
     TWorkReseditfmCtr& Controller() { return ctr_; }
     void done(int result) override;
@@ -33,6 +37,8 @@ protected:
 private:
     void SelectWork(int index);
 
+    // The material dictionary that fills in the unit of a named resource.
+    std::unique_ptr<TWordbookAccess> materials_;
     TWorkReseditfmCtr ctr_;
     TStringGridData workTable_;
     bool shown_ = false;

@@ -1,6 +1,7 @@
 #include "dialogs/work/work_res_grid_form.h"
 
 #include "core/record_io.h"
+#include "dialogs/wordbook/wordbook_auto_search_form.h"
 #include "dialogs/work/auto_search_edit_form.h"
 #include "dialogs/work/digit_edit_form.h"
 #include "platform/qt/qt_canvas.h"
@@ -43,9 +44,11 @@ public:
         grid_.rows_.SetCurrent(column, row);
         const QString text = ToQString(grid_.rows_.GetCell(column, row));
         if (column == TGridWorkresCtr::kNameColumn) {
-            // The dictionary search comes with the dictionaries; until then the
-            // edit finds nothing.
-            auto* edit = new TZkEditAutoSch(parent);
+            // Names complete from the material dictionary.
+            auto* edit = new TWordbookAutoSch(parent);
+            TPertWordbook materials;
+            SetMaterialWordbook(&materials);
+            edit->SetWordbook(materials);
             edit->SetTextNoSearch(ConvertToStdString(grid_.rows_.GetCell(column, row)));
             return edit;
         }

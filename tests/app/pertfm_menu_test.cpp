@@ -54,8 +54,8 @@ const struct Entry {
     {"chkWorklinepopm", u"工作线重叠检查", true, true, true},
     {"chkLogpopm", u"多余逻辑关系检查", true, true, true},
     {"pertcanshupopm", u"时间参数", true, false, false},
-    {"GanttbarTextmenu", u"条形图与文本", false, true, false},
-    {"N6", u"整体设置", true, true, false},
+    {"GanttbarTextmenu", u"条形图与文本", false, true, true},
+    {"N6", u"整体设置", true, true, true},
     {"popSetselganttstyle", u"设置选择的工作", true, true, false},
     {"ShowGattdatamenu", u"自定义横道图列", false, true, false},
     {"ShowLogpopm", u"显示关系连线", false, true, true},
@@ -65,7 +65,7 @@ const struct Entry {
     {"rightpopm", u"居右", true, true, true},
     {"N2", u"展开\\闭合", true, true, true},
     {"Shuxinpopmenu", u"刷新", true, true, true},
-    {"Pertsetmenu", u"设置", true, true, false},
+    {"Pertsetmenu", u"设置", true, true, true},
 };
 
 TEST(DocumentWindowMenu, EveryEntryShownByView)

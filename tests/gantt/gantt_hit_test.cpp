@@ -90,7 +90,7 @@ TEST_F(GanttHit, BarsAtXAndUnderPoints)
         EXPECT_EQ(header.HitTestGantt(BarCentre(w), row), w);
     }
     // The segments lie a quarter bar height above and below the row's middle.
-    const double h0 = g.d->GetBarHeight(Tgantt::GetDisplaySettings(*g.plan));
+    const double h0 = g.d->GetBarHeight(g.plan->GetPertgraSet());
     EXPECT_NEAR(BarCentre(g.d2).y - BarCentre(g.d).y, h0 / 2, 1e-9);
 
     int row = -9;

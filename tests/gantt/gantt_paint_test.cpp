@@ -56,7 +56,7 @@ Bar ExpectedBar(const Tpertgra& plan, const TGanttEdgeRow& row, const Tedge& wor
                 const TPertDrawMode& mode)
 {
     const Tgantt& g = *plan.GetGantt();
-    const TPertgraSet settings = Tgantt::GetDisplaySettings(plan);
+    const TPertgraSet settings = plan.GetPertgraSet();
     const double s = g.GetScaleAt(0.0);
     const double h0 = settings.GanttSet.GetRowStyle(0).NormalStyle.Height;
     const TGanttgraStyle& style = work.GetBarStyle(settings, row.GetLevel());
@@ -180,7 +180,7 @@ TEST_F(GanttPaint, BarShapesOfPlainSplitChildAndParentWorksInEachOutputAndScale)
                                                              d[3] - h / 2, d[0] + h / 2, d[3] - h / 2, d[0], d[3]}));
                     break;
                 }
-                const TGanttgraStyle& style = w->GetBarStyle(Tgantt::GetDisplaySettings(*g.plan), row.GetLevel());
+                const TGanttgraStyle& style = w->GetBarStyle(g.plan->GetPertgraSet(), row.GetLevel());
                 const TColor color = kind == kOutputScreen ? style.Color : style.PrintColor;
                 EXPECT_EQ(shape->Pen.Color, color);
                 EXPECT_EQ(shape->Brush.Color, color);
@@ -194,7 +194,7 @@ TEST_F(GanttPaint, ScreenAndPrintColoursDiffer)
 {
     // The bar tests above compare with the style's colours; they mean something
     // only while the two sets differ.
-    const TGanttgraStyle& style = g.a->GetBarStyle(Tgantt::GetDisplaySettings(*g.plan), 0);
+    const TGanttgraStyle& style = g.a->GetBarStyle(g.plan->GetPertgraSet(), 0);
     EXPECT_NE(style.Color, style.PrintColor);
     EXPECT_NE(g.plan->GetBackgroundColor(kOutputScreen), g.plan->GetBackgroundColor(kOutputPicture));
 }
@@ -216,7 +216,7 @@ TEST_F(GanttPaint, MilestoneDrawsItsDiamondAndABodyOfNoWidth)
         const auto polygons = canvas.Find("Polygon");
         ASSERT_EQ(polygons.size(), 1u);
         EXPECT_EQ(polygons[0]->Args, (std::vector<int>{c, d[1], r, mid, c, d[3], l, mid}));
-        const TGanttgraStyle& style = Tgantt::GetDisplaySettings(*g.plan).GanttSet.GetRowStyle(0).MilestoneStyle;
+        const TGanttgraStyle& style = g.plan->GetPertgraSet().GanttSet.GetRowStyle(0).MilestoneStyle;
         EXPECT_EQ(polygons[0]->Pen.Color, style.Color) << "the milestone style, critical or not";
         const auto bodies = canvas.Find("RoundRect");
         ASSERT_EQ(bodies.size(), 1u);

@@ -151,7 +151,7 @@ void ExpectRowsEqualThePlainRebuild(const Tpertgra& plan, const std::string& whe
         }
     }
     // The bar texts: each list of the row's bar style joined from the plain cells.
-    const TPertgraSet settings = Tgantt::GetDisplaySettings(plan);
+    const TPertgraSet settings = plan.GetPertgraSet();
     std::vector<TGanttShowData> items;
     plan.GetShowDataChoices(items);
     bool anyBarText = false;

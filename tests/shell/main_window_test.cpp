@@ -7,11 +7,14 @@
 #include "app/pertmainfm.h"
 #include "app/startup_rules.h"
 #include "core/messages.h"
+#include "dialogs/work/work_names_form.h"
 #include "plan/pertgra.h"
 #include "platform/file.h"
 #include "platform/printer.h"
 #include "platform/text.h"
 #include "tests/shell/shell_test_support.h"
+#include "wordbook/pert_wordbook.h"
+#include "wordbook/wordbook_seed.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -148,12 +155,34 @@ TEST_F(MainWindow, EntriesOfLaterCommandsAreDisabled)
 {
     std::set<QString> disabled;
     for (const QString& name : main->DisabledEntries()) disabled.insert(name);
-    const std::set<QString> expected = {
-        "属性设置", "时间设置", "休息日设置", "标尺比例设置", "进度", "资源计划", "资源图设置", "常用工作名称", "添加",
-        "编辑",     "删除",     "时差",       "交换",         "替换", "分段",     "流水",       "分组",         "资源",
-        "标注",     "空行",     "子工作",     "上移",         "下移", "升级",     "降级",       "排序",         "设置"};
+    const std::set<QString> expected = {"休息日设置", "标尺比例设置", "进度", "资源计划", "资源图设置", "添加",
+                                        "编辑",       "删除",         "时差", "交换",     "替换",       "分段",
+                                        "流水",       "分组",         "资源", "标注",     "空行",       "子工作",
+                                        "上移",       "下移",         "升级", "降级",     "排序"};
     EXPECT_EQ(disabled, expected);
     EXPECT_TRUE(main->PaletteButton(TPaletteTool::Select)->isEnabled());
+}
+
+// "常用工作名称" shows the user's own names of the work-name dictionary beside the program.
+TEST_F(MainWindow, WorkNamesEntryOpensTheDictionary)
+{
+    TPertWordbook book;
+    SetWorknameWordbook(&book);
+    const std::filesystem::path file = platform::GbkToUtf8(book.mainfile);
+    std::filesystem::create_directories(file.parent_path());
+    CreateWordbookDatabase(file.string(), "workname", {{"基础开挖", "m3", 0, 1}, {"我的工作", "项", 1, 1}});
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<Tfmworkname*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        for (int row = 0; row < dialog->sgCusWorkname->rowCount(); ++row)
+            if (const QTableWidgetItem* item = dialog->sgCusWorkname->item(row, 1)) shown << item->text();
+        dialog->reject();
+    });
+    ASSERT_TRUE(main->mmWorkname->isEnabled());
+    main->mmWorkname->trigger();
+    Flush();
+    EXPECT_EQ(shown, QStringList{"我的工作"});
 }
 
 TEST_F(MainWindow, SampleOpensAndThePaletteFollowsTheView)

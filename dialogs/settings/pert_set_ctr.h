@@ -1,0 +1,43 @@
+// The property dialog's settings controller: carries the date formats, the
+// grid-line mode, the time page's network settings and the network title's
+// two options between the plan and the dialog's state. It keeps no link to
+// the plan or the dialog; each operation is handed both.
+#pragma once
+
+#include "styles/bar_style.h"
+#include "styles/row_style.h"
+
+#include <cstdint>
+#include <vector>
+
+class Tpertgra;
+class TPertSetPages;
+struct gridstruct;
+
+class TPertSetfmCtr {
+public:
+    TPertSetfmCtr() = default;
+
+    // cbbDateShowmode becomes the eight date patterns of kinds 0 to 7.
+    void LoadDateFormats(TPertSetPages& form);
+    // Item 0, or the first ruler of the order 0, 4, 3, 7, 2, 1 whose grid-line flag is set.
+    void LoadGridLineMode(TPertSetPages& form, const gridstruct& record);
+    // Clears those six flags and sets the chosen item's; rulers 5 and 6 keep theirs.
+    void StoreGridLineMode(TPertSetPages& form, gridstruct& record);
+    // Project start, calendar days, date format and the frame switch into the
+    // plan, then the ruler part of the time page into the network frame and
+    // the first Gantt's frame.
+    void ApplyNetworkSettings(TPertSetPages& form, Tpertgra& plan);
+    void LoadTitleOptions(TPertSetPages& form, const Tpertgra& plan);
+    void ApplyTitleOptions(TPertSetPages& form, Tpertgra& plan);
+
+    // The style the bar-text dialog edits, the row styles of the outline
+    // levels and the level shown: filled by the Gantt page's routines.
+    TGanttgraStyle barStyle;
+    std::vector<TGanttRowStyle> levelStyles;
+    std::int32_t selectedLevel = 0;
+};
+
+// The grid-line mode's items and the ruler each stands for (-1: none).
+inline constexpr int kGridLineModeCount = 7;
+int GridLineModeRuler(int item);

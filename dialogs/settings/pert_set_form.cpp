@@ -1,0 +1,568 @@
+#include "dialogs/settings/pert_set_form.h"
+
+#include "core/record_io.h"
+#include "dialogs/work/font_set_form.h"
+#include "platform/qt/qt_canvas.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString Q(const char16_t* text) { return QString::fromStdU16String(text); }
+QString Q(const UnicodeString& text) { return QString::fromStdU16String(text); }
+
+const QDate kDayZero(1899, 12, 30);
+
+QDate DateOf(TDateTime day) { return kDayZero.addDays(static_cast<qint64>(std::floor(day))); }
+TDateTime DayOf(const QDate& date) { return static_cast<TDateTime>(kDayZero.daysTo(date)); }
+QTime TimeOf(TDateTime moment)
+{
+    const double fraction = moment - std::floor(moment);
+    return QTime(0, 0).addSecs(static_cast<int>(std::lround(fraction * 86400.0)) % 86400);
+}
+TDateTime FractionOf(const QTime& time) { return QTime(0, 0).secsTo(time) / 86400.0; }
+
+// Keys other than digits and backspace never reach a number edit; moving and
+// editing keys pass, as they type no character.
+class TDigitKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::SelectAll) ||
+            key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo))
+            return false;
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) return false;
+        char16_t c = text.size() == 1 ? static_cast<char16_t>(text.at(0).unicode()) : 0;
+        return !TPertSetPages::FilterDigitKey(c);
+    }
+};
+
+void Paint(QPushButton* panel, TColor colour)
+{
+    panel->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(ToQColor(colour).name()));
+}
+
+} // namespace
+
+Tpertsetfm::Tpertsetfm(QWidget* owner, char pageLetter, Tpertgra* plan) : QDialog(owner), pages_(pageLetter, plan)
+{
+    setWindowTitle(Q(u"属性设置"));
+    setObjectName(QStringLiteral("pertsetfm"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    pertsetpage = new QTabWidget(this);
+    pertsetpage->setObjectName(QStringLiteral("pertsetpage"));
+    pertsetpage->addTab(BuildNetworkPage(), Q(u" 网络图属性"));
+    pertsetpage->addTab(BuildGanttPage(), Q(u"横道图属性"));
+    pertsetpage->addTab(new QWidget, Q(u"横道图列设置"));
+    pertsetpage->addTab(BuildTimePage(), Q(u"时间与标尺"));
+    pertsetpage->addTab(BuildResourcePage(), Q(u"绘制资源图"));
+    pertsetpage->addTab(BuildLegendPage(), Q(u"图注说明"));
+    pertsetpage->addTab(BuildPrintPage(), Q(u"打印设置"));
+    // Shown, not yet edited: their stores come with their own pages.
+    for (const int page : {kPageGantt, kPageColumns, kPageResources, kPageLegend, kPagePrint})
+        pertsetpage->widget(page)->setEnabled(false);
+
+    okbtn = new QPushButton(Q(u"确定"), this);
+    okbtn->setObjectName(QStringLiteral("okbtn"));
+    okbtn->setDefault(true);
+    cancalbtn = new QPushButton(Q(u"取消"), this);
+    cancalbtn->setObjectName(QStringLiteral("cancalbtn"));
+    connect(okbtn, &QPushButton::clicked, this, [this] { okbtnClick(); });
+    connect(cancalbtn, &QPushButton::clicked, this, [this] { cancalbtnClick(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okbtn);
+    buttons->addWidget(cancalbtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pertsetpage);
+    layout->addLayout(buttons);
+
+    pages_.FormCreate();
+    ShowState();
+    setFixedSize(sizeHint().expandedTo(QSize(589, 417)));
+}
+
+Tpertsetfm::~Tpertsetfm() = default;
+
+QLineEdit* Tpertsetfm::AddNumber(TNumberField field)
+{
+    const TNumberFieldRule& rule = NumberFieldRule(field);
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(rule.name));
+    if (rule.maxLength > 0) edit->setMaxLength(rule.maxLength);
+    edit->installEventFilter(new TDigitKeyFilter(edit));
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { NumberEdited(field, text); });
+    numberEdits_[field] = edit;
+    return edit;
+}
+
+void Tpertsetfm::NumberEdited(TNumberField field, const QString& text)
+{
+    TPertSetState& s = pages_.State();
+    s.numbers[field] = text.toStdString();
+    if (!pages_.CheckIntegerText(field)) return;
+    // Only a replaced text is selected, so that the next digit replaces it.
+    QLineEdit* edit = numberEdits_[field];
+    const QSignalBlocker block(edit);
+    edit->setText(QString::fromStdString(s.numbers[field]));
+    edit->selectAll();
+}
+
+QPushButton* Tpertsetfm::ColorPanel(TColor* colour)
+{
+    auto* panel = new QPushButton;
+    panel->setFixedSize(40, 18);
+    connect(panel, &QPushButton::clicked, this, [this, panel, colour] {
+        TColor chosen = *colour;
+        if (!ExecuteColorDialog(chosen)) return;
+        *colour = chosen;
+        Paint(panel, chosen);
+    });
+    return panel;
+}
+
+QWidget* Tpertsetfm::BuildNetworkPage()
+{
+    TPertSetState& s = pages_.State();
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("perttab"));
+    auto* grid = new QGridLayout(page);
+
+    auto* title = new QGroupBox(Q(u"网络计划标题名称"));
+    auto* t = new QGridLayout(title);
+    projectnameedit = new QLineEdit;
+    projectnameedit->setObjectName(QStringLiteral("projectnameedit"));
+    projectnameedit->setToolTip(Q(u"文字中间插入“/”可换行"));
+    connect(projectnameedit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { pages_.State().projectName = text.toStdU16String(); });
+    t->addWidget(new QLabel(Q(u"名称")), 0, 0);
+    t->addWidget(projectnameedit, 0, 1, 1, 3);
+    t->addWidget(new QLabel(Q(u"名称距图间距：")), 1, 0);
+    t->addWidget(AddNumber(nfTitleGap), 1, 1);
+    const auto check = [this](QCheckBox*& box, const char* name, const char16_t* caption, bool* target) {
+        box = new QCheckBox(Q(caption));
+        box->setObjectName(QString::fromLatin1(name));
+        connect(box, &QCheckBox::toggled, this, [target](bool on) { *target = on; });
+        return box;
+    };
+    t->addWidget(check(blprojectnameckb, "blprojectnameckb", u"始终显示工程名称", &s.alwaysShowTitle), 1, 2, 1, 2);
+    t->addWidget(check(chkpTitleFrame, "chkpTitleFrame", u"绘制标题边框", &s.titleFrame), 2, 0, 1, 2);
+    t->addWidget(check(chkpTitleUnderline, "chkpTitleUnderline", u"绘制标题下划线", &s.titleUnderline), 2, 2, 1, 2);
+    grid->addWidget(title, 0, 0, 1, 2);
+
+    auto* colours = new QGroupBox;
+    auto* c = new QGridLayout(colours);
+    displayrdb = new QRadioButton(Q(u"显示设置"));
+    displayrdb->setObjectName(QStringLiteral("displayrdb"));
+    printrdb = new QRadioButton(Q(u"打印设置"));
+    printrdb->setObjectName(QStringLiteral("printrdb"));
+    connect(displayrdb, &QRadioButton::clicked, this, [this] { VariantClicked(true); });
+    connect(printrdb, &QRadioButton::clicked, this, [this] { VariantClicked(false); });
+    c->addWidget(displayrdb, 0, 0);
+    c->addWidget(printrdb, 0, 1);
+    const char16_t* labels[kVariantPanelCount] = {u"关键工作", u"一般工作", u"时差线",
+                                                  u"背景色",   u"辅助工作", u"挂起工作"};
+    for (int i = 0; i < kVariantPanelCount; ++i) {
+        auto* label = new QLabel(Q(labels[i]));
+        if (i == vpBackground) backcolorlb = label;
+        variantPanels[i] = ColorPanel(&s.panels[static_cast<std::size_t>(i)]);
+        c->addWidget(label, 1 + i / 2, (i % 2) * 2);
+        c->addWidget(variantPanels[i], 1 + i / 2, (i % 2) * 2 + 1);
+    }
+    const char16_t* fonts[3] = {u"标题名称字体", u"工作名称字体", u"节点编号字体"};
+    for (int i = 0; i < 3; ++i) {
+        fontButtons[i] = new QPushButton(Q(fonts[i]));
+        connect(fontButtons[i], &QPushButton::clicked, this, [this, i] { FontClicked(i); });
+        c->addWidget(fontButtons[i], 4, i);
+    }
+    grid->addWidget(colours, 1, 0);
+
+    auto* numbers = new QGroupBox(Q(u"线宽与节点"));
+    auto* n = new QGridLayout(numbers);
+    const struct {
+        const char16_t* label;
+        TNumberField field;
+    } rows[] = {{u"关键工作", nfPenCritical},  {u"一般工作", nfPenGeneral},    {u"时差线", nfPenFloat},
+                {u"辅助工作", nfPenAuxiliary}, {u"挂起工作", nfPenSuspended},  {u"节点半径:X", nfNodeRadiusX},
+                {u"Y", nfNodeRadiusY},         {u"上边框", nfTopFrame},        {u"下边框", nfBottomFrame},
+                {u"右边框", nfRightFrame},     {u"左边框", nfRulerTitleWidth}, {u"区域说明宽度：", nfGroupColumnWidth}};
+    int row = 0;
+    for (const auto& r : rows) {
+        n->addWidget(new QLabel(Q(r.label)), row / 2, (row % 2) * 2);
+        n->addWidget(AddNumber(r.field), row / 2, (row % 2) * 2 + 1);
+        ++row;
+    }
+    n->addWidget(check(blworkdurckb, "blworkdurckb", u"显示工作时间", &s.showWorkTimes), 6, 0, 1, 2);
+    n->addWidget(check(chkCrdbline, "chkCrdbline", u"关键线路双线显示", &s.criticalDoubleLine), 6, 2, 1, 2);
+    n->addWidget(check(ckbendlabel, "ckbendlabel", u"画结束标记", &s.finishMark), 7, 0, 1, 2);
+    grid->addWidget(numbers, 1, 1);
+    return page;
+}
+
+QWidget* Tpertsetfm::BuildGanttPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("hdttab"));
+    auto* g = new QGridLayout(page);
+    ganttnameedit = new QLineEdit;
+    ganttnameedit->setObjectName(QStringLiteral("ganttnameedit"));
+    g->addWidget(new QLabel(Q(u"名称：")), 0, 0);
+    g->addWidget(ganttnameedit, 0, 1);
+    g->addWidget(new QLabel(Q(u"名称距图间距：")), 1, 0);
+    g->addWidget(AddNumber(nfGanttTitleGap), 1, 1);
+    g->addWidget(new QLabel(Q(u"图与右边框距：")), 2, 0);
+    g->addWidget(AddNumber(nfGanttRightFrame), 2, 1);
+    resganttckb = new QCheckBox(Q(u"横道图里含资源图"));
+    g->addWidget(resganttckb, 3, 0, 1, 2);
+    const struct {
+        const char16_t* label;
+        TNumberField field;
+    } rows[] = {
+        {u"关键工作：", nfCriticalBarHeight}, {u"一般工作：", nfGeneralBarHeight}, {u"里程碑：", nfMilestoneBarHeight}};
+    int row = 4;
+    for (const auto& r : rows) {
+        g->addWidget(new QLabel(Q(r.label)), row, 0);
+        g->addWidget(AddNumber(r.field), row++, 1);
+    }
+    g->setRowStretch(row, 1);
+    return page;
+}
+
+QWidget* Tpertsetfm::BuildTimePage()
+{
+    TPertSetState& s = pages_.State();
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Timetab"));
+    auto* grid = new QGridLayout(page);
+
+    auto* time = new QGroupBox(Q(u"时间设置"));
+    auto* t = new QGridLayout(time);
+    StartDatedtp = new QDateEdit;
+    StartDatedtp->setObjectName(QStringLiteral("StartDatedtp"));
+    StartDatedtp->setDisplayFormat(QStringLiteral("yyyy'年'M'月'd'日'"));
+    // Only dates whose hours the 32-bit seconds of the project start hold.
+    StartDatedtp->setDateRange(DateOf(EarliestStartDate()), DateOf(LatestStartDate()));
+    StartTimedtp = new QTimeEdit;
+    StartTimedtp->setObjectName(QStringLiteral("StartTimedtp"));
+    StartTimedtp->setDisplayFormat(QStringLiteral("HH'时'"));
+    connect(StartDatedtp, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        pages_.State().startDate = DayOf(d);
+        ShowEndTime();
+    });
+    connect(StartTimedtp, &QTimeEdit::timeChanged, this, [this](const QTime& tm) {
+        pages_.State().startTime = FractionOf(tm);
+        ShowEndTime();
+    });
+    t->addWidget(new QLabel(Q(u"开工时间")), 0, 0);
+    t->addWidget(StartDatedtp, 0, 1);
+    t->addWidget(StartTimedtp, 0, 2);
+    cbbDateShowmode = new QComboBox;
+    cbbDateShowmode->setObjectName(QStringLiteral("cbbDateShowmode"));
+    connect(cbbDateShowmode, &QComboBox::activated, this, [this](int i) { pages_.State().dateFormat = i; });
+    t->addWidget(new QLabel(Q(u"时间样式")), 1, 0);
+    t->addWidget(cbbDateShowmode, 1, 1, 1, 2);
+    endtimedtp = new QDateTimeEdit;
+    endtimedtp->setObjectName(QStringLiteral("endtimedtp"));
+    endtimedtp->setDisplayFormat(QStringLiteral("yyyy'年'MM'月'dd'日' HH'时'"));
+    endtimedtp->setEnabled(false);
+    t->addWidget(new QLabel(Q(u"结束时间")), 4, 0);
+    t->addWidget(endtimedtp, 4, 1, 1, 2);
+    gongqiedit = new QLineEdit;
+    gongqiedit->setObjectName(QStringLiteral("gongqiedit"));
+    gongqiedit->setReadOnly(true);
+    t->addWidget(new QLabel(Q(u"总工期")), 2, 0);
+    t->addWidget(gongqiedit, 2, 1);
+    t->addWidget(new QLabel(Q(u"天")), 2, 2);
+    chkinTimeout = new QCheckBox(Q(u"含休息日"));
+    chkinTimeout->setObjectName(QStringLiteral("chkinTimeout"));
+    connect(chkinTimeout, &QCheckBox::clicked, this, [this](bool on) {
+        pages_.State().inTimeout = on;
+        pages_.InTimeoutClicked();
+        gongqiedit->setText(Q(pages_.State().totalDuration));
+    });
+    t->addWidget(chkinTimeout, 3, 0, 1, 3);
+    grid->addWidget(time, 0, 0);
+
+    auto* rulers = new QGroupBox(Q(u"工程标尺设置"));
+    auto* r = new QGridLayout(rulers);
+    chkGridswitch = new QCheckBox(Q(u"显示工程标尺"));
+    chkGridswitch->setObjectName(QStringLiteral("chkGridswitch"));
+    connect(chkGridswitch, &QCheckBox::toggled, this, [&s](bool on) { s.gridSwitch = on; });
+    r->addWidget(chkGridswitch, 0, 0, 1, 2);
+    stepcob = new QComboBox;
+    stepcob->setObjectName(QStringLiteral("stepcob"));
+    for (const std::string& item : StepItems()) stepcob->addItem(QString::fromStdString(item));
+    connect(stepcob, &QComboBox::activated, this, [&s](int i) { s.step = i; });
+    r->addWidget(new QLabel(Q(u"最小步长")), 1, 0);
+    r->addWidget(stepcob, 1, 1);
+    r->addWidget(new QLabel(Q(u"标尺高度")), 2, 0);
+    r->addWidget(AddNumber(nfRulerHeight), 2, 1);
+    Gridlinesetcob = new QComboBox;
+    Gridlinesetcob->setObjectName(QStringLiteral("Gridlinesetcob"));
+    for (const char16_t* item :
+         {u"不画网格线", u"按工程刻度线画", u"按工程周画", u"按工程月画", u"按自然日画", u"按自然月画", u"按自然年画"})
+        Gridlinesetcob->addItem(Q(item));
+    connect(Gridlinesetcob, &QComboBox::activated, this, [&s](int i) { s.gridLineMode = i; });
+    r->addWidget(new QLabel(Q(u"网格线设置：")), 3, 0);
+    r->addWidget(Gridlinesetcob, 3, 1);
+    grid->addWidget(rulers, 0, 1);
+
+    const char* upperNames[kRulerBoxCount] = {"projectmonthckb", "projectweekckb", "projectscaleckb", "yearckb",
+                                              "monthckb",        "weekdayckb",     "dayckb"};
+    const char16_t* captions[kRulerBoxCount] = {u"画工程月", u"画工程周", u"画工程日", u"画自然年",
+                                                u"画自然月", u"画星期",   u"画自然日"};
+    for (int side = 0; side < 2; ++side) {
+        auto* box = new QGroupBox(Q(side == 0 ? u"上时间标尺" : u"下时间标尺"));
+        auto* l = new QGridLayout(box);
+        for (int i = 0; i < kRulerBoxCount; ++i) {
+            auto* check = new QCheckBox(Q(captions[i]));
+            check->setObjectName(side == 0 ? QString::fromLatin1(upperNames[i])
+                                           : QStringLiteral("bot") + QString::fromLatin1(upperNames[i]));
+            bool* target =
+                side == 0 ? &s.upperRulers[static_cast<std::size_t>(i)] : &s.lowerRulers[static_cast<std::size_t>(i)];
+            connect(check, &QCheckBox::toggled, this, [target](bool on) { *target = on; });
+            (side == 0 ? upperBoxes : lowerBoxes)[static_cast<std::size_t>(i)] = check;
+            l->addWidget(check, i / 2, i % 2);
+        }
+        grid->addWidget(box, 1, side);
+    }
+
+    auto* lines = new QGroupBox;
+    auto* l = new QGridLayout(lines);
+    l->addWidget(new QLabel(Q(u"宽度")), 0, 1);
+    l->addWidget(new QLabel(Q(u"显示")), 0, 2);
+    l->addWidget(new QLabel(Q(u"打印")), 0, 3);
+    // Rows: frame line, grid line, scale line, ruler text; colour sets are
+    // ordered frame, ruler text, scale line, grid line.
+    const struct {
+        const char16_t* label;
+        int field; // -1: the fonts' row
+        int colour;
+    } rows[] = {
+        {u"边框线：", nfFrameLine, 0}, {u"网格线：", nfGridLine, 3}, {u"刻度线：", nfScaleLine, 2}, {u"", -1, 1}};
+    int row = 1;
+    for (const auto& line : rows) {
+        if (line.field >= 0) {
+            l->addWidget(new QLabel(Q(line.label)), row, 0);
+            l->addWidget(AddNumber(static_cast<TNumberField>(line.field)), row, 1);
+        } else {
+            auto* scaleFont = new QPushButton(Q(u"刻度字体"));
+            auto* titleFont = new QPushButton(Q(u"标尺字体"));
+            connect(scaleFont, &QPushButton::clicked, this,
+                    [this] { ExecuteFontDialog(pages_.State().rulerScaleFont); });
+            connect(titleFont, &QPushButton::clicked, this,
+                    [this] { ExecuteFontDialog(pages_.State().rulerTitleFont); });
+            l->addWidget(scaleFont, row, 0);
+            l->addWidget(titleFont, row + 1, 0);
+        }
+        rulerPanels[static_cast<std::size_t>(line.colour)] =
+            ColorPanel(&s.rulerScreenColors[static_cast<std::size_t>(line.colour)]);
+        rulerPanels[static_cast<std::size_t>(4 + line.colour)] =
+            ColorPanel(&s.rulerPrintColors[static_cast<std::size_t>(line.colour)]);
+        l->addWidget(rulerPanels[static_cast<std::size_t>(line.colour)], row, 2);
+        l->addWidget(rulerPanels[static_cast<std::size_t>(4 + line.colour)], row, 3);
+        ++row;
+    }
+    grid->addWidget(lines, 2, 0, 1, 2);
+    return page;
+}
+
+QWidget* Tpertsetfm::BuildResourcePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("restab"));
+    auto* g = new QGridLayout(page);
+    g->addWidget(new QLabel(Q(u"资源图高度")), 0, 0);
+    g->addWidget(AddNumber(nfResourceHeight), 0, 1);
+    g->addWidget(new QLabel(Q(u"资源图刻度数")), 1, 0);
+    g->addWidget(AddNumber(nfResourceScaleCount), 1, 1);
+    respertckb = new QCheckBox(Q(u"网络图里含资源图"));
+    g->addWidget(respertckb, 2, 0, 1, 2);
+    g->setRowStretch(3, 1);
+    return page;
+}
+
+QWidget* Tpertsetfm::BuildLegendPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tuzhutab"));
+    auto* g = new QGridLayout(page);
+    const struct {
+        const char16_t* label;
+        TNumberField field;
+    } rows[] = {{u"左边距", nfExplainLeft}, {u"右边距", nfExplainRight},    {u"宽", nfExplainWidth},
+                {u"高", nfExplainHeight},   {u"图例宽度：", nfLegendWidth}, {u"图例高度：", nfLegendHeight}};
+    int row = 0;
+    for (const auto& r : rows) {
+        g->addWidget(new QLabel(Q(r.label)), row, 0);
+        g->addWidget(AddNumber(r.field), row++, 1);
+    }
+    g->setRowStretch(row, 1);
+    return page;
+}
+
+QWidget* Tpertsetfm::BuildPrintPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("printtab"));
+    auto* g = new QGridLayout(page);
+    const struct {
+        const char16_t* label;
+        TNumberField field;
+    } rows[] = {{u"横向 100：", nfPrintScaleX},
+                {u"纵向 100：", nfPrintScaleY},
+                {u"上图框边距", nfTopInterval},
+                {u"左图框边距", nfLeftInterval},
+                {u"横道图上图框边距", nfGanttTopInterval},
+                {u"横道图左图框边距", nfGanttLeftInterval},
+                {u"起始行数：", nfPrintStartRow},
+                {u"结束行数：", nfPrintEndRow},
+                {u"左边距", nfPageLeft},
+                {u"上边距", nfPageTop},
+                {u"右边距", nfPageRight},
+                {u"下边距", nfPageBottom}};
+    int row = 0;
+    for (const auto& r : rows) {
+        g->addWidget(new QLabel(Q(r.label)), row / 2, (row % 2) * 2);
+        g->addWidget(AddNumber(r.field), row / 2, (row % 2) * 2 + 1);
+        ++row;
+    }
+    printbilix_yckb = new QCheckBox(Q(u"横纵比例相等"));
+    g->addWidget(printbilix_yckb, row / 2, 0, 1, 2);
+    g->setRowStretch(row / 2 + 1, 1);
+    return page;
+}
+
+void Tpertsetfm::ShowVariantPanels()
+{
+    const TPertSetState& s = pages_.State();
+    for (int i = 0; i < kVariantPanelCount; ++i) Paint(variantPanels[i], s.panels[static_cast<std::size_t>(i)]);
+    variantPanels[vpBackground]->setVisible(s.backgroundPanelShown);
+    backcolorlb->setEnabled(s.backgroundPanelShown);
+}
+
+// The state's values into the controls, without their handlers: the plain
+// loaders have run every change check already.
+void Tpertsetfm::ShowState()
+{
+    const TPertSetState& s = pages_.State();
+    const QList<QWidget*> all = findChildren<QWidget*>();
+    std::vector<std::unique_ptr<QSignalBlocker>> blocks;
+    for (QWidget* w : all) blocks.push_back(std::make_unique<QSignalBlocker>(w));
+
+    for (int i = 0; i < kNumberFieldCount; ++i)
+        numberEdits_[static_cast<std::size_t>(i)]->setText(
+            QString::fromStdString(s.numbers[static_cast<std::size_t>(i)]));
+    projectnameedit->setText(Q(s.projectName));
+    blprojectnameckb->setChecked(s.alwaysShowTitle);
+    blworkdurckb->setChecked(s.showWorkTimes);
+    chkCrdbline->setChecked(s.criticalDoubleLine);
+    ckbendlabel->setChecked(s.finishMark);
+    chkpTitleFrame->setChecked(s.titleFrame);
+    chkpTitleUnderline->setChecked(s.titleUnderline);
+    displayrdb->setChecked(s.screenVariant);
+    printrdb->setChecked(!s.screenVariant);
+    ShowVariantPanels();
+
+    StartDatedtp->setDate(DateOf(s.startDate));
+    StartTimedtp->setTime(TimeOf(s.startTime));
+    cbbDateShowmode->clear();
+    for (const UnicodeString& item : s.dateFormats) cbbDateShowmode->addItem(Q(item));
+    cbbDateShowmode->setCurrentIndex(s.dateFormat);
+    gongqiedit->setText(Q(s.totalDuration));
+    endtimedtp->setDateTime(QDateTime(DateOf(s.endTime), TimeOf(s.endTime)));
+    chkinTimeout->setChecked(s.inTimeout);
+    chkGridswitch->setChecked(s.gridSwitch);
+    stepcob->setCurrentIndex(s.step);
+    Gridlinesetcob->setCurrentIndex(s.gridLineMode);
+    for (int i = 0; i < kRulerBoxCount; ++i) {
+        upperBoxes[static_cast<std::size_t>(i)]->setChecked(s.upperRulers[static_cast<std::size_t>(i)]);
+        lowerBoxes[static_cast<std::size_t>(i)]->setChecked(s.lowerRulers[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        Paint(rulerPanels[static_cast<std::size_t>(i)], s.rulerScreenColors[static_cast<std::size_t>(i)]);
+        Paint(rulerPanels[static_cast<std::size_t>(4 + i)], s.rulerPrintColors[static_cast<std::size_t>(i)]);
+    }
+    ganttnameedit->setText(Q(s.ganttName));
+    resganttckb->setChecked(s.resourcesInGantt);
+    respertckb->setChecked(s.resourcesInNetwork);
+    printbilix_yckb->setChecked(s.equalPrintScales);
+    pertsetpage->setCurrentIndex(s.activePage);
+}
+
+void Tpertsetfm::ShowEndTime()
+{
+    pages_.UpdateEndTime();
+    const TDateTime end = pages_.State().endTime;
+    endtimedtp->setDateTime(QDateTime(DateOf(end), TimeOf(end)));
+}
+
+void Tpertsetfm::VariantClicked(bool screen)
+{
+    if (screen) pages_.SelectScreenVariant();
+    else pages_.SelectPrintVariant();
+    ShowVariantPanels();
+}
+
+// The project's font picker edits the font with both of its colours.
+void Tpertsetfm::FontClicked(int font)
+{
+    TFontSetfm picker(this, &pages_.VariantFont(font), &pages_.FontColor(font, false), &pages_.FontColor(font, true));
+    picker.exec();
+}
+
+void Tpertsetfm::okbtnClick()
+{
+    if (!pages_.Ok()) {
+        const TPertSetState& s = pages_.State();
+        pertsetpage->setCurrentIndex(s.activePage);
+        if (s.focusedField >= 0) numberEdits_[static_cast<std::size_t>(s.focusedField)]->setFocus();
+        return;
+    }
+    accept();
+}
+
+bool Tpertsetfm::ExecuteColorDialog(TColor& color)
+{
+    const QColor chosen = QColorDialog::getColor(ToQColor(color), this);
+    if (!chosen.isValid()) return false;
+    color = RGBColor(chosen.red(), chosen.green(), chosen.blue());
+    return true;
+}
+
+// The font dialog edits face, size and style; the colour is the variant's.
+bool Tpertsetfm::ExecuteFontDialog(TZkFont& font)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, DialogFontOf(font.GetFont()), this);
+    if (ok) TakeDialogFont(font.GetFont(), chosen);
+    return ok;
+}

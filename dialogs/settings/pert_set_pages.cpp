@@ -1,0 +1,498 @@
+#include "dialogs/settings/pert_set_pages.h"
+
+#include "calendar/chart_frame.h"
+#include "calendar/frame_snapshots.h"
+#include "core/messages.h"
+#include "core/number_format.h"
+#include "core/record_io.h"
+#include "core/zktime.h"
+#include "plan/pertgra.h"
+#include "plan/settings_records.h"
+#include "platform/messagebox.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The ruler flag each check box of the time page stands for (0-based), in the
+// boxes' order: project month, project week, project day, year, month, weekday, day.
+constexpr int kUpperFlags[kRulerBoxCount] = {6, 5, 7, 0, 1, 8, 4};
+constexpr int kLowerFlags[kRulerBoxCount] = {7, 6, 8, 1, 2, 9, 5};
+
+// A digit string's value, or -1 when it holds anything else or exceeds 32 bits.
+std::int64_t DigitValue(const std::string& text)
+{
+    if (text.empty() || !IsAllDigits(text)) return -1;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<std::int32_t>::max()) return -1;
+    }
+    return value;
+}
+
+// The general decimal form of a width, cut to its whole part: the edit holds
+// whole numbers only.
+std::string WholeText(double value)
+{
+    if (!std::isfinite(value)) return "0";
+    return std::to_string(static_cast<std::int64_t>(std::trunc(value)));
+}
+
+} // namespace
+
+TPertSetPages::TPertSetPages(char pageLetter, Tpertgra* plan) : plan_(plan), ctr_(std::make_unique<TPertSetfmCtr>())
+{
+    state_.activePage = plan_->GetViewKind() == 0 ? kPageGantt : kPageNetwork;
+    switch (pageLetter) {
+    case 'c': state_.activePage = kPageColumns; break;
+    case 'h': state_.activePage = kPageGantt; break;
+    case 'p': state_.activePage = kPagePrint; break;
+    case 'r': state_.activePage = kPageResources; break;
+    case 't': state_.activePage = kPageTime; break;
+    case 'w': state_.activePage = kPageNetwork; break;
+    default: break;
+    }
+}
+
+TPertSetPages::~TPertSetPages() = default;
+
+void TPertSetPages::FormCreate()
+{
+    ctr_->LoadDateFormats(*this);
+    const pertgra record = plan_->GetPertgraRecord();
+    const Tpertgrid* frame = plan_->GetActiveGrid();
+    state_.screenMetrics = record.showmetrics;
+    state_.printMetrics = record.printmetrics;
+    TColor colors[4];
+    frame->GetScreenColors(colors);
+    std::copy(std::begin(colors), std::end(colors), state_.rulerScreenColors.begin());
+    frame->GetPrintColors(colors);
+    std::copy(std::begin(colors), std::end(colors), state_.rulerPrintColors.begin());
+    state_.titleScreen = record.projectnameshowcl;
+    state_.titlePrint = record.projectnameprintcl;
+    state_.workNameScreen = record.workshowcl;
+    state_.workNamePrint = record.workprintcl;
+    state_.auxiliaryScreen = plan_->auxiliaryScreenColor;
+    state_.auxiliaryPrint = plan_->auxiliaryPrintColor;
+    state_.suspendedScreen = plan_->suspendedScreenColor;
+    state_.suspendedPrint = plan_->suspendedPrintColor;
+
+    LoadGeneralSettings();
+    ShowTotalDuration();
+    UpdateEndTime();
+
+    // The radio buttons follow the plan's flag; the working colours stay as loaded.
+    state_.screenVariant = record.activemetrics.useScreenColors != 0;
+    if (state_.screenVariant) ShowScreenColors();
+    else ShowPrintColors();
+    state_.backgroundPanelShown = state_.screenVariant;
+
+    ctr_->LoadTitleOptions(*this, *plan_);
+}
+
+bool TPertSetPages::Ok()
+{
+    // All or nothing: every field is checked before the first value is stored.
+    if (HasBadNumberField()) {
+        MessageBox(msg::EnterOneNumber, u"", MB_OK);
+        return false;
+    }
+    StoreGeneralSettings();
+    ctr_->ApplyTitleOptions(*this, *plan_);
+    ctr_->ApplyNetworkSettings(*this, *plan_);
+    return true;
+}
+
+// ---- the colour variant ----
+
+void TPertSetPages::ShowScreenColors()
+{
+    const TDrawMetrics& m = state_.screenMetrics;
+    state_.panels = {m.criticalColor,   m.workLineColor,        m.floatLineColor,
+                     m.backgroundColor, state_.auxiliaryScreen, state_.suspendedScreen};
+}
+
+void TPertSetPages::ShowPrintColors()
+{
+    const TDrawMetrics& m = state_.printMetrics;
+    state_.panels[vpCritical] = m.criticalColor;
+    state_.panels[vpGeneral] = m.workLineColor;
+    state_.panels[vpFloat] = m.floatLineColor;
+    state_.panels[vpAuxiliary] = state_.auxiliaryPrint;
+    state_.panels[vpSuspended] = state_.suspendedPrint;
+}
+
+void TPertSetPages::SaveScreenColors()
+{
+    TDrawMetrics& m = state_.screenMetrics;
+    m.criticalColor = state_.panels[vpCritical];
+    m.workLineColor = state_.panels[vpGeneral];
+    m.floatLineColor = state_.panels[vpFloat];
+    m.backgroundColor = state_.panels[vpBackground];
+    state_.auxiliaryScreen = state_.panels[vpAuxiliary];
+    state_.suspendedScreen = state_.panels[vpSuspended];
+}
+
+void TPertSetPages::SavePrintColors()
+{
+    TDrawMetrics& m = state_.printMetrics;
+    m.criticalColor = state_.panels[vpCritical];
+    m.workLineColor = state_.panels[vpGeneral];
+    m.floatLineColor = state_.panels[vpFloat];
+    state_.auxiliaryPrint = state_.panels[vpAuxiliary];
+    state_.suspendedPrint = state_.panels[vpSuspended];
+}
+
+void TPertSetPages::ShowCheckedColors()
+{
+    if (state_.screenVariant) ShowScreenColors();
+    else ShowPrintColors();
+}
+
+void TPertSetPages::SaveCheckedColors()
+{
+    if (state_.screenVariant) SaveScreenColors();
+    else SavePrintColors();
+}
+
+// A click on the variant already shown changes nothing: the panels hold that
+// variant's colours, and saving them as the other variant's would mix the two.
+void TPertSetPages::SelectScreenVariant()
+{
+    if (state_.screenVariant) return;
+    SavePrintColors();
+    state_.screenVariant = true;
+    ShowScreenColors();
+    state_.backgroundPanelShown = true;
+}
+
+void TPertSetPages::SelectPrintVariant()
+{
+    if (!state_.screenVariant) return;
+    SaveScreenColors();
+    state_.screenVariant = false;
+    ShowPrintColors();
+    state_.backgroundPanelShown = false;
+}
+
+TColor& TPertSetPages::FontVariantColor(int font) { return FontColor(font, state_.screenVariant); }
+
+TColor& TPertSetPages::FontColor(int font, bool screen)
+{
+    switch (font) {
+    case 0: return screen ? state_.titleScreen : state_.titlePrint;
+    case 1: return screen ? state_.workNameScreen : state_.workNamePrint;
+    default: return screen ? state_.screenMetrics.nodeNumberColor : state_.printMetrics.nodeNumberColor;
+    }
+}
+
+TZkFont& TPertSetPages::VariantFont(int font)
+{
+    switch (font) {
+    case 0: return state_.titleFont;
+    case 1: return state_.workFont;
+    default: return state_.vertexFont;
+    }
+}
+
+// ---- network, title and general settings ----
+
+void TPertSetPages::LoadGeneralSettings()
+{
+    const pertgra r = plan_->GetPertgraRecord();
+    const TDrawMetrics& m = r.activemetrics;
+    state_.projectName = ConvertToUnicodeString(r.projectname);
+    SetNumber(nfTitleGap, r.nametoscaleinv);
+    state_.titleFont.Assign(*r.projectnamefont);
+    state_.alwaysShowTitle = r.blprojectname;
+    state_.workFont.Assign(*r.workfont);
+
+    SetNumber(nfPenCritical, m.criticalLineWidth);
+    SetNumber(nfPenGeneral, m.workLineWidth);
+    SetNumber(nfPenFloat, m.floatLineWidth);
+    SetNumber(nfNodeRadiusX, m.nodeHalfWidth);
+    SetNumber(nfNodeRadiusY, m.nodeHalfHeight);
+    SetNumber(nfPenAuxiliary, plan_->auxiliaryLineWidth);
+    SetNumber(nfPenSuspended, plan_->suspendedLineWidth);
+
+    SetNumber(nfResourceHeight, m.resourceRowHeight);
+    SetNumber(nfResourceScaleCount, m.resourceScaleCount);
+    state_.showWorkTimes = m.showWorkDuration != 0;
+    SetNumber(nfPrintScaleX, m.printZoomX);
+    SetNumber(nfPrintScaleY, m.printZoomY);
+    state_.equalPrintScales = m.printZoomLocked != 0;
+    state_.vertexFont.Assign(*r.vertexfont);
+
+    state_.inTimeout = r.intimeout;
+    // A kind from a file outside the list shows the first pattern rather than none.
+    const int kinds = static_cast<int>(state_.dateFormats.size());
+    state_.dateFormat = r.dateshowmode >= 0 && r.dateshowmode < kinds ? r.dateshowmode : 0;
+    state_.criticalDoubleLine = r.crdbline;
+
+    Tpertgrid* frame = plan_->GetActiveGrid();
+    const gridstruct g = frame->GetSettings();
+    SetNumber(nfFrameLine, g.framewidth);
+    SetNumber(nfScaleLine, g.firstscalelinewidth);
+    SetNumber(nfGridLine, g.firstgridlinewidth);
+    SetNumber(nfRulerHeight, g.scalerows[0].scaleheight);
+    SetNumber(nfTopFrame, g.topmargin);
+    SetNumber(nfBottomFrame, g.bottommargin);
+    SetNumber(nfRightFrame, g.rightmargin);
+    SetNumber(nfRulerTitleWidth, g.scalerows[0].namewidth);
+
+    LoadStartTime(r);
+
+    state_.resourcesInNetwork = r.respert;
+    state_.resourceScreenBrushColor = plan_->resourceScreenBrush.Color;
+    state_.resourcePrintBrushColor = plan_->resourcePrintBrush.Color;
+    state_.resourceBrushStyle = plan_->resourceScreenBrush.Style;
+
+    state_.rulerScreenColors = g.showcl;
+    state_.rulerPrintColors = g.printcl;
+    LoadTimeScale(*frame, g);
+    ShowCheckedColors();
+    LoadGanttRecordValues();
+
+    state_.finishMark = plan_->GetShowFinishFlag();
+    // A fractional width shows its whole part and goes back unchanged while
+    // the edit is not touched.
+    state_.loadedGroupColumnWidth = plan_->GetGroupColumnWidthSetting();
+    state_.loadedGroupColumnText = WholeText(state_.loadedGroupColumnWidth);
+    SetNumberText(nfGroupColumnWidth, state_.loadedGroupColumnText);
+}
+
+void TPertSetPages::StoreGeneralSettings()
+{
+    pertgra r = plan_->GetPertgraRecord();
+    TDrawMetrics& m = r.activemetrics;
+    SaveCheckedColors();
+
+    r.projectname = ConvertToStdString(state_.projectName);
+    r.nametoscaleinv = Number(nfTitleGap);
+    r.projectnamefont->Assign(state_.titleFont);
+    r.blprojectname = state_.alwaysShowTitle;
+    r.workfont->Assign(state_.workFont);
+    m.useScreenColors = state_.screenVariant ? 1 : 0;
+
+    m.criticalLineWidth = Number(nfPenCritical);
+    m.workLineWidth = Number(nfPenGeneral);
+    m.floatLineWidth = Number(nfPenFloat);
+    m.nodeHalfWidth = Number(nfNodeRadiusX);
+    m.nodeHalfHeight = Number(nfNodeRadiusY);
+    plan_->auxiliaryLineWidth = Number(nfPenAuxiliary);
+    plan_->suspendedLineWidth = Number(nfPenSuspended);
+
+    m.resourceRowHeight = Number(nfResourceHeight);
+    m.resourceScaleCount = Number(nfResourceScaleCount);
+    m.showWorkDuration = state_.showWorkTimes ? 1 : 0;
+    m.printZoomLocked = state_.equalPrintScales ? 1 : 0;
+    m.printZoomX = Number(nfPrintScaleX);
+    m.printZoomY = state_.equalPrintScales ? m.printZoomX : Number(nfPrintScaleY);
+
+    // The panel always holds the screen background, whichever variant shows.
+    m.backgroundColor = state_.panels[vpBackground];
+    r.vertexfont->Assign(state_.vertexFont);
+
+    r.showmetrics = state_.screenMetrics;
+    r.printmetrics = state_.printMetrics;
+    r.projectnameshowcl = state_.titleScreen;
+    r.projectnameprintcl = state_.titlePrint;
+    r.workshowcl = state_.workNameScreen;
+    r.workprintcl = state_.workNamePrint;
+    r.crdbline = state_.criticalDoubleLine;
+
+    plan_->auxiliaryScreenColor = state_.auxiliaryScreen;
+    plan_->auxiliaryPrintColor = state_.auxiliaryPrint;
+    plan_->suspendedScreenColor = state_.suspendedScreen;
+    plan_->suspendedPrintColor = state_.suspendedPrint;
+    r.respert = state_.resourcesInNetwork;
+
+    plan_->resourceScreenBrush.Color = state_.resourceScreenBrushColor;
+    plan_->resourcePrintBrush.Color = state_.resourcePrintBrushColor;
+    plan_->resourceScreenBrush.Style = state_.resourceBrushStyle;
+    plan_->resourcePrintBrush.Style = state_.resourceBrushStyle;
+
+    Tpertgrid* frame = plan_->GetActiveGrid();
+    gridstruct g = frame->GetSettings();
+    g.topmargin = Number(nfTopFrame);
+    g.bottommargin = Number(nfBottomFrame);
+    g.rightmargin = Number(nfRightFrame);
+    frame->SetSettings(g);
+
+    plan_->SetPertgraRecord(r);
+    plan_->SetShowFinishFlag(state_.finishMark);
+    const std::string& width = state_.numbers[nfGroupColumnWidth];
+    plan_->SetGroupColumnWidth(width == state_.loadedGroupColumnText ? state_.loadedGroupColumnWidth
+                                                                     : static_cast<double>(Number(nfGroupColumnWidth)));
+}
+
+// ---- number edits ----
+
+bool TPertSetPages::FilterDigitKey(char16_t& key)
+{
+    if (key == 8 || (key >= u'0' && key <= u'9')) return true;
+    key = 0;
+    return false;
+}
+
+bool TPertSetPages::CheckIntegerText(TNumberField field)
+{
+    std::string& text = state_.numbers[field];
+    if (text.empty()) {
+        text = "0";
+        return true;
+    }
+    if (IsAllDigits(text)) return false;
+    MessageBox(msg::EnterOneInteger, u"", MB_OK);
+    text = "1";
+    return true;
+}
+
+void TPertSetPages::SetNumberText(TNumberField field, const std::string& text)
+{
+    state_.numbers[field] = text;
+    CheckIntegerText(field);
+}
+
+void TPertSetPages::SetNumber(TNumberField field, std::int64_t value) { SetNumberText(field, std::to_string(value)); }
+
+std::int32_t TPertSetPages::Number(TNumberField field) const
+{
+    const std::int64_t value = DigitValue(state_.numbers[field]);
+    return value < 0 ? 0 : static_cast<std::int32_t>(value);
+}
+
+int TPertSetPages::FindBadNumberField() const
+{
+    for (int i = 0; i < kNumberFieldCount; ++i) {
+        const std::string& text = state_.numbers[static_cast<std::size_t>(i)];
+        const TNumberCheck check = NumberFieldRule(static_cast<TNumberField>(i)).check;
+        if (text.empty()) {
+            if (check != TNumberCheck::None) return i;
+            continue;
+        }
+        // The stores read every field as a 32-bit number: anything else is refused.
+        if (DigitValue(text) < 0) return i;
+    }
+    return -1;
+}
+
+bool TPertSetPages::HasBadNumberField()
+{
+    const int bad = FindBadNumberField();
+    if (bad < 0) return false;
+    state_.focusedField = bad;
+    state_.activePage = NumberFieldRule(static_cast<TNumberField>(bad)).page;
+    return true;
+}
+
+// ---- the time page ----
+
+TDateTime TPertSetPages::GetStartMoment() const
+{
+    const TDateTime day = std::clamp(std::floor(state_.startDate), EarliestStartDate(), LatestStartDate());
+    const TDateTime timeOfDay = state_.startTime - std::floor(state_.startTime);
+    return TZkTime(day + timeOfDay).Truncate(3);
+}
+
+void TPertSetPages::SetStartPickers(TDateTime moment) { state_.startDate = state_.startTime = moment; }
+
+void TPertSetPages::LoadStartTime(const pertgra& record)
+{
+    SetStartPickers(TZkTime::SecondsToDateTime(record.starttime));
+}
+
+void TPertSetPages::StoreStartTime(pertgra& record) const { record.starttime = DateTimeToTimeValue(GetStartMoment()); }
+
+void TPertSetPages::UpdateEndTime()
+{
+    state_.endTime = plan_->GetSpanFinishDate(GetStartMoment(), plan_->GetProjectEnd(false));
+}
+
+void TPertSetPages::ShowTotalDuration()
+{
+    state_.totalDuration = ConvertToUnicodeString(FormatNumber(plan_->GetProjectEndForDisplay(), 4, 2, false));
+}
+
+void TPertSetPages::InTimeoutClicked()
+{
+    state_.totalDuration = ConvertToUnicodeString(FormatNumber(plan_->GetProjectEnd(state_.inTimeout), 4, 2, false));
+}
+
+void TPertSetPages::LoadTimeScale(const Tpertgrid& frame, const gridstruct& g)
+{
+    state_.gridSwitch = plan_->showGrid;
+    for (int i = 0; i < kRulerBoxCount; ++i) state_.upperRulers[i] = g.topscale[kUpperFlags[i]];
+    ctr_->LoadGridLineMode(*this, g);
+    SelectStepItem(std::to_string(static_cast<long long>(std::trunc(g.minstep))));
+    state_.loadedStep = g.minstep;
+    state_.loadedStepItem = state_.step;
+    bool lower[Tpertgrid::kFlagCount];
+    frame.GetLowerRulerFlags(lower);
+    for (int i = 0; i < kRulerBoxCount; ++i) state_.lowerRulers[i] = lower[kLowerFlags[i]];
+    frame.GetRulerFonts(&state_.rulerTitleFont, &state_.rulerScaleFont);
+}
+
+void TPertSetPages::SelectStepItem(const std::string& text)
+{
+    const std::vector<std::string>& items = StepItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == text) {
+            state_.step = static_cast<int>(i);
+            return;
+        }
+    state_.step = static_cast<int>(items.size()) - 1;
+}
+
+void TPertSetPages::StoreTimeScale(Tpertgrid& frame)
+{
+    gridstruct g = frame.GetSettings();
+    g.showcl = state_.rulerScreenColors;
+    g.printcl = state_.rulerPrintColors;
+    g.framewidth = Number(nfFrameLine);
+    g.firstscalelinewidth = Number(nfScaleLine);
+    g.firstgridlinewidth = Number(nfGridLine);
+    for (int i = 0; i < kRulerBoxCount; ++i) g.topscale[kUpperFlags[i]] = state_.upperRulers[i];
+    for (projectscale& row : g.scalerows) StoreRulerRow(row);
+    ctr_->StoreGridLineMode(*this, g);
+    // A step the user left alone goes back as loaded, also one the list lacks.
+    const std::vector<std::string>& items = StepItems();
+    if (state_.step == state_.loadedStepItem) g.minstep = state_.loadedStep;
+    else if (state_.step >= 0 && state_.step < static_cast<int>(items.size()))
+        g.minstep = std::stof(items[static_cast<std::size_t>(state_.step)]);
+    frame.SetSettings(g);
+
+    bool lower[Tpertgrid::kFlagCount];
+    frame.GetLowerRulerFlags(lower);
+    lower[0] = true;
+    lower[3] = lower[4] = false;
+    for (int i = 0; i < kRulerBoxCount; ++i) lower[kLowerFlags[i]] = state_.lowerRulers[i];
+    frame.SetLowerRulerFlags(lower);
+    TZkFont title(state_.rulerTitleFont), scale(state_.rulerScaleFont);
+    frame.SetRulerFonts(&title, &scale);
+}
+
+void TPertSetPages::StoreRulerRow(projectscale& row) const
+{
+    row.namewidth = Number(nfRulerTitleWidth);
+    row.gridlinewidth = Number(nfGridLine);
+    row.scalelinewidth = row.scalelinewidth2 = Number(nfScaleLine);
+    row.scaleheight = Number(nfRulerHeight);
+}
+
+// ---- the Gantt page's record values ----
+
+void TPertSetPages::LoadGanttRecordValues()
+{
+    gantt record;
+    plan_->GetGanttRecord(record);
+    state_.ganttName = ConvertToUnicodeString(record.ganttname);
+    SetNumber(nfGanttTitleGap, record.nametoscaleinv);
+    SetNumber(nfGanttRightFrame, record.grid.rightmargin);
+    SetNumber(nfGanttLeftInterval, record.leftinterval);
+    SetNumber(nfGanttTopInterval, record.topinterval);
+    state_.resourcesInGantt = record.resgantt;
+}

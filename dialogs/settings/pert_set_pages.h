@@ -1,0 +1,98 @@
+// The plain half of the property dialog "属性设置": the creation sequence that
+// loads every page into the dialog's state, the OK sequence that checks the
+// number edits and then stores everything in one fixed order, the colour
+// variant of the network page, the number edits' rules and the time page.
+// The Qt form shows the state; the reader of old plan files runs the same
+// sequences on a dialog that is never shown.
+#pragma once
+
+#include "dialogs/settings/pert_set_ctr.h"
+#include "dialogs/settings/pert_set_state.h"
+
+#include <memory>
+
+class Tpertgra;
+class Tpertgrid;
+struct pertgra;
+struct projectscale;
+
+class TPertSetPages {
+public:
+    // The page letter chooses the first page: 'c', 'h', 'p', 'r', 't', 'w';
+    // any other keeps the network page, or the Gantt page in the Gantt view.
+    TPertSetPages(char pageLetter, Tpertgra* plan);
+    ~TPertSetPages();
+    TPertSetPages(const TPertSetPages&) = delete;
+    TPertSetPages& operator=(const TPertSetPages&) = delete;
+
+    TPertSetState& State() { return state_; }
+    const TPertSetState& State() const { return state_; }
+    Tpertgra* Plan() const { return plan_; }
+    TPertSetfmCtr& Ctr() { return *ctr_; }
+
+    // Loads every page (FormCreate).
+    void FormCreate();
+    // Checks every number edit, then stores every page into the plan; false,
+    // with the message shown and the bad field focused on its page, when a
+    // field is refused: then nothing is stored.
+    bool Ok();
+
+    // ---- the colour variant of the network page ----
+    void ShowScreenColors();
+    void ShowPrintColors();
+    void SaveScreenColors();
+    void SavePrintColors();
+    void ShowCheckedColors();
+    void SaveCheckedColors();
+    // The radio buttons "显示设置" and "打印设置".
+    void SelectScreenVariant();
+    void SelectPrintVariant();
+    // The working colour a font button edits in the variant selected: 0 the
+    // title, 1 the work names, 2 the node numbers.
+    TColor& FontVariantColor(int font);
+    TColor& FontColor(int font, bool screen);
+    TZkFont& VariantFont(int font);
+
+    // ---- network, title and general settings ----
+    void LoadGeneralSettings();
+    void StoreGeneralSettings();
+
+    // ---- number edits ----
+    // True when the key may reach a number edit (digits and backspace).
+    static bool FilterDigitKey(char16_t& key);
+    // The change check: an empty text becomes "0", a text with anything but
+    // digits "1" after "请输入一个整数". True when the text was replaced.
+    bool CheckIntegerText(TNumberField field);
+    // Sets a number edit's text as a loader does, with its change check.
+    void SetNumberText(TNumberField field, const std::string& text);
+    void SetNumber(TNumberField field, std::int64_t value);
+    // The edit's text as a number; the OK check has made sure it is one.
+    std::int32_t Number(TNumberField field) const;
+    // The first refused edit in check order, or -1: the first 28 edits by
+    // their own rule, and every edit holding digits beyond 32 bits.
+    int FindBadNumberField() const;
+    bool HasBadNumberField();
+
+    // ---- the time page ----
+    TDateTime GetStartMoment() const;
+    void SetStartPickers(TDateTime moment);
+    void LoadStartTime(const pertgra& record);
+    void StoreStartTime(pertgra& record) const;
+    // endtimedtp: the working-day length of the plan from the start moment shown.
+    void UpdateEndTime();
+    void ShowTotalDuration();
+    // "含休息日" clicked: the total in calendar or working days.
+    void InTimeoutClicked();
+    void LoadTimeScale(const Tpertgrid& frame, const gridstruct& record);
+    void SelectStepItem(const std::string& text);
+    void StoreTimeScale(Tpertgrid& frame);
+    void StoreRulerRow(projectscale& row) const;
+
+    // ---- the Gantt page's record values (shown; the Gantt page stores them) ----
+    void LoadGanttRecordValues();
+
+private:
+    Tpertgra* plan_;
+    TPertSetState state_;
+    std::unique_ptr<TPertSetfmCtr> ctr_;
+};

@@ -1,0 +1,173 @@
+// The property dialog "属性设置" as plain values: the text of every number
+// edit, the check boxes, combo indexes, colour panels, font holders and the
+// working copies the dialog keeps while it is open. The Qt form binds its
+// controls to one of these; the page routines and the controller work on it,
+// so every rule of the dialog runs without a screen (the tests, and the reader
+// of old plan files, which runs the OK sequence on a dialog never shown).
+#pragma once
+
+#include "core/font_brush.h"
+#include "plan/draw_metrics.h"
+#include "platform/datetime.h"
+#include "platform/types.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The seven pages, in tab order.
+enum TPertSetPage : int {
+    kPageNetwork = 0, // " 网络图属性"
+    kPageGantt,       // "横道图属性"
+    kPageColumns,     // "横道图列设置"
+    kPageTime,        // "时间与标尺"
+    kPageResources,   // "绘制资源图"
+    kPageLegend,      // "图注说明"
+    kPagePrint,       // "打印设置"
+    kPageCount
+};
+
+// The whole-number edits. The first 28 are tested on OK in this order.
+enum TNumberField : int {
+    nfGroupColumnWidth, // arrayfenzuwidthedit
+    nfPenCritical,
+    nfPenGeneral,
+    nfPenFloat,
+    nfPenAuxiliary,
+    nfPenSuspended,
+    nfFrameLine, // pertframeedit
+    nfScaleLine,
+    nfGridLine,
+    nfTopFrame,
+    nfBottomFrame,
+    nfRightFrame,
+    nfTitleGap, // nametoscaleinvedit
+    nfTopInterval,
+    nfLeftInterval,
+    nfGanttTitleGap,
+    nfGanttLeftInterval,
+    nfGanttTopInterval,
+    nfGanttRightFrame,
+    nfExplainLeft,
+    nfExplainRight,
+    nfExplainWidth,
+    nfExplainHeight,
+    nfNodeRadiusX,
+    nfNodeRadiusY,
+    nfPrintScaleX,
+    nfPrintScaleY,
+    nfRulerTitleWidth, // scalenamewidthedit
+    nfCriticalBarHeight,
+    nfGeneralBarHeight,
+    nfMilestoneBarHeight,
+    nfRulerHeight, // scaleheightedit
+    nfResourceHeight,
+    nfResourceScaleCount,
+    nfLegendWidth,
+    nfLegendHeight,
+    nfPrintStartRow,
+    nfPrintEndRow,
+    nfPageLeft,
+    nfPageTop,
+    nfPageRight,
+    nfPageBottom,
+    kNumberFieldCount
+};
+
+// What OK demands of a number edit before anything is stored.
+enum class TNumberCheck { NotEmpty, Digits, None };
+
+struct TNumberFieldRule {
+    const char* name; // the control's name in the form
+    TPertSetPage page;
+    int maxLength; // 0: unlimited
+    TNumberCheck check;
+};
+
+// One row per TNumberField, in its order.
+const TNumberFieldRule& NumberFieldRule(TNumberField field);
+
+// The colour panels of the network page, in the order the variant routines move them.
+enum TVariantPanel : int { vpCritical, vpGeneral, vpFloat, vpBackground, vpAuxiliary, vpSuspended, kVariantPanelCount };
+
+// The upper and lower ruler check boxes of the time page, in table order:
+// project month, project week, project day, year, month, weekday, day.
+inline constexpr int kRulerBoxCount = 7;
+
+struct TPertSetState {
+    TPertSetState();
+
+    TPertSetPage activePage = kPageNetwork;
+    // Set by a refused OK: the field that takes the focus.
+    int focusedField = -1;
+
+    std::array<std::string, kNumberFieldCount> numbers;
+
+    // The network page.
+    UnicodeString projectName;
+    bool alwaysShowTitle = false; // blprojectnameckb
+    bool showWorkTimes = false;   // blworkdurckb
+    bool criticalDoubleLine = false;
+    bool finishMark = false; // ckbendlabel
+    bool titleFrame = false;
+    bool titleUnderline = false;
+    TZkFont titleFont;         // projectnamefontdlg
+    TZkFont workFont;          // workfontdlg
+    TZkFont vertexFont;        // vertexfontdlg
+    bool screenVariant = true; // "显示设置" rather than "打印设置"
+    std::array<TColor, kVariantPanelCount> panels{};
+    bool backgroundPanelShown = true;
+
+    // Working copies, as the dialog keeps them while it is open.
+    TDrawMetrics screenMetrics;
+    TDrawMetrics printMetrics;
+    TColor auxiliaryScreen = 0, auxiliaryPrint = 0;
+    TColor suspendedScreen = 0, suspendedPrint = 0;
+    TColor workNameScreen = 0, workNamePrint = 0;
+    TColor titleScreen = 0, titlePrint = 0;
+    // The notes-column width as loaded; stored back when its edit is unchanged.
+    double loadedGroupColumnWidth = 0.0;
+    std::string loadedGroupColumnText;
+
+    // The resource page's values that the general transfer carries.
+    bool resourcesInNetwork = false; // respertckb
+    TColor resourceScreenBrushColor = 0;
+    TColor resourcePrintBrushColor = 0;
+    int resourceBrushStyle = 0;
+
+    // The print page's scale switch.
+    bool equalPrintScales = false;
+
+    // The time page.
+    std::vector<UnicodeString> dateFormats; // cbbDateShowmode's items
+    int dateFormat = -1;
+    bool inTimeout = false;
+    TDateTime startDate = 0; // StartDatedtp: its whole day counts
+    TDateTime startTime = 0; // StartTimedtp: its time of day counts
+    bool gridSwitch = true;
+    int gridLineMode = 0; // Gridlinesetcob
+    std::array<bool, kRulerBoxCount> upperRulers{};
+    std::array<bool, kRulerBoxCount> lowerRulers{};
+    int step = 0; // stepcob's item
+    // The day step as loaded; stored back while the step item is the loaded one.
+    float loadedStep = 0.0f;
+    int loadedStepItem = 0;
+    std::array<TColor, 4> rulerScreenColors{}; // frame, ruler text, scale line, grid line
+    std::array<TColor, 4> rulerPrintColors{};
+    TZkFont rulerTitleFont;      // scalenamefontdlg
+    TZkFont rulerScaleFont;      // scalefontdlg
+    UnicodeString totalDuration; // gongqiedit
+    TDateTime endTime = 0;       // endtimedtp
+
+    // The Gantt page (filled and stored by its own page routines).
+    UnicodeString ganttName;
+    bool resourcesInGantt = false;
+};
+
+// The items of stepcob.
+const std::vector<std::string>& StepItems();
+
+// Earliest and latest start dates the 32-bit seconds of a project start hold.
+TDateTime EarliestStartDate();
+TDateTime LatestStartDate();

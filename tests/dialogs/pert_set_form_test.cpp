@@ -1,0 +1,142 @@
+// The property dialog on the screen (offscreen): opened on a page letter,
+// driven with keys and clicks, confirmed or cancelled.
+#include "dialogs/settings/pert_set_form.h"
+
+#include "calendar/chart_frame.h"
+#include "calendar/frame_snapshots.h"
+#include "core/messages.h"
+#include "core/record_io.h"
+#include "plan/pertgra.h"
+#include "platform/messagebox.h"
+#include "tests/app/form_shots.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+TEST(PropertyDialog, OkStoresTheEditsAndCancelStoresNothing)
+{
+    testsupport::EnsureQtApp();
+    for (const bool ok : {true, false}) {
+        Tpertgra plan;
+        std::unique_ptr<Tpertgra> before(plan.Clone());
+        Tpertsetfm dialog(nullptr, 't', &plan);
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("属性设置"));
+        EXPECT_EQ(dialog.pertsetpage->currentIndex(), kPageTime);
+        EXPECT_EQ(dialog.pertsetpage->count(), 7);
+        dialog.upperBoxes[3]->click(); // "画自然年"
+        dialog.pertsetpage->setCurrentIndex(kPageNetwork);
+        dialog.projectnameedit->selectAll();
+        QTest::keyClicks(dialog.projectnameedit, QStringLiteral("Plan/2"));
+        QTest::mouseClick(ok ? dialog.okbtn : dialog.cancalbtn, Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), ok ? QDialog::Accepted : QDialog::Rejected);
+        if (ok) {
+            EXPECT_EQ(plan.title, "Plan/2");
+            EXPECT_NE(plan.GetGrid()->GetSettings().topscale[0], before->GetGrid()->GetSettings().topscale[0]);
+        } else {
+            EXPECT_TRUE(plan.IsEqual(before.get()));
+        }
+    }
+}
+
+TEST(PropertyDialog, EveryPageIsDrawn)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    Tpertsetfm dialog(nullptr, 'w', &plan);
+    dialog.show();
+    for (int page = 0; page < kPageCount; ++page) {
+        dialog.pertsetpage->setCurrentIndex(page);
+        EXPECT_TRUE(SaveFormShot(dialog, "property_dialog_page" + std::to_string(page) + ".png")) << page;
+    }
+}
+
+// What reaches a number edit by keys and by pasting.
+TEST(PropertyDialog, NumberEditsTakeDigitsOnly)
+{
+    testsupport::EnsureQtApp();
+    const struct {
+        TNumberField field;
+        const char* typed;
+        const char* pasted; // nullptr: nothing pasted
+        const char* text;
+        bool message;
+    } cases[] = {
+        {nfPenCritical, "a-.5", nullptr, "5", false}, // one character at most; letters never arrive
+        {nfTitleGap, "1234", nullptr, "123", false},  // three characters at most
+        {nfGroupColumnWidth, "00７12", nullptr, "0012", false},
+        {nfGroupColumnWidth, "", "4a", "1", true}, // a pasted letter: the message and "1"
+        {nfRulerHeight, "", "123", "12", false},
+    };
+    for (const auto& c : cases) {
+        Tpertgra plan;
+        Tpertsetfm dialog(nullptr, 'w', &plan);
+        dialog.show();
+        QLineEdit* edit = dialog.NumberEdit(c.field);
+        dialog.pertsetpage->setCurrentIndex(NumberFieldRule(c.field).page);
+        edit->setFocus();
+        edit->selectAll();
+        TScriptedMessageBoxes boxes;
+        // Typed one character at a time, as the keyboard sends them.
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, ch.isDigit() && ch.unicode() < 128 ? Qt::Key_0 + (ch.unicode() - '0') : 0,
+                            Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &press);
+        }
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            edit->selectAll();
+            edit->paste();
+        }
+        EXPECT_EQ(edit->text().toStdString(), c.text) << c.typed;
+        EXPECT_EQ(dialog.Pages().State().numbers[c.field], c.text) << c.typed;
+        EXPECT_EQ(boxes.Messages().size(), c.message ? 1u : 0u) << c.typed;
+    }
+}
+
+TEST(PropertyDialog, EmptiedEditBecomesZeroAndARefusedOkShowsTheField)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    std::unique_ptr<Tpertgra> before(plan.Clone());
+    Tpertsetfm dialog(nullptr, 'w', &plan);
+    dialog.show();
+    QLineEdit* width = dialog.NumberEdit(nfPenCritical);
+    width->setFocus();
+    width->end(false);
+    QTest::keyClick(width, Qt::Key_Backspace);
+    EXPECT_EQ(width->text(), QStringLiteral("0"));
+    EXPECT_TRUE(width->hasSelectedText());
+
+    // Beyond 32 bits on another page: OK is refused there, nothing stored.
+    QLineEdit* columns = dialog.NumberEdit(nfGroupColumnWidth);
+    columns->setFocus();
+    columns->selectAll();
+    QTest::keyClicks(columns, QStringLiteral("99999999999"));
+    dialog.pertsetpage->setCurrentIndex(kPageTime);
+    TScriptedMessageBoxes boxes;
+    QTest::mouseClick(dialog.okbtn, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].Text, msg::EnterOneNumber);
+    EXPECT_EQ(dialog.pertsetpage->currentIndex(), kPageNetwork);
+    EXPECT_EQ(dialog.focusWidget(), columns);
+    EXPECT_TRUE(plan.IsEqual(before.get()));
+}
+
+} // namespace
