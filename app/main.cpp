@@ -9,6 +9,7 @@
 #include "app/splash_form.h"
 #include "app/startup_rules.h"
 #include "dialogs/work/worktable_form.h"
+#include "platform/budget_table.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/qt_messagebox.h"
 #include "platform/single_instance.h"
@@ -23,6 +24,8 @@
 
 int main(int argc, char** argv)
 {
+    // Read by the Access reader when a file is opened, for the whole process.
+    SetAccessCodePage();
     TPertApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pertplan"));
     QTranslator qtTexts;

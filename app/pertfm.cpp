@@ -21,6 +21,7 @@
 #include "platform/saturate.h"
 #include "platform/screen_canvas.h"
 #include "platform/text.h"
+#include "wordbook/budget_tree.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -127,7 +128,7 @@ Tpertfm::Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host, QWidget* p
     connect(gridWorktable_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { RunGuarded([&] { WorkTableDoubleClick(row); }); });
     leftPanel_->addTab(gridWorktable_, QStringLiteral("工作信息表"));
-    leftPanel_->addTab(new QTreeWidget, QStringLiteral("导入信息"));
+    BuildBudgetPage();
     leftPanel_->hide();
 
     scrollBox_ = new QScrollArea;
@@ -155,6 +156,7 @@ Tpertfm::Tpertfm(std::unique_ptr<Tpertgra> plan, TDocumentHost* host, QWidget* p
 
     BuildPopupMenu();
     resize(800, 600);
+    LoadDefaultBudget();
     // The Gantt chart has its own table: no work table beside it.
     if (plan_ && plan_->GetViewKind() == 0) leftPanel_->hide();
 }
@@ -222,6 +224,7 @@ void Tpertfm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    ClearBudgetTree();
     ReleasePlan();
     plan_.reset();
     header_ = TPertHeader(nullptr);
@@ -737,6 +740,13 @@ void Tpertfm::ScrollBoxWheel(int delta, Qt::KeyboardModifiers modifiers)
 
 bool Tpertfm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (treegc_ && watched == treegc_->viewport()) {
+        // A double click comes as press, release, double click, release.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) TreegcMouseDown();
+        else if (type == QEvent::MouseButtonRelease) TreegcMouseUp();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == scrollBox_->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const QPoint d = wheel->angleDelta();

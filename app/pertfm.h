@@ -31,6 +31,10 @@
 
 class QAction;
 class QMenu;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TBudgetTree;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
@@ -76,6 +80,11 @@ public:
     // asks the planner and saves through this host on Yes, and a temporary
     // copy closes only when its Save As wrote a file.
     virtual bool QueryClose(Tpertfm& window);
+    // ---- progress panel of the budget imports ----
+    // Shown with the bar at 0 of maximum; one step further; hidden, the bar at 0.
+    virtual void ShowProgress(int /*maximum*/) {}
+    virtual void StepProgress() {}
+    virtual void HideProgress() {}
 };
 
 class Tpertfm : public QWidget {
@@ -185,6 +194,8 @@ public:
     // Scrolls so that the plan point lies in the middle of the visible area.
     void CentrePlanPoint(double x, double y);
     bool IsBusy() const { return busy_; }
+    // While busy the window refuses to close.
+    void SetBusy(bool busy) { busy_ = busy; }
     // The texts of the status bar for the hovered node and work and the point.
     void UpdateStatusBar(const Tvertex* node, const Tedge* work, const TPosition2D& point);
     void ShowProjectSummary();
@@ -212,6 +223,37 @@ public:
     void chkEndpopmClick();
     void chkWorklinepopmClick();
     void chkLogpopmClick();
+
+    // ---- budget tree on the page "导入信息" ----
+    // Defined in app/pertfm_budget.cpp.
+    QTreeWidget* BudgetTree() const { return treegc_; }
+    QTreeWidget* BudgetQuantityList() const { return listgc_; }
+    QTreeWidget* BudgetResourceList() const { return listzy_; }
+    QToolButton* OpenBudgetButton() const { return opengcxxbut_; }
+    // Asks for a budget file and imports it (the open button).
+    void opengcxxbutClick();
+    // Imports the file by its extension, exactly: ".dbf" as a dBase table
+    // (the importer's path becomes it), ".mdb" and ".MDB" as an Access
+    // database; any other is not read. The window is busy meanwhile, and the
+    // open button and the tree take no input.
+    void ImportBudgetFile(const std::string& utf8Path);
+    // At creation: the table named on the command line, shown on the page.
+    void LoadDefaultBudget();
+    void TreegcChange();
+    void TreegcDblClick();
+    void TreegcMouseDown();
+    void TreegcMouseUp();
+    void ShowBudgetResources(const Tworkdata* data);
+    // The data of a tree item (none for the root or a foreign item).
+    Tworkdata* BudgetItemData(const QTreeWidgetItem* item) const;
+    // The item chosen by a double-click, marked with image 1, and its data:
+    // what the next work dialog takes its values from.
+    QTreeWidgetItem* ChosenBudgetItem() const { return chosenBudgetItem_; }
+    Tworkdata* ChosenBudgetData() const { return BudgetItemData(chosenBudgetItem_); }
+    // The work dialog has taken the item: its mark goes.
+    void ReleaseChosenBudgetItem();
+    // Every item and its data gone.
+    void ClearBudgetTree();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -287,6 +329,15 @@ private:
     QScrollArea* scrollBox_ = nullptr;
     QWidget* paintBox_ = nullptr;
     QMenu* popupMenu_ = nullptr;
+
+    void BuildBudgetPage();
+    void ShowBudgetTree(const TBudgetTree& tree);
+    std::unique_ptr<TBudgetTree> budget_;
+    QTreeWidget* treegc_ = nullptr;
+    QTreeWidget* listgc_ = nullptr;
+    QTreeWidget* listzy_ = nullptr;
+    QToolButton* opengcxxbut_ = nullptr;
+    QTreeWidgetItem* chosenBudgetItem_ = nullptr;
 };
 
 // Opens the property dialog of the window's plan at a page ('n', 'c', 'p',

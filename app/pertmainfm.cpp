@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -127,6 +128,7 @@ Tpertmainfm::Tpertmainfm(QWidget* parent) : QMainWindow(parent), mdiArea_(new QM
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(mdiArea_, 1);
+    BuildProgressPanel(*layout);
     setCentralWidget(centre);
 
     BuildMenus();
@@ -542,6 +544,41 @@ void Tpertmainfm::BuildPalette()
         button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
+}
+
+void Tpertmainfm::BuildProgressPanel(QVBoxLayout& layout)
+{
+    // Under the document windows, shown while a budget is read.
+    paneljindu = new QWidget(this);
+    paneljindu->setObjectName(QStringLiteral("paneljindu"));
+    auto* row = new QHBoxLayout(paneljindu);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->addWidget(new QLabel(QStringLiteral("正在读入："), paneljindu));
+    progbarjindu = new QProgressBar(paneljindu);
+    progbarjindu->setObjectName(QStringLiteral("progbarjindu"));
+    row->addWidget(progbarjindu, 1);
+    paneljindu->hide();
+    layout.addWidget(paneljindu);
+}
+
+void Tpertmainfm::ShowProgress(int maximum)
+{
+    progbarjindu->setRange(0, std::max(maximum, 0));
+    progbarjindu->setValue(0);
+    paneljindu->show();
+}
+
+void Tpertmainfm::StepProgress()
+{
+    // The Access import steps once more for each item below the top than
+    // the table has records: the bar stays full then.
+    if (progbarjindu->value() < progbarjindu->maximum()) progbarjindu->setValue(progbarjindu->value() + 1);
+}
+
+void Tpertmainfm::HideProgress()
+{
+    progbarjindu->setValue(0);
+    paneljindu->hide();
 }
 
 void Tpertmainfm::BuildStatusBars()

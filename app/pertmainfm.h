@@ -24,7 +24,9 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QProgressBar;
 class QStatusBar;
+class QVBoxLayout;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -112,6 +114,9 @@ public:
     TTempCopyThrottle* GetTempCopyThrottle() override { return &throttle_; }
     // The controller's close question; a close whose save failed stays open.
     bool QueryClose(Tpertfm& window) override;
+    void ShowProgress(int maximum) override;
+    void StepProgress() override;
+    void HideProgress() override;
 
     // ---- controls, by their form names ----
     QMenu* menuFile;
@@ -195,6 +200,9 @@ public:
     QWidget* pnlRightGg;
     QStatusBar* StatusBar;
     QStatusBar* StatusBar1;
+    // The progress of a budget import, hidden otherwise.
+    QWidget* paneljindu;
+    QProgressBar* progbarjindu;
 
     // The palette button of a tool.
     QToolButton* PaletteButton(TPaletteTool tool) const;
@@ -221,6 +229,7 @@ private:
     void BuildToolBars();
     void BuildPalette();
     void BuildStatusBars();
+    void BuildProgressPanel(QVBoxLayout& layout);
     // Sizes and colours of the tool bars and the palette.
     void SetToolLayout();
     // The palette click: the tool command is replaced by the tool's.

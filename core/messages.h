@@ -144,3 +144,9 @@ inline constexpr char16_t MilestoneInEmptyPlan[] = u"不能在空的计划中添
 inline constexpr char16_t MilestoneEndNotFree[] = u"添加里程碑的后节点需悬空！";
 inline constexpr char16_t MilestoneNotBesideWork[] = u"不能添加里程碑！";
 } // namespace msg
+
+// Budget import.
+namespace msg {
+inline constexpr char16_t CannotReadDatabase[] = u"不能读取该数据库！";
+inline constexpr char16_t BudgetReadDone[] = u"数据读入完成！";
+} // namespace msg

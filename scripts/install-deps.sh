@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n
-  libjpeg-dev libsqlite3-dev mdbtools-dev libshp-dev libxlsxwriter-dev
+  libjpeg-dev libsqlite3-dev mdbtools-dev mdbtools libshp-dev libxlsxwriter-dev
   fonts-wqy-microhei fonts-noto-cjk fonts-liberation2 fonts-wine
   libwmf-bin libemf2svg-dev poppler-utils
   clang libclang-rt-14-dev
