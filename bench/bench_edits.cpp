@@ -18,6 +18,8 @@
 
 #include "platform/qt/qt_canvas.h"
 
+#include "bench_app.h"
+
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QImage>
@@ -163,30 +165,6 @@ BENCHMARK_CAPTURE(BM_NodeMove, chain, true)->Arg(10000)->Arg(100000)->Unit(bench
 
 namespace {
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_edits";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
-
-// The document window's picture: 1920 x 1080 around the edited place.
-void Repaint(Tpertgra& plan, QImage& image, const TPosition2D& around)
-{
-    TQtCanvas canvas(&image);
-    canvas.SetViewportOrg(-static_cast<int>(around.x) + image.width() / 2,
-                          -static_cast<int>(around.y) + image.height() / 2);
-    TPertDrawMode mode;
-    mode.Canvas = &canvas;
-    image.fill(Qt::black);
-    plan.Draw(mode);
-}
-
 std::vector<Tedge*> WorksOf(const Tpertgra& plan)
 {
     std::vector<Tedge*> works;
@@ -312,14 +290,14 @@ bool MatchesWholePass(Tpertgra& edited, const TPosition2D& at)
     whole->SetViewKind(edited.GetViewKind());
     whole->Refresh(TPertDrawMode());
     QImage a(1920, 1080, QImage::Format_RGB32), b(1920, 1080, QImage::Format_RGB32);
-    Repaint(edited, a, at);
-    Repaint(*whole, b, at);
+    bench::RepaintAround(edited, a, at);
+    bench::RepaintAround(*whole, b, at);
     return whole->IsEqual(&edited) && a == b;
 }
 
 void BM_EditToScreen(benchmark::State& state, const TStructuralEdit& edit)
 {
-    EnsureApp();
+    bench::EnsureGuiApp();
     const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
     QImage image(1920, 1080, QImage::Format_RGB32);
     const TEditTarget target = ChooseTarget(*pristine);
@@ -343,7 +321,7 @@ void BM_EditToScreen(benchmark::State& state, const TStructuralEdit& edit)
         state.ResumeTiming();
         TPosition2D at;
         edit(*plan, target, at);
-        Repaint(*plan, image, at);
+        bench::RepaintAround(*plan, image, at);
         benchmark::ClobberMemory();
         state.PauseTiming();
         plan.reset();

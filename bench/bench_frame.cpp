@@ -9,6 +9,8 @@
 #include "platform/qt/qt_canvas.h"
 #include "resources/work_resources.h"
 
+#include "bench_app.h"
+
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,18 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_frame";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
@@ -64,7 +54,7 @@ std::unique_ptr<Tpertgra> FiveYearPlan()
 
 void BM_WholeFrameFiveYears(benchmark::State& state)
 {
-    EnsureApp();
+    bench::EnsureGuiApp();
     auto plan = FiveYearPlan();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     TQtCanvas canvas(&image);
@@ -106,7 +96,7 @@ std::unique_ptr<Tpertgra> PlanWithResources()
 
 void BM_TenResourceBands(benchmark::State& state)
 {
-    EnsureApp();
+    bench::EnsureGuiApp();
     auto plan = PlanWithResources();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     TQtCanvas canvas(&image);

@@ -6,6 +6,8 @@
 #include "file/plan_file.h"
 #include "gantt/gantt.h"
 
+#include "bench_app.h"
+
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 
@@ -13,22 +15,9 @@
 
 namespace {
 
-// Text is measured with the screen's fonts, which need the application object.
-// It is never destroyed: destroyed at exit it would reach Qt's thread storage
-// after that was gone, and the program would end in a crash.
-void EnsureGuiApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_gantt";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QGuiApplication(argc, argv);
-}
-
 void BM_RebuildGanttRows(benchmark::State& state)
 {
-    EnsureGuiApp();
+    bench::EnsureGuiApp();
     std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(static_cast<int>(state.range(0)));
     // The refresh after an edit: the texts were measured by the rebuild before.
     plan->RebuildGanttRows();
@@ -42,7 +31,7 @@ BENCHMARK(BM_RebuildGanttRows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 
 void BM_RowAtY(benchmark::State& state)
 {
-    EnsureGuiApp();
+    bench::EnsureGuiApp();
     std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(static_cast<int>(state.range(0)));
     plan->RebuildGanttRows();
     const TListGanttEdgeRow& rows = plan->GetGantt()->rows;
@@ -66,7 +55,7 @@ namespace {
 // measured on a screen canvas.
 void BM_HitTestBar(benchmark::State& state)
 {
-    EnsureGuiApp();
+    bench::EnsureGuiApp();
     std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(static_cast<int>(state.range(0)));
     plan->RebuildGanttRows();
     const Tgantt& gantt = *plan->GetGantt();
@@ -97,7 +86,7 @@ namespace {
 // relation lines when range 2 is 1 (a new plan has them off).
 void BM_PaintVisibleRows(benchmark::State& state)
 {
-    EnsureGuiApp();
+    bench::EnsureGuiApp();
     std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(static_cast<int>(state.range(0)));
     Tgantt& gantt = *plan->GetGantt();
     gantt.ganttSet.ShowLinkLines = static_cast<std::int32_t>(state.range(2));

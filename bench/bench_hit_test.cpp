@@ -10,6 +10,8 @@
 #include "core/text_layout.h"
 #include "platform/saturate.h"
 
+#include "bench_app.h"
+
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 
@@ -19,23 +21,11 @@
 
 namespace {
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_hit_test";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
-
 // A plan of the given size in the time-scaled view with its frame and a notes
 // column, works on random rows, laid out.
 std::unique_ptr<Tpertgra> LaidOutPlan(int works)
 {
-    EnsureApp();
+    bench::EnsureGuiApp();
     auto plan = GenerateLayeredPlan(works);
     std::mt19937 rng(3);
     std::vector<Tedge*> all;

@@ -12,6 +12,8 @@
 #include "platform/jpeg.h"
 #include "platform/printer.h"
 
+#include "bench_app.h"
+
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 
@@ -21,16 +23,6 @@
 #include <string>
 
 namespace {
-
-void EnsureGuiApp()
-{
-    if (QGuiApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_output";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
 
 // Works in rows of 50: a line with an arrow head, the end node and the work's name.
 void DrawWorks(TCanvas& c, int works)
@@ -60,7 +52,7 @@ void DrawWorks(TCanvas& c, int works)
 
 void BM_JpegExport(benchmark::State& state)
 {
-    EnsureGuiApp();
+    bench::EnsureGuiApp();
     TBitmap bitmap(4000, 3000);
     DrawWorks(bitmap.Canvas(), 2500);
     bitmap.ReleaseCanvas();
@@ -79,7 +71,7 @@ BENCHMARK(BM_JpegExport)->Unit(benchmark::kMillisecond);
 // The encoder alone, on the same picture.
 void BM_JpegEncode(benchmark::State& state)
 {
-    EnsureGuiApp();
+    bench::EnsureGuiApp();
     TBitmap bitmap(4000, 3000);
     DrawWorks(bitmap.Canvas(), 2500);
     bitmap.ReleaseCanvas();
@@ -92,7 +84,7 @@ BENCHMARK(BM_JpegEncode)->Arg(100)->Arg(90)->Unit(benchmark::kMillisecond);
 
 void BM_MetafileExport(benchmark::State& state)
 {
-    EnsureGuiApp();
+    bench::EnsureGuiApp();
     const bool enhanced = state.range(0) != 0;
     const int works = static_cast<int>(state.range(1));
     std::size_t bytes = 0;
@@ -179,7 +171,7 @@ std::unique_ptr<Tpertgra> BenchPlan(int kind) { return kind == 0 ? LocalPlan(100
 // the middle (1).
 void BM_PrintedPage(benchmark::State& state)
 {
-    EnsureGuiApp();
+    bench::EnsureGuiApp();
     auto plan = BenchPlan(static_cast<int>(state.range(0)));
     const std::string path = "/tmp/bench_output_plan_page.pdf";
     TPageTiles tiles;
@@ -220,7 +212,7 @@ TPosition2D WholePictureSize(const Tpertgra& plan)
 // or WMF (0).
 void BM_PlanMetafile(benchmark::State& state)
 {
-    EnsureGuiApp();
+    bench::EnsureGuiApp();
     auto plan = LocalPlan(10000);
     const TPosition2D size = WholePictureSize(*plan);
     const double width = size.x, height = size.y;
@@ -239,7 +231,7 @@ BENCHMARK(BM_PlanMetafile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // records go to the file as they were written, never joined in memory.
 void BM_PlanMetafileSaved(benchmark::State& state)
 {
-    EnsureGuiApp();
+    bench::EnsureGuiApp();
     auto plan = LocalPlan(10000);
     const TPosition2D size = WholePictureSize(*plan);
     const double width = size.x, height = size.y;

@@ -14,6 +14,8 @@
 #include "platform/recording_canvas.h"
 #include "resources/work_resources.h"
 
+#include "bench_app.h"
+
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,18 +24,6 @@
 #include <random>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_paint";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
@@ -159,7 +149,7 @@ TPoint BottomLeftOf(const Tpertgra& plan)
 
 void RepaintQt(benchmark::State& state, int viewKind, bool chained, bool bottomLeft = false)
 {
-    EnsureApp();
+    bench::EnsureGuiApp();
     auto plan = PaintedPlan(10000, viewKind, chained);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     const TPoint at = bottomLeft ? BottomLeftOf(*plan) : MiddleOf(*plan);
@@ -189,7 +179,7 @@ BENCHMARK(BM_RepaintLogicalQtLayered)->Unit(benchmark::kMillisecond);
 
 void RepaintRecording(benchmark::State& state, int viewKind, bool chained)
 {
-    EnsureApp();
+    bench::EnsureGuiApp();
     auto plan = PaintedPlan(10000, viewKind, chained);
     TPertDrawMode mode;
     double calls = 0;

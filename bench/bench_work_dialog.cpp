@@ -12,6 +12,8 @@
 #include "plan/pertgra.h"
 #include "platform/qt/qt_canvas.h"
 
+#include "bench_app.h"
+
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,30 +23,6 @@
 #include <memory>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_work_dialog";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
-
-// The document window's picture: 1920 x 1080 around the edited place.
-void Repaint(Tpertgra& plan, QImage& image, const TPosition2D& around)
-{
-    TQtCanvas canvas(&image);
-    canvas.SetViewportOrg(-static_cast<int>(around.x) + image.width() / 2,
-                          -static_cast<int>(around.y) + image.height() / 2);
-    TPertDrawMode mode;
-    mode.Canvas = &canvas;
-    image.fill(Qt::black);
-    plan.Draw(mode);
-}
 
 std::unique_ptr<Tpertgra> LaidOutPlan(int works)
 {
@@ -113,7 +91,7 @@ TOpening InCopy(const Tpertgra& pristine, Tpertgra& copy, const TOpening& o)
 
 void BM_WorkDialogOpen(benchmark::State& state)
 {
-    EnsureApp();
+    bench::EnsureGuiApp();
     const auto plan = LaidOutPlan(static_cast<int>(state.range(0)));
     const TOpening o = OpeningOf(*plan, 3);
     for (auto _ : state) {
@@ -125,7 +103,7 @@ void BM_WorkDialogOpen(benchmark::State& state)
 
 void BM_WorkDialogOk(benchmark::State& state, int mode)
 {
-    EnsureApp();
+    bench::EnsureGuiApp();
     const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
     const TOpening opening = OpeningOf(*pristine, mode);
     QImage image(1920, 1080, QImage::Format_RGB32);
@@ -142,7 +120,7 @@ void BM_WorkDialogOk(benchmark::State& state, int mode)
             state.SkipWithError("OK added nothing");
             break;
         }
-        Repaint(*plan, image, o.start);
+        bench::RepaintAround(*plan, image, o.start);
         benchmark::ClobberMemory();
         state.PauseTiming();
         ctr.reset();
