@@ -684,7 +684,10 @@ public:
     // Defined in netview/row_rules.cpp.
     // The spacing pass of the time-scaled view and its spreading loop.
     void ArrangeRows();
+    // Spreads the nodes of the list (in number order) on the table of node
+    // times where their order allows it, else pair by pair; the same result.
     void SpreadNodes(std::vector<Tvertex*> list);
+    void SpreadNodesPairByPair(const std::vector<Tvertex*>& list);
     // The nodes of the topological order, stably sorted by number.
     std::vector<Tvertex*> GetNodesByNumber() const;
     bool UpdateNodeRowsOfWork(Tedge* work);
