@@ -972,6 +972,9 @@ public:
     Tvertex* MergeNodes(Tvertex* merged, Tvertex* kept);
     // MergeNodes, then recomputes and aligns the remaining node; false when refused.
     bool JoinNodes(Tvertex* merged, Tvertex* kept);
+    // JoinNodes without spreading the close nodes, for a caller that lays out
+    // the whole time-scaled view next.
+    bool JoinNodesUnspread(Tvertex* merged, Tvertex* kept);
     // Deletes the work and every later segment reached from it.
     void DeleteWorkWithSegments(Tedge* work);
     // Takes the work out of the node's chain (without its next work) and
