@@ -220,7 +220,10 @@ public:
     bool TakeRowFromSegment();
     // Spacing of close nodes.
     void SpreadCloseNodes(Tpertgra* plan);
-    void GatherCloseRun(std::vector<Tvertex*> sortedNodes, std::vector<Tvertex*>& run, double spacing,
+    // Both ends of a work spread in turn; once when they stand in one run.
+    static void SpreadCloseNodesOfBoth(Tvertex* first, Tvertex* second, Tpertgra* plan);
+    std::vector<Tvertex*> GetCloseRun(const Tpertgra& plan) const;
+    void GatherCloseRun(const std::vector<Tvertex*>& sortedNodes, std::vector<Tvertex*>& run, double spacing,
                         const Tlistdurinterval_x* scale, const TPrjCalendar* calendar) const;
     bool IsTimeWithinSpacing(const Tvertex* other, double spacing, const Tlistdurinterval_x* scale,
                              const TPrjCalendar* calendar) const;

@@ -13,17 +13,29 @@
 #include <algorithm>
 #include <cmath>
 
-void Tvertex::SpreadCloseNodes(Tpertgra* plan)
+void Tvertex::SpreadCloseNodes(Tpertgra* plan) { plan->SpreadNodes(GetCloseRun(*plan)); }
+
+void Tvertex::SpreadCloseNodesOfBoth(Tvertex* first, Tvertex* second, Tpertgra* plan)
 {
-    const double spacing = plan->metrics.nodeSpacing;
-    const std::vector<Tvertex*> sorted = plan->GetNodesByNumber();
-    std::vector<Tvertex*> run;
-    const TPrjCalendar calendar = plan->GetCalendar();
-    GatherCloseRun(sorted, run, spacing, &plan->scaleIntervals, &calendar);
-    plan->SpreadNodes(run);
+    // The runs depend on node times only, which a spread leaves alone; and a
+    // second spread of the same run meets what the first left and changes
+    // nothing, so one run shared by both ends is spread once.
+    const std::vector<Tvertex*> a = first->GetCloseRun(*plan);
+    const std::vector<Tvertex*> b = second->GetCloseRun(*plan);
+    plan->SpreadNodes(a);
+    if (b != a) plan->SpreadNodes(b);
 }
 
-void Tvertex::GatherCloseRun(std::vector<Tvertex*> sortedNodes, std::vector<Tvertex*>& run, double spacing,
+std::vector<Tvertex*> Tvertex::GetCloseRun(const Tpertgra& plan) const
+{
+    const std::vector<Tvertex*> sorted = plan.GetNodesByNumber();
+    std::vector<Tvertex*> run;
+    const TPrjCalendar calendar = plan.GetCalendar();
+    GatherCloseRun(sorted, run, plan.metrics.nodeSpacing, &plan.scaleIntervals, &calendar);
+    return run;
+}
+
+void Tvertex::GatherCloseRun(const std::vector<Tvertex*>& sortedNodes, std::vector<Tvertex*>& run, double spacing,
                              const Tlistdurinterval_x* scale, const TPrjCalendar* calendar) const
 {
     // The node's place under the plan's numbering; a stale number is not

@@ -23,10 +23,18 @@ void Tpertgra::ArrangeRows()
 {
     const std::vector<Tvertex*> list = GetNodesByNumber();
     ClearDisplacements();
-    if (!SpreadNodesByTimeTable(list)) SpreadNodes(list);
+    SpreadNodes(list);
 }
 
 void Tpertgra::SpreadNodes(std::vector<Tvertex*> list)
+{
+    if (list.size() < 2) return;
+    const std::vector<Tvertex*> later(list.begin() + 1, list.end());
+    ClearNodeDisplacements(later);
+    if (!SpreadNodesByTimeTable(list)) SpreadNodesPairByPair(list);
+}
+
+void Tpertgra::SpreadNodesPairByPair(const std::vector<Tvertex*>& list)
 {
     if (list.size() < 2) return;
     // Every pair is visited once, the earlier node of the list as reference.
@@ -181,7 +189,7 @@ bool SpansMeet(const TRowSpan& a, const TRowSpan& b, const TNodeFacts& fa, const
 
 bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
 {
-    if (list.size() < 2 || !displacements.empty()) return list.size() < 2;
+    if (list.size() < 2) return true;
     // The table needs times in list order, and distinct times that no
     // comparison to 8 decimals confuses.
     for (std::size_t i = 1; i < list.size(); ++i) {
@@ -231,9 +239,41 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     }
     std::vector<Tdisplace*> records(times.size(), nullptr);
     TWidthSums sums(times.size());
+    // Records standing before the pass (a spread of part of the plan keeps
+    // those of the other times): one at a time of the list is the record that
+    // time's offsets widen, the others only move the times after them. A
+    // record near a time without being at it, a second one at a time, or a
+    // negative width (x would no longer grow with time) is left to the pair by
+    // pair loop.
+    std::vector<std::pair<double, double>> others; // calendar time, width
+    for (const auto& d : displacements) {
+        if (!(d->width >= 0.0) || std::isnan(d->time)) return false;
+        const auto near = std::lower_bound(times.begin(), times.end(), d->time - 1e-6);
+        if (near != times.end() && *near <= d->time + 1e-6) {
+            const auto g = static_cast<std::size_t>(near - times.begin());
+            if (*near != d->time || records[g] || (g + 1 < times.size() && times[g + 1] <= d->time + 1e-6))
+                return false;
+            records[g] = d.get();
+        } else {
+            others.emplace_back(axis->ShiftOverRestDays(d->time), d->width);
+        }
+    }
+    for (std::size_t g = 0; g < times.size(); ++g)
+        if (records[g]) sums.Add(g, records[g]->width);
+    std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Per time, the widths of the other records strictly before its calendar time.
+    std::vector<double> othersBefore(times.size(), 0.0);
+    {
+        std::size_t k = 0;
+        double sum = 0.0;
+        for (std::size_t g = 0; g < times.size(); ++g) {
+            for (; k < others.size() && others[k].first < calendarTimes[g]; ++k) sum += others[k].second;
+            othersBefore[g] = sum;
+        }
+    }
     auto timeX = [&](std::size_t g) {
         const double x = left + axis->GetScale().TimeToX(calendarTimes[g]);
-        return countRecords ? x + sums.Before(firstEqual[g]) : x;
+        return countRecords ? x + (sums.Before(firstEqual[g]) + othersBefore[g]) : x;
     };
     // The plan's SetNodeDisplacement, with the record found by its time's index.
     // The record of a node's time takes in an offset set on the node.

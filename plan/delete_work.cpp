@@ -91,6 +91,13 @@ Tvertex* Tpertgra::MergeNodes(Tvertex* merged, Tvertex* kept)
 
 bool Tpertgra::JoinNodes(Tvertex* merged, Tvertex* kept)
 {
+    if (!JoinNodesUnspread(merged, kept)) return false;
+    kept->SpreadCloseNodes(this);
+    return true;
+}
+
+bool Tpertgra::JoinNodesUnspread(Tvertex* merged, Tvertex* kept)
+{
     if (!MergeNodes(merged, kept)) return false;
     SortTopologically();
     CalculateTimesAllParts();
@@ -106,7 +113,6 @@ bool Tpertgra::JoinNodes(Tvertex* merged, Tvertex* kept)
     }
     UpdateNodeTimes();
     RenumberNodes();
-    kept->SpreadCloseNodes(this);
     return true;
 }
 

@@ -30,7 +30,10 @@ std::int32_t Tpertgra::AddWorkAtPoints(Tedge* work, const TPosition2D& a, const 
             ShowLoopRefused();
             return 0;
         }
-        if (!JoinNodes(first, second)) return 0;
+        // In the time-scaled view the refresh spreads every node anew: the
+        // spread around the joined node alone would be thrown away.
+        const bool relaidOut = GetViewKind() == 1;
+        if (!(relaidOut ? JoinNodesUnspread(first, second) : JoinNodes(first, second))) return 0;
         Refresh(mode);
         return 1;
     }

@@ -53,8 +53,7 @@ void Tpertgra::MoveNodeToRow(Tedge* work, std::int32_t row)
     if (endFollows) work->GetEndNode()->SetRow(row);
     const auto left = static_cast<int>(old);
     if (!IsRowOccupied(left, nullptr)) ShiftRowsUp(left + 1, 1, nullptr);
-    work->GetStartNode()->SpreadCloseNodes(this);
-    work->GetEndNode()->SpreadCloseNodes(this);
+    Tvertex::SpreadCloseNodesOfBoth(work->GetStartNode(), work->GetEndNode(), this);
     PlaceWorks(1.0);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/datetime.h"
 #include "resources/resource_use.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -440,10 +441,33 @@ void Tpertgra::RecordNodeDisplacement(Tvertex* node)
 
 void Tpertgra::ClearNodeDisplacements(const std::vector<Tvertex*>& list)
 {
-    for (Tvertex* v : list) {
-        v->SetXOffset(0.0);
-        RemoveDisplacementAt(v->GetTime());
+    for (Tvertex* v : list) v->SetXOffset(0.0);
+    if (displacements.empty()) return;
+    // Each node removes the first record of its time still standing, as
+    // RemoveDisplacementAt would node by node; the records are looked up by
+    // time, so a long list does not walk the records once per node.
+    std::vector<std::pair<double, std::size_t>> byTime;
+    byTime.reserve(displacements.size());
+    for (std::size_t i = 0; i < displacements.size(); ++i)
+        if (!std::isnan(displacements[i]->time)) byTime.emplace_back(displacements[i]->time, i);
+    std::sort(byTime.begin(), byTime.end());
+    std::vector<char> removed(displacements.size(), 0);
+    bool any = false;
+    for (const Tvertex* v : list) {
+        const double t = v->GetTime();
+        auto it = std::lower_bound(byTime.begin(), byTime.end(), std::make_pair(t - 2e-8, std::size_t{0}));
+        std::size_t first = displacements.size();
+        for (; it != byTime.end() && it->first <= t + 2e-8; ++it)
+            if (!removed[it->second] && SameTime(it->first, t)) first = std::min(first, it->second);
+        if (first == displacements.size()) continue;
+        removed[first] = 1;
+        any = true;
     }
+    if (!any) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < displacements.size(); ++i)
+        if (!removed[i]) displacements[kept++] = std::move(displacements[i]);
+    displacements.resize(kept);
 }
 
 void Tpertgra::SetNodeOffsets(const std::vector<Tvertex*>& list, double value)

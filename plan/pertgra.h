@@ -816,7 +816,10 @@ public:
     // Defined in netview/row_rules.cpp.
     // The spacing pass of the time-scaled view and its spreading loop.
     void ArrangeRows();
+    // Spreads the nodes of the list (in number order) on the table of node
+    // times where their order allows it, else pair by pair; the same result.
     void SpreadNodes(std::vector<Tvertex*> list);
+    void SpreadNodesPairByPair(const std::vector<Tvertex*>& list);
     // The nodes of the topological order, stably sorted by number.
     std::vector<Tvertex*> GetNodesByNumber() const;
     bool UpdateNodeRowsOfWork(Tedge* work);
@@ -1101,6 +1104,9 @@ public:
     Tvertex* MergeNodes(Tvertex* merged, Tvertex* kept);
     // MergeNodes, then recomputes and aligns the remaining node; false when refused.
     bool JoinNodes(Tvertex* merged, Tvertex* kept);
+    // JoinNodes without spreading the close nodes, for a caller that lays out
+    // the whole time-scaled view next.
+    bool JoinNodesUnspread(Tvertex* merged, Tvertex* kept);
     // Deletes the work and every later segment reached from it.
     void DeleteWorkWithSegments(Tedge* work);
     // Takes the work out of the node's chain (without its next work) and

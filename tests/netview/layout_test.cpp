@@ -427,9 +427,47 @@ TEST(FastPasses, SpacingPassMatchesThePairByPairLoop)
         fast->ArrangeRows();
         fast->PlaceWorks(1.0);
         plain->ClearDisplacements();
-        plain->SpreadNodes(plain->GetNodesByNumber());
+        plain->SpreadNodesPairByPair(plain->GetNodesByNumber());
         plain->PlaceWorks(1.0);
         EXPECT_FALSE(fast->displacements.empty());
+        SCOPED_TRACE(c.works);
+        ExpectSameLayout(*fast, *plain);
+    }
+}
+
+TEST(FastPasses, SpacingOfARunMatchesThePairByPairLoop)
+{
+    // A spread of part of the plan, as after an edit: the records of the
+    // other times stand, those of the run's times are redone. The rows are
+    // changed after the whole pass so that the run spreads anew.
+    struct Case {
+        int works;
+        unsigned seed, rows;
+        double from, to; // the run, as parts of the node list
+    };
+    for (const Case c : {Case{300, 3, 12, 0.0, 0.5}, Case{2000, 11, 12, 0.3, 0.7}, Case{2000, 4, 3, 0.5, 1.0},
+                         Case{3000, 7, 200, 0.45, 0.55}, Case{4000, 2, 40, 0.0, 1.0}, Case{500, 9, 6, 0.5, 0.52}}) {
+        auto fast = GeneratedWithRows(c.works, c.seed, c.rows);
+        std::unique_ptr<Tpertgra> plain(fast->Clone());
+        plain->SetViewKind(1);
+        for (Tpertgra* plan : {fast.get(), plain.get()}) {
+            plan->ArrangeRows();
+            std::mt19937 rng(c.seed + 1);
+            std::vector<Tedge*> all;
+            plan->GetWorks(all);
+            for (Tedge* w : all)
+                if (rng() % 3 == 0) w->SetRow(rng() % c.rows);
+            plan->UpdateNodeRows();
+        }
+        auto run = [&](const Tpertgra& plan) {
+            const std::vector<Tvertex*> list = plan.GetNodesByNumber();
+            return std::vector<Tvertex*>(list.begin() + static_cast<std::ptrdiff_t>(c.from * list.size()),
+                                         list.begin() + static_cast<std::ptrdiff_t>(c.to * list.size()));
+        };
+        fast->SpreadNodes(run(*fast));
+        plain->SpreadNodesPairByPair(run(*plain));
+        fast->PlaceWorks(1.0);
+        plain->PlaceWorks(1.0);
         SCOPED_TRACE(c.works);
         ExpectSameLayout(*fast, *plain);
     }
