@@ -269,31 +269,12 @@ std::int32_t TAddWorkCmd::AddWorkAtPoint(Tpertgra* plan, const TPosition2D& poin
 
 // ---- the Gantt chart ----
 
-std::int32_t TAddWorkGanttCmd::MouseDown(Tpertgra*, std::int32_t flags, const TPosition2D& point, const TPertDrawMode&)
+void TAddWorkGanttCmd::StartGestureAt(Tpertgra*, const TPosition2D& point)
 {
-    dateBoxDrawn_ = false;
-    if (!(flags & kMouseLeft)) {
-        pressCount = 0;
-        finished = true;
-        return 0;
-    }
-    ++pressCount;
-    prevNode = nullptr;
-    if (pressCount == 1) {
-        pressFlags = flags;
-        finished = false;
-        startPoint = point;
-        curPoint = point;
-        pressNode = nullptr;
-        pressWork = nullptr;
-    }
-    // The press after a double-click starts no gesture.
-    if (doubleClickSeen) {
-        doubleClickSeen = false;
-        pressCount = 0;
-        finished = true;
-    }
-    return 0;
+    startPoint = point;
+    curPoint = point;
+    pressNode = nullptr;
+    pressWork = nullptr;
 }
 
 std::int32_t TAddWorkGanttCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,

@@ -58,9 +58,11 @@ protected:
 class TAddWorkGanttCmd : public TAddWorkCmd {
 public:
     std::int32_t GetKind() const override { return 36; }
-    std::int32_t MouseDown(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
-                           const TPertDrawMode& mode) override;
     std::int32_t MouseUp(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
                          const TPertDrawMode& mode) override;
     std::int32_t DblClick(Tpertgra* plan, const TPertDrawMode& mode) override;
+
+protected:
+    // A bar's drag starts where it is pressed, on no node and no work.
+    void StartGestureAt(Tpertgra* plan, const TPosition2D& point) override;
 };
