@@ -12,9 +12,11 @@
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
+#include "platform/sql_query.h"
 #include "resources/work_resources.h"
 #include "styles/gantt_settings.h"
 #include "styles/show_data.h"
+#include "wordbook/pert_wordbook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,6 +150,40 @@ void TWorktablefmCtr::SetStoredPage(std::int32_t page)
 {
     if (Mode != 7) return;
     StartPage = page >= 0 && page < kPageCount ? page : 0;
+}
+
+UnicodeString TWorktablefmCtr::LookupUnit(const UnicodeString& name) const
+{
+    TPertWordbook book;
+    SetWorknameWordbook(&book);
+    try {
+        return book.LookupUnit(name);
+    } catch (const platform::TSqlError&) {
+        // An unreadable dictionary knows no unit.
+        return {};
+    }
+}
+
+void TWorktablefmCtr::NameEditExit(const UnicodeString& name)
+{
+    if (WorktableTrimmed(name).empty() || !Fields.UnitText.empty()) return;
+    Fields.UnitText = LookupUnit(name);
+}
+
+void TWorktablefmCtr::AddToWordbooks(std::int32_t addMode) const
+{
+    std::vector<TWordbookField> materials;
+    ResourceRows.GetWordbookEntries(materials);
+    // The work is in the plan already: a dictionary that cannot be written
+    // must not turn the OK into a failure.
+    try {
+        AddWorkNameToWordbook({ConvertToStdString(Fields.Name), ConvertToStdString(Fields.UnitText), ""}, 1, addMode);
+    } catch (const platform::TSqlError&) {
+    }
+    try {
+        if (!materials.empty()) AddMaterialToWordbook(materials);
+    } catch (const platform::TSqlError&) {
+    }
 }
 
 void TWorktablefmCtr::LoadTimes()
