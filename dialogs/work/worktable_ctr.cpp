@@ -42,11 +42,34 @@ UnicodeString Joined(const std::vector<std::string>& texts)
 
 void Warn(const char16_t* text) { MessageBox(text, msg::CaptionWarning, MB_OK | MB_ICONWARNING); }
 
+// The units of the material dictionary; one that cannot be read knows none.
+class TMaterialUnits : public TNoWordbook {
+public:
+    std::string LookupUnit(const std::string& name) const override
+    {
+        try {
+            return book_.LookupUnit(name);
+        } catch (const platform::TSqlError&) {
+            return {};
+        }
+    }
+
+private:
+    static TPertWordbook Descriptor()
+    {
+        TPertWordbook book;
+        SetMaterialWordbook(&book);
+        return book;
+    }
+    TDatabaseWordbook book_{Descriptor()};
+};
+
 } // namespace
 
 TWorktablefmCtr::TWorktablefmCtr(std::int32_t mode, Tpertgra* rootPlan, Tpertgra* targetPlan, Tedge* work,
                                  Tvertex* node, const TPosition2D& dragStart, const TPosition2D& commandPoint,
                                  const TPosition2D& dragEnd)
+    : MaterialBook(std::make_unique<TMaterialUnits>()), ResourceRows(MaterialBook.get())
 {
     Reset();
     Mode = mode;

@@ -17,8 +17,10 @@
 #include "dialogs/work/work_table_ctr.h"
 #include "dialogs/work/worktable_fields.h"
 #include "styles/bar_style.h"
+#include "wordbook/wordbook_access.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,8 @@ public:
     bool PlanChanged = false;
 
     TWorktableFields Fields;
+    // The material dictionary the resource rows take units from; made before them.
+    std::unique_ptr<TWordbookAccess> MaterialBook;
     TGridWorkresCtr ResourceRows;
     TStringGridData CustomInfo;
 

@@ -126,6 +126,27 @@ TEST_F(WorktableLinks, TheNameBoxCompletesFromTheDictionaryAndLeavingItFillsOnly
     EXPECT_EQ(ctr->LookupUnit(u"基础开挖"), UnicodeString()) << "no dictionary, no unit";
 }
 
+TEST_F(WorktableLinks, AResourceNameTakesItsUnitFromTheMaterialDictionary)
+{
+    auto ctr = EditController();
+    TGridWorkresCtr& rows = ctr->ResourceRows;
+    const struct {
+        const char16_t* name;
+        const char16_t* unit;
+    } cases[] = {{u"水泥", u"t"}, {u"未知材料", u""}};
+    int row = 1;
+    for (const auto& c : cases) {
+        rows.BeginEdit(TGridWorkresCtr::kNameColumn, row);
+        rows.CommitName(c.name);
+        EXPECT_EQ(rows.GetCell(TGridWorkresCtr::kUnitColumn, row++), UnicodeString(c.unit));
+    }
+    std::filesystem::remove(Disk(materials.mainfile));
+    std::filesystem::create_directories(Disk(materials.mainfile));
+    rows.BeginEdit(TGridWorkresCtr::kNameColumn, row);
+    EXPECT_NO_THROW(rows.CommitName(u"砂"));
+    EXPECT_EQ(rows.GetCell(TGridWorkresCtr::kUnitColumn, row), UnicodeString()) << "an unreadable dictionary";
+}
+
 TEST_F(WorktableLinks, OkAddsTheNameByTheAddModeAndTheResourcesAlways)
 {
     for (const int mode : {0, 1}) {
