@@ -8,6 +8,7 @@
 #include "app/soft_update_form.h"
 #include "app/splash_form.h"
 #include "app/startup_rules.h"
+#include "dialogs/wordbook/wordbook_auto_search_form.h"
 #include "dialogs/work/worktable_form.h"
 #include "platform/budget_table.h"
 #include "platform/qt/qt_cursor.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
     // The commands open the real forms.
     TFormCommandDialogs commandDialogs;
     SetCommandDialogs(&commandDialogs);
+    // The work dialog's name box completes from the work-name dictionary.
+    Tworktablefm::SetNameEditMaker(&MakeWorknameEdit);
 
     // One instance per user: a second start brings the first to the front and ends.
     platform::TSingleInstance instance(platform::ProgramInstanceName());

@@ -173,16 +173,6 @@ void Tpertmainfm::On(QToolButton* button, std::function<void()> slot)
 
 namespace {
 
-// The common work names dialog over the work-name dictionary.
-void RunWorknameDialog(QWidget* parent)
-{
-    TPertWordbook book;
-    SetWorknameWordbook(&book);
-    TDatabaseWordbook names(book);
-    Tfmworkname dialog(names, parent);
-    dialog.exec();
-}
-
 // How an entry of a menu or a tool bar starts out.
 enum TEntryState : unsigned {
     kReady = 0,

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+class QWidget;
 class Tpertgra;
 class TPertSetPages;
 struct gridstruct;
@@ -30,6 +31,12 @@ public:
     void ApplyNetworkSettings(TPertSetPages& form, Tpertgra& plan);
     void LoadTitleOptions(TPertSetPages& form, const Tpertgra& plan);
     void ApplyTitleOptions(TPertSetPages& form, Tpertgra& plan);
+
+    // Defined in pert_set_form.cpp
+    // The bar-text page of the bar-style dialog over barStyle, owned by the
+    // form; OK there writes into barStyle, which the plan receives only with
+    // the property dialog's own OK.
+    void ShowBarTextDialog(QWidget* form, Tpertgra* plan);
 
     // The style the bar-text dialog edits, the row styles of the outline
     // levels and the level shown: filled by the Gantt page's routines.

@@ -1,6 +1,7 @@
 #include "dialogs/settings/pert_set_form.h"
 
 #include "core/record_io.h"
+#include "dialogs/settings/gantt_style_form.h"
 #include "dialogs/work/font_set_form.h"
 #include "platform/qt/qt_canvas.h"
 
@@ -252,8 +253,25 @@ QWidget* Tpertsetfm::BuildGanttPage()
         g->addWidget(new QLabel(Q(r.label)), row, 0);
         g->addWidget(AddNumber(r.field), row++, 1);
     }
+    auto* barText = new QGroupBox(Q(u"条形图文本"));
+    auto* b = new QHBoxLayout(barText);
+    butSetGanttText = new QPushButton(Q(u"设置"));
+    butSetGanttText->setObjectName(QStringLiteral("butSetGanttText"));
+    connect(butSetGanttText, &QPushButton::clicked, this, &Tpertsetfm::butSetGanttTextClick);
+    b->addWidget(butSetGanttText);
+    b->addStretch();
+    g->addWidget(barText, row++, 0, 1, 2);
     g->setRowStretch(row, 1);
     return page;
+}
+
+void Tpertsetfm::butSetGanttTextClick() { pages_.Ctr().ShowBarTextDialog(this, pages_.Plan()); }
+
+void TPertSetfmCtr::ShowBarTextDialog(QWidget* form, Tpertgra* plan)
+{
+    TfmGanttStyleSet dialog(form, plan, &barStyle);
+    dialog.HideStylePage();
+    dialog.exec();
 }
 
 QWidget* Tpertsetfm::BuildTimePage()

@@ -65,9 +65,11 @@ public:
     QCheckBox* resganttckb;
     QCheckBox* respertckb;
     QCheckBox* printbilix_yckb;
+    QPushButton* butSetGanttText; // "设置" of the group "条形图文本"
 
     void okbtnClick();
     void cancalbtnClick() { reject(); }
+    void butSetGanttTextClick();
 
 protected:
     // The platform's dialogs; tests answer them in place of a user.

@@ -48,3 +48,12 @@ void TWordbookAutoSch::focusOutEvent(QFocusEvent* event)
     // The pop-up takes the focus while the planner is still in the box.
     if (!PopupOpen()) SaveInputLayout();
 }
+
+TZkEditAutoSch* MakeWorknameEdit(QWidget* parent)
+{
+    auto* edit = new TWordbookAutoSch(parent);
+    TPertWordbook book;
+    SetWorknameWordbook(&book);
+    edit->SetWordbook(book);
+    return edit;
+}

@@ -34,3 +34,6 @@ private:
     TPertWordbook book_;
     std::unique_ptr<TWordbookSearchList> search_;
 };
+
+// The work dialog's name edit: an edit over the work-name dictionary.
+TZkEditAutoSch* MakeWorknameEdit(QWidget* parent);

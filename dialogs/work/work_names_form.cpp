@@ -2,6 +2,7 @@
 
 #include "app/preferences.h"
 #include "dialogs/work/work_table_form.h"
+#include "wordbook/pert_wordbook.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -126,4 +127,13 @@ void Tfmworkname::SaveDefaults()
         if (const QTableWidgetItem* item = sgDefWorkname->item(row, 1))
             names.Cells[static_cast<std::size_t>(row) + 1][1] = item->text().toStdU16String();
     ctr_.SaveDefaults(names);
+}
+
+void RunWorknameDialog(QWidget* parent)
+{
+    TPertWordbook book;
+    SetWorknameWordbook(&book);
+    TDatabaseWordbook names(book);
+    Tfmworkname dialog(names, parent);
+    dialog.exec();
 }

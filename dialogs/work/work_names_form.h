@@ -38,3 +38,6 @@ private:
     TfmworknameCtr ctr_;
     TStringGridData custom_;
 };
+
+// The dialog over the work-name dictionary's database, shown modally.
+void RunWorknameDialog(QWidget* parent);

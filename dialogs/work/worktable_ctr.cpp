@@ -12,9 +12,11 @@
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
+#include "platform/sql_query.h"
 #include "resources/work_resources.h"
 #include "styles/gantt_settings.h"
 #include "styles/show_data.h"
+#include "wordbook/pert_wordbook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,11 +42,34 @@ UnicodeString Joined(const std::vector<std::string>& texts)
 
 void Warn(const char16_t* text) { MessageBox(text, msg::CaptionWarning, MB_OK | MB_ICONWARNING); }
 
+// The units of the material dictionary; one that cannot be read knows none.
+class TMaterialUnits : public TNoWordbook {
+public:
+    std::string LookupUnit(const std::string& name) const override
+    {
+        try {
+            return book_.LookupUnit(name);
+        } catch (const platform::TSqlError&) {
+            return {};
+        }
+    }
+
+private:
+    static TPertWordbook Descriptor()
+    {
+        TPertWordbook book;
+        SetMaterialWordbook(&book);
+        return book;
+    }
+    TDatabaseWordbook book_{Descriptor()};
+};
+
 } // namespace
 
 TWorktablefmCtr::TWorktablefmCtr(std::int32_t mode, Tpertgra* rootPlan, Tpertgra* targetPlan, Tedge* work,
                                  Tvertex* node, const TPosition2D& dragStart, const TPosition2D& commandPoint,
                                  const TPosition2D& dragEnd)
+    : MaterialBook(std::make_unique<TMaterialUnits>()), ResourceRows(MaterialBook.get())
 {
     Reset();
     Mode = mode;
@@ -148,6 +173,40 @@ void TWorktablefmCtr::SetStoredPage(std::int32_t page)
 {
     if (Mode != 7) return;
     StartPage = page >= 0 && page < kPageCount ? page : 0;
+}
+
+UnicodeString TWorktablefmCtr::LookupUnit(const UnicodeString& name) const
+{
+    TPertWordbook book;
+    SetWorknameWordbook(&book);
+    try {
+        return book.LookupUnit(name);
+    } catch (const platform::TSqlError&) {
+        // An unreadable dictionary knows no unit.
+        return {};
+    }
+}
+
+void TWorktablefmCtr::NameEditExit(const UnicodeString& name)
+{
+    if (WorktableTrimmed(name).empty() || !Fields.UnitText.empty()) return;
+    Fields.UnitText = LookupUnit(name);
+}
+
+void TWorktablefmCtr::AddToWordbooks(std::int32_t addMode) const
+{
+    std::vector<TWordbookField> materials;
+    ResourceRows.GetWordbookEntries(materials);
+    // The work is in the plan already: a dictionary that cannot be written
+    // must not turn the OK into a failure.
+    try {
+        AddWorkNameToWordbook({ConvertToStdString(Fields.Name), ConvertToStdString(Fields.UnitText), ""}, 1, addMode);
+    } catch (const platform::TSqlError&) {
+    }
+    try {
+        if (!materials.empty()) AddMaterialToWordbook(materials);
+    } catch (const platform::TSqlError&) {
+    }
 }
 
 void TWorktablefmCtr::LoadTimes()

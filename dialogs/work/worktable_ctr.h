@@ -17,8 +17,10 @@
 #include "dialogs/work/work_table_ctr.h"
 #include "dialogs/work/worktable_fields.h"
 #include "styles/bar_style.h"
+#include "wordbook/wordbook_access.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,18 @@ public:
     void SetStoredPage(std::int32_t page);
     std::int32_t GetStartPage() const { return StartPage; }
 
+    // ---- the dictionaries ----
+    // The unit the work-name dictionary holds for exactly this name; "" when
+    // there is none or the dictionary cannot be read.
+    UnicodeString LookupUnit(const UnicodeString& name) const;
+    // Leaving the name edit: an empty unit takes the dictionary's unit of a
+    // name that is not blank; a unit already chosen stays.
+    void NameEditExit(const UnicodeString& name);
+    // After an OK that closed the dialog: the name with its unit goes to the
+    // work-name dictionary when addMode is 0 (automatic), the named resource
+    // rows to the material dictionary whatever the mode.
+    void AddToWordbooks(std::int32_t addMode) const;
+
     // ---- the custom information page ----
     void BuildCustomInfoGrid();
     void LoadCustomInfo(const Tworkdata& data);
@@ -113,6 +127,8 @@ public:
     bool PlanChanged = false;
 
     TWorktableFields Fields;
+    // The material dictionary the resource rows take units from; made before them.
+    std::unique_ptr<TWordbookAccess> MaterialBook;
     TGridWorkresCtr ResourceRows;
     TStringGridData CustomInfo;
 

@@ -1,13 +1,21 @@
 #include "dialogs/work/worktable_form.h"
 
+#include "app/document_side.h"
+#include "app/pertfm.h"
+#include "app/pertmainfm.h"
 #include "app/preferences.h"
+#include "core/record_io.h"
+#include "dialogs/settings/gantt_style_form.h"
 #include "dialogs/work/auto_search_edit_form.h"
 #include "dialogs/work/custom_info_form.h"
 #include "dialogs/work/font_set_form.h"
+#include "dialogs/work/work_names_form.h"
 #include "dialogs/work/work_res_grid_form.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/sql_query.h"
+#include "wordbook/pert_wordbook.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,6 +30,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -143,8 +153,6 @@ void Tworktablefm::BuildMainPage(QWidget* page)
     NameEdit->SetBoundsRect(83, 22, 419, 42);
     btnworkname = Place(new QToolButton(box), 442, 22, 21, 21);
     btnworkname->setToolTip(QStringLiteral("工作字典(按Shif单击按键加入字典)"));
-    // The common names come with the dictionaries.
-    btnworkname->setEnabled(false);
     Label(box, QStringLiteral("持续时间："), 16, 60);
     edtWorkdur = Place(new QLineEdit(box), 83, 56, 60, 21);
     edtWorkdur->setMaxLength(6);
@@ -247,8 +255,6 @@ void Tworktablefm::BuildSettingsPage(QWidget* page)
     fontsetbtn = Place(new QPushButton(QStringLiteral("自定义工作字体"), lines), 28, 150, 120, 23);
     chkGanttStyle = Place(new QCheckBox(lines), 8, 186, 20, 20);
     butGanttStyle = Place(new QPushButton(QStringLiteral("自定义横道图工作样式"), lines), 28, 184, 150, 23);
-    // The work's own bar style is edited with the bar-style dialog, which is not here yet.
-    butGanttStyle->setEnabled(false);
 }
 
 void Tworktablefm::Connect()
@@ -288,6 +294,10 @@ void Tworktablefm::Connect()
     connect(edtfinishbili, &QLineEdit::textEdited, this, after([&f](const QString& t) { f.UserSetCompletion(U(t)); }));
     connect(edtfinishbili, &QLineEdit::editingFinished, this, after([&f] { f.UserLeaveCompletion(); }));
     connect(edtShengyuTime, &QLineEdit::textEdited, this, after([&f](const QString& t) { f.UserSetRemaining(U(t)); }));
+    connect(butGanttStyle, &QPushButton::clicked, this, &Tworktablefm::butGanttStyleClick);
+    // The names button acts on the release, where the Shift state is known.
+    btnworkname->installEventFilter(this);
+    NameEdit->installEventFilter(this);
     gcledit->installEventFilter(this);
     edtfinishbili->installEventFilter(this);
     edtWorkdur->installEventFilter(this);
@@ -346,6 +356,16 @@ void Tworktablefm::Connect()
 bool Tworktablefm::eventFilter(QObject* watched, QEvent* event)
 {
     TWorktableFields& f = ctr_.Fields;
+    if (watched == btnworkname && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (btnworkname->rect().contains(mouse->position().toPoint()))
+            btnworknameMouseUp(mouse->modifiers().testFlag(Qt::ShiftModifier));
+    }
+    // The pop-up of the name edit takes the focus while the planner is still typing.
+    if (watched == NameEdit && event->type() == QEvent::FocusOut && !NameEdit->PopupOpen()) {
+        ctr_.NameEditExit(U(NameEdit->text()));
+        ShowFields();
+    }
     if (event->type() == QEvent::FocusIn && (watched == gcledit || watched == edtfinishbili)) {
         if (watched == gcledit) f.UserEnterQuantity();
         else f.UserEnterCompletion();
@@ -527,6 +547,28 @@ void Tworktablefm::fontsetbtnClick()
     if (ok) TakeDialogFont(ctr_.Fields.Font.GetFont(), chosen);
 }
 
+void Tworktablefm::btnworknameMouseUp(bool shift)
+{
+    if (!shift) {
+        RunWorknameDialog(this);
+        return;
+    }
+    std::int32_t mode = 0;
+    TPertInifile().ReadAddMode(mode);
+    try {
+        AddWorkNameToWordbook({ConvertToStdString(U(NameEdit->text())), "", ""}, 0, mode);
+    } catch (const platform::TSqlError&) {
+        // Nothing is added to a dictionary that cannot be written; the dialog goes on.
+    }
+}
+
+void Tworktablefm::butGanttStyleClick()
+{
+    TfmGanttStyleSet styles(this, ctr_.TargetPlan, &ctr_.WorkBarStyle);
+    styles.pgcGanttset->setCurrentIndex(0);
+    styles.exec();
+}
+
 void Tworktablefm::okbtnClick()
 {
     ResourceGrid->CommitEditors();
@@ -534,6 +576,9 @@ void Tworktablefm::okbtnClick()
     const TWorktableOkResult result = ctr_.Ok();
     ShowFields();
     if (result.Closed) {
+        std::int32_t mode = 0;
+        TPertInifile().ReadAddMode(mode);
+        ctr_.AddToWordbooks(mode);
         accept();
         return;
     }
@@ -565,8 +610,16 @@ bool TFormCommandDialogs::ShowWorkDialog(TWorktablefmCtr& controller)
         preferences.ReadWorktablePage(page);
         controller.SetStoredPage(page);
     }
+    // A budget item picked in the active document window fills the dialog,
+    // which takes it: the next dialog starts without it.
+    QPointer<Tpertfm> document;
+    if (Tpertmainfm* main = Tpertmainfm::Instance())
+        if (auto* side = dynamic_cast<TPertfmSide*>(main->GetActiveDocument())) document = side->Window();
+    if (document) controller.BudgetItem = document->ChosenBudgetData();
     Tworktablefm form(controller, QApplication::activeWindow());
     const bool ok = form.exec() == QDialog::Accepted;
     preferences.WriteWorktablePage(form.GetClosingPage());
+    controller.BudgetItem = nullptr;
+    if (document) document->ReleaseChosenBudgetItem();
     return ok;
 }

@@ -109,6 +109,11 @@ private:
     void butCusworkinfClick();
     void btnLineColorClick();
     void fontsetbtnClick();
+    // Without Shift the common work names dialog; with Shift the name goes to
+    // the work-name dictionary at once, whatever the add mode.
+    void btnworknameMouseUp(bool shift);
+    // The work's own bar style in the bar-style dialog, on its style page.
+    void butGanttStyleClick();
 
     TWorktablefmCtr& ctr_;
     int closingPage_ = 0;

@@ -6,6 +6,9 @@
 #include "calendar/frame_snapshots.h"
 #include "core/messages.h"
 #include "core/record_io.h"
+#include "dialogs/settings/gantt_style_form.h"
+#include "dialogs/settings/pert_set_ctr.h"
+#include "dialogs/settings/pert_set_pages.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 #include "tests/app/form_shots.h"
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -52,6 +56,41 @@ TEST(PropertyDialog, OkStoresTheEditsAndCancelStoresNothing)
             EXPECT_TRUE(plan.IsEqual(before.get()));
         }
     }
+}
+
+TEST(PropertyDialog, TheBarTextButtonEditsTheControllersBarStyleOnTheTextPageOnly)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    Tpertsetfm dialog(nullptr, 'h', &plan);
+    dialog.show();
+    // The Gantt page takes input once its own stores are in.
+    dialog.pertsetpage->widget(kPageGantt)->setEnabled(true);
+    TGanttgraStyle& style = dialog.Pages().Ctr().barStyle;
+    const double before = style.Height;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        bool answered = false;
+        // A timer of this scope: it never fires into a later test.
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* bars = qobject_cast<TfmGanttStyleSet*>(QApplication::activeModalWidget());
+            if (!bars) return;
+            answered = true;
+            EXPECT_EQ(bars->parentWidget(), &dialog);
+            EXPECT_FALSE(bars->pgcGanttset->isTabVisible(bars->pgcGanttset->indexOf(bars->tabGanttstyle)));
+            EXPECT_EQ(bars->pgcGanttset->currentWidget(), bars->tabGanttText);
+            bars->Ganttheightedt->setText(QStringLiteral("13"));
+            if (ok) bars->OkbutClick();
+            else bars->reject();
+        });
+        timer.start(0);
+        dialog.butSetGanttText->click();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(style.Height, ok ? 13.0 : before);
+    }
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(PropertyDialog, EveryPageIsDrawn)
