@@ -962,8 +962,7 @@ void Tpertmainfm::ShowPreview()
                     Guarded([this](int days) { controller_.ApplyDays(*this, days); }));
             connect(&preview, &Tpreviewfm::printerSetupRequested, this, Guarded([this] { PrinterSetup(); }));
             connect(&preview, &Tpreviewfm::printRequested, this, Guarded([this] { controller_.Print(*this); }));
-            // The property dialog's print page is not in the program yet.
-            preview.Printadjbut->setEnabled(false);
+            connect(&preview, &Tpreviewfm::printSettingsRequested, this, Guarded([this] { ShowPropertyPage('p'); }));
             preview.exec();
         }
     }

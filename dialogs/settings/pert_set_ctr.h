@@ -30,6 +30,15 @@ public:
     void ApplyNetworkSettings(TPertSetPages& form, Tpertgra& plan);
     void LoadTitleOptions(TPertSetPages& form, const Tpertgra& plan);
     void ApplyTitleOptions(TPertSetPages& form, Tpertgra& plan);
+    // The print page: the first Gantt's print range, the network and Gantt
+    // chart origins and the page margins. The range is stored as given, also
+    // in the all-rows mode and reversed, so the rows come back with their mode.
+    void LoadPrintSettings(TPertSetPages& form, const Tpertgra& plan);
+    void ApplyPrintSettings(TPertSetPages& form, Tpertgra& plan);
+    // The legend page is filled from the frame of the view showing and
+    // stored into the network frame and the first Gantt's frame.
+    void LoadLegendSettings(TPertSetPages& form, Tpertgra& plan);
+    void ApplyLegendSettings(TPertSetPages& form, Tpertgra& plan);
 
     // The style the bar-text dialog edits, the row styles of the outline
     // levels and the level shown: filled by the Gantt page's routines.
@@ -41,3 +50,8 @@ public:
 // The grid-line mode's items and the ruler each stands for (-1: none).
 inline constexpr int kGridLineModeCount = 7;
 int GridLineModeRuler(int item);
+
+// The print page's edits kept as doubles in the plan, in the order of
+// TPertSetState::loadedPrintValues.
+inline constexpr int kPrintWholeFieldCount = 6;
+extern const int kPrintWholeFields[kPrintWholeFieldCount];

@@ -6,6 +6,7 @@
 #include "core/number_format.h"
 #include "core/record_io.h"
 #include "core/zktime.h"
+#include "explain/explanation_panel.h"
 #include "plan/pertgra.h"
 #include "plan/settings_records.h"
 #include "platform/messagebox.h"
@@ -39,6 +40,29 @@ std::string WholeText(double value)
 {
     if (!std::isfinite(value)) return "0";
     return std::to_string(static_cast<std::int64_t>(std::trunc(value)));
+}
+
+std::vector<UnicodeString> ToUnicodeLines(const std::vector<std::string>& lines)
+{
+    std::vector<UnicodeString> result;
+    result.reserve(lines.size());
+    for (const std::string& line : lines) result.push_back(ConvertToUnicodeString(line));
+    return result;
+}
+
+std::vector<std::string> ToGbkLines(const std::vector<UnicodeString>& lines)
+{
+    std::vector<std::string> result;
+    result.reserve(lines.size());
+    for (const UnicodeString& line : lines) result.push_back(ConvertToStdString(line));
+    return result;
+}
+
+// A pixel width from a width in plan units, cut toward zero and kept inside an int.
+int PixelWidth(double width)
+{
+    if (!std::isfinite(width)) return 0;
+    return static_cast<int>(std::clamp(std::trunc(width), 0.0, 100000.0));
 }
 
 } // namespace
@@ -91,6 +115,8 @@ void TPertSetPages::FormCreate()
     state_.backgroundPanelShown = state_.screenVariant;
 
     ctr_->LoadTitleOptions(*this, *plan_);
+    ctr_->LoadPrintSettings(*this, *plan_);
+    ctr_->LoadLegendSettings(*this, *plan_);
 }
 
 bool TPertSetPages::Ok()
@@ -103,6 +129,8 @@ bool TPertSetPages::Ok()
     StoreGeneralSettings();
     ctr_->ApplyTitleOptions(*this, *plan_);
     ctr_->ApplyNetworkSettings(*this, *plan_);
+    ctr_->ApplyPrintSettings(*this, *plan_);
+    ctr_->ApplyLegendSettings(*this, *plan_);
     return true;
 }
 
@@ -359,6 +387,14 @@ void TPertSetPages::SetNumberText(TNumberField field, const std::string& text)
 
 void TPertSetPages::SetNumber(TNumberField field, std::int64_t value) { SetNumberText(field, std::to_string(value)); }
 
+void TPertSetPages::SetWholeNumber(TNumberField field, double value) { SetNumberText(field, WholeText(value)); }
+
+double TPertSetPages::WholeNumber(TNumberField field, double loaded) const
+{
+    if (state_.numbers[field] == WholeText(loaded)) return loaded;
+    return static_cast<double>(Number(field));
+}
+
 std::int32_t TPertSetPages::Number(TNumberField field) const
 {
     const std::int64_t value = DigitValue(state_.numbers[field]);
@@ -495,4 +531,125 @@ void TPertSetPages::LoadGanttRecordValues()
     SetNumber(nfGanttLeftInterval, record.leftinterval);
     SetNumber(nfGanttTopInterval, record.topinterval);
     state_.resourcesInGantt = record.resgantt;
+}
+
+// ---- the legend page ----
+
+void TPertSetPages::LoadLegendPage(Tpertgrid& frame)
+{
+    const std::vector<std::string> texts = frame.GetExplainTexts();
+    for (std::size_t i = 0; i < state_.titleTexts.size() && i < texts.size(); ++i)
+        state_.titleTexts[i] = ConvertToUnicodeString(texts[i]);
+    const std::vector<bool> flags = frame.GetExplainFlags();
+    for (std::size_t i = 0; i < state_.autoItems.size() && i < flags.size(); ++i) state_.autoItems[i] = flags[i];
+    LoadTitleBlockLines(frame);
+    const std::vector<std::int32_t> layout = frame.GetExplainLayout();
+    state_.explainShowMode = layout[0];
+    SetNumber(nfExplainWidth, layout[1]);
+    SetNumber(nfExplainHeight, layout[2]);
+    SetNumber(nfExplainLeft, layout[3]);
+    SetNumber(nfExplainRight, layout[4]);
+    const std::vector<TFont*> fonts = frame.GetExplainFonts();
+    state_.explainNoteFont.GetFont().Assign(*fonts[0]);
+    state_.explainTitleFont.GetFont().Assign(*fonts[1]);
+    state_.legendColors = frame.GetExplainColors();
+    LoadExplainNotes(frame);
+    LoadTitleBars(frame);
+}
+
+void TPertSetPages::StoreLegendPage(Tpertgrid& frame) const
+{
+    std::vector<std::string> texts;
+    texts.reserve(state_.titleTexts.size());
+    for (const UnicodeString& text : state_.titleTexts) texts.push_back(ConvertToStdString(text));
+    frame.SetExplainFlags({state_.autoItems[0], state_.autoItems[1], state_.autoItems[2]});
+    frame.SetExplainTexts(texts);
+    StoreTitleBlockLines(frame);
+    StoreTitleBars(frame);
+    frame.SetExplainLayout({state_.explainShowMode, Number(nfExplainWidth), Number(nfExplainHeight),
+                            Number(nfExplainLeft), Number(nfExplainRight)});
+    const std::vector<TFont*> fonts = frame.GetExplainFonts();
+    fonts[0]->Assign(state_.explainNoteFont.GetFont());
+    fonts[1]->Assign(state_.explainTitleFont.GetFont());
+    frame.SetExplainColors(state_.legendColors);
+    StoreExplainNotes(frame);
+}
+
+void TPertSetPages::LoadTitleBlockLines(const Tpertgrid& frame)
+{
+    state_.titleBlockLines = ToUnicodeLines(frame.GetExplainTitleLines());
+}
+
+void TPertSetPages::StoreTitleBlockLines(Tpertgrid& frame) const
+{
+    frame.SetExplainTitleLines(ToGbkLines(state_.titleBlockLines));
+}
+
+void TPertSetPages::LoadExplainNotes(const Tpertgrid& frame)
+{
+    state_.explainNotes = ToUnicodeLines(frame.GetExplainNotes());
+}
+
+void TPertSetPages::StoreExplainNotes(Tpertgrid& frame) const
+{
+    frame.SetExplainNotes(ToGbkLines(state_.explainNotes));
+}
+
+void TPertSetPages::LoadTitleBars(Tpertgrid& frame)
+{
+    Tpertexplain& panel = *frame.GetExplain();
+    SetWholeNumber(nfLegendWidth, panel.Tuli.TuliWidth);
+    SetWholeNumber(nfLegendHeight, panel.Tuli.TuliHeight);
+    state_.titleBarStyle = panel.TitleStyle;
+    const TTitleBar* bars[2] = {&panel.RightTitleBar, &panel.LeftTitleBar};
+    for (std::size_t i = 0; i < 2; ++i) {
+        TTitleBarRows& rows = state_.titleBars[i];
+        std::vector<std::string> captions, texts;
+        bars[i]->GetItems(captions, texts);
+        rows.loadedCaptions = captions;
+        rows.loadedTexts = texts;
+        // Both columns get a cell in every row; the shorter list's are blank.
+        const std::size_t count = std::max(captions.size(), texts.size());
+        captions.resize(count);
+        texts.resize(count);
+        rows.captions = ToUnicodeLines(captions);
+        rows.texts = ToUnicodeLines(texts);
+        double captionWidth = 0.0, textWidth = 0.0;
+        bars[i]->GetColumnWidths(captionWidth, textWidth);
+        rows.loadedCaptionWidth = captionWidth;
+        rows.loadedTextWidth = textWidth;
+        rows.captionWidth = PixelWidth(captionWidth);
+        rows.textWidth = PixelWidth(textWidth);
+        rows.shown = bars[i]->Visible;
+    }
+}
+
+void TPertSetPages::StoreTitleBars(Tpertgrid& frame) const
+{
+    Tpertexplain& panel = *frame.GetExplain();
+    panel.Tuli.TuliWidth = static_cast<double>(Number(nfLegendWidth));
+    panel.Tuli.TuliHeight = static_cast<double>(Number(nfLegendHeight));
+    panel.TitleStyle = state_.titleBarStyle;
+    TTitleBar* bars[2] = {&panel.RightTitleBar, &panel.LeftTitleBar};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const TTitleBarRows& rows = state_.titleBars[i];
+        auto width = [](int shown, double loaded) {
+            return shown == PixelWidth(loaded) ? loaded : static_cast<double>(shown);
+        };
+        bars[i]->SetColumnWidths(width(rows.captionWidth, rows.loadedCaptionWidth),
+                                 width(rows.textWidth, rows.loadedTextWidth));
+        std::vector<std::string> captions = ToGbkLines(rows.captions), texts = ToGbkLines(rows.texts);
+        // One entry per row in both lists.
+        const std::size_t count = std::max(captions.size(), texts.size());
+        captions.resize(count);
+        texts.resize(count);
+        std::vector<std::string> loadedCaptions = rows.loadedCaptions, loadedTexts = rows.loadedTexts;
+        const std::size_t loadedCount = std::max(loadedCaptions.size(), loadedTexts.size());
+        loadedCaptions.resize(loadedCount);
+        loadedTexts.resize(loadedCount);
+        if (captions == loadedCaptions && texts == loadedTexts)
+            bars[i]->SetItems(rows.loadedCaptions, rows.loadedTexts);
+        else bars[i]->SetItems(captions, texts);
+        bars[i]->Visible = rows.shown;
+    }
 }

@@ -6,6 +6,7 @@
 #include "calendar/frame_snapshots.h"
 #include "core/messages.h"
 #include "core/record_io.h"
+#include "explain/explanation_panel.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 #include "tests/app/form_shots.h"
@@ -16,9 +17,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -137,6 +141,70 @@ TEST(PropertyDialog, EmptiedEditBecomesZeroAndARefusedOkShowsTheField)
     EXPECT_EQ(dialog.pertsetpage->currentIndex(), kPageNetwork);
     EXPECT_EQ(dialog.focusWidget(), columns);
     EXPECT_TRUE(plan.IsEqual(before.get()));
+}
+
+// The range group enables the row edits for the rows-given item only, and OK
+// stores the mode clicked.
+TEST(PropertyDialog, PrintRangeItemsEnableTheRowEdits)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    Tpertsetfm dialog(nullptr, 'p', &plan);
+    dialog.show();
+    EXPECT_EQ(dialog.pertsetpage->currentIndex(), kPagePrint);
+    EXPECT_TRUE(dialog.pertsetpage->currentWidget()->isEnabled());
+    EXPECT_TRUE(dialog.grpiPrintRange[0]->isChecked());
+    EXPECT_FALSE(dialog.NumberEdit(nfPrintStartRow)->isEnabled());
+    dialog.grpiPrintRange[1]->click();
+    EXPECT_TRUE(dialog.NumberEdit(nfPrintStartRow)->isEnabled());
+    EXPECT_TRUE(dialog.NumberEdit(nfPrintEndRow)->isEnabled());
+    dialog.NumberEdit(nfPrintStartRow)->selectAll();
+    QTest::keyClicks(dialog.NumberEdit(nfPrintStartRow), QStringLiteral("4"));
+    QTest::mouseClick(dialog.okbtn, Qt::LeftButton);
+    int mode = 0, first = 0, last = 0;
+    plan.GetGanttSet().GetPrintRange(mode, first, last);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(first, 4);
+}
+
+// The title-bar grids: rows removed down to one, Down on the lower grid's last
+// row adds a row, and moving the text column before the caption column swaps
+// captions and texts on OK.
+TEST(PropertyDialog, TitleBarGridsStoreWhatTheyShow)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    plan.GetGrid()->GetExplain()->RightTitleBar.SetItems({"a", "b", "c"}, {"1", "2", "3"});
+    plan.GetGrid()->GetExplain()->LeftTitleBar.SetItems({}, {});
+    Tpertsetfm dialog(nullptr, 'w', &plan);
+    dialog.show();
+    dialog.pertsetpage->setCurrentIndex(kPageLegend);
+    dialog.Pagetitlebarstyle->setCurrentIndex(1);
+    QTableWidget* grid = dialog.SGridTitlebar;
+    ASSERT_EQ(grid->rowCount(), 3);
+    grid->selectRow(0);
+    Tpertsetfm::RemoveGridRow(grid);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->currentRow(), 1);
+    Tpertsetfm::RemoveGridRow(grid);
+    Tpertsetfm::RemoveGridRow(grid);
+    EXPECT_EQ(grid->rowCount(), 1);
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(dialog.SGridTitlebar1->rowCount(), 0);
+    dialog.SGridTitlebar1->setCurrentCell(-1, -1);
+    QTest::keyClick(dialog.SGridTitlebar1, Qt::Key_Down);
+    EXPECT_EQ(dialog.SGridTitlebar1->rowCount(), 0);
+    grid->horizontalHeader()->moveSection(1, 0);
+    QTest::mouseClick(dialog.okbtn, Qt::LeftButton);
+
+    for (const Tpertgrid* frame : {plan.GetGrid(), plan.GetGanttGrid()}) {
+        const Tpertexplain& panel = *const_cast<Tpertgrid*>(frame)->GetExplain();
+        EXPECT_EQ(panel.TitleStyle, 1);
+        EXPECT_EQ(panel.RightTitleBar.Captions, (std::vector<std::string>{"1", ""}));
+        EXPECT_EQ(panel.RightTitleBar.Texts, (std::vector<std::string>{"a", ""}));
+    }
 }
 
 } // namespace
