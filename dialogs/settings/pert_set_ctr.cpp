@@ -130,3 +130,20 @@ void TPertSetfmCtr::ApplyLegendSettings(TPertSetPages& form, Tpertgra& plan)
     form.StoreLegendPage(*plan.GetGrid());
     form.StoreLegendPage(*plan.GetGanttGrid());
 }
+
+void TPertSetfmCtr::LoadResourceGraphSettings(TPertSetPages& form, const Tpertgra& plan)
+{
+    form.State().drawResourceValues = plan.showResourceValues != 0;
+    form.State().resourceDrawMode = plan.resources.DrawKind;
+    form.FillCustomResourceList();
+    form.FillWorkResourceList();
+    form.FillShownResourceList();
+}
+
+void TPertSetfmCtr::ApplyResourceGraphSettings(TPertSetPages& form, Tpertgra& plan)
+{
+    form.StoreShownResources();
+    form.ApplyDeletedCustomResources();
+    plan.showResourceValues = form.State().drawResourceValues ? 1 : 0;
+    plan.resources.DrawKind = form.State().resourceDrawMode;
+}

@@ -35,6 +35,11 @@ public:
     // in the all-rows mode and reversed, so the rows come back with their mode.
     void LoadPrintSettings(TPertSetPages& form, const Tpertgra& plan);
     void ApplyPrintSettings(TPertSetPages& form, Tpertgra& plan);
+    // The resource page: the show-values box, the graph-wide drawing kind and
+    // the three resource lists; on OK the shown list, the deletions, the box
+    // and the kind, in that order.
+    void LoadResourceGraphSettings(TPertSetPages& form, const Tpertgra& plan);
+    void ApplyResourceGraphSettings(TPertSetPages& form, Tpertgra& plan);
     // The legend page is filled from the frame of the view showing and
     // stored into the network frame and the first Gantt's frame.
     void LoadLegendSettings(TPertSetPages& form, Tpertgra& plan);

@@ -10,6 +10,7 @@
 #include "plan/pertgra.h"
 #include "plan/settings_records.h"
 #include "platform/messagebox.h"
+#include "resources/resource_use.h"
 
 #include <charconv>
 #include <cmath>
@@ -65,6 +66,20 @@ int PixelWidth(double width)
     return static_cast<int>(std::clamp(std::trunc(width), 0.0, 100000.0));
 }
 
+int FindResourceRow(const std::vector<TResourceRow>& rows, const std::string& number)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].number == number) return static_cast<int>(i);
+    return -1;
+}
+
+// The list view's alphabetic order: numbers sort as text, 10 before 9.
+void SortByNumber(std::vector<TResourceRow>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TResourceRow& a, const TResourceRow& b) { return a.number < b.number; });
+}
+
 } // namespace
 
 TPertSetPages::TPertSetPages(char pageLetter, Tpertgra* plan) : plan_(plan), ctr_(std::make_unique<TPertSetfmCtr>())
@@ -116,6 +131,7 @@ void TPertSetPages::FormCreate()
 
     ctr_->LoadTitleOptions(*this, *plan_);
     ctr_->LoadPrintSettings(*this, *plan_);
+    ctr_->LoadResourceGraphSettings(*this, *plan_);
     ctr_->LoadLegendSettings(*this, *plan_);
 }
 
@@ -129,6 +145,7 @@ bool TPertSetPages::Ok()
     StoreGeneralSettings();
     ctr_->ApplyTitleOptions(*this, *plan_);
     ctr_->ApplyNetworkSettings(*this, *plan_);
+    ctr_->ApplyResourceGraphSettings(*this, *plan_);
     ctr_->ApplyPrintSettings(*this, *plan_);
     ctr_->ApplyLegendSettings(*this, *plan_);
     return true;
@@ -652,4 +669,134 @@ void TPertSetPages::StoreTitleBars(Tpertgrid& frame) const
         else bars[i]->SetItems(captions, texts);
         bars[i]->Visible = rows.shown;
     }
+}
+
+// ---- the resource page ----
+
+void TPertSetPages::FillCustomResourceList()
+{
+    std::vector<TResourceRow>& rows = state_.customResources;
+    rows.clear();
+    // The first use of a number, by day and along the chain, names the row.
+    for (const Trecsource* day : plan_->GetCustomResources())
+        for (const Trecsource* use = day; use; use = use->GetNext())
+            if (FindResourceRow(rows, use->Number) < 0)
+                rows.push_back({use->Number, use->NameSpec, use->GetDrawKindText(), use->Unit});
+    SortByNumber(rows);
+}
+
+void TPertSetPages::FillWorkResourceList()
+{
+    std::vector<TResourceRow>& rows = state_.workResources;
+    rows.clear();
+    std::vector<Trecsource*> uses;
+    plan_->GetWorkResourceList(uses);
+    for (const Trecsource* use : uses)
+        if (FindResourceRow(rows, use->Number) < 0)
+            rows.push_back({use->Number, use->NameSpec, plan_->resources.GetResourceText(use->GetNumberValue()), ""});
+    SortByNumber(rows);
+}
+
+void TPertSetPages::FillShownResourceList()
+{
+    std::vector<TResourceRow>& rows = state_.shownResources;
+    rows.clear();
+    for (const std::string& number : plan_->GetShownResources()) {
+        TResourceRow row{number, "", "", ""};
+        int found = FindResourceRow(state_.customResources, number);
+        const TResourceRow* source = found >= 0 ? &state_.customResources[static_cast<std::size_t>(found)] : nullptr;
+        if (!source && (found = FindResourceRow(state_.workResources, number)) >= 0)
+            source = &state_.workResources[static_cast<std::size_t>(found)];
+        if (source) {
+            row.name = source->name;
+            row.kind = source->kind;
+        }
+        rows.push_back(row);
+    }
+}
+
+void TPertSetPages::SelectCustomResource(int row)
+{
+    state_.selectedCustom = row;
+    if (row >= 0) state_.selectedWork = -1;
+}
+
+void TPertSetPages::SelectWorkResource(int row)
+{
+    state_.selectedWork = row;
+    if (row >= 0) state_.selectedCustom = -1;
+}
+
+void TPertSetPages::addresbutClick()
+{
+    const auto selected = [](const std::vector<TResourceRow>& rows, int row) -> const TResourceRow* {
+        return row >= 0 && row < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(row)] : nullptr;
+    };
+    const TResourceRow* source = selected(state_.customResources, state_.selectedCustom);
+    if (!source) source = selected(state_.workResources, state_.selectedWork);
+    if (!source) {
+        MessageBox(msg::ChooseResourceToDraw, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (FindResourceRow(state_.shownResources, source->number) >= 0) {
+        MessageBox(msg::ResourceAlreadyAdded, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    state_.shownResources.push_back({source->number, source->name, source->kind, ""});
+}
+
+void TPertSetPages::delselectresbutClick()
+{
+    const int row = state_.selectedShown;
+    if (row < 0 || row >= static_cast<int>(state_.shownResources.size())) return;
+    state_.shownResources.erase(state_.shownResources.begin() + row);
+    state_.selectedShown = -1;
+}
+
+void TPertSetPages::delresbutClick()
+{
+    const int row = state_.selectedCustom;
+    if (row < 0 || row >= static_cast<int>(state_.customResources.size())) {
+        MessageBox(msg::ChooseResourceToDelete, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (MessageBox(msg::AskDelete, msg::CaptionWarning, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    const std::string number = state_.customResources[static_cast<std::size_t>(row)].number;
+    state_.deletedCustomResources.push_back(number);
+    const int shown = FindResourceRow(state_.shownResources, number);
+    if (shown >= 0) {
+        state_.shownResources.erase(state_.shownResources.begin() + shown);
+        if (state_.selectedShown == shown) state_.selectedShown = -1;
+        else if (state_.selectedShown > shown) --state_.selectedShown;
+    }
+    state_.customResources.erase(state_.customResources.begin() + row);
+    state_.selectedCustom = -1;
+}
+
+void TPertSetPages::DrawresmodecobChange(int item)
+{
+    state_.resourceDrawMode = item;
+    const int row = state_.selectedShown;
+    if (row < 0 || row >= static_cast<int>(state_.shownResources.size())) return;
+    state_.shownResources[static_cast<std::size_t>(row)].kind = ConvertToStdString(item == 1 ? u"直方图" : u"直线");
+}
+
+void TPertSetPages::StoreShownResources()
+{
+    std::vector<std::string> numbers;
+    numbers.reserve(state_.shownResources.size());
+    for (const TResourceRow& row : state_.shownResources) numbers.push_back(row.number);
+    plan_->SetShownResources(numbers);
+    for (const TResourceRow& row : state_.shownResources) {
+        std::vector<Trecsource*> uses;
+        plan_->FindCustomResourceUses(uses, row.number);
+        for (Trecsource* use : uses) use->SetDrawKindText(row.kind);
+    }
+    for (const TResourceRow& row : state_.shownResources)
+        for (Trecsource* use : plan_->SelectWorkResources(row.number)) use->SetDrawKindText(row.kind);
+}
+
+void TPertSetPages::ApplyDeletedCustomResources()
+{
+    for (const std::string& number : state_.deletedCustomResources) plan_->RemoveCustomResources(number);
 }

@@ -97,6 +97,20 @@ public:
     void SelectPrintRange(int mode) { state_.printRangeMode = mode; }
     bool PrintRowsEnabled() const { return state_.printRangeMode == 1; }
 
+    // ---- the resource page ----
+    void FillCustomResourceList();
+    void FillWorkResourceList();
+    void FillShownResourceList();
+    // Selecting a row of one source list clears the other's selection.
+    void SelectCustomResource(int row);
+    void SelectWorkResource(int row);
+    void addresbutClick();
+    void delselectresbutClick();
+    void delresbutClick();
+    void DrawresmodecobChange(int item);
+    void StoreShownResources();
+    void ApplyDeletedCustomResources();
+
     // ---- the legend page: the explanation panel of a chart frame ----
     void LoadLegendPage(Tpertgrid& frame);
     // Writes the page into the frame; the page itself is left as it is, so it

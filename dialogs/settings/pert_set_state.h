@@ -111,6 +111,15 @@ struct TTitleBarRows {
     double loadedTextWidth = 0.0;
 };
 
+// A row of the resource page's lists: the number (hidden), the name and
+// specification, the drawing-kind text and the unit, all 8-bit text.
+struct TResourceRow {
+    std::string number;
+    std::string name;
+    std::string kind;
+    std::string unit;
+};
+
 struct TPertSetState {
     TPertSetState();
 
@@ -181,6 +190,18 @@ struct TPertSetState {
     TZkFont rulerScaleFont;      // scalefontdlg
     UnicodeString totalDuration; // gongqiedit
     TDateTime endTime = 0;       // endtimedtp
+
+    // The resource page's lists; -1 selects no row.
+    bool drawResourceValues = false;           // chkDrawResvalue
+    int resourceDrawMode = 0;                  // Drawresmodecob
+    std::vector<TResourceRow> customResources; // CusdrawResList
+    std::vector<TResourceRow> workResources;   // workreslist
+    std::vector<TResourceRow> shownResources;  // selectreslist, in drawing order
+    int selectedCustom = -1;
+    int selectedWork = -1;
+    int selectedShown = -1;
+    // Numbers removed with "彻底删除": their custom uses leave the plan on OK.
+    std::vector<std::string> deletedCustomResources;
 
     // The legend page.
     static constexpr int kTitleTextCount = 19;

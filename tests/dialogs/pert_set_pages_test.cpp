@@ -9,9 +9,13 @@
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "explain/explanation_panel.h"
+#include "model/edge.h"
+#include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "plan/settings_records.h"
 #include "platform/messagebox.h"
+#include "platform/text.h"
+#include "resources/resource_use.h"
 #include "tests/plan/plan_builder.h"
 
 #include <gtest/gtest.h>
@@ -564,6 +568,119 @@ TEST(LegendPage, LoadsOneFrameAndStoresBoth)
             EXPECT_EQ(p.NoteColor, clRed);
             EXPECT_EQ(p.TitleBlockPrintColor, clBlue);
         }
+    }
+}
+
+// Custom uses of 10, 9 and 7 (7 also used by a work, drawn as a histogram),
+// work uses of 7 and 5, and the graphs 7 and an unknown 42.
+struct ResourcePlan {
+    ResourcePlan()
+    {
+        PlanBuilder b(plan);
+        b.Nodes(2);
+        Tedge* work = b.Work(0, 1, 2.0);
+        work->GetWorkdata()->resourceUses = {Use("7", "work seven"), Use("5", "work five")};
+        std::vector<std::unique_ptr<Trecsource>> table;
+        table.push_back(nullptr);
+        auto first = std::make_unique<Trecsource>(Use("9", "nine"));
+        first->SetNext(std::make_unique<Trecsource>(Use("7", "seven", 1)));
+        table.push_back(std::move(first));
+        table.push_back(std::make_unique<Trecsource>(Use("10", "ten")));
+        table.push_back(std::make_unique<Trecsource>(Use("9", "nine again")));
+        plan.SetCustomResources(std::move(table));
+        plan.SetShownResources({"7", "42"});
+        plan.showResourceValues = 1;
+    }
+    static Trecsource Use(const char* number, const char* name, int kind = 0)
+    {
+        Trecsource u;
+        u.Number = number;
+        u.NameSpec = name;
+        u.DrawKind = kind;
+        return u;
+    }
+    static std::vector<std::string> Numbers(const std::vector<TResourceRow>& rows)
+    {
+        std::vector<std::string> out;
+        for (const TResourceRow& r : rows) out.push_back(r.number);
+        return out;
+    }
+    Tpertgra plan;
+};
+
+TEST(ResourcePage, ListsSortAsTextAndTheShownListNamesFromCustomFirst)
+{
+    ResourcePlan r;
+    TPertSetPages pages('r', &r.plan);
+    pages.FormCreate();
+    const TPertSetState& s = pages.State();
+    EXPECT_EQ(s.activePage, kPageResources);
+    EXPECT_TRUE(s.drawResourceValues);
+    EXPECT_EQ(ResourcePlan::Numbers(s.customResources), (std::vector<std::string>{"10", "7", "9"}));
+    EXPECT_EQ(s.customResources[2].name, "nine"); // the first use names the row
+    EXPECT_EQ(ResourcePlan::Numbers(s.workResources), (std::vector<std::string>{"5", "7"}));
+    ASSERT_EQ(s.shownResources.size(), 2u);
+    EXPECT_EQ(s.shownResources[0].name, "seven");
+    EXPECT_EQ(s.shownResources[0].kind, ConvertToStdString(u"直方图"));
+    EXPECT_EQ(s.shownResources[1].name, "");
+}
+
+TEST(ResourcePage, AddRemoveDeleteAndDrawingKindReachThePlanOnOkOnly)
+{
+    for (const bool ok : {true, false}) {
+        ResourcePlan r;
+        TPertSetPages pages('r', &r.plan);
+        pages.FormCreate();
+        TPertSetState& s = pages.State();
+        TScriptedMessageBoxes boxes;
+
+        s.selectedCustom = s.selectedWork = -1;
+        pages.addresbutClick();
+        pages.SelectWorkResource(1); // 7, already a graph
+        pages.addresbutClick();
+        pages.SelectWorkResource(0);   // 5
+        pages.SelectCustomResource(0); // 10 wins: the work selection is cleared
+        EXPECT_EQ(s.selectedWork, -1);
+        pages.addresbutClick();
+        pages.SelectWorkResource(0);
+        pages.addresbutClick();
+        s.selectedShown = 1; // 42
+        pages.delselectresbutClick();
+        s.selectedShown = 1; // 10
+        pages.DrawresmodecobChange(1);
+
+        s.selectedCustom = -1;
+        pages.delresbutClick();
+        pages.SelectCustomResource(1); // 7
+        boxes.Answer(IDNO);
+        pages.delresbutClick();
+        EXPECT_EQ(s.customResources.size(), 3u);
+        boxes.Answer(IDYES);
+        pages.delresbutClick();
+        EXPECT_EQ(ResourcePlan::Numbers(s.customResources), (std::vector<std::string>{"10", "9"}));
+        EXPECT_EQ(ResourcePlan::Numbers(s.shownResources), (std::vector<std::string>{"10", "5"}));
+        EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{platform::Utf16ToUtf8(msg::ChooseResourceToDraw),
+                                                           platform::Utf16ToUtf8(msg::ResourceAlreadyAdded),
+                                                           platform::Utf16ToUtf8(msg::ChooseResourceToDelete),
+                                                           platform::Utf16ToUtf8(msg::AskDelete),
+                                                           platform::Utf16ToUtf8(msg::AskDelete)}));
+        // Nothing reached the plan yet.
+        std::vector<Trecsource*> uses;
+        r.plan.FindCustomResourceUses(uses, "7");
+        EXPECT_EQ(uses.size(), 1u);
+        if (!ok) continue;
+
+        ASSERT_TRUE(pages.Ok());
+        EXPECT_EQ(r.plan.GetShownResources(), (std::vector<std::string>{"10", "5"}));
+        EXPECT_EQ(r.plan.resources.DrawKind, 1);
+        uses.clear();
+        r.plan.FindCustomResourceUses(uses, "7");
+        EXPECT_TRUE(uses.empty());
+        EXPECT_EQ(r.plan.SelectWorkResources("7").size(), 1u); // the works keep theirs
+        uses.clear();
+        r.plan.FindCustomResourceUses(uses, "10");
+        ASSERT_EQ(uses.size(), 1u);
+        EXPECT_EQ(uses[0]->DrawKind, 1);
     }
 }
 
