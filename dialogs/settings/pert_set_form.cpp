@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,7 +92,7 @@ Tpertsetfm::Tpertsetfm(QWidget* owner, char pageLetter, Tpertgra* plan) : QDialo
     pertsetpage->addTab(BuildLegendPage(), Q(u"图注说明"));
     pertsetpage->addTab(BuildPrintPage(), Q(u"打印设置"));
     // Shown, not yet edited: their stores come with their own pages.
-    for (const int page : {kPageGantt, kPageColumns, kPageResources}) pertsetpage->widget(page)->setEnabled(false);
+    for (const int page : {kPageGantt, kPageColumns}) pertsetpage->widget(page)->setEnabled(false);
 
     okbtn = new QPushButton(Q(u"确定"), this);
     okbtn->setObjectName(QStringLiteral("okbtn"));
@@ -408,8 +409,71 @@ QWidget* Tpertsetfm::BuildResourcePage()
     g->addWidget(new QLabel(Q(u"资源图刻度数")), 1, 0);
     g->addWidget(AddNumber(nfResourceScaleCount), 1, 1);
     respertckb = new QCheckBox(Q(u"网络图里含资源图"));
+    connect(respertckb, &QCheckBox::toggled, this, [this](bool on) { pages_.State().resourcesInNetwork = on; });
     g->addWidget(respertckb, 2, 0, 1, 2);
-    g->setRowStretch(3, 1);
+
+    auto list = [](const char* name) {
+        auto* l = new QListWidget;
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    CusdrawResList = list("CusdrawResList");
+    workreslist = list("workreslist");
+    selectreslist = list("selectreslist");
+    auto* lists = new QGridLayout;
+    lists->addWidget(new QLabel(Q(u"自定义资源：")), 0, 0);
+    lists->addWidget(CusdrawResList, 1, 0);
+    lists->addWidget(new QLabel(Q(u"工作使用的资源：")), 2, 0);
+    lists->addWidget(workreslist, 3, 0);
+    auto* buttons = new QVBoxLayout;
+    addresbut = new QPushButton(Q(u"加入"));
+    delselectresbut = new QPushButton(Q(u"除去"));
+    delresbut = new QPushButton(Q(u"彻底删除"));
+    buttons->addStretch();
+    for (QPushButton* b : {addresbut, delselectresbut, delresbut}) buttons->addWidget(b);
+    buttons->addStretch();
+    lists->addLayout(buttons, 1, 1, 3, 1);
+    lists->addWidget(new QLabel(Q(u"所要显示的资源图：")), 0, 2);
+    lists->addWidget(selectreslist, 1, 2, 3, 1);
+    g->addLayout(lists, 3, 0, 1, 2);
+    Drawresmodecob = new QComboBox;
+    Drawresmodecob->addItems({Q(u"直线"), Q(u"直方图")});
+    chkDrawResvalue = new QCheckBox(Q(u"显示资源值"));
+    auto* mode = new QHBoxLayout;
+    mode->addWidget(new QLabel(Q(u"显示方式：")));
+    mode->addWidget(Drawresmodecob);
+    mode->addWidget(chkDrawResvalue);
+    mode->addStretch();
+    g->addLayout(mode, 4, 0, 1, 2);
+    g->setRowStretch(5, 1);
+
+    connect(CusdrawResList, &QListWidget::currentRowChanged, this, [this](int row) {
+        pages_.SelectCustomResource(row);
+        ShowResourceLists();
+    });
+    connect(workreslist, &QListWidget::currentRowChanged, this, [this](int row) {
+        pages_.SelectWorkResource(row);
+        ShowResourceLists();
+    });
+    connect(selectreslist, &QListWidget::currentRowChanged, this,
+            [this](int row) { pages_.State().selectedShown = row; });
+    connect(addresbut, &QPushButton::clicked, this, [this] {
+        pages_.addresbutClick();
+        ShowResourceLists();
+    });
+    connect(delselectresbut, &QPushButton::clicked, this, [this] {
+        pages_.delselectresbutClick();
+        ShowResourceLists();
+    });
+    connect(delresbut, &QPushButton::clicked, this, [this] {
+        pages_.delresbutClick();
+        ShowResourceLists();
+    });
+    connect(Drawresmodecob, &QComboBox::activated, this, [this](int item) {
+        pages_.DrawresmodecobChange(item);
+        ShowResourceLists();
+    });
+    connect(chkDrawResvalue, &QCheckBox::toggled, this, [this](bool on) { pages_.State().drawResourceValues = on; });
     return page;
 }
 
@@ -789,7 +853,25 @@ void Tpertsetfm::ShowState()
     printbilix_yckb->setChecked(s.equalPrintScales);
     ShowPrintRange();
     ShowLegendPage();
+    ShowResourceLists();
+    Drawresmodecob->setCurrentIndex(s.resourceDrawMode);
+    chkDrawResvalue->setChecked(s.drawResourceValues);
     pertsetpage->setCurrentIndex(s.activePage);
+}
+
+// The lists show the names; each row stands for the state's row of that index.
+void Tpertsetfm::ShowResourceLists()
+{
+    const TPertSetState& s = pages_.State();
+    auto fill = [](QListWidget* list, const std::vector<TResourceRow>& rows, int selected) {
+        const QSignalBlocker block(list);
+        list->clear();
+        for (const TResourceRow& row : rows) list->addItem(Q(ConvertToUnicodeString(row.name)));
+        list->setCurrentRow(selected);
+    };
+    fill(CusdrawResList, s.customResources, s.selectedCustom);
+    fill(workreslist, s.workResources, s.selectedWork);
+    fill(selectreslist, s.shownResources, s.selectedShown);
 }
 
 void Tpertsetfm::ShowPrintRange()

@@ -16,6 +16,7 @@ class QDateEdit;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -67,6 +68,15 @@ public:
     QCheckBox* resganttckb;
     QCheckBox* respertckb;
     QCheckBox* printbilix_yckb;
+    // The resource page's lists and their controls.
+    QListWidget* CusdrawResList;
+    QListWidget* workreslist;
+    QListWidget* selectreslist;
+    QPushButton* addresbut;
+    QPushButton* delselectresbut;
+    QPushButton* delresbut;
+    QComboBox* Drawresmodecob;
+    QCheckBox* chkDrawResvalue;
     // The legend page.
     QPlainTextEdit* shuomingmemo;
     QPlainTextEdit* tilanmemo;
@@ -115,6 +125,7 @@ private:
     void ShowEndTime();
     void ShowPrintRange();
     void ShowLegendPage();
+    void ShowResourceLists();
     // The memos and grids into the state, read as the user sees them.
     void ReadLegendControls();
     void ApplyGridFont();

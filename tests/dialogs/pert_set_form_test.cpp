@@ -9,6 +9,7 @@
 #include "explain/explanation_panel.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
+#include "resources/resource_use.h"
 #include "tests/app/form_shots.h"
 #include "tests/support/test_support.h"
 
@@ -17,9 +18,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -205,6 +208,34 @@ TEST(PropertyDialog, TitleBarGridsStoreWhatTheyShow)
         EXPECT_EQ(panel.RightTitleBar.Captions, (std::vector<std::string>{"1", ""}));
         EXPECT_EQ(panel.RightTitleBar.Texts, (std::vector<std::string>{"a", ""}));
     }
+}
+
+// The resource page's lists: a custom resource picked and added is drawn
+// after OK, in the drawing kind chosen for it.
+TEST(PropertyDialog, ResourceListsAddAGraph)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    std::vector<std::unique_ptr<Trecsource>> table;
+    table.push_back(std::make_unique<Trecsource>());
+    table[0]->Number = "3";
+    table[0]->NameSpec = "crane";
+    plan.SetCustomResources(std::move(table));
+    Tpertsetfm dialog(nullptr, 'r', &plan);
+    dialog.show();
+    EXPECT_TRUE(dialog.pertsetpage->currentWidget()->isEnabled());
+    ASSERT_EQ(dialog.CusdrawResList->count(), 1);
+    EXPECT_EQ(dialog.CusdrawResList->item(0)->text(), QStringLiteral("crane"));
+    dialog.CusdrawResList->setCurrentRow(0);
+    dialog.addresbut->click();
+    ASSERT_EQ(dialog.selectreslist->count(), 1);
+    dialog.selectreslist->setCurrentRow(0);
+    dialog.Drawresmodecob->setCurrentIndex(1);
+    emit dialog.Drawresmodecob->activated(1);
+    QTest::mouseClick(dialog.okbtn, Qt::LeftButton);
+    EXPECT_EQ(plan.GetShownResources(), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(plan.resources.DrawKind, 1);
+    EXPECT_EQ(plan.GetCustomResources()[0]->DrawKind, 1);
 }
 
 } // namespace
