@@ -353,7 +353,7 @@ void Tpertmainfm::BuildMenus()
         {&M::WorkReseditmenu, "WorkReseditmenu", u"资源编辑", nullptr, [](M& m) { m.controller_.EditResources(m); },
          kReady},
         {&M::ResPlanMenu, "ResPlanMenu", u"资源计划", nullptr, nullptr, kLater},
-        {&M::Ressetmenu, "Ressetmenu", u"资源图设置", nullptr, nullptr, kLater},
+        {&M::Ressetmenu, "Ressetmenu", u"资源图设置", nullptr, [](M& m) { m.ShowPropertyPage('r'); }, kReady},
     };
     static const TMenuEntry kWordbook[] = {
         {&M::mmWorkname, "mmWorkname", u"常用工作名称", nullptr, [](M& m) { RunWorknameDialog(&m); }, kReady},

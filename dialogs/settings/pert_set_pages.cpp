@@ -15,6 +15,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -678,9 +680,10 @@ void TPertSetPages::FillCustomResourceList()
     std::vector<TResourceRow>& rows = state_.customResources;
     rows.clear();
     // The first use of a number, by day and along the chain, names the row.
+    std::unordered_set<std::string> listed;
     for (const Trecsource* day : plan_->GetCustomResources())
         for (const Trecsource* use = day; use; use = use->GetNext())
-            if (FindResourceRow(rows, use->Number) < 0)
+            if (listed.insert(use->Number).second)
                 rows.push_back({use->Number, use->NameSpec, use->GetDrawKindText(), use->Unit});
     SortByNumber(rows);
 }
@@ -691,8 +694,9 @@ void TPertSetPages::FillWorkResourceList()
     rows.clear();
     std::vector<Trecsource*> uses;
     plan_->GetWorkResourceList(uses);
+    std::unordered_set<std::string> listed;
     for (const Trecsource* use : uses)
-        if (FindResourceRow(rows, use->Number) < 0)
+        if (listed.insert(use->Number).second)
             rows.push_back({use->Number, use->NameSpec, plan_->resources.GetResourceText(use->GetNumberValue()), ""});
     SortByNumber(rows);
 }
@@ -701,12 +705,14 @@ void TPertSetPages::FillShownResourceList()
 {
     std::vector<TResourceRow>& rows = state_.shownResources;
     rows.clear();
+    // The custom list names a row before the work list does.
+    std::unordered_map<std::string, const TResourceRow*> sources;
+    for (const auto* list : {&state_.workResources, &state_.customResources})
+        for (const TResourceRow& row : *list) sources[row.number] = &row;
     for (const std::string& number : plan_->GetShownResources()) {
         TResourceRow row{number, "", "", ""};
-        int found = FindResourceRow(state_.customResources, number);
-        const TResourceRow* source = found >= 0 ? &state_.customResources[static_cast<std::size_t>(found)] : nullptr;
-        if (!source && (found = FindResourceRow(state_.workResources, number)) >= 0)
-            source = &state_.workResources[static_cast<std::size_t>(found)];
+        const auto found = sources.find(number);
+        const TResourceRow* source = found == sources.end() ? nullptr : found->second;
         if (source) {
             row.name = source->name;
             row.kind = source->kind;
