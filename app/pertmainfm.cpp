@@ -343,7 +343,7 @@ void Tpertmainfm::BuildMenus()
         {&M::WorkReseditmenu, "WorkReseditmenu", u"资源编辑", nullptr, [](M& m) { m.controller_.EditResources(m); },
          kReady},
         {&M::ResPlanMenu, "ResPlanMenu", u"资源计划", nullptr, nullptr, kLater},
-        {&M::Ressetmenu, "Ressetmenu", u"资源图设置", nullptr, nullptr, kLater},
+        {&M::Ressetmenu, "Ressetmenu", u"资源图设置", nullptr, [](M& m) { m.ShowPropertyPage('r'); }, kReady},
     };
     static const TMenuEntry kWordbook[] = {
         {&M::mmWorkname, "mmWorkname", u"常用工作名称", nullptr, [](M& m) { RunWorknameDialog(&m); }, kReady},
@@ -952,8 +952,7 @@ void Tpertmainfm::ShowPreview()
                     Guarded([this](int days) { controller_.ApplyDays(*this, days); }));
             connect(&preview, &Tpreviewfm::printerSetupRequested, this, Guarded([this] { PrinterSetup(); }));
             connect(&preview, &Tpreviewfm::printRequested, this, Guarded([this] { controller_.Print(*this); }));
-            // The property dialog's print page is not in the program yet.
-            preview.Printadjbut->setEnabled(false);
+            connect(&preview, &Tpreviewfm::printSettingsRequested, this, Guarded([this] { ShowPropertyPage('p'); }));
             preview.exec();
         }
     }

@@ -124,6 +124,10 @@ namespace msg {
 inline constexpr char16_t EnterOneNumber[] = u"请输入一个数字";
 // A number field given a text that is not all digits.
 inline constexpr char16_t EnterOneInteger[] = u"请输入一个整数";
+// The resource graph page.
+inline constexpr char16_t ChooseResourceToDraw[] = u"请选择要画的资源！";
+inline constexpr char16_t ResourceAlreadyAdded[] = u"该资源已加入！";
+inline constexpr char16_t ChooseResourceToDelete[] = u"请先选择要删除的资源！";
 } // namespace msg
 
 // The rest-day, ruler-scale and bar-style dialogs.

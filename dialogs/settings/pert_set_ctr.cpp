@@ -4,8 +4,11 @@
 #include "calendar/frame_snapshots.h"
 #include "core/zktime.h"
 #include "dialogs/settings/pert_set_pages.h"
+#include "gantt/gantt.h"
 #include "plan/pertgra.h"
 #include "plan/settings_records.h"
+
+#include <array>
 
 namespace {
 
@@ -13,6 +16,9 @@ namespace {
 constexpr int kGridLineRulers[kGridLineModeCount - 1] = {0, 4, 3, 7, 2, 1};
 
 } // namespace
+
+const int kPrintWholeFields[kPrintWholeFieldCount] = {nfLeftInterval, nfTopInterval, nfPageLeft,
+                                                      nfPageTop,      nfPageRight,   nfPageBottom};
 
 int GridLineModeRuler(int item)
 {
@@ -68,4 +74,76 @@ void TPertSetfmCtr::ApplyTitleOptions(TPertSetPages& form, Tpertgra& plan)
 {
     plan.showTitleLine = form.State().titleUnderline;
     plan.showTitleFrame = form.State().titleFrame;
+}
+
+void TPertSetfmCtr::LoadPrintSettings(TPertSetPages& form, const Tpertgra& plan)
+{
+    TPertSetState& s = form.State();
+    int mode = 0, firstRow = 0, lastRow = 0;
+    plan.GetGanttSet().GetPrintRange(mode, firstRow, lastRow);
+    s.printRangeMode = mode;
+    form.SetNumber(nfPrintStartRow, firstRow);
+    form.SetNumber(nfPrintEndRow, lastRow);
+
+    TPosition2D origin;
+    double y = 0.0;
+    plan.GetPrintLayout(origin, y);
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    plan.GetPageMargins(left, top, right, bottom);
+    s.loadedPrintValues = {origin.x, y, left, top, right, bottom};
+    for (int i = 0; i < kPrintWholeFieldCount; ++i)
+        form.SetWholeNumber(static_cast<TNumberField>(kPrintWholeFields[i]),
+                            s.loadedPrintValues[static_cast<std::size_t>(i)]);
+
+    gantt record;
+    plan.GetGanttRecord(record);
+    form.SetNumber(nfGanttTopInterval, record.topinterval);
+    form.SetNumber(nfGanttLeftInterval, record.leftinterval);
+}
+
+void TPertSetfmCtr::ApplyPrintSettings(TPertSetPages& form, Tpertgra& plan)
+{
+    const TPertSetState& s = form.State();
+    // Taken now, so that it holds what the earlier steps of OK stored.
+    gantt record;
+    plan.GetGanttRecord(record);
+    plan.GetGantt()->SetPrintRange(s.printRangeMode, form.Number(nfPrintStartRow), form.Number(nfPrintEndRow));
+
+    std::array<double, kPrintWholeFieldCount> v{};
+    for (int i = 0; i < kPrintWholeFieldCount; ++i)
+        v[static_cast<std::size_t>(i)] = form.WholeNumber(static_cast<TNumberField>(kPrintWholeFields[i]),
+                                                          s.loadedPrintValues[static_cast<std::size_t>(i)]);
+    plan.SetOrigin(v[0], v[1]);
+    record.topinterval = form.Number(nfGanttTopInterval);
+    record.leftinterval = form.Number(nfGanttLeftInterval);
+    plan.SetPrintSettings(v[2], v[3], v[4], v[5]);
+    plan.SetGanttRecord(record);
+}
+
+void TPertSetfmCtr::LoadLegendSettings(TPertSetPages& form, Tpertgra& plan)
+{
+    form.LoadLegendPage(*plan.GetActiveGrid());
+}
+
+void TPertSetfmCtr::ApplyLegendSettings(TPertSetPages& form, Tpertgra& plan)
+{
+    form.StoreLegendPage(*plan.GetGrid());
+    form.StoreLegendPage(*plan.GetGanttGrid());
+}
+
+void TPertSetfmCtr::LoadResourceGraphSettings(TPertSetPages& form, const Tpertgra& plan)
+{
+    form.State().drawResourceValues = plan.showResourceValues != 0;
+    form.State().resourceDrawMode = plan.resources.DrawKind;
+    form.FillCustomResourceList();
+    form.FillWorkResourceList();
+    form.FillShownResourceList();
+}
+
+void TPertSetfmCtr::ApplyResourceGraphSettings(TPertSetPages& form, Tpertgra& plan)
+{
+    form.StoreShownResources();
+    form.ApplyDeletedCustomResources();
+    plan.showResourceValues = form.State().drawResourceValues ? 1 : 0;
+    plan.resources.DrawKind = form.State().resourceDrawMode;
 }

@@ -31,6 +31,20 @@ public:
     void ApplyNetworkSettings(TPertSetPages& form, Tpertgra& plan);
     void LoadTitleOptions(TPertSetPages& form, const Tpertgra& plan);
     void ApplyTitleOptions(TPertSetPages& form, Tpertgra& plan);
+    // The print page: the first Gantt's print range, the network and Gantt
+    // chart origins and the page margins. The range is stored as given, also
+    // in the all-rows mode and reversed, so the rows come back with their mode.
+    void LoadPrintSettings(TPertSetPages& form, const Tpertgra& plan);
+    void ApplyPrintSettings(TPertSetPages& form, Tpertgra& plan);
+    // The resource page: the show-values box, the graph-wide drawing kind and
+    // the three resource lists; on OK the shown list, the deletions, the box
+    // and the kind, in that order.
+    void LoadResourceGraphSettings(TPertSetPages& form, const Tpertgra& plan);
+    void ApplyResourceGraphSettings(TPertSetPages& form, Tpertgra& plan);
+    // The legend page is filled from the frame of the view showing and
+    // stored into the network frame and the first Gantt's frame.
+    void LoadLegendSettings(TPertSetPages& form, Tpertgra& plan);
+    void ApplyLegendSettings(TPertSetPages& form, Tpertgra& plan);
 
     // Defined in pert_set_form.cpp
     // The bar-text page of the bar-style dialog over barStyle, owned by the
@@ -48,3 +62,8 @@ public:
 // The grid-line mode's items and the ruler each stands for (-1: none).
 inline constexpr int kGridLineModeCount = 7;
 int GridLineModeRuler(int item);
+
+// The print page's edits kept as doubles in the plan, in the order of
+// TPertSetState::loadedPrintValues.
+inline constexpr int kPrintWholeFieldCount = 6;
+extern const int kPrintWholeFields[kPrintWholeFieldCount];

@@ -14,12 +14,17 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSplitter>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -88,8 +93,7 @@ Tpertsetfm::Tpertsetfm(QWidget* owner, char pageLetter, Tpertgra* plan) : QDialo
     pertsetpage->addTab(BuildLegendPage(), Q(u"图注说明"));
     pertsetpage->addTab(BuildPrintPage(), Q(u"打印设置"));
     // Shown, not yet edited: their stores come with their own pages.
-    for (const int page : {kPageGantt, kPageColumns, kPageResources, kPageLegend, kPagePrint})
-        pertsetpage->widget(page)->setEnabled(false);
+    for (const int page : {kPageGantt, kPageColumns}) pertsetpage->widget(page)->setEnabled(false);
 
     okbtn = new QPushButton(Q(u"确定"), this);
     okbtn->setObjectName(QStringLiteral("okbtn"));
@@ -423,28 +427,348 @@ QWidget* Tpertsetfm::BuildResourcePage()
     g->addWidget(new QLabel(Q(u"资源图刻度数")), 1, 0);
     g->addWidget(AddNumber(nfResourceScaleCount), 1, 1);
     respertckb = new QCheckBox(Q(u"网络图里含资源图"));
+    connect(respertckb, &QCheckBox::toggled, this, [this](bool on) { pages_.State().resourcesInNetwork = on; });
     g->addWidget(respertckb, 2, 0, 1, 2);
-    g->setRowStretch(3, 1);
+
+    auto list = [](const char* name) {
+        auto* l = new QListWidget;
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    CusdrawResList = list("CusdrawResList");
+    workreslist = list("workreslist");
+    selectreslist = list("selectreslist");
+    auto* lists = new QGridLayout;
+    lists->addWidget(new QLabel(Q(u"自定义资源：")), 0, 0);
+    lists->addWidget(CusdrawResList, 1, 0);
+    lists->addWidget(new QLabel(Q(u"工作使用的资源：")), 2, 0);
+    lists->addWidget(workreslist, 3, 0);
+    auto* buttons = new QVBoxLayout;
+    addresbut = new QPushButton(Q(u"加入"));
+    delselectresbut = new QPushButton(Q(u"除去"));
+    delresbut = new QPushButton(Q(u"彻底删除"));
+    buttons->addStretch();
+    for (QPushButton* b : {addresbut, delselectresbut, delresbut}) buttons->addWidget(b);
+    buttons->addStretch();
+    lists->addLayout(buttons, 1, 1, 3, 1);
+    lists->addWidget(new QLabel(Q(u"所要显示的资源图：")), 0, 2);
+    lists->addWidget(selectreslist, 1, 2, 3, 1);
+    g->addLayout(lists, 3, 0, 1, 2);
+    Drawresmodecob = new QComboBox;
+    Drawresmodecob->addItems({Q(u"直线"), Q(u"直方图")});
+    chkDrawResvalue = new QCheckBox(Q(u"显示资源值"));
+    auto* mode = new QHBoxLayout;
+    mode->addWidget(new QLabel(Q(u"显示方式：")));
+    mode->addWidget(Drawresmodecob);
+    mode->addWidget(chkDrawResvalue);
+    mode->addStretch();
+    g->addLayout(mode, 4, 0, 1, 2);
+    g->setRowStretch(5, 1);
+
+    connect(CusdrawResList, &QListWidget::currentRowChanged, this, [this](int row) {
+        pages_.SelectCustomResource(row);
+        ShowResourceLists();
+    });
+    connect(workreslist, &QListWidget::currentRowChanged, this, [this](int row) {
+        pages_.SelectWorkResource(row);
+        ShowResourceLists();
+    });
+    connect(selectreslist, &QListWidget::currentRowChanged, this,
+            [this](int row) { pages_.State().selectedShown = row; });
+    connect(addresbut, &QPushButton::clicked, this, [this] {
+        pages_.addresbutClick();
+        ShowResourceLists();
+    });
+    connect(delselectresbut, &QPushButton::clicked, this, [this] {
+        pages_.delselectresbutClick();
+        ShowResourceLists();
+    });
+    connect(delresbut, &QPushButton::clicked, this, [this] {
+        pages_.delresbutClick();
+        ShowResourceLists();
+    });
+    connect(Drawresmodecob, &QComboBox::activated, this, [this](int item) {
+        pages_.DrawresmodecobChange(item);
+        ShowResourceLists();
+    });
+    connect(chkDrawResvalue, &QCheckBox::toggled, this, [this](bool on) { pages_.State().drawResourceValues = on; });
     return page;
 }
+
+namespace {
+
+// The lower grid grows by a row when Down is pressed on its last row.
+class TGrowOnDownFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
+            auto* grid = static_cast<QTableWidget*>(watched);
+            if (grid->currentRow() == grid->rowCount() - 1) grid->setRowCount(grid->rowCount() + 1);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 QWidget* Tpertsetfm::BuildLegendPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tuzhutab"));
-    auto* g = new QGridLayout(page);
-    const struct {
-        const char16_t* label;
-        TNumberField field;
-    } rows[] = {{u"左边距", nfExplainLeft}, {u"右边距", nfExplainRight},    {u"宽", nfExplainWidth},
-                {u"高", nfExplainHeight},   {u"图例宽度：", nfLegendWidth}, {u"图例高度：", nfLegendHeight}};
-    int row = 0;
-    for (const auto& r : rows) {
-        g->addWidget(new QLabel(Q(r.label)), row, 0);
-        g->addWidget(AddNumber(r.field), row++, 1);
+    auto* columns = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    columns->addLayout(left, 1);
+
+    // One memo line is one entry: word wrapping stays off.
+    auto memo = [](const char* name) {
+        auto* m = new QPlainTextEdit;
+        m->setObjectName(QString::fromLatin1(name));
+        m->setLineWrapMode(QPlainTextEdit::NoWrap);
+        return m;
+    };
+    shuomingmemo = memo("shuomingmemo");
+    left->addWidget(shuomingmemo, 1);
+
+    Pagetitlebarstyle = new QTabWidget;
+    Pagetitlebarstyle->setObjectName(QStringLiteral("Pagetitlebarstyle"));
+    connect(Pagetitlebarstyle, &QTabWidget::currentChanged, this,
+            [this](int index) { pages_.State().titleBarStyle = index; });
+    auto* sheet1 = new QWidget;
+    auto* block = new QGridLayout(sheet1);
+    const char* names[TPertSetState::kTitleTextCount] = {
+        "editdanwei", "editas1",       "editas2",     "editas3",       "editas4",    "editas5",  "editas6",
+        "editas7",    "editas8",       "editas9",     "editas10",      "editas11",   "editas12", "editas13",
+        "editas14",   "editstarttime", "editendtime", "starttimetext", "endtimetext"};
+    for (int i = 0; i < TPertSetState::kTitleTextCount; ++i) {
+        auto* edit = new QLineEdit;
+        edit->setObjectName(QString::fromLatin1(names[i]));
+        connect(edit, &QLineEdit::textEdited, this, [this, i](const QString& text) {
+            pages_.State().titleTexts[static_cast<std::size_t>(i)] = text.toStdU16String();
+        });
+        titleTextEdits[static_cast<std::size_t>(i)] = edit;
     }
-    g->setRowStretch(row, 1);
+    // Laid out as the printed block: text 0 across the top, caption and value
+    // pairs in two columns, texts 9 and 10 along the bottom.
+    const int places[TPertSetState::kTitleTextCount][2] = {{0, 0}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1},
+                                                           {4, 0}, {4, 1}, {7, 0}, {7, 2}, {1, 2}, {1, 3}, {2, 2},
+                                                           {2, 3}, {5, 0}, {6, 0}, {5, 1}, {6, 1}};
+    for (int i = 0; i < TPertSetState::kTitleTextCount; ++i)
+        block->addWidget(titleTextEdits[static_cast<std::size_t>(i)], places[i][0], places[i][1], 1,
+                         i == 0 ? 4 : (i == 9 || i == 10 ? 2 : 1));
+    tilanmemo = memo("tilanmemo");
+    block->addWidget(tilanmemo, 3, 2, 4, 2);
+    Pagetitlebarstyle->addTab(sheet1, Q(u"题栏样式一"));
+
+    auto* sheet2 = new QWidget;
+    auto* barsLayout = new QVBoxLayout(sheet2);
+    auto* splitter = new QSplitter(Qt::Vertical);
+    barsLayout->addWidget(splitter);
+    auto grid = [this, splitter](const char* name, QTableWidget*& table, QCheckBox*& shown) {
+        auto* holder = new QWidget;
+        auto* v = new QVBoxLayout(holder);
+        table = new QTableWidget(0, 2);
+        table->setObjectName(QString::fromLatin1(name));
+        table->setFont(font());
+        table->horizontalHeader()->setSectionsMovable(true);
+        table->verticalHeader()->setSectionsMovable(true);
+        table->horizontalHeader()->setMinimumSectionSize(0);
+        table->verticalHeader()->setDefaultSectionSize(20);
+        table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        v->addWidget(table);
+        auto* buttons = new QHBoxLayout;
+        shown = new QCheckBox(Q(u"显示"));
+        auto* add = new QPushButton(Q(u"加行"));
+        auto* less = new QPushButton(Q(u"减行"));
+        QTableWidget* target = table;
+        connect(add, &QPushButton::clicked, this, [target] { AddGridRow(target); });
+        connect(less, &QPushButton::clicked, this, [target] { RemoveGridRow(target); });
+        buttons->addWidget(shown);
+        buttons->addStretch();
+        buttons->addWidget(add);
+        buttons->addWidget(less);
+        v->addLayout(buttons);
+        splitter->addWidget(holder);
+    };
+    grid("SGridTitlebar1", SGridTitlebar1, chkleftTitlebarShow);
+    grid("SGridTitlebar", SGridTitlebar, chkTitlebarright);
+    SGridTitlebar->installEventFilter(new TGrowOnDownFilter(SGridTitlebar));
+    Pagetitlebarstyle->addTab(sheet2, Q(u"题栏样式二"));
+    left->addWidget(Pagetitlebarstyle, 2);
+
+    auto* right = new QVBoxLayout;
+    columns->addLayout(right);
+    auto* modes = new QGroupBox(Q(u"显示方式"));
+    modes->setObjectName(QStringLiteral("rgpshowmode"));
+    auto* modeLayout = new QVBoxLayout(modes);
+    const char16_t* modeItems[] = {u"不显示", u"右边显示", u"底部显示"};
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new QRadioButton(Q(modeItems[i]));
+        connect(item, &QRadioButton::clicked, this, [this, i] { pages_.State().explainShowMode = i; });
+        modeLayout->addWidget(item);
+        rgpshowmode[static_cast<std::size_t>(i)] = item;
+    }
+    right->addWidget(modes);
+
+    auto numbers = [this](const char16_t* caption,
+                          std::initializer_list<std::pair<const char16_t*, TNumberField>> rows) {
+        auto* box = new QGroupBox(Q(caption));
+        auto* g = new QGridLayout(box);
+        int row = 0;
+        for (const auto& [label, field] : rows) {
+            g->addWidget(new QLabel(Q(label)), row, 0);
+            g->addWidget(AddNumber(field), row++, 1);
+        }
+        return std::make_pair(box, g);
+    };
+    auto [notesBox, notesGrid] = numbers(u"说明文字选项", {{u"左边距", nfExplainLeft}, {u"右边距", nfExplainRight}});
+    ShuomingFontSetBut = new QPushButton(Q(u"说明字体"));
+    TitleFontSetbut = new QPushButton(Q(u"题栏字体"));
+    connect(ShuomingFontSetBut, &QPushButton::clicked, this, [this] { ShuomingFontSetButClick(); });
+    connect(TitleFontSetbut, &QPushButton::clicked, this, [this] { TitleFontSetbutClick(); });
+    notesGrid->addWidget(ShuomingFontSetBut, 2, 0);
+    notesGrid->addWidget(TitleFontSetbut, 2, 1);
+    right->addWidget(notesBox);
+    right->addWidget(numbers(u"图注选项", {{u"宽", nfExplainWidth},
+                                           {u"高", nfExplainHeight},
+                                           {u"图例宽度：", nfLegendWidth},
+                                           {u"图例高度：", nfLegendHeight}})
+                         .first);
+    auto* autoBox = new QGroupBox(Q(u"自动生成项"));
+    auto* autoLayout = new QVBoxLayout(autoBox);
+    chkstarttime = new QCheckBox(Q(u"起始时间"));
+    chkendtime = new QCheckBox(Q(u"结束时间"));
+    chkgongqi = new QCheckBox(Q(u"总工期"));
+    QCheckBox* autoBoxes[] = {chkstarttime, chkendtime, chkgongqi};
+    for (std::size_t i = 0; i < 3; ++i) {
+        connect(autoBoxes[i], &QCheckBox::toggled, this, [this, i](bool on) { pages_.State().autoItems[i] = on; });
+        autoLayout->addWidget(autoBoxes[i]);
+    }
+    right->addWidget(autoBox);
+    connect(chkTitlebarright, &QCheckBox::toggled, this, [this](bool on) { pages_.State().titleBars[0].shown = on; });
+    connect(chkleftTitlebarShow, &QCheckBox::toggled, this,
+            [this](bool on) { pages_.State().titleBars[1].shown = on; });
+    right->addStretch();
     return page;
+}
+
+void Tpertsetfm::AddGridRow(QTableWidget* grid)
+{
+    grid->setRowCount(grid->rowCount() + 1);
+    grid->selectRow(grid->rowCount() - 1);
+    grid->setFocus();
+}
+
+// A title bar edited here keeps at least one row.
+void Tpertsetfm::RemoveGridRow(QTableWidget* grid)
+{
+    if (grid->rowCount() <= 1) return;
+    grid->setRowCount(grid->rowCount() - 1);
+    grid->selectRow(grid->rowCount() - 1);
+    grid->setFocus();
+}
+
+// The grids show the title bars in the title font, always in black.
+void Tpertsetfm::ApplyGridFont()
+{
+    const QFont font = DialogFontOf(pages_.State().explainTitleFont.GetFont());
+    for (QTableWidget* grid : {SGridTitlebar, SGridTitlebar1}) grid->setFont(font);
+}
+
+void Tpertsetfm::ShuomingFontSetButClick()
+{
+    std::vector<TColor>& colors = pages_.State().legendColors;
+    if (colors.size() < 4) return;
+    TFontSetfm picker(this, &pages_.State().explainNoteFont, &colors[1], &colors[0]);
+    picker.exec();
+}
+
+void Tpertsetfm::TitleFontSetbutClick()
+{
+    std::vector<TColor>& colors = pages_.State().legendColors;
+    if (colors.size() < 4) return;
+    TFontSetfm picker(this, &pages_.State().explainTitleFont, &colors[3], &colors[2]);
+    picker.exec();
+    ApplyGridFont();
+}
+
+void Tpertsetfm::ShowLegendPage()
+{
+    const TPertSetState& s = pages_.State();
+    for (int i = 0; i < TPertSetState::kTitleTextCount; ++i)
+        titleTextEdits[static_cast<std::size_t>(i)]->setText(Q(s.titleTexts[static_cast<std::size_t>(i)]));
+    chkstarttime->setChecked(s.autoItems[0]);
+    chkendtime->setChecked(s.autoItems[1]);
+    chkgongqi->setChecked(s.autoItems[2]);
+    for (int i = 0; i < 3; ++i) {
+        QRadioButton* item = rgpshowmode[static_cast<std::size_t>(i)];
+        item->setAutoExclusive(false);
+        item->setChecked(s.explainShowMode == i);
+        item->setAutoExclusive(true);
+    }
+    auto fill = [](QPlainTextEdit* memo, const std::vector<UnicodeString>& lines) {
+        QStringList text;
+        for (const UnicodeString& line : lines) text << Q(line);
+        memo->setPlainText(text.join(QLatin1Char('\n')));
+    };
+    fill(shuomingmemo, s.explainNotes);
+    fill(tilanmemo, s.titleBlockLines);
+    Pagetitlebarstyle->setCurrentIndex(s.titleBarStyle);
+    QTableWidget* grids[2] = {SGridTitlebar, SGridTitlebar1};
+    QCheckBox* shown[2] = {chkTitlebarright, chkleftTitlebarShow};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const TTitleBarRows& bar = s.titleBars[i];
+        QTableWidget* grid = grids[i];
+        grid->clearContents();
+        grid->setRowCount(static_cast<int>(bar.captions.size()));
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            grid->setItem(r, 0, new QTableWidgetItem(Q(bar.captions[static_cast<std::size_t>(r)])));
+            grid->setItem(r, 1, new QTableWidgetItem(Q(bar.texts[static_cast<std::size_t>(r)])));
+        }
+        grid->setColumnWidth(0, bar.captionWidth);
+        grid->setColumnWidth(1, bar.textWidth);
+        shown[i]->setChecked(bar.shown);
+    }
+    ApplyGridFont();
+}
+
+void Tpertsetfm::ReadLegendControls()
+{
+    TPertSetState& s = pages_.State();
+    auto lines = [](const QPlainTextEdit* memo) {
+        std::vector<UnicodeString> result;
+        const QString text = memo->toPlainText();
+        if (text.isEmpty()) return result;
+        for (const QString& line : text.split(QLatin1Char('\n'))) result.push_back(line.toStdU16String());
+        return result;
+    };
+    s.explainNotes = lines(shuomingmemo);
+    s.titleBlockLines = lines(tilanmemo);
+    s.titleBarStyle = Pagetitlebarstyle->currentIndex();
+    QTableWidget* grids[2] = {SGridTitlebar, SGridTitlebar1};
+    for (std::size_t i = 0; i < 2; ++i) {
+        QTableWidget* grid = grids[i];
+        TTitleBarRows& bar = s.titleBars[i];
+        // Rows and columns in the order the user sees them: moving the text
+        // column before the caption column swaps captions and texts.
+        const QHeaderView* across = grid->horizontalHeader();
+        const QHeaderView* down = grid->verticalHeader();
+        const int captionColumn = across->logicalIndex(0), textColumn = across->logicalIndex(1);
+        bar.captionWidth = grid->columnWidth(captionColumn);
+        bar.textWidth = grid->columnWidth(textColumn);
+        bar.captions.clear();
+        bar.texts.clear();
+        for (int visual = 0; visual < grid->rowCount(); ++visual) {
+            const int row = down->logicalIndex(visual);
+            auto cell = [grid, row](int column) {
+                const QTableWidgetItem* item = grid->item(row, column);
+                return item ? item->text().toStdU16String() : std::u16string();
+            };
+            bar.captions.push_back(cell(captionColumn));
+            bar.texts.push_back(cell(textColumn));
+        }
+    }
 }
 
 QWidget* Tpertsetfm::BuildPrintPage()
@@ -474,8 +798,20 @@ QWidget* Tpertsetfm::BuildPrintPage()
         ++row;
     }
     printbilix_yckb = new QCheckBox(Q(u"横纵比例相等"));
+    connect(printbilix_yckb, &QCheckBox::toggled, this, [this](bool on) { pages_.State().equalPrintScales = on; });
     g->addWidget(printbilix_yckb, row / 2, 0, 1, 2);
-    g->setRowStretch(row / 2 + 1, 1);
+    auto* range = new QGroupBox(Q(u"横道图打印范围："));
+    auto* rangeLayout = new QHBoxLayout(range);
+    const char16_t* items[] = {u"全部打印", u"按指定行打印"};
+    for (int mode = 0; mode < 2; ++mode) {
+        auto* item = new QRadioButton(Q(items[mode]));
+        connect(item, &QRadioButton::clicked, this, [this, mode] { grpiPrintRangeClick(mode); });
+        rangeLayout->addWidget(item);
+        grpiPrintRange[static_cast<std::size_t>(mode)] = item;
+    }
+    range->setObjectName(QStringLiteral("grpiPrintRange"));
+    g->addWidget(range, row / 2 + 1, 0, 1, 4);
+    g->setRowStretch(row / 2 + 2, 1);
     return page;
 }
 
@@ -533,7 +869,47 @@ void Tpertsetfm::ShowState()
     resganttckb->setChecked(s.resourcesInGantt);
     respertckb->setChecked(s.resourcesInNetwork);
     printbilix_yckb->setChecked(s.equalPrintScales);
+    ShowPrintRange();
+    ShowLegendPage();
+    ShowResourceLists();
+    Drawresmodecob->setCurrentIndex(s.resourceDrawMode);
+    chkDrawResvalue->setChecked(s.drawResourceValues);
     pertsetpage->setCurrentIndex(s.activePage);
+}
+
+// The lists show the names; each row stands for the state's row of that index.
+void Tpertsetfm::ShowResourceLists()
+{
+    const TPertSetState& s = pages_.State();
+    auto fill = [](QListWidget* list, const std::vector<TResourceRow>& rows, int selected) {
+        const QSignalBlocker block(list);
+        list->clear();
+        for (const TResourceRow& row : rows) list->addItem(Q(ConvertToUnicodeString(row.name)));
+        list->setCurrentRow(selected);
+    };
+    fill(CusdrawResList, s.customResources, s.selectedCustom);
+    fill(workreslist, s.workResources, s.selectedWork);
+    fill(selectreslist, s.shownResources, s.selectedShown);
+}
+
+void Tpertsetfm::ShowPrintRange()
+{
+    const int mode = pages_.State().printRangeMode;
+    // A mode from the file that neither item stands for checks neither.
+    for (int i = 0; i < 2; ++i) {
+        QRadioButton* item = grpiPrintRange[static_cast<std::size_t>(i)];
+        item->setAutoExclusive(false);
+        item->setChecked(mode == i);
+        item->setAutoExclusive(true);
+    }
+    numberEdits_[nfPrintStartRow]->setEnabled(pages_.PrintRowsEnabled());
+    numberEdits_[nfPrintEndRow]->setEnabled(pages_.PrintRowsEnabled());
+}
+
+void Tpertsetfm::grpiPrintRangeClick(int mode)
+{
+    pages_.SelectPrintRange(mode);
+    ShowPrintRange();
 }
 
 void Tpertsetfm::ShowEndTime()
@@ -559,6 +935,7 @@ void Tpertsetfm::FontClicked(int font)
 
 void Tpertsetfm::okbtnClick()
 {
+    ReadLegendControls();
     if (!pages_.Ok()) {
         const TPertSetState& s = pages_.State();
         pertsetpage->setCurrentIndex(s.activePage);

@@ -16,9 +16,12 @@ class QDateEdit;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableWidget;
 class QTimeEdit;
 class Tpertgra;
 
@@ -66,10 +69,42 @@ public:
     QCheckBox* respertckb;
     QCheckBox* printbilix_yckb;
     QPushButton* butSetGanttText; // "设置" of the group "条形图文本"
+    // The resource page's lists and their controls.
+    QListWidget* CusdrawResList;
+    QListWidget* workreslist;
+    QListWidget* selectreslist;
+    QPushButton* addresbut;
+    QPushButton* delselectresbut;
+    QPushButton* delresbut;
+    QComboBox* Drawresmodecob;
+    QCheckBox* chkDrawResvalue;
+    // The legend page.
+    QPlainTextEdit* shuomingmemo;
+    QPlainTextEdit* tilanmemo;
+    QTabWidget* Pagetitlebarstyle;
+    std::array<QLineEdit*, TPertSetState::kTitleTextCount> titleTextEdits{}; // in text order
+    std::array<QRadioButton*, 3> rgpshowmode{};
+    QCheckBox* chkstarttime;
+    QCheckBox* chkendtime;
+    QCheckBox* chkgongqi;
+    QPushButton* ShuomingFontSetBut;
+    QPushButton* TitleFontSetbut;
+    QTableWidget* SGridTitlebar;  // the right title bar
+    QTableWidget* SGridTitlebar1; // the left title bar
+    QCheckBox* chkTitlebarright;
+    QCheckBox* chkleftTitlebarShow;
+    // The print page's range group "横道图打印范围：".
+    std::array<QRadioButton*, 2> grpiPrintRange{};
 
     void okbtnClick();
     void cancalbtnClick() { reject(); }
     void butSetGanttTextClick();
+    void grpiPrintRangeClick(int mode);
+    void ShuomingFontSetButClick();
+    void TitleFontSetbutClick();
+    // "加行" and "减行" of a title-bar grid.
+    static void AddGridRow(QTableWidget* grid);
+    static void RemoveGridRow(QTableWidget* grid);
 
 protected:
     // The platform's dialogs; tests answer them in place of a user.
@@ -90,6 +125,12 @@ private:
     void FontClicked(int font);
     void ShowVariantPanels();
     void ShowEndTime();
+    void ShowPrintRange();
+    void ShowLegendPage();
+    void ShowResourceLists();
+    // The memos and grids into the state, read as the user sees them.
+    void ReadLegendControls();
+    void ApplyGridFont();
     void ShowState();
 
     TPertSetPages pages_;

@@ -6,13 +6,17 @@
 #include "core/number_format.h"
 #include "core/record_io.h"
 #include "core/zktime.h"
+#include "explain/explanation_panel.h"
 #include "plan/pertgra.h"
 #include "plan/settings_records.h"
 #include "platform/messagebox.h"
+#include "resources/resource_use.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -39,6 +43,43 @@ std::string WholeText(double value)
 {
     if (!std::isfinite(value)) return "0";
     return std::to_string(static_cast<std::int64_t>(std::trunc(value)));
+}
+
+std::vector<UnicodeString> ToUnicodeLines(const std::vector<std::string>& lines)
+{
+    std::vector<UnicodeString> result;
+    result.reserve(lines.size());
+    for (const std::string& line : lines) result.push_back(ConvertToUnicodeString(line));
+    return result;
+}
+
+std::vector<std::string> ToGbkLines(const std::vector<UnicodeString>& lines)
+{
+    std::vector<std::string> result;
+    result.reserve(lines.size());
+    for (const UnicodeString& line : lines) result.push_back(ConvertToStdString(line));
+    return result;
+}
+
+// A pixel width from a width in plan units, cut toward zero and kept inside an int.
+int PixelWidth(double width)
+{
+    if (!std::isfinite(width)) return 0;
+    return static_cast<int>(std::clamp(std::trunc(width), 0.0, 100000.0));
+}
+
+int FindResourceRow(const std::vector<TResourceRow>& rows, const std::string& number)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].number == number) return static_cast<int>(i);
+    return -1;
+}
+
+// The list view's alphabetic order: numbers sort as text, 10 before 9.
+void SortByNumber(std::vector<TResourceRow>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TResourceRow& a, const TResourceRow& b) { return a.number < b.number; });
 }
 
 } // namespace
@@ -91,6 +132,9 @@ void TPertSetPages::FormCreate()
     state_.backgroundPanelShown = state_.screenVariant;
 
     ctr_->LoadTitleOptions(*this, *plan_);
+    ctr_->LoadPrintSettings(*this, *plan_);
+    ctr_->LoadResourceGraphSettings(*this, *plan_);
+    ctr_->LoadLegendSettings(*this, *plan_);
 }
 
 bool TPertSetPages::Ok()
@@ -103,6 +147,9 @@ bool TPertSetPages::Ok()
     StoreGeneralSettings();
     ctr_->ApplyTitleOptions(*this, *plan_);
     ctr_->ApplyNetworkSettings(*this, *plan_);
+    ctr_->ApplyResourceGraphSettings(*this, *plan_);
+    ctr_->ApplyPrintSettings(*this, *plan_);
+    ctr_->ApplyLegendSettings(*this, *plan_);
     return true;
 }
 
@@ -359,6 +406,14 @@ void TPertSetPages::SetNumberText(TNumberField field, const std::string& text)
 
 void TPertSetPages::SetNumber(TNumberField field, std::int64_t value) { SetNumberText(field, std::to_string(value)); }
 
+void TPertSetPages::SetWholeNumber(TNumberField field, double value) { SetNumberText(field, WholeText(value)); }
+
+double TPertSetPages::WholeNumber(TNumberField field, double loaded) const
+{
+    if (state_.numbers[field] == WholeText(loaded)) return loaded;
+    return static_cast<double>(Number(field));
+}
+
 std::int32_t TPertSetPages::Number(TNumberField field) const
 {
     const std::int64_t value = DigitValue(state_.numbers[field]);
@@ -495,4 +550,259 @@ void TPertSetPages::LoadGanttRecordValues()
     SetNumber(nfGanttLeftInterval, record.leftinterval);
     SetNumber(nfGanttTopInterval, record.topinterval);
     state_.resourcesInGantt = record.resgantt;
+}
+
+// ---- the legend page ----
+
+void TPertSetPages::LoadLegendPage(Tpertgrid& frame)
+{
+    const std::vector<std::string> texts = frame.GetExplainTexts();
+    for (std::size_t i = 0; i < state_.titleTexts.size() && i < texts.size(); ++i)
+        state_.titleTexts[i] = ConvertToUnicodeString(texts[i]);
+    const std::vector<bool> flags = frame.GetExplainFlags();
+    for (std::size_t i = 0; i < state_.autoItems.size() && i < flags.size(); ++i) state_.autoItems[i] = flags[i];
+    LoadTitleBlockLines(frame);
+    const std::vector<std::int32_t> layout = frame.GetExplainLayout();
+    state_.explainShowMode = layout[0];
+    SetNumber(nfExplainWidth, layout[1]);
+    SetNumber(nfExplainHeight, layout[2]);
+    SetNumber(nfExplainLeft, layout[3]);
+    SetNumber(nfExplainRight, layout[4]);
+    const std::vector<TFont*> fonts = frame.GetExplainFonts();
+    state_.explainNoteFont.GetFont().Assign(*fonts[0]);
+    state_.explainTitleFont.GetFont().Assign(*fonts[1]);
+    state_.legendColors = frame.GetExplainColors();
+    LoadExplainNotes(frame);
+    LoadTitleBars(frame);
+}
+
+void TPertSetPages::StoreLegendPage(Tpertgrid& frame) const
+{
+    std::vector<std::string> texts;
+    texts.reserve(state_.titleTexts.size());
+    for (const UnicodeString& text : state_.titleTexts) texts.push_back(ConvertToStdString(text));
+    frame.SetExplainFlags({state_.autoItems[0], state_.autoItems[1], state_.autoItems[2]});
+    frame.SetExplainTexts(texts);
+    StoreTitleBlockLines(frame);
+    StoreTitleBars(frame);
+    frame.SetExplainLayout({state_.explainShowMode, Number(nfExplainWidth), Number(nfExplainHeight),
+                            Number(nfExplainLeft), Number(nfExplainRight)});
+    const std::vector<TFont*> fonts = frame.GetExplainFonts();
+    fonts[0]->Assign(state_.explainNoteFont.GetFont());
+    fonts[1]->Assign(state_.explainTitleFont.GetFont());
+    frame.SetExplainColors(state_.legendColors);
+    StoreExplainNotes(frame);
+}
+
+void TPertSetPages::LoadTitleBlockLines(const Tpertgrid& frame)
+{
+    state_.titleBlockLines = ToUnicodeLines(frame.GetExplainTitleLines());
+}
+
+void TPertSetPages::StoreTitleBlockLines(Tpertgrid& frame) const
+{
+    frame.SetExplainTitleLines(ToGbkLines(state_.titleBlockLines));
+}
+
+void TPertSetPages::LoadExplainNotes(const Tpertgrid& frame)
+{
+    state_.explainNotes = ToUnicodeLines(frame.GetExplainNotes());
+}
+
+void TPertSetPages::StoreExplainNotes(Tpertgrid& frame) const
+{
+    frame.SetExplainNotes(ToGbkLines(state_.explainNotes));
+}
+
+void TPertSetPages::LoadTitleBars(Tpertgrid& frame)
+{
+    Tpertexplain& panel = *frame.GetExplain();
+    SetWholeNumber(nfLegendWidth, panel.Tuli.TuliWidth);
+    SetWholeNumber(nfLegendHeight, panel.Tuli.TuliHeight);
+    state_.titleBarStyle = panel.TitleStyle;
+    const TTitleBar* bars[2] = {&panel.RightTitleBar, &panel.LeftTitleBar};
+    for (std::size_t i = 0; i < 2; ++i) {
+        TTitleBarRows& rows = state_.titleBars[i];
+        std::vector<std::string> captions, texts;
+        bars[i]->GetItems(captions, texts);
+        rows.loadedCaptions = captions;
+        rows.loadedTexts = texts;
+        // Both columns get a cell in every row; the shorter list's are blank.
+        const std::size_t count = std::max(captions.size(), texts.size());
+        captions.resize(count);
+        texts.resize(count);
+        rows.captions = ToUnicodeLines(captions);
+        rows.texts = ToUnicodeLines(texts);
+        double captionWidth = 0.0, textWidth = 0.0;
+        bars[i]->GetColumnWidths(captionWidth, textWidth);
+        rows.loadedCaptionWidth = captionWidth;
+        rows.loadedTextWidth = textWidth;
+        rows.captionWidth = PixelWidth(captionWidth);
+        rows.textWidth = PixelWidth(textWidth);
+        rows.shown = bars[i]->Visible;
+    }
+}
+
+void TPertSetPages::StoreTitleBars(Tpertgrid& frame) const
+{
+    Tpertexplain& panel = *frame.GetExplain();
+    panel.Tuli.TuliWidth = static_cast<double>(Number(nfLegendWidth));
+    panel.Tuli.TuliHeight = static_cast<double>(Number(nfLegendHeight));
+    panel.TitleStyle = state_.titleBarStyle;
+    TTitleBar* bars[2] = {&panel.RightTitleBar, &panel.LeftTitleBar};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const TTitleBarRows& rows = state_.titleBars[i];
+        auto width = [](int shown, double loaded) {
+            return shown == PixelWidth(loaded) ? loaded : static_cast<double>(shown);
+        };
+        bars[i]->SetColumnWidths(width(rows.captionWidth, rows.loadedCaptionWidth),
+                                 width(rows.textWidth, rows.loadedTextWidth));
+        std::vector<std::string> captions = ToGbkLines(rows.captions), texts = ToGbkLines(rows.texts);
+        // One entry per row in both lists.
+        const std::size_t count = std::max(captions.size(), texts.size());
+        captions.resize(count);
+        texts.resize(count);
+        std::vector<std::string> loadedCaptions = rows.loadedCaptions, loadedTexts = rows.loadedTexts;
+        const std::size_t loadedCount = std::max(loadedCaptions.size(), loadedTexts.size());
+        loadedCaptions.resize(loadedCount);
+        loadedTexts.resize(loadedCount);
+        if (captions == loadedCaptions && texts == loadedTexts)
+            bars[i]->SetItems(rows.loadedCaptions, rows.loadedTexts);
+        else bars[i]->SetItems(captions, texts);
+        bars[i]->Visible = rows.shown;
+    }
+}
+
+// ---- the resource page ----
+
+void TPertSetPages::FillCustomResourceList()
+{
+    std::vector<TResourceRow>& rows = state_.customResources;
+    rows.clear();
+    // The first use of a number, by day and along the chain, names the row.
+    std::unordered_set<std::string> listed;
+    for (const Trecsource* day : plan_->GetCustomResources())
+        for (const Trecsource* use = day; use; use = use->GetNext())
+            if (listed.insert(use->Number).second)
+                rows.push_back({use->Number, use->NameSpec, use->GetDrawKindText(), use->Unit});
+    SortByNumber(rows);
+}
+
+void TPertSetPages::FillWorkResourceList()
+{
+    std::vector<TResourceRow>& rows = state_.workResources;
+    rows.clear();
+    std::vector<Trecsource*> uses;
+    plan_->GetWorkResourceList(uses);
+    std::unordered_set<std::string> listed;
+    for (const Trecsource* use : uses)
+        if (listed.insert(use->Number).second)
+            rows.push_back({use->Number, use->NameSpec, plan_->resources.GetResourceText(use->GetNumberValue()), ""});
+    SortByNumber(rows);
+}
+
+void TPertSetPages::FillShownResourceList()
+{
+    std::vector<TResourceRow>& rows = state_.shownResources;
+    rows.clear();
+    // The custom list names a row before the work list does.
+    std::unordered_map<std::string, const TResourceRow*> sources;
+    for (const auto* list : {&state_.workResources, &state_.customResources})
+        for (const TResourceRow& row : *list) sources[row.number] = &row;
+    for (const std::string& number : plan_->GetShownResources()) {
+        TResourceRow row{number, "", "", ""};
+        const auto found = sources.find(number);
+        const TResourceRow* source = found == sources.end() ? nullptr : found->second;
+        if (source) {
+            row.name = source->name;
+            row.kind = source->kind;
+        }
+        rows.push_back(row);
+    }
+}
+
+void TPertSetPages::SelectCustomResource(int row)
+{
+    state_.selectedCustom = row;
+    if (row >= 0) state_.selectedWork = -1;
+}
+
+void TPertSetPages::SelectWorkResource(int row)
+{
+    state_.selectedWork = row;
+    if (row >= 0) state_.selectedCustom = -1;
+}
+
+void TPertSetPages::addresbutClick()
+{
+    const auto selected = [](const std::vector<TResourceRow>& rows, int row) -> const TResourceRow* {
+        return row >= 0 && row < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(row)] : nullptr;
+    };
+    const TResourceRow* source = selected(state_.customResources, state_.selectedCustom);
+    if (!source) source = selected(state_.workResources, state_.selectedWork);
+    if (!source) {
+        MessageBox(msg::ChooseResourceToDraw, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (FindResourceRow(state_.shownResources, source->number) >= 0) {
+        MessageBox(msg::ResourceAlreadyAdded, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    state_.shownResources.push_back({source->number, source->name, source->kind, ""});
+}
+
+void TPertSetPages::delselectresbutClick()
+{
+    const int row = state_.selectedShown;
+    if (row < 0 || row >= static_cast<int>(state_.shownResources.size())) return;
+    state_.shownResources.erase(state_.shownResources.begin() + row);
+    state_.selectedShown = -1;
+}
+
+void TPertSetPages::delresbutClick()
+{
+    const int row = state_.selectedCustom;
+    if (row < 0 || row >= static_cast<int>(state_.customResources.size())) {
+        MessageBox(msg::ChooseResourceToDelete, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (MessageBox(msg::AskDelete, msg::CaptionWarning, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    const std::string number = state_.customResources[static_cast<std::size_t>(row)].number;
+    state_.deletedCustomResources.push_back(number);
+    const int shown = FindResourceRow(state_.shownResources, number);
+    if (shown >= 0) {
+        state_.shownResources.erase(state_.shownResources.begin() + shown);
+        if (state_.selectedShown == shown) state_.selectedShown = -1;
+        else if (state_.selectedShown > shown) --state_.selectedShown;
+    }
+    state_.customResources.erase(state_.customResources.begin() + row);
+    state_.selectedCustom = -1;
+}
+
+void TPertSetPages::DrawresmodecobChange(int item)
+{
+    state_.resourceDrawMode = item;
+    const int row = state_.selectedShown;
+    if (row < 0 || row >= static_cast<int>(state_.shownResources.size())) return;
+    state_.shownResources[static_cast<std::size_t>(row)].kind = ConvertToStdString(item == 1 ? u"直方图" : u"直线");
+}
+
+void TPertSetPages::StoreShownResources()
+{
+    std::vector<std::string> numbers;
+    numbers.reserve(state_.shownResources.size());
+    for (const TResourceRow& row : state_.shownResources) numbers.push_back(row.number);
+    plan_->SetShownResources(numbers);
+    for (const TResourceRow& row : state_.shownResources) {
+        std::vector<Trecsource*> uses;
+        plan_->FindCustomResourceUses(uses, row.number);
+        for (Trecsource* use : uses) use->SetDrawKindText(row.kind);
+    }
+    for (const TResourceRow& row : state_.shownResources)
+        for (Trecsource* use : plan_->SelectWorkResources(row.number)) use->SetDrawKindText(row.kind);
+}
+
+void TPertSetPages::ApplyDeletedCustomResources()
+{
+    for (const std::string& number : state_.deletedCustomResources) plan_->RemoveCustomResources(number);
 }

@@ -68,6 +68,10 @@ public:
     void SetNumber(TNumberField field, std::int64_t value);
     // The edit's text as a number; the OK check has made sure it is one.
     std::int32_t Number(TNumberField field) const;
+    // A value the plan keeps as a double, shown as its whole part; the value
+    // read back is the loaded one while the edit still shows that text.
+    void SetWholeNumber(TNumberField field, double value);
+    double WholeNumber(TNumberField field, double loaded) const;
     // The first refused edit in check order, or -1: the first 28 edits by
     // their own rule, and every edit holding digits beyond 32 bits.
     int FindBadNumberField() const;
@@ -87,6 +91,37 @@ public:
     void SelectStepItem(const std::string& text);
     void StoreTimeScale(Tpertgrid& frame);
     void StoreRulerRow(projectscale& row) const;
+
+    // ---- the print page ----
+    // grpiPrintRange clicked: the row edits are enabled for the rows-given mode only.
+    void SelectPrintRange(int mode) { state_.printRangeMode = mode; }
+    bool PrintRowsEnabled() const { return state_.printRangeMode == 1; }
+
+    // ---- the resource page ----
+    void FillCustomResourceList();
+    void FillWorkResourceList();
+    void FillShownResourceList();
+    // Selecting a row of one source list clears the other's selection.
+    void SelectCustomResource(int row);
+    void SelectWorkResource(int row);
+    void addresbutClick();
+    void delselectresbutClick();
+    void delresbutClick();
+    void DrawresmodecobChange(int item);
+    void StoreShownResources();
+    void ApplyDeletedCustomResources();
+
+    // ---- the legend page: the explanation panel of a chart frame ----
+    void LoadLegendPage(Tpertgrid& frame);
+    // Writes the page into the frame; the page itself is left as it is, so it
+    // may be stored into several frames in a row.
+    void StoreLegendPage(Tpertgrid& frame) const;
+    void LoadTitleBlockLines(const Tpertgrid& frame);
+    void StoreTitleBlockLines(Tpertgrid& frame) const;
+    void LoadExplainNotes(const Tpertgrid& frame);
+    void StoreExplainNotes(Tpertgrid& frame) const;
+    void LoadTitleBars(Tpertgrid& frame);
+    void StoreTitleBars(Tpertgrid& frame) const;
 
     // ---- the Gantt page's record values (shown; the Gantt page stores them) ----
     void LoadGanttRecordValues();

@@ -95,6 +95,31 @@ enum TVariantPanel : int { vpCritical, vpGeneral, vpFloat, vpBackground, vpAuxil
 // project month, project week, project day, year, month, weekday, day.
 inline constexpr int kRulerBoxCount = 7;
 
+// One title bar of the legend page as its grid shows it: a caption and a
+// text per row, the two column widths in pixels and the show box.
+struct TTitleBarRows {
+    std::vector<UnicodeString> captions;
+    std::vector<UnicodeString> texts;
+    int captionWidth = 0;
+    int textWidth = 0;
+    bool shown = true;
+    // As loaded: an untouched bar goes back as it was, its lists unpadded and
+    // its widths with their fractions.
+    std::vector<std::string> loadedCaptions;
+    std::vector<std::string> loadedTexts;
+    double loadedCaptionWidth = 0.0;
+    double loadedTextWidth = 0.0;
+};
+
+// A row of the resource page's lists: the number (hidden), the name and
+// specification, the drawing-kind text and the unit, all 8-bit text.
+struct TResourceRow {
+    std::string number;
+    std::string name;
+    std::string kind;
+    std::string unit;
+};
+
 struct TPertSetState {
     TPertSetState();
 
@@ -138,6 +163,12 @@ struct TPertSetState {
 
     // The print page's scale switch.
     bool equalPrintScales = false;
+    // The print page: grpiPrintRange's item (0 all rows, 1 the rows given).
+    int printRangeMode = 0;
+    // The network chart origin (x, y) and the page margins (left, top, right,
+    // bottom) as loaded, in kPrintWholeFields' order: each goes back unchanged
+    // while its edit still shows the loaded whole part.
+    std::array<double, 6> loadedPrintValues{};
 
     // The time page.
     std::vector<UnicodeString> dateFormats; // cbbDateShowmode's items
@@ -159,6 +190,32 @@ struct TPertSetState {
     TZkFont rulerScaleFont;      // scalefontdlg
     UnicodeString totalDuration; // gongqiedit
     TDateTime endTime = 0;       // endtimedtp
+
+    // The resource page's lists; -1 selects no row.
+    bool drawResourceValues = false;           // chkDrawResvalue
+    int resourceDrawMode = 0;                  // Drawresmodecob
+    std::vector<TResourceRow> customResources; // CusdrawResList
+    std::vector<TResourceRow> workResources;   // workreslist
+    std::vector<TResourceRow> shownResources;  // selectreslist, in drawing order
+    int selectedCustom = -1;
+    int selectedWork = -1;
+    int selectedShown = -1;
+    // Numbers removed with "彻底删除": their custom uses leave the plan on OK.
+    std::vector<std::string> deletedCustomResources;
+
+    // The legend page.
+    static constexpr int kTitleTextCount = 19;
+    std::array<UnicodeString, kTitleTextCount> titleTexts; // the title-block edits, in text order
+    std::array<bool, 3> autoItems{};                       // start time, end time, total duration
+    int explainShowMode = 0;                               // rgpshowmode; -1 when none is chosen
+    std::vector<UnicodeString> titleBlockLines;            // tilanmemo, one entry per line
+    std::vector<UnicodeString> explainNotes;               // shuomingmemo, one entry per line
+    TZkFont explainNoteFont;                               // shuomingfontdlg
+    TZkFont explainTitleFont;                              // tilanfontdlg
+    // Notes screen, notes print, title screen, title print; empty until loaded.
+    std::vector<TColor> legendColors;
+    int titleBarStyle = 0;                  // Pagetitlebarstyle's page in front
+    std::array<TTitleBarRows, 2> titleBars; // the right bar (SGridTitlebar), the left (SGridTitlebar1)
 
     // The Gantt page (filled and stored by its own page routines).
     UnicodeString ganttName;

@@ -9,8 +9,10 @@
 #include "dialogs/settings/gantt_style_form.h"
 #include "dialogs/settings/pert_set_ctr.h"
 #include "dialogs/settings/pert_set_pages.h"
+#include "explain/explanation_panel.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
+#include "resources/resource_use.h"
 #include "tests/app/form_shots.h"
 #include "tests/support/test_support.h"
 
@@ -19,9 +21,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -176,6 +183,98 @@ TEST(PropertyDialog, EmptiedEditBecomesZeroAndARefusedOkShowsTheField)
     EXPECT_EQ(dialog.pertsetpage->currentIndex(), kPageNetwork);
     EXPECT_EQ(dialog.focusWidget(), columns);
     EXPECT_TRUE(plan.IsEqual(before.get()));
+}
+
+// The range group enables the row edits for the rows-given item only, and OK
+// stores the mode clicked.
+TEST(PropertyDialog, PrintRangeItemsEnableTheRowEdits)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    Tpertsetfm dialog(nullptr, 'p', &plan);
+    dialog.show();
+    EXPECT_EQ(dialog.pertsetpage->currentIndex(), kPagePrint);
+    EXPECT_TRUE(dialog.pertsetpage->currentWidget()->isEnabled());
+    EXPECT_TRUE(dialog.grpiPrintRange[0]->isChecked());
+    EXPECT_FALSE(dialog.NumberEdit(nfPrintStartRow)->isEnabled());
+    dialog.grpiPrintRange[1]->click();
+    EXPECT_TRUE(dialog.NumberEdit(nfPrintStartRow)->isEnabled());
+    EXPECT_TRUE(dialog.NumberEdit(nfPrintEndRow)->isEnabled());
+    dialog.NumberEdit(nfPrintStartRow)->selectAll();
+    QTest::keyClicks(dialog.NumberEdit(nfPrintStartRow), QStringLiteral("4"));
+    QTest::mouseClick(dialog.okbtn, Qt::LeftButton);
+    int mode = 0, first = 0, last = 0;
+    plan.GetGanttSet().GetPrintRange(mode, first, last);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(first, 4);
+}
+
+// The title-bar grids: rows removed down to one, Down on the lower grid's last
+// row adds a row, and moving the text column before the caption column swaps
+// captions and texts on OK.
+TEST(PropertyDialog, TitleBarGridsStoreWhatTheyShow)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    plan.GetGrid()->GetExplain()->RightTitleBar.SetItems({"a", "b", "c"}, {"1", "2", "3"});
+    plan.GetGrid()->GetExplain()->LeftTitleBar.SetItems({}, {});
+    Tpertsetfm dialog(nullptr, 'w', &plan);
+    dialog.show();
+    dialog.pertsetpage->setCurrentIndex(kPageLegend);
+    dialog.Pagetitlebarstyle->setCurrentIndex(1);
+    QTableWidget* grid = dialog.SGridTitlebar;
+    ASSERT_EQ(grid->rowCount(), 3);
+    grid->selectRow(0);
+    Tpertsetfm::RemoveGridRow(grid);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->currentRow(), 1);
+    Tpertsetfm::RemoveGridRow(grid);
+    Tpertsetfm::RemoveGridRow(grid);
+    EXPECT_EQ(grid->rowCount(), 1);
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(dialog.SGridTitlebar1->rowCount(), 0);
+    dialog.SGridTitlebar1->setCurrentCell(-1, -1);
+    QTest::keyClick(dialog.SGridTitlebar1, Qt::Key_Down);
+    EXPECT_EQ(dialog.SGridTitlebar1->rowCount(), 0);
+    grid->horizontalHeader()->moveSection(1, 0);
+    QTest::mouseClick(dialog.okbtn, Qt::LeftButton);
+
+    for (const Tpertgrid* frame : {plan.GetGrid(), plan.GetGanttGrid()}) {
+        const Tpertexplain& panel = *const_cast<Tpertgrid*>(frame)->GetExplain();
+        EXPECT_EQ(panel.TitleStyle, 1);
+        EXPECT_EQ(panel.RightTitleBar.Captions, (std::vector<std::string>{"1", ""}));
+        EXPECT_EQ(panel.RightTitleBar.Texts, (std::vector<std::string>{"a", ""}));
+    }
+}
+
+// The resource page's lists: a custom resource picked and added is drawn
+// after OK, in the drawing kind chosen for it.
+TEST(PropertyDialog, ResourceListsAddAGraph)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    std::vector<std::unique_ptr<Trecsource>> table;
+    table.push_back(std::make_unique<Trecsource>());
+    table[0]->Number = "3";
+    table[0]->NameSpec = "crane";
+    plan.SetCustomResources(std::move(table));
+    Tpertsetfm dialog(nullptr, 'r', &plan);
+    dialog.show();
+    EXPECT_TRUE(dialog.pertsetpage->currentWidget()->isEnabled());
+    ASSERT_EQ(dialog.CusdrawResList->count(), 1);
+    EXPECT_EQ(dialog.CusdrawResList->item(0)->text(), QStringLiteral("crane"));
+    dialog.CusdrawResList->setCurrentRow(0);
+    dialog.addresbut->click();
+    ASSERT_EQ(dialog.selectreslist->count(), 1);
+    dialog.selectreslist->setCurrentRow(0);
+    dialog.Drawresmodecob->setCurrentIndex(1);
+    emit dialog.Drawresmodecob->activated(1);
+    QTest::mouseClick(dialog.okbtn, Qt::LeftButton);
+    EXPECT_EQ(plan.GetShownResources(), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(plan.resources.DrawKind, 1);
+    EXPECT_EQ(plan.GetCustomResources()[0]->DrawKind, 1);
 }
 
 } // namespace

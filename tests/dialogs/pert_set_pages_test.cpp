@@ -8,14 +8,20 @@
 #include "core/messages.h"
 #include "core/record_io.h"
 #include "core/zktime.h"
+#include "explain/explanation_panel.h"
+#include "model/edge.h"
+#include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "plan/settings_records.h"
 #include "platform/messagebox.h"
+#include "platform/text.h"
+#include "resources/resource_use.h"
 #include "tests/plan/plan_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -241,6 +247,10 @@ TEST(OkSequence, OneFieldPerPageAllStoredInOrder)
     s.equalPrintScales = true;
     s.numbers[nfPrintScaleX] = "80";
     s.numbers[nfPrintScaleY] = "60";
+    // print page margins and range
+    s.numbers[nfPageLeft] = "15";
+    s.printRangeMode = 1;
+    s.numbers[nfPrintStartRow] = "3";
     // time page
     s.inTimeout = true;
     s.dateFormat = 2;
@@ -266,6 +276,13 @@ TEST(OkSequence, OneFieldPerPageAllStoredInOrder)
     EXPECT_EQ(p.metrics.resourceRowHeight, 150);
     EXPECT_EQ(p.metrics.printZoomX, 80);
     EXPECT_EQ(p.metrics.printZoomY, 80);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    p.GetPageMargins(left, top, right, bottom);
+    EXPECT_EQ(left, 15.0);
+    int mode = 0, first = 0, last = 0;
+    p.GetGanttSet().GetPrintRange(mode, first, last);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(first, 3);
     EXPECT_TRUE(p.calendarDays);
     EXPECT_EQ(p.dateMode, 2);
     EXPECT_FALSE(p.showGrid);
@@ -400,6 +417,271 @@ TEST(TitleOptions, NewPlanUnderlineOnFrameOff)
     Dialog d;
     EXPECT_TRUE(d.s().titleUnderline);
     EXPECT_FALSE(d.s().titleFrame);
+}
+
+// The print page: the range is stored as given in either mode (a reversed
+// range included), the origins and margins as whole numbers typed.
+TEST(PrintPage, RangeOriginsAndMarginsRoundTrip)
+{
+    const struct {
+        int mode;
+        const char* first;
+        const char* last;
+        bool rowsEnabled;
+    } cases[] = {{0, "3", "10", false}, {1, "3", "10", true}, {1, "10", "3", true}, {1, "", "", true}};
+    for (const auto& c : cases) {
+        Dialog d('p');
+        EXPECT_EQ(d.s().activePage, kPagePrint);
+        d.pages.SelectPrintRange(c.mode);
+        EXPECT_EQ(d.pages.PrintRowsEnabled(), c.rowsEnabled);
+        d.s().numbers[nfPrintStartRow] = c.first;
+        d.s().numbers[nfPrintEndRow] = c.last;
+        d.s().numbers[nfLeftInterval] = "60";
+        d.s().numbers[nfTopInterval] = "120";
+        d.s().numbers[nfGanttLeftInterval] = "70";
+        d.s().numbers[nfGanttTopInterval] = "90";
+        d.s().numbers[nfPageLeft] = "10";
+        d.s().numbers[nfPageTop] = "20";
+        d.s().numbers[nfPageRight] = "30";
+        d.s().numbers[nfPageBottom] = "40";
+        ASSERT_TRUE(d.pages.Ok());
+
+        int mode = -1, first = -1, last = -1;
+        d.plan.GetGanttSet().GetPrintRange(mode, first, last);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(first, std::atoi(c.first));
+        EXPECT_EQ(last, std::atoi(c.last));
+        EXPECT_EQ(d.plan.GetViewOrigin(1).x, 60.0);
+        EXPECT_EQ(d.plan.GetViewOrigin(1).y, 120.0);
+        gantt record;
+        d.plan.GetGanttRecord(record);
+        EXPECT_EQ(record.leftinterval, 70);
+        EXPECT_EQ(record.topinterval, 90);
+        double left = 0, top = 0, right = 0, bottom = 0;
+        d.plan.GetPageMargins(left, top, right, bottom);
+        EXPECT_EQ(left, 10.0);
+        EXPECT_EQ(top, 20.0);
+        EXPECT_EQ(right, 30.0);
+        EXPECT_EQ(bottom, 40.0);
+
+        // Loaded again, the page shows what was stored.
+        TPertSetPages again('p', &d.plan);
+        again.FormCreate();
+        EXPECT_EQ(again.State().printRangeMode, c.mode);
+        EXPECT_EQ(again.State().numbers[nfPrintStartRow], std::to_string(std::atoi(c.first)));
+        EXPECT_EQ(again.State().numbers[nfPrintEndRow], std::to_string(std::atoi(c.last)));
+        EXPECT_EQ(again.State().numbers[nfTopInterval], "120");
+        EXPECT_EQ(again.State().numbers[nfPageBottom], "40");
+    }
+}
+
+// Fractional origins and margins show their whole part and go back unchanged
+// while their edits are untouched; a retyped edit takes the typed number.
+TEST(PrintPage, FractionalValuesSurviveAnUntouchedOk)
+{
+    Tpertgra plan;
+    plan.SetOrigin(50.5, 99.25);
+    plan.SetPrintSettings(12.5, 7.75, 0.5, 3.0);
+    TPertSetPages pages('p', &plan);
+    pages.FormCreate();
+    EXPECT_EQ(pages.State().numbers[nfLeftInterval], "50");
+    EXPECT_EQ(pages.State().numbers[nfPageLeft], "12");
+    pages.State().numbers[nfPageTop] = "8";
+    ASSERT_TRUE(pages.Ok());
+    EXPECT_EQ(plan.GetViewOrigin(1).x, 50.5);
+    EXPECT_EQ(plan.GetViewOrigin(1).y, 99.25);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    plan.GetPageMargins(left, top, right, bottom);
+    EXPECT_EQ(left, 12.5);
+    EXPECT_EQ(top, 8.0);
+    EXPECT_EQ(right, 0.5);
+    EXPECT_EQ(bottom, 3.0);
+}
+
+// The legend page reads the frame of the view showing and writes both frames:
+// texts, automatic items, layout, memo lines, the legend sample and the title
+// bars, the shorter list of a bar padded with blank cells.
+TEST(LegendPage, LoadsOneFrameAndStoresBoth)
+{
+    for (const int style : {0, 1}) {
+        Tpertgra plan;
+        Tpertexplain& panel = *plan.GetGrid()->GetExplain();
+        std::vector<std::string> texts(Tpertexplain::kTextCount);
+        texts[0] = ConvertToStdString(u"某建设公司");
+        texts[18] = "2026-12-31";
+        panel.SetTexts(texts);
+        panel.AutoEndTime = false;
+        panel.ShowMode = Tpertexplain::BottomPanel;
+        panel.NoteLines = {"one", "", "three"};
+        panel.TitleBlockLines = {"block"};
+        panel.Tuli.TuliWidth = 12.7;
+        panel.TitleStyle = 0;
+        panel.RightTitleBar.SetItems({"a", "b", "c", "d"}, {"1", "2"});
+        panel.RightTitleBar.SetColumnWidths(70.9, 150.0);
+        panel.LeftTitleBar.Visible = false;
+        panel.NoteColor = clRed;
+
+        TPertSetPages pages('n', &plan);
+        pages.FormCreate();
+        TPertSetState& s = pages.State();
+        EXPECT_EQ(s.titleTexts[0], u"某建设公司");
+        EXPECT_EQ(s.autoItems[1], false);
+        EXPECT_EQ(s.explainShowMode, Tpertexplain::BottomPanel);
+        EXPECT_EQ(s.explainNotes.size(), 3u);
+        EXPECT_EQ(s.numbers[nfLegendWidth], "12");
+        ASSERT_EQ(s.titleBars[0].captions.size(), 4u);
+        EXPECT_EQ(s.titleBars[0].texts, (std::vector<UnicodeString>{u"1", u"2", u"", u""}));
+        EXPECT_EQ(s.titleBars[0].captionWidth, 70);
+        EXPECT_FALSE(s.titleBars[1].shown);
+        ASSERT_EQ(s.legendColors.size(), 4u);
+        EXPECT_EQ(s.legendColors[0], clRed);
+
+        s.titleBarStyle = style;
+        s.titleTexts[14] = u"120天";
+        s.autoItems[2] = false;
+        s.explainNotes.push_back(u"说明四");
+        s.numbers[nfExplainWidth] = "420";
+        s.legendColors[3] = clBlue;
+        s.titleBars[0].captions[3] = u"d2";
+        ASSERT_TRUE(pages.Ok());
+
+        for (const Tpertgrid* frame : {plan.GetGrid(), plan.GetGanttGrid()}) {
+            const Tpertexplain& p = *const_cast<Tpertgrid*>(frame)->GetExplain();
+            EXPECT_EQ(p.TitleStyle, style);
+            EXPECT_EQ(p.GetTexts()[0], texts[0]);
+            EXPECT_EQ(p.GetTexts()[14], ConvertToStdString(u"120天"));
+            EXPECT_EQ(p.GetTexts()[18], "2026-12-31");
+            EXPECT_TRUE(p.AutoStartTime);
+            EXPECT_FALSE(p.AutoEndTime);
+            EXPECT_FALSE(p.AutoDuration);
+            EXPECT_EQ(p.ShowMode, Tpertexplain::BottomPanel);
+            EXPECT_EQ(p.PanelWidth, 420);
+            EXPECT_EQ(p.NoteLines, (std::vector<std::string>{"one", "", "three", ConvertToStdString(u"说明四")}));
+            EXPECT_EQ(p.TitleBlockLines, (std::vector<std::string>{"block"}));
+            EXPECT_EQ(p.Tuli.TuliWidth, 12.0);
+            EXPECT_EQ(p.RightTitleBar.Captions, (std::vector<std::string>{"a", "b", "c", "d2"}));
+            EXPECT_EQ(p.RightTitleBar.Texts, (std::vector<std::string>{"1", "2", "", ""}));
+            // Untouched, the width keeps its fraction; the text width was set to a whole number.
+            EXPECT_EQ(p.RightTitleBar.CaptionWidth, 70.9);
+            EXPECT_EQ(p.RightTitleBar.TextWidth, 150.0);
+            EXPECT_FALSE(p.LeftTitleBar.Visible);
+            EXPECT_EQ(p.NoteColor, clRed);
+            EXPECT_EQ(p.TitleBlockPrintColor, clBlue);
+        }
+    }
+}
+
+// Custom uses of 10, 9 and 7 (7 also used by a work, drawn as a histogram),
+// work uses of 7 and 5, and the graphs 7 and an unknown 42.
+struct ResourcePlan {
+    ResourcePlan()
+    {
+        PlanBuilder b(plan);
+        b.Nodes(2);
+        Tedge* work = b.Work(0, 1, 2.0);
+        work->GetWorkdata()->resourceUses = {Use("7", "work seven"), Use("5", "work five")};
+        std::vector<std::unique_ptr<Trecsource>> table;
+        table.push_back(nullptr);
+        auto first = std::make_unique<Trecsource>(Use("9", "nine"));
+        first->SetNext(std::make_unique<Trecsource>(Use("7", "seven", 1)));
+        table.push_back(std::move(first));
+        table.push_back(std::make_unique<Trecsource>(Use("10", "ten")));
+        table.push_back(std::make_unique<Trecsource>(Use("9", "nine again")));
+        plan.SetCustomResources(std::move(table));
+        plan.SetShownResources({"7", "42"});
+        plan.showResourceValues = 1;
+    }
+    static Trecsource Use(const char* number, const char* name, int kind = 0)
+    {
+        Trecsource u;
+        u.Number = number;
+        u.NameSpec = name;
+        u.DrawKind = kind;
+        return u;
+    }
+    static std::vector<std::string> Numbers(const std::vector<TResourceRow>& rows)
+    {
+        std::vector<std::string> out;
+        for (const TResourceRow& r : rows) out.push_back(r.number);
+        return out;
+    }
+    Tpertgra plan;
+};
+
+TEST(ResourcePage, ListsSortAsTextAndTheShownListNamesFromCustomFirst)
+{
+    ResourcePlan r;
+    TPertSetPages pages('r', &r.plan);
+    pages.FormCreate();
+    const TPertSetState& s = pages.State();
+    EXPECT_EQ(s.activePage, kPageResources);
+    EXPECT_TRUE(s.drawResourceValues);
+    EXPECT_EQ(ResourcePlan::Numbers(s.customResources), (std::vector<std::string>{"10", "7", "9"}));
+    EXPECT_EQ(s.customResources[2].name, "nine"); // the first use names the row
+    EXPECT_EQ(ResourcePlan::Numbers(s.workResources), (std::vector<std::string>{"5", "7"}));
+    ASSERT_EQ(s.shownResources.size(), 2u);
+    EXPECT_EQ(s.shownResources[0].name, "seven");
+    EXPECT_EQ(s.shownResources[0].kind, ConvertToStdString(u"直方图"));
+    EXPECT_EQ(s.shownResources[1].name, "");
+}
+
+TEST(ResourcePage, AddRemoveDeleteAndDrawingKindReachThePlanOnOkOnly)
+{
+    for (const bool ok : {true, false}) {
+        ResourcePlan r;
+        TPertSetPages pages('r', &r.plan);
+        pages.FormCreate();
+        TPertSetState& s = pages.State();
+        TScriptedMessageBoxes boxes;
+
+        s.selectedCustom = s.selectedWork = -1;
+        pages.addresbutClick();
+        pages.SelectWorkResource(1); // 7, already a graph
+        pages.addresbutClick();
+        pages.SelectWorkResource(0);   // 5
+        pages.SelectCustomResource(0); // 10 wins: the work selection is cleared
+        EXPECT_EQ(s.selectedWork, -1);
+        pages.addresbutClick();
+        pages.SelectWorkResource(0);
+        pages.addresbutClick();
+        s.selectedShown = 1; // 42
+        pages.delselectresbutClick();
+        s.selectedShown = 1; // 10
+        pages.DrawresmodecobChange(1);
+
+        s.selectedCustom = -1;
+        pages.delresbutClick();
+        pages.SelectCustomResource(1); // 7
+        boxes.Answer(IDNO);
+        pages.delresbutClick();
+        EXPECT_EQ(s.customResources.size(), 3u);
+        boxes.Answer(IDYES);
+        pages.delresbutClick();
+        EXPECT_EQ(ResourcePlan::Numbers(s.customResources), (std::vector<std::string>{"10", "9"}));
+        EXPECT_EQ(ResourcePlan::Numbers(s.shownResources), (std::vector<std::string>{"10", "5"}));
+        EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{platform::Utf16ToUtf8(msg::ChooseResourceToDraw),
+                                                           platform::Utf16ToUtf8(msg::ResourceAlreadyAdded),
+                                                           platform::Utf16ToUtf8(msg::ChooseResourceToDelete),
+                                                           platform::Utf16ToUtf8(msg::AskDelete),
+                                                           platform::Utf16ToUtf8(msg::AskDelete)}));
+        // Nothing reached the plan yet.
+        std::vector<Trecsource*> uses;
+        r.plan.FindCustomResourceUses(uses, "7");
+        EXPECT_EQ(uses.size(), 1u);
+        if (!ok) continue;
+
+        ASSERT_TRUE(pages.Ok());
+        EXPECT_EQ(r.plan.GetShownResources(), (std::vector<std::string>{"10", "5"}));
+        EXPECT_EQ(r.plan.resources.DrawKind, 1);
+        uses.clear();
+        r.plan.FindCustomResourceUses(uses, "7");
+        EXPECT_TRUE(uses.empty());
+        EXPECT_EQ(r.plan.SelectWorkResources("7").size(), 1u); // the works keep theirs
+        uses.clear();
+        r.plan.FindCustomResourceUses(uses, "10");
+        ASSERT_EQ(uses.size(), 1u);
+        EXPECT_EQ(uses[0]->DrawKind, 1);
+    }
 }
 
 } // namespace
