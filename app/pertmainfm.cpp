@@ -540,8 +540,9 @@ void Tpertmainfm::BuildPalette()
         paletteButtons_[entry.tool] = button;
         const TPaletteTool tool = entry.tool;
         On(button, [this, tool] { PaletteClick(tool); });
-        // Until the edit, delete and other tools land, only selecting and adding are offered.
-        button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add);
+        // Until the other tools land, only selecting, adding, editing and deleting are offered.
+        button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add || tool == TPaletteTool::Edit ||
+                           tool == TPaletteTool::Delete);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }
