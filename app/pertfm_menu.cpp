@@ -1,6 +1,7 @@
 // The pop-up menu of the document window's drawing.
 #include "app/pertfm.h"
 
+#include "commands/add_child_work_cmd.h"
 #include "commands/delete_cmd.h"
 #include "commands/edit_cmd.h"
 #include "file/plan_file.h"
@@ -40,8 +41,8 @@ void Tpertfm::BuildPopupMenu()
         return sub;
     };
     QMenu* m = popupMenu_;
-    // The other editing entries wait for the child-work, copy and paste
-    // commands and the note-row dialog; they are there, disabled.
+    // The copy and paste entries wait for their commands and the note-row
+    // dialog; they are there, disabled.
     QActionGroup* tools = new QActionGroup(m);
     tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     QAction* add = entry(m, "addpopmenu", QStringLiteral("添加"), true);
@@ -61,7 +62,20 @@ void Tpertfm::BuildPopupMenu()
     connect(add, &QAction::triggered, this, [this] {
         if (host_) host_->PressToolButton(kAddKind);
     });
-    entry(m, "AddChildpopm", QStringLiteral("添加子工作"), false);
+    // Adds a child work to the work at the pressed point.
+    connect(entry(m, "AddChildpopm", QStringLiteral("添加子工作"), true), &QAction::triggered, this, [this] {
+        if (!plan_ || plan_->IsResourceView()) return;
+        const TPosition2D p = GetMouseDownPoint();
+        Tedge* work = plan_->WorkAtPoint(p);
+        Tpertgra* holder = work ? plan_->PlanAtPoint(p) : nullptr;
+        if (!holder) return;
+        TAddChildWorkCmd command;
+        command.SetCurPoint(p.x, p.y);
+        const TPertDrawMode mode = MouseContext();
+        const std::int32_t result = command.AddChildWork(plan_.get(), work, holder, mode);
+        if (result == 1) plan_->Refresh(mode);
+        TakeCommandAnswer(result, TSnapshotTime::BeforeRedraw);
+    });
     separator(m, "N1");
     QAction* del = entry(m, "delpopmenu", QStringLiteral("删除"), true);
     del->setCheckable(true);

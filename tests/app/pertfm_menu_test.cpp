@@ -43,7 +43,7 @@ const struct Entry {
 } kEntries[] = {
     {"addpopmenu", u"添加", true, true, true},
     {"editpopmenu", u"编辑", true, true, true},
-    {"AddChildpopm", u"添加子工作", true, true, false},
+    {"AddChildpopm", u"添加子工作", true, true, true},
     {"delpopmenu", u"删除", true, true, true},
     {"CopyPopmenu", u"复制", true, true, false},
     {"inpopmenu", u"粘贴", true, true, false},
