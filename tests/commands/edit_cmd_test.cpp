@@ -140,6 +140,7 @@ TEST_F(EditCmdNetwork, CancelAndEmptySpaceReportNoChange)
 
 TEST(EditGanttCmd, DoubleClickEditsTheRowsWorkInItsPlanOrTheSegmentUnderIt)
 {
+    testsupport::EnsureQtApp();
     gantttest::GanttPlan g;
     g.plan->RebuildGanttRows();
     g.plan->Refresh(TPertDrawMode());
