@@ -1,6 +1,10 @@
 // The pop-up menu of the document window's drawing.
 #include "app/pertfm.h"
 
+#include "commands/add_child_work_cmd.h"
+#include "commands/delete_cmd.h"
+#include "commands/edit_cmd.h"
+#include "file/plan_file.h"
 #include "gantt/gantt.h"
 #include "model/edge.h"
 
@@ -37,23 +41,65 @@ void Tpertfm::BuildPopupMenu()
         return sub;
     };
     QMenu* m = popupMenu_;
-    // The other editing entries wait for the edit, child-work, delete, copy and
-    // paste commands and the note-row dialog; they are there, disabled.
+    // The copy and paste entries wait for their commands and the note-row
+    // dialog; they are there, disabled.
     QActionGroup* tools = new QActionGroup(m);
     tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     QAction* add = entry(m, "addpopmenu", QStringLiteral("添加"), true);
-    for (QAction* a : {add, entry(m, "editpopmenu", QStringLiteral("编辑"), false)}) {
+    QAction* edit = entry(m, "editpopmenu", QStringLiteral("编辑"), true);
+    for (QAction* a : {add, edit}) {
         a->setCheckable(true);
         tools->addAction(a);
     }
+    // Edits the work at the pressed point, whatever the tool.
+    connect(edit, &QAction::triggered, this, [this] {
+        if (!plan_ || plan_->IsResourceView()) return;
+        const TPosition2D p = GetMouseDownPoint();
+        TEditCmd command;
+        command.SetCurPoint(p.x, p.y);
+        TakeCommandAnswer(command.EditWorkAt(plan_.get(), p, MouseContext()), TSnapshotTime::BeforeRedraw);
+    });
     connect(add, &QAction::triggered, this, [this] {
         if (host_) host_->PressToolButton(kAddKind);
     });
-    entry(m, "AddChildpopm", QStringLiteral("添加子工作"), false);
+    // Adds a child work to the work at the pressed point.
+    connect(entry(m, "AddChildpopm", QStringLiteral("添加子工作"), true), &QAction::triggered, this, [this] {
+        if (!plan_ || plan_->IsResourceView()) return;
+        const TPosition2D p = GetMouseDownPoint();
+        Tedge* work = plan_->WorkAtPoint(p);
+        Tpertgra* holder = work ? plan_->PlanAtPoint(p) : nullptr;
+        if (!holder) return;
+        TAddChildWorkCmd command;
+        command.SetCurPoint(p.x, p.y);
+        const TPertDrawMode mode = MouseContext();
+        const std::int32_t result = command.AddChildWork(plan_.get(), work, holder, mode);
+        if (result == 1) plan_->Refresh(mode);
+        TakeCommandAnswer(result, TSnapshotTime::BeforeRedraw);
+    });
     separator(m, "N1");
-    QAction* del = entry(m, "delpopmenu", QStringLiteral("删除"), false);
+    QAction* del = entry(m, "delpopmenu", QStringLiteral("删除"), true);
     del->setCheckable(true);
     tools->addAction(del);
+    // Deletes the work at the pressed point: by the delete routine in the
+    // network views, through the row's delete dialog in the Gantt chart.
+    connect(del, &QAction::triggered, this, [this] {
+        if (!plan_ || plan_->IsResourceView()) return;
+        TPosition2D p = GetMouseDownPoint();
+        TPertDrawMode mode = MouseContext();
+        std::int32_t result = 0;
+        if (plan_->GetViewKind() == 0) {
+            TPertHeader header(plan_.get());
+            if (TDelGanttCmd().ShowDeleteDialog(&header, p)) {
+                plan_->RenumberAndRecalculate();
+                plan_->RecalculateAndRefresh(mode);
+                result = 1;
+            }
+        } else if (Tedge* work = plan_->WorkAtPoint(p)) {
+            result = TDeleteCmd().DeleteWorks(plan_.get(), {work});
+            if (result == 1) plan_->RecalculateAndRefresh(mode);
+        }
+        TakeCommandAnswer(result, TSnapshotTime::BeforeRedraw);
+    });
     entry(m, "CopyPopmenu", QStringLiteral("复制"), false);
     QAction* paste = entry(m, "inpopmenu", QStringLiteral("粘贴"), false);
     paste->setCheckable(true);

@@ -12,6 +12,7 @@
 #include "app/soft_name.h"
 #include "app/splash_form.h"
 #include "app/startup_rules.h"
+#include "commands/add_child_work_cmd.h"
 #include "commands/command_factory.h"
 #include "core/messages.h"
 #include "dialogs/work/custom_info_form.h"
@@ -530,8 +531,9 @@ void Tpertmainfm::BuildPalette()
         paletteButtons_[entry.tool] = button;
         const TPaletteTool tool = entry.tool;
         On(button, [this, tool] { PaletteClick(tool); });
-        // Until the edit, delete and other tools land, only selecting and adding are offered.
-        button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add);
+        // Until the other tools land, only selecting, adding, editing, deleting and child works are offered.
+        button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add || tool == TPaletteTool::Edit ||
+                           tool == TPaletteTool::Delete || tool == TPaletteTool::ChildWork);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }
@@ -631,6 +633,9 @@ void Tpertmainfm::PaletteClick(TPaletteTool tool)
     case TPaletteTool::Add: toolCommand_ = TSetpertCommand::CreateAddCommand(plan); break;
     case TPaletteTool::Delete: toolCommand_ = TSetpertCommand::CreateDeleteCommand(plan); break;
     case TPaletteTool::TimeFloat: toolCommand_ = TSetpertCommand::CreateTimedicCommand(plan); break;
+    case TPaletteTool::ChildWork:
+        if (!plan->IsResourceView()) toolCommand_ = std::make_unique<TAddChildWorkCmd>();
+        break;
     default:
         // The other tools' commands are not in the program yet; their buttons are disabled.
         break;

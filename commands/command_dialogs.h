@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class TDeletefmCtr;
 class TWorktablefmCtr;
 
 class TCommandDialogs {
@@ -13,6 +14,8 @@ public:
     virtual ~TCommandDialogs() = default;
     // The work information dialog of the controller, shown modally; true on OK.
     virtual bool ShowWorkDialog(TWorktablefmCtr& controller) = 0;
+    // The delete dialog; true when it closed with OK (it changed the plan).
+    virtual bool ShowDeleteDialog(TDeletefmCtr& controller) = 0;
 };
 
 // Installs the dialogs (none: every dialog answers Cancel); returns the previous.
@@ -30,11 +33,18 @@ public:
 
     std::function<bool(TWorktablefmCtr&)> WorkDialog;
     int WorkDialogCount = 0;
+    std::function<bool(TDeletefmCtr&)> DeleteDialog;
+    int DeleteDialogCount = 0;
 
     bool ShowWorkDialog(TWorktablefmCtr& controller) override
     {
         ++WorkDialogCount;
         return WorkDialog ? WorkDialog(controller) : false;
+    }
+    bool ShowDeleteDialog(TDeletefmCtr& controller) override
+    {
+        ++DeleteDialogCount;
+        return DeleteDialog ? DeleteDialog(controller) : false;
     }
 
 private:

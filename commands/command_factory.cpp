@@ -1,6 +1,8 @@
 #include "commands/command_factory.h"
 
 #include "commands/add_work_cmd.h"
+#include "commands/delete_cmd.h"
+#include "commands/edit_cmd.h"
 #include "commands/select_cmd.h"
 #include "plan/pertgra.h"
 
@@ -30,4 +32,14 @@ std::unique_ptr<CPertCommand> TSetpertCommand::CreateSelectCommand(const Tpertgr
 std::unique_ptr<CPertCommand> TSetpertCommand::CreateAddCommand(const Tpertgra* plan)
 {
     return CreateForView<TAddWorkCmd, TAddWorkGanttCmd>(plan);
+}
+
+std::unique_ptr<CPertCommand> TSetpertCommand::CreateEditCommand(const Tpertgra* plan)
+{
+    return CreateForView<TEditCmd, TEditGanttCmd>(plan);
+}
+
+std::unique_ptr<CPertCommand> TSetpertCommand::CreateDeleteCommand(const Tpertgra* plan)
+{
+    return CreateForView<TDeleteCmd, TDelGanttCmd>(plan);
 }

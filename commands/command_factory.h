@@ -14,10 +14,11 @@ public:
     static std::unique_ptr<CPertCommand> CreateSelectCommand(const Tpertgra* plan);
     // The add tool: draws works with the mouse and adds them through the work dialog.
     static std::unique_ptr<CPertCommand> CreateAddCommand(const Tpertgra* plan);
-    // Until the edit, delete and float tools have commands of their own, each
-    // of them selects as the select tool does.
-    static std::unique_ptr<CPertCommand> CreateEditCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
-    static std::unique_ptr<CPertCommand> CreateDeleteCommand(const Tpertgra* plan) { return CreateSelectCommand(plan); }
+    // The edit tool: selects as the select tool does and edits the double-clicked work.
+    static std::unique_ptr<CPertCommand> CreateEditCommand(const Tpertgra* plan);
+    // The delete tool: deletes the double-clicked work or the works of a rubber band.
+    static std::unique_ptr<CPertCommand> CreateDeleteCommand(const Tpertgra* plan);
+    // Until the float tool has a command of its own, it selects as the select tool does.
     static std::unique_ptr<CPertCommand> CreateTimedicCommand(const Tpertgra* plan)
     {
         return CreateSelectCommand(plan);

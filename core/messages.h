@@ -154,3 +154,8 @@ namespace msg {
 inline constexpr char16_t CannotReadDatabase[] = u"不能读取该数据库！";
 inline constexpr char16_t BudgetReadDone[] = u"数据读入完成！";
 } // namespace msg
+
+// The child-work tool.
+namespace msg {
+inline constexpr char16_t CannotAddChildWork[] = u"该工作不能添加子工作!";
+} // namespace msg

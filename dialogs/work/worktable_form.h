@@ -126,4 +126,6 @@ private:
 class TFormCommandDialogs : public TCommandDialogs {
 public:
     bool ShowWorkDialog(TWorktablefmCtr& controller) override;
+    // Defined in dialogs/work/delete_form.cpp.
+    bool ShowDeleteDialog(TDeletefmCtr& controller) override;
 };

@@ -42,9 +42,9 @@ const struct Entry {
     bool network, gantt, enabled;
 } kEntries[] = {
     {"addpopmenu", u"添加", true, true, true},
-    {"editpopmenu", u"编辑", true, true, false},
-    {"AddChildpopm", u"添加子工作", true, true, false},
-    {"delpopmenu", u"删除", true, true, false},
+    {"editpopmenu", u"编辑", true, true, true},
+    {"AddChildpopm", u"添加子工作", true, true, true},
+    {"delpopmenu", u"删除", true, true, true},
     {"CopyPopmenu", u"复制", true, true, false},
     {"inpopmenu", u"粘贴", true, true, false},
     {"khpopmenu", u"空行", true, false, true},

@@ -332,21 +332,20 @@ TEST(SelectCmd, KindsAndFactory)
     EXPECT_EQ(TSelectGanttCmd().GetKind(), 35);
     EXPECT_EQ(TSetpertCommand::CreateEditCommand(nullptr), nullptr);
     EXPECT_EQ(TSetpertCommand::CreateAddCommand(nullptr), nullptr);
+    // Per view kind, the kinds the factory makes (-1: none).
     const struct {
         int viewKind;
-        int commandKind; // -1: none
-        int addKind;
-    } cases[] = {{0, 35, 36}, {1, 22, 23}, {2, 22, 23}, {3, -1, -1}};
+        int select, edit, del, timedic, add;
+    } cases[] = {{0, 35, 37, 38, 35, 36}, {1, 22, 24, 25, 22, 23}, {2, 22, 24, 25, 22, 23}, {3, -1, -1, -1, -1, -1}};
+    auto kind = [](const std::unique_ptr<CPertCommand>& cmd) { return cmd ? cmd->GetKind() : -1; };
     for (const auto& c : cases) {
         Tpertgra plan;
         plan.SetViewKind(c.viewKind);
-        for (auto make : {TSetpertCommand::CreateSelectCommand, TSetpertCommand::CreateEditCommand,
-                          TSetpertCommand::CreateDeleteCommand, TSetpertCommand::CreateTimedicCommand}) {
-            std::unique_ptr<CPertCommand> cmd = make(&plan);
-            EXPECT_EQ(cmd ? cmd->GetKind() : -1, c.commandKind) << "view kind " << c.viewKind;
-        }
-        std::unique_ptr<CPertCommand> add = TSetpertCommand::CreateAddCommand(&plan);
-        EXPECT_EQ(add ? add->GetKind() : -1, c.addKind) << "view kind " << c.viewKind;
+        EXPECT_EQ(kind(TSetpertCommand::CreateSelectCommand(&plan)), c.select) << "view kind " << c.viewKind;
+        EXPECT_EQ(kind(TSetpertCommand::CreateEditCommand(&plan)), c.edit) << "view kind " << c.viewKind;
+        EXPECT_EQ(kind(TSetpertCommand::CreateDeleteCommand(&plan)), c.del) << "view kind " << c.viewKind;
+        EXPECT_EQ(kind(TSetpertCommand::CreateTimedicCommand(&plan)), c.timedic) << "view kind " << c.viewKind;
+        EXPECT_EQ(kind(TSetpertCommand::CreateAddCommand(&plan)), c.add) << "view kind " << c.viewKind;
     }
 }
 

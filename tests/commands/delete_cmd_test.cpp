@@ -1,0 +1,223 @@
+// The delete tool and the delete dialog's rules: one work through the dialog,
+// several after the question, the Gantt outline repaired after a child plan's
+// work goes (its parent follows, an emptied child plan is dropped), and the
+// answers that tell the window whether to record an undo step.
+#include "commands/command_dialogs.h"
+#include "commands/command_factory.h"
+#include "commands/delete_cmd.h"
+#include "core/messages.h"
+#include "dialogs/work/delete_ctr.h"
+#include "file/plan_file.h"
+#include "model/work_kinds.h"
+#include "platform/messagebox.h"
+#include "platform/text.h"
+#include "tests/gantt/gantt_fixture.h"
+#include "tests/plan/plan_builder.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Holds(const Tpertgra& plan, const Tedge* work)
+{
+    const std::vector<Tedge*> works = plan.GetWorksByStart();
+    return std::find(works.begin(), works.end(), work) != works.end();
+}
+
+// 0 -> 1 -> 2 -> 3 in the time-scaled network, numbered 1, 2, 3.
+struct Chain {
+    Tpertgra plan;
+    Tedge* w[3] = {};
+    Chain()
+    {
+        testsupport::EnsureQtApp();
+        PlanBuilder b(plan);
+        b.Calendar();
+        plan.SetViewKind(1);
+        b.Nodes(4);
+        w[0] = b.Named(b.Work(0, 1, 3.0), "A");
+        w[1] = b.Named(b.Work(1, 2, 4.0), "B");
+        w[2] = b.Named(b.Work(2, 3, 2.0), "C");
+        for (int i = 0; i < 3; ++i) w[i]->SetWorkNumber(i + 1);
+        plan.RenumberAndRecalculate();
+        plan.Refresh(TPertDrawMode());
+    }
+};
+
+class DeleteNetwork : public ::testing::Test {
+protected:
+    TPosition2D Middle(const Tedge* work) const
+    {
+        return (work->GetStartNode()->GetPosition() + work->GetEndNode()->GetPosition()) * 0.5;
+    }
+    std::int32_t DoubleClickAt(const TPosition2D& p)
+    {
+        del->SetCurPoint(p.x, p.y);
+        return del->DblClick(&plan, TPertDrawMode());
+    }
+
+    Chain chain;
+    Tpertgra& plan = chain.plan;
+    Tedge* const* w = chain.w;
+    std::unique_ptr<CPertCommand> del = TSetpertCommand::CreateDeleteCommand(&plan);
+    TScriptedCommandDialogs dialogs;
+};
+
+TEST_F(DeleteNetwork, DoubleClickOpensTheDialogForTheWork)
+{
+    ASSERT_EQ(del->GetKind(), 25);
+    UnicodeString caption;
+    for (const bool ok : {false, true}) {
+        dialogs.DeleteDialog = [&caption, ok](TDeletefmCtr& ctr) {
+            caption = ctr.GetWorkCaption();
+            return ok && ctr.Ok();
+        };
+        EXPECT_EQ(DoubleClickAt(Middle(w[1])), ok ? 1 : 0);
+        EXPECT_EQ(caption, u"B");
+        EXPECT_EQ(Holds(plan, w[1]), !ok);
+    }
+    // Away from every work: no dialog, no change.
+    dialogs.DeleteDialogCount = 0;
+    EXPECT_EQ(DoubleClickAt(Middle(w[0]) + TPosition2D(0, 6 * plan.GetRowHeight())), 0);
+    EXPECT_EQ(dialogs.DeleteDialogCount, 0);
+}
+
+TEST_F(DeleteNetwork, SeveralWorksAfterTheQuestionKeepTheOtherNumbers)
+{
+    for (const int answer : {IDNO, IDYES}) {
+        TScriptedMessageBoxes boxes;
+        boxes.Answer(answer);
+        plan.SelectWorksInRect(Middle(w[0]), Middle(w[0]));
+        TDeleteCmd command;
+        EXPECT_EQ(command.DeleteWorks(&plan, {w[0], w[1]}), answer == IDYES ? 1 : 0);
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Messages()[0].Text, msg::AskDelete);
+        EXPECT_EQ(boxes.Messages()[0].Caption, msg::CaptionWarning);
+        EXPECT_EQ(boxes.Messages()[0].Flags, MB_YESNO | MB_ICONQUESTION);
+        EXPECT_TRUE(plan.GetSelectedWorks().empty());
+        EXPECT_EQ(Holds(plan, w[0]), answer == IDNO);
+    }
+    EXPECT_EQ(dialogs.DeleteDialogCount, 0);
+    EXPECT_EQ(w[2]->GetWorkNumber(), 3);
+}
+
+TEST_F(DeleteNetwork, ReleaseOfAnotherButtonChangesNothing)
+{
+    const TPosition2D from = Middle(w[0]) + TPosition2D(-40, -30);
+    const TPosition2D to = Middle(w[2]) + TPosition2D(40, 30);
+    del->MouseDown(&plan, kMouseLeft, from, TPertDrawMode());
+    del->MouseMove(&plan, kMouseLeft, to, TPertDrawMode());
+    TScriptedMessageBoxes boxes;
+    EXPECT_EQ(del->MouseUp(&plan, kMouseRight, to, TPertDrawMode()), 0);
+    EXPECT_TRUE(boxes.Messages().empty());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Holds(plan, w[i]));
+}
+
+TEST(DeleteDialog, NetworkChoicesAndHonestResults)
+{
+    // Milestone links are not cut in a network view; no box changes nothing.
+    const struct {
+        const char* what;
+        bool work, successors, predecessors, milestone;
+        bool changed;
+    } cases[] = {
+        {"no box", false, false, false, false, false},
+        {"milestone links", false, true, true, true, false},
+        {"successor links", false, true, false, false, true},
+        {"the work", true, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        Chain chain;
+        Tpertgra& plan = chain.plan;
+        if (c.milestone) chain.w[1]->GetWorkdata()->SetType(workkind::Milestone);
+        plan.SetModified(false);
+        TDeletefmCtr ctr(&plan, chain.w[1]);
+        ctr.DeleteWorkChecked = c.work;
+        ctr.CutSuccessorsChecked = c.successors;
+        ctr.CutPredecessorsChecked = c.predecessors;
+        const int nodes = plan.GetNodeCount();
+        EXPECT_EQ(ctr.Ok(), c.changed) << c.what;
+        EXPECT_EQ(plan.IsModified(), c.changed) << c.what;
+        if (!c.work) {
+            EXPECT_EQ(plan.GetNodeCount(), nodes + (c.changed ? 1 : 0)) << c.what;
+        }
+        EXPECT_EQ(Holds(plan, chain.w[1]), !c.work) << c.what;
+    }
+}
+
+TEST(DeleteDialogRules, PressesExcludeDeletingAndCutting)
+{
+    TDeletefmCtr ctr(static_cast<Tpertgra*>(nullptr), nullptr);
+    EXPECT_TRUE(ctr.DeleteWorkChecked);
+    EXPECT_FALSE(ctr.CutSuccessorsChecked || ctr.CutPredecessorsChecked);
+    EXPECT_EQ(ctr.GetWorkCaption(), u"工作名称");
+    ctr.PressLinkBox();
+    EXPECT_FALSE(ctr.DeleteWorkChecked);
+    ctr.CutSuccessorsChecked = ctr.CutPredecessorsChecked = true;
+    ctr.DeleteWorkChecked = true;
+    ctr.PressWorkBox();
+    EXPECT_FALSE(ctr.CutSuccessorsChecked || ctr.CutPredecessorsChecked);
+    EXPECT_FALSE(ctr.Ok()) << "without a plan and a work nothing changes";
+}
+
+class DeleteGantt : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::EnsureQtApp();
+        g.plan->RebuildGanttRows();
+        header = std::make_unique<TPertHeader>(g.plan.get());
+    }
+    gantttest::GanttPlan g;
+    std::unique_ptr<TPertHeader> header;
+    TScriptedCommandDialogs dialogs;
+};
+
+TEST_F(DeleteGantt, AChildWorkGoesAndTheParentFollowsItsChildPlan)
+{
+    Tpertgra* child = g.c->GetSubNetwork();
+    TDelGanttCmd().DeleteRowWork(header.get(), g.Rows().IndexOfWork(g.c2), nullptr);
+    ASSERT_EQ(g.c->GetSubNetwork(), child);
+    EXPECT_FALSE(Holds(*child, g.c2));
+    EXPECT_DOUBLE_EQ(g.c->GetDuration(), child->GetProjectEnd(false));
+    EXPECT_DOUBLE_EQ(g.c->GetDuration(), 1.0);
+    // The last work of the child plan takes the child plan with it.
+    TDelGanttCmd().DeleteRowWork(header.get(), g.Rows().IndexOfWork(g.c1), nullptr);
+    EXPECT_EQ(g.c->GetSubNetwork(), nullptr);
+    EXPECT_TRUE(Holds(*g.plan, g.c));
+}
+
+TEST_F(DeleteGantt, SeveralRowsTakeTheirSegmentsAndSubTrees)
+{
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES);
+    // The selection of a split work's row gives the work and its later segment.
+    TDeleteCmd command;
+    EXPECT_EQ(command.DeleteWorks(g.plan.get(), {g.c, g.d, g.d2}), 1);
+    EXPECT_EQ(boxes.Messages().size(), 1u);
+    for (const Tedge* gone : {g.c, g.d, g.d2}) EXPECT_FALSE(Holds(*g.plan, gone));
+    EXPECT_TRUE(Holds(*g.plan, g.a));
+    EXPECT_TRUE(Holds(*g.plan, g.b));
+}
+
+TEST_F(DeleteGantt, CuttingLinksOfAChildWorkHappensInTheChildPlan)
+{
+    Tpertgra* child = g.c->GetSubNetwork();
+    const int childNodes = child->GetNodeCount();
+    const int nodes = g.plan->GetNodeCount();
+    TDeletefmCtr ctr(header.get(), g.c1, g.Rows().IndexOfWork(g.c1));
+    ctr.DeleteWorkChecked = false;
+    ctr.CutSuccessorsChecked = true;
+    EXPECT_TRUE(ctr.Ok());
+    EXPECT_EQ(child->GetNodeCount(), childNodes + 1);
+    EXPECT_EQ(g.plan->GetNodeCount(), nodes);
+    EXPECT_TRUE(Holds(*child, g.c1));
+}
+
+} // namespace
