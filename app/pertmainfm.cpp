@@ -12,10 +12,13 @@
 #include "app/soft_name.h"
 #include "app/splash_form.h"
 #include "app/startup_rules.h"
+#include "commands/blank_row_cmd.h"
 #include "commands/command_factory.h"
+#include "commands/group_cmd.h"
 #include "core/messages.h"
 #include "dialogs/work/custom_info_form.h"
 #include "dialogs/work/resource_edit_form.h"
+#include "dialogs/work/sort_form.h"
 #include "dialogs/work/work_names_form.h"
 #include "file/plan_file.h"
 #include "plan/pertgra.h"
@@ -479,13 +482,13 @@ void Tpertmainfm::BuildToolBars()
     connect(Cobpert, &QComboBox::activated, this,
             Guarded([this](int index) { controller_.SelectNetworkKind(*this, index); }));
 
-    // The Gantt panel: outline moves and sorting wait for their commands.
+    // The Gantt panel: outline moves wait for their commands.
     static const TButtonEntry kGantt[] = {
         {&M::btnMoveup, "btnMoveup", u"上移", nullptr, nullptr, nullptr, kLater},
         {&M::btnMoveDown, "btnMoveDown", u"下移", nullptr, nullptr, nullptr, kLater},
         {&M::btnUplevel, "btnUplevel", u"升级", nullptr, nullptr, nullptr, kLater},
         {&M::btnDownlevel, "btnDownlevel", u"降级", nullptr, nullptr, nullptr, kLater},
-        {&M::paixubut, "paixubut", u"排序", nullptr, nullptr, nullptr, kLater},
+        {&M::paixubut, "paixubut", u"排序", nullptr, nullptr, [](M& m) { m.controller_.SortWorks(m); }, kReady},
     };
     pnlGantt = NewPanel(coolbrViews_, "pnlGantt");
     AddButtons(pnlGantt, kGantt);
@@ -540,8 +543,9 @@ void Tpertmainfm::BuildPalette()
         paletteButtons_[entry.tool] = button;
         const TPaletteTool tool = entry.tool;
         On(button, [this, tool] { PaletteClick(tool); });
-        // Until the edit, delete and other tools land, only selecting and adding are offered.
-        button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add);
+        // Until the edit, delete and other tools land, only the tools with a command are offered.
+        button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add ||
+                           tool == TPaletteTool::BlankRow || tool == TPaletteTool::Group);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }
@@ -641,6 +645,8 @@ void Tpertmainfm::PaletteClick(TPaletteTool tool)
     case TPaletteTool::Add: toolCommand_ = TSetpertCommand::CreateAddCommand(plan); break;
     case TPaletteTool::Delete: toolCommand_ = TSetpertCommand::CreateDeleteCommand(plan); break;
     case TPaletteTool::TimeFloat: toolCommand_ = TSetpertCommand::CreateTimedicCommand(plan); break;
+    case TPaletteTool::BlankRow: toolCommand_ = std::make_unique<Ckonghang>(); break;
+    case TPaletteTool::Group: toolCommand_ = std::make_unique<TFenLeiCmd>(); break;
     default:
         // The other tools' commands are not in the program yet; their buttons are disabled.
         break;
@@ -714,6 +720,12 @@ void Tpertmainfm::RunResourceEditor(Tpertgra& plan)
 void Tpertmainfm::RunCustomInfoDialog(Tpertgra& plan)
 {
     TfmCusworkinf dialog(&plan, this);
+    dialog.exec();
+}
+
+void Tpertmainfm::RunSortDialog(Tpertgra& plan)
+{
+    Tpaixufm dialog(&plan);
     dialog.exec();
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class Tpertgra;
 class TWorktablefmCtr;
 
 class TCommandDialogs {
@@ -13,6 +14,8 @@ public:
     virtual ~TCommandDialogs() = default;
     // The work information dialog of the controller, shown modally; true on OK.
     virtual bool ShowWorkDialog(TWorktablefmCtr& controller) = 0;
+    // The grouping dialog for the plan's selected works; true on OK.
+    virtual bool ShowGroupDialog(Tpertgra& /*plan*/) { return false; }
 };
 
 // Installs the dialogs (none: every dialog answers Cancel); returns the previous.
@@ -30,11 +33,18 @@ public:
 
     std::function<bool(TWorktablefmCtr&)> WorkDialog;
     int WorkDialogCount = 0;
+    std::function<bool(Tpertgra&)> GroupDialog;
+    int GroupDialogCount = 0;
 
     bool ShowWorkDialog(TWorktablefmCtr& controller) override
     {
         ++WorkDialogCount;
         return WorkDialog ? WorkDialog(controller) : false;
+    }
+    bool ShowGroupDialog(Tpertgra& plan) override
+    {
+        ++GroupDialogCount;
+        return GroupDialog ? GroupDialog(plan) : false;
     }
 
 private:

@@ -150,3 +150,8 @@ namespace msg {
 inline constexpr char16_t CannotReadDatabase[] = u"不能读取该数据库！";
 inline constexpr char16_t BudgetReadDone[] = u"数据读入完成！";
 } // namespace msg
+
+// Grouping works.
+namespace msg {
+inline constexpr char16_t NoSelectedWorks[] = u"没有发现选择的工作！";
+} // namespace msg

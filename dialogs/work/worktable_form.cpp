@@ -4,6 +4,7 @@
 #include "dialogs/work/auto_search_edit_form.h"
 #include "dialogs/work/custom_info_form.h"
 #include "dialogs/work/font_set_form.h"
+#include "dialogs/work/work_group_form.h"
 #include "dialogs/work/work_res_grid_form.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
@@ -570,3 +571,5 @@ bool TFormCommandDialogs::ShowWorkDialog(TWorktablefmCtr& controller)
     preferences.WriteWorktablePage(form.GetClosingPage());
     return ok;
 }
+
+bool TFormCommandDialogs::ShowGroupDialog(Tpertgra& plan) { return RunGroupDialog(plan); }

@@ -121,4 +121,5 @@ private:
 class TFormCommandDialogs : public TCommandDialogs {
 public:
     bool ShowWorkDialog(TWorktablefmCtr& controller) override;
+    bool ShowGroupDialog(Tpertgra& plan) override;
 };
