@@ -14,6 +14,7 @@
 #include "app/startup_rules.h"
 #include "commands/blank_row_cmd.h"
 #include "commands/command_factory.h"
+#include "commands/flow_line_cmd.h"
 #include "commands/group_cmd.h"
 #include "core/messages.h"
 #include "dialogs/work/custom_info_form.h"
@@ -545,7 +546,8 @@ void Tpertmainfm::BuildPalette()
         On(button, [this, tool] { PaletteClick(tool); });
         // Until the edit, delete and other tools land, only the tools with a command are offered.
         button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add ||
-                           tool == TPaletteTool::BlankRow || tool == TPaletteTool::Group);
+                           tool == TPaletteTool::BlankRow || tool == TPaletteTool::Group ||
+                           tool == TPaletteTool::FlowLine);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }
@@ -647,6 +649,7 @@ void Tpertmainfm::PaletteClick(TPaletteTool tool)
     case TPaletteTool::TimeFloat: toolCommand_ = TSetpertCommand::CreateTimedicCommand(plan); break;
     case TPaletteTool::BlankRow: toolCommand_ = std::make_unique<Ckonghang>(); break;
     case TPaletteTool::Group: toolCommand_ = std::make_unique<TFenLeiCmd>(); break;
+    case TPaletteTool::FlowLine: toolCommand_ = std::make_unique<Cliushui>(); break;
     default:
         // The other tools' commands are not in the program yet; their buttons are disabled.
         break;

@@ -16,6 +16,8 @@ public:
     virtual bool ShowWorkDialog(TWorktablefmCtr& controller) = 0;
     // The grouping dialog for the plan's selected works; true on OK.
     virtual bool ShowGroupDialog(Tpertgra& /*plan*/) { return false; }
+    // The flow-line dialog for the plan's selected chain; true on OK.
+    virtual bool ShowFlowLineDialog(Tpertgra& /*plan*/) { return false; }
 };
 
 // Installs the dialogs (none: every dialog answers Cancel); returns the previous.
@@ -35,6 +37,8 @@ public:
     int WorkDialogCount = 0;
     std::function<bool(Tpertgra&)> GroupDialog;
     int GroupDialogCount = 0;
+    std::function<bool(Tpertgra&)> FlowLineDialog;
+    int FlowLineDialogCount = 0;
 
     bool ShowWorkDialog(TWorktablefmCtr& controller) override
     {
@@ -45,6 +49,11 @@ public:
     {
         ++GroupDialogCount;
         return GroupDialog ? GroupDialog(plan) : false;
+    }
+    bool ShowFlowLineDialog(Tpertgra& plan) override
+    {
+        ++FlowLineDialogCount;
+        return FlowLineDialog ? FlowLineDialog(plan) : false;
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "app/preferences.h"
 #include "dialogs/work/auto_search_edit_form.h"
 #include "dialogs/work/custom_info_form.h"
+#include "dialogs/work/flow_line_form.h"
 #include "dialogs/work/font_set_form.h"
 #include "dialogs/work/work_group_form.h"
 #include "dialogs/work/work_res_grid_form.h"
@@ -573,3 +574,9 @@ bool TFormCommandDialogs::ShowWorkDialog(TWorktablefmCtr& controller)
 }
 
 bool TFormCommandDialogs::ShowGroupDialog(Tpertgra& plan) { return RunGroupDialog(plan); }
+
+bool TFormCommandDialogs::ShowFlowLineDialog(Tpertgra& plan)
+{
+    Tliushuisetfm dialog(&plan, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -122,4 +122,5 @@ class TFormCommandDialogs : public TCommandDialogs {
 public:
     bool ShowWorkDialog(TWorktablefmCtr& controller) override;
     bool ShowGroupDialog(Tpertgra& plan) override;
+    bool ShowFlowLineDialog(Tpertgra& plan) override;
 };

@@ -1,8 +1,10 @@
 // The group tool offers the grouping dialog once per gesture for the selected
 // works: after a rubber band in the time-scaled network, after a release in
 // the logical network, or on a double-click; a plain click or an empty
-// selection offers nothing.
+// selection offers nothing. The flow-line tool offers its dialog after a
+// rubber band over one plain chain.
 #include "commands/command_dialogs.h"
+#include "commands/flow_line_cmd.h"
 #include "commands/group_cmd.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -129,5 +131,41 @@ TEST(GroupTool, OffersTheDialogOncePerGesture)
         } else {
             EXPECT_TRUE(boxes.Messages().empty()) << c.name;
         }
+    }
+}
+
+TEST(FlowLineTool, OffersTheDialogForAChain)
+{
+    const struct {
+        const char* name;
+        bool click;
+        bool branch;
+        bool answer;
+        int dialogs;
+        std::int32_t result;
+        const char* message;
+    } cases[] = {
+        {"a band over the chain, OK", false, false, true, 1, 1, nullptr},
+        {"a band over the chain, Cancel", false, false, false, 1, 0, nullptr},
+        {"a click", true, false, true, 0, 0, nullptr},
+        {"a band over a branch", false, true, true, 0, 0, "不能生成流水！"},
+    };
+    for (const auto& c : cases) {
+        ChainPlan p(1);
+        if (c.branch) p.b.Work(0, 2, 1.0);
+        p.plan.RenumberAndRecalculate();
+        p.plan.Refresh(TPertDrawMode());
+        TScriptedCommandDialogs dialogs;
+        dialogs.FlowLineDialog = [&](Tpertgra&) { return c.answer; };
+        TScriptedMessageBoxes boxes;
+        Cliushui cmd;
+        EXPECT_EQ(cmd.GetKind(), 30);
+        const TPosition2D end = c.click ? p.TopLeft() : p.BottomRight();
+        cmd.MouseDown(&p.plan, L, p.TopLeft(), TPertDrawMode());
+        cmd.MouseMove(&p.plan, L, end, TPertDrawMode());
+        EXPECT_EQ(cmd.MouseUp(&p.plan, L, end, TPertDrawMode()), c.result) << c.name;
+        EXPECT_EQ(dialogs.FlowLineDialogCount, c.dialogs) << c.name;
+        EXPECT_EQ(boxes.Texts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+            << c.name;
     }
 }
