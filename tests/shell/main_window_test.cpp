@@ -155,12 +155,14 @@ TEST_F(MainWindow, EntriesOfLaterCommandsAreDisabled)
 {
     std::set<QString> disabled;
     for (const QString& name : main->DisabledEntries()) disabled.insert(name);
-    const std::set<QString> expected = {"资源计划", "资源图设置", "编辑", "删除", "时差", "交换", "替换",
-                                        "分段",     "流水",       "分组", "资源", "标注", "空行", "子工作",
-                                        "上移",     "下移",       "升级", "降级", "排序"};
+    // The Gantt panel, "排序" in it, waits for a Gantt document.
+    const std::set<QString> expected = {"资源计划", "资源图设置", "编辑",   "删除", "时差", "交换", "替换", "分段",
+                                        "资源",     "标注",       "子工作", "上移", "下移", "升级", "降级", "排序"};
     EXPECT_EQ(disabled, expected);
     EXPECT_TRUE(main->PaletteButton(TPaletteTool::Select)->isEnabled());
     EXPECT_TRUE(main->PaletteButton(TPaletteTool::Add)->isEnabled());
+    for (TPaletteTool tool : {TPaletteTool::BlankRow, TPaletteTool::Group, TPaletteTool::FlowLine})
+        EXPECT_TRUE(main->PaletteButton(tool)->isEnabled());
 }
 
 // "常用工作名称" shows the user's own names of the work-name dictionary beside the program.
