@@ -379,6 +379,14 @@ void TPertMainfmCtr::EditCustomInfo(TMainWindowSide& main)
     window->RecomputeAndRedraw();
 }
 
+void TPertMainfmCtr::SortWorks(TMainWindowSide& main)
+{
+    TDocumentSide* window = main.GetActiveDocument();
+    if (!HasPlan(window)) return;
+    main.RunSortDialog(*window->GetPlan());
+    window->RecomputeAndRedraw();
+}
+
 // ---- zoom, rulers, rows ----
 
 void TPertMainfmCtr::ZoomOutButton(TMainWindowSide& main)

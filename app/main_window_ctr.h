@@ -119,6 +119,8 @@ public:
     virtual void RunResourceEditor(Tpertgra& plan) = 0;
     // The custom information titles dialog on the plan, shown modally.
     virtual void RunCustomInfoDialog(Tpertgra& plan) = 0;
+    // The sort dialog on the plan, shown modally.
+    virtual void RunSortDialog(Tpertgra& plan) = 0;
     // The recent files in the File menu become the entries, most recent first.
     virtual void ShowRecentFiles(const std::deque<UnicodeString>& entries) = 0;
     // Empties every panel of the status bar.
@@ -176,6 +178,9 @@ public:
     // it changed the plan; an error raised inside the form is shown first.
     void EditResources(TMainWindowSide& main);
     void EditCustomInfo(TMainWindowSide& main);
+    // "排序" on the active plan; the window refreshes afterwards whatever the
+    // dialog's result, since a grouping step inside may have changed the plan.
+    void SortWorks(TMainWindowSide& main);
 
     // ---- zoom, rulers, rows ----
     void ZoomOutButton(TMainWindowSide& main);

@@ -13,10 +13,14 @@
 #include "app/splash_form.h"
 #include "app/startup_rules.h"
 #include "commands/add_child_work_cmd.h"
+#include "commands/blank_row_cmd.h"
 #include "commands/command_factory.h"
+#include "commands/flow_line_cmd.h"
+#include "commands/group_cmd.h"
 #include "core/messages.h"
 #include "dialogs/work/custom_info_form.h"
 #include "dialogs/work/resource_edit_form.h"
+#include "dialogs/work/sort_form.h"
 #include "dialogs/work/work_names_form.h"
 #include "file/plan_file.h"
 #include "plan/pertgra.h"
@@ -470,13 +474,13 @@ void Tpertmainfm::BuildToolBars()
     connect(Cobpert, &QComboBox::activated, this,
             Guarded([this](int index) { controller_.SelectNetworkKind(*this, index); }));
 
-    // The Gantt panel: outline moves and sorting wait for their commands.
+    // The Gantt panel: outline moves wait for their commands.
     static const TButtonEntry kGantt[] = {
         {&M::btnMoveup, "btnMoveup", u"上移", nullptr, nullptr, nullptr, kLater},
         {&M::btnMoveDown, "btnMoveDown", u"下移", nullptr, nullptr, nullptr, kLater},
         {&M::btnUplevel, "btnUplevel", u"升级", nullptr, nullptr, nullptr, kLater},
         {&M::btnDownlevel, "btnDownlevel", u"降级", nullptr, nullptr, nullptr, kLater},
-        {&M::paixubut, "paixubut", u"排序", nullptr, nullptr, nullptr, kLater},
+        {&M::paixubut, "paixubut", u"排序", nullptr, nullptr, [](M& m) { m.controller_.SortWorks(m); }, kReady},
     };
     pnlGantt = NewPanel(coolbrViews_, "pnlGantt");
     AddButtons(pnlGantt, kGantt);
@@ -531,9 +535,11 @@ void Tpertmainfm::BuildPalette()
         paletteButtons_[entry.tool] = button;
         const TPaletteTool tool = entry.tool;
         On(button, [this, tool] { PaletteClick(tool); });
-        // Until the other tools land, only selecting, adding, editing, deleting and child works are offered.
+        // Until the other tools land, only the tools with a command are offered.
         button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add || tool == TPaletteTool::Edit ||
-                           tool == TPaletteTool::Delete || tool == TPaletteTool::ChildWork);
+                           tool == TPaletteTool::Delete || tool == TPaletteTool::ChildWork ||
+                           tool == TPaletteTool::BlankRow || tool == TPaletteTool::Group ||
+                           tool == TPaletteTool::FlowLine);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }
@@ -636,6 +642,9 @@ void Tpertmainfm::PaletteClick(TPaletteTool tool)
     case TPaletteTool::ChildWork:
         if (!plan->IsResourceView()) toolCommand_ = std::make_unique<TAddChildWorkCmd>();
         break;
+    case TPaletteTool::BlankRow: toolCommand_ = std::make_unique<Ckonghang>(); break;
+    case TPaletteTool::Group: toolCommand_ = std::make_unique<TFenLeiCmd>(); break;
+    case TPaletteTool::FlowLine: toolCommand_ = std::make_unique<Cliushui>(); break;
     default:
         // The other tools' commands are not in the program yet; their buttons are disabled.
         break;
@@ -709,6 +718,12 @@ void Tpertmainfm::RunResourceEditor(Tpertgra& plan)
 void Tpertmainfm::RunCustomInfoDialog(Tpertgra& plan)
 {
     TfmCusworkinf dialog(&plan, this);
+    dialog.exec();
+}
+
+void Tpertmainfm::RunSortDialog(Tpertgra& plan)
+{
+    Tpaixufm dialog(&plan);
     dialog.exec();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 class TDeletefmCtr;
+class Tpertgra;
 class TWorktablefmCtr;
 
 class TCommandDialogs {
@@ -16,6 +17,10 @@ public:
     virtual bool ShowWorkDialog(TWorktablefmCtr& controller) = 0;
     // The delete dialog; true when it closed with OK (it changed the plan).
     virtual bool ShowDeleteDialog(TDeletefmCtr& controller) = 0;
+    // The grouping dialog for the plan's selected works; true on OK.
+    virtual bool ShowGroupDialog(Tpertgra& plan) = 0;
+    // The flow-line dialog for the plan's selected chain; true on OK.
+    virtual bool ShowFlowLineDialog(Tpertgra& plan) = 0;
 };
 
 // Installs the dialogs (none: every dialog answers Cancel); returns the previous.
@@ -35,6 +40,10 @@ public:
     int WorkDialogCount = 0;
     std::function<bool(TDeletefmCtr&)> DeleteDialog;
     int DeleteDialogCount = 0;
+    std::function<bool(Tpertgra&)> GroupDialog;
+    int GroupDialogCount = 0;
+    std::function<bool(Tpertgra&)> FlowLineDialog;
+    int FlowLineDialogCount = 0;
 
     bool ShowWorkDialog(TWorktablefmCtr& controller) override
     {
@@ -45,6 +54,16 @@ public:
     {
         ++DeleteDialogCount;
         return DeleteDialog ? DeleteDialog(controller) : false;
+    }
+    bool ShowGroupDialog(Tpertgra& plan) override
+    {
+        ++GroupDialogCount;
+        return GroupDialog ? GroupDialog(plan) : false;
+    }
+    bool ShowFlowLineDialog(Tpertgra& plan) override
+    {
+        ++FlowLineDialogCount;
+        return FlowLineDialog ? FlowLineDialog(plan) : false;
     }
 
 private:

@@ -159,3 +159,14 @@ inline constexpr char16_t BudgetReadDone[] = u"数据读入完成！";
 namespace msg {
 inline constexpr char16_t CannotAddChildWork[] = u"该工作不能添加子工作!";
 } // namespace msg
+
+// Grouping works.
+namespace msg {
+inline constexpr char16_t NoSelectedWorks[] = u"没有发现选择的工作！";
+} // namespace msg
+
+// Flow lines.
+namespace msg {
+inline constexpr char16_t CannotMakeFlowLine[] = u"不能生成流水！";
+inline constexpr char16_t EnterPositiveInteger[] = u"请输入正整数！";
+} // namespace msg

@@ -8,7 +8,9 @@
 #include "dialogs/settings/gantt_style_form.h"
 #include "dialogs/work/auto_search_edit_form.h"
 #include "dialogs/work/custom_info_form.h"
+#include "dialogs/work/flow_line_form.h"
 #include "dialogs/work/font_set_form.h"
+#include "dialogs/work/work_group_form.h"
 #include "dialogs/work/work_names_form.h"
 #include "dialogs/work/work_res_grid_form.h"
 #include "model/workdata.h"
@@ -622,4 +624,12 @@ bool TFormCommandDialogs::ShowWorkDialog(TWorktablefmCtr& controller)
     controller.BudgetItem = nullptr;
     if (document) document->ReleaseChosenBudgetItem();
     return ok;
+}
+
+bool TFormCommandDialogs::ShowGroupDialog(Tpertgra& plan) { return RunGroupDialog(plan); }
+
+bool TFormCommandDialogs::ShowFlowLineDialog(Tpertgra& plan)
+{
+    Tliushuisetfm dialog(&plan, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
 }

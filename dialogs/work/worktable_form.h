@@ -128,4 +128,6 @@ public:
     bool ShowWorkDialog(TWorktablefmCtr& controller) override;
     // Defined in dialogs/work/delete_form.cpp.
     bool ShowDeleteDialog(TDeletefmCtr& controller) override;
+    bool ShowGroupDialog(Tpertgra& plan) override;
+    bool ShowFlowLineDialog(Tpertgra& plan) override;
 };

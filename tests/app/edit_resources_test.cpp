@@ -31,3 +31,16 @@ TEST(EditFromMainWindow, FormsRunOnTheActivePlanAndTheWindowRedrawsAfter)
     EXPECT_EQ(boxes.Messages()[0].Flags & MB_ICONMASK, MB_ICONERROR);
     EXPECT_EQ(main.Doc(0).recomputes, 3) << "the refresh runs after an error too";
 }
+
+// The sort button runs its dialog on the active plan and always refreshes.
+TEST(EditFromMainWindow, SortRunsOnTheActivePlanAndRefreshes)
+{
+    TPertMainfmCtr ctr;
+    FakeMainWindow main;
+    ctr.SortWorks(main);
+    EXPECT_EQ(main.sortDialogs, 0) << "no window, no dialog";
+    main.CreateDocumentWindow(std::make_unique<Tpertgra>());
+    ctr.SortWorks(main);
+    EXPECT_EQ(main.sortDialogs, 1);
+    EXPECT_EQ(main.Doc(0).recomputes, 1);
+}

@@ -104,6 +104,7 @@ public:
         plan.SetModified(true);
     }
     void RunCustomInfoDialog(Tpertgra&) override { ++customInfoDialogs; }
+    void RunSortDialog(Tpertgra&) override { ++sortDialogs; }
     void ShowRecentFiles(const std::deque<UnicodeString>& entries) override
     {
         recentShown.assign(entries.begin(), entries.end());
@@ -130,7 +131,7 @@ public:
     std::u16string viewButton;
     std::vector<UnicodeString> recentShown; // the recent files the File menu shows
     int recentUpdates = 0, statusClears = 0;
-    int resourceEditors = 0, customInfoDialogs = 0;
+    int resourceEditors = 0, customInfoDialogs = 0, sortDialogs = 0;
     const char* resourceEditorError = nullptr; // what the resource editing form throws
 
 private:

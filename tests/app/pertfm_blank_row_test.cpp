@@ -3,6 +3,7 @@
 // row under the press on move down one row, the others stay, and the change
 // is recorded for undo.
 #include "app/pertfm.h"
+#include "commands/blank_row_cmd.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "tests/app/form_shots.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 #include <cmath>
 #include <map>
@@ -48,6 +51,26 @@ std::map<std::string, int> RowsByName(Tpertgra& plan)
     std::map<std::string, int> rows;
     for (const Tedge* w : works) rows[w->GetName()] = static_cast<int>(w->GetRow());
     return rows;
+}
+
+struct BlankRowHost : TDocumentHost {
+    Ckonghang tool;
+    CPertCommand* GetToolCommand() override { return &tool; }
+};
+
+void Send(QWidget* box, QEvent::Type type, QPoint at, Qt::MouseButtons held, Qt::KeyboardModifiers keys)
+{
+    QMouseEvent event(type, QPointF(at), box->mapToGlobal(QPointF(at)), Qt::LeftButton, held, keys);
+    QCoreApplication::sendEvent(box, &event);
+}
+
+// Down, up, double-click, up, as the system delivers a double-click.
+void DoubleClick(QWidget* box, QPoint at, Qt::KeyboardModifiers keys)
+{
+    Send(box, QEvent::MouseButtonPress, at, Qt::LeftButton, keys);
+    Send(box, QEvent::MouseButtonRelease, at, Qt::NoButton, keys);
+    Send(box, QEvent::MouseButtonDblClick, at, Qt::LeftButton, keys);
+    Send(box, QEvent::MouseButtonRelease, at, Qt::NoButton, keys);
 }
 
 TEST(DocumentWindowBlankRow, TheRowUnderThePressOpens)
@@ -107,6 +130,47 @@ TEST(DocumentWindowBlankRow, TheRowUnderThePressOpens)
         if (c.shot) {
             EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(TestOutputPath(c.shot))));
         }
+    }
+}
+
+TEST(DocumentWindowBlankRow, TheBlankRowToolOpensAndClosesRowsByDoubleClick)
+{
+    testsupport::EnsureQtApp();
+    // Every double-click lands on node 3 (row 1, beside C and D), whose
+    // position the press snaps to; E sits alone in row 2 below it.
+    const struct {
+        const char* name;
+        bool openFirst; // a plain double-click opens row 2 before the case
+        bool shift;
+        int rowOfE;
+        bool recorded;
+    } cases[] = {
+        {"a plain double-click opens the row under the node", false, false, 3, true},
+        {"Shift closes the empty row under the node", true, true, 2, true},
+        {"Shift where this row and the one above are occupied", false, true, 2, false},
+    };
+    for (const auto& c : cases) {
+        BlankRowHost host;
+        Tpertfm w(ThreeRowPlan(), &host);
+        w.resize(520, 420);
+        w.show();
+        w.RecomputeAndRedraw();
+        Tpertgra& plan = *w.GetPlan();
+        const TPosition2D node = plan.GetNodes()[3]->GetPosition();
+        const QPoint at(static_cast<int>(node.x), static_cast<int>(node.y));
+        if (c.openFirst) {
+            DoubleClick(w.PaintBox(), at, Qt::NoModifier);
+            ASSERT_EQ(RowsByName(plan).at("E"), 3) << c.name;
+        }
+        const std::map<std::string, int> before = RowsByName(plan);
+        const int snapshots = w.GetUndoHistory().Count();
+        DoubleClick(w.PaintBox(), at, c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        const std::map<std::string, int> after = RowsByName(plan);
+        EXPECT_EQ(after.at("E"), c.rowOfE) << c.name;
+        for (const char* name : {"A", "B", "C", "D"})
+            EXPECT_EQ(after.at(name), before.at(name)) << c.name << ": " << name;
+        EXPECT_EQ(w.GetUndoHistory().Count(), snapshots + (c.recorded ? 1 : 0)) << c.name;
+        EXPECT_TRUE(host.tool.IsFinished()) << c.name;
     }
 }
 
