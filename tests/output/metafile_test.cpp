@@ -162,7 +162,8 @@ TEST(WmfWriter, RecordsWalkCleanlyWithTrueHeader)
 TEST(WmfWriter, Wmf2SvgReadsTextsAndPolylines)
 {
     auto wmf = Record(false);
-    const std::string path = OutputFile("sample.wmf");
+    // Each test writes a file of its own: the tests run side by side.
+    const std::string path = OutputFile("sample_for_wmf2svg.wmf");
     ASSERT_TRUE(wmf->SaveToFile(path));
     bool ok = false;
     RunCommand("wmf2svg -o '" + OutputFile("sample_wmf.svg") + "' '" + path + "' 2>&1", &ok);
@@ -180,7 +181,7 @@ TEST(WmfWriter, Wmf2SvgReadsTextsAndPolylines)
 TEST(WmfWriter, Wmf2GdRendersTheDrawing)
 {
     auto wmf = Record(false);
-    const std::string path = OutputFile("sample.wmf");
+    const std::string path = OutputFile("sample_for_wmf2gd.wmf");
     const std::string png = OutputFile("sample_wmf.png");
     ASSERT_TRUE(wmf->SaveToFile(path));
     bool ok = false;

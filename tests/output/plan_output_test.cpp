@@ -579,7 +579,8 @@ TEST(PlanPicture, WmfReadByWmf2SvgAndRenderedByWmf2Gd)
     double w = 0, h = 0;
     PictureSize(plan, w, h);
     std::unique_ptr<TMetafile> wmf = plan.ExportMetafile(w, h, false);
-    const std::string path = OutputFile("plan_picture.wmf");
+    // A file of its own: the tests run side by side.
+    const std::string path = OutputFile("plan_picture_read.wmf");
     ASSERT_TRUE(wmf->SaveToFile(path));
     bool ok = false;
     RunCommand("wmf2svg -o '" + OutputFile("plan_picture_wmf.svg") + "' '" + path + "' 2>&1", &ok);
