@@ -47,19 +47,7 @@ std::unique_ptr<Tpertgra> FaultyPlan()
 }
 
 // One start and end node, one row per work: nothing to find.
-std::unique_ptr<Tpertgra> SoundPlan()
-{
-    auto plan = std::make_unique<Tpertgra>();
-    PlanBuilder b(*plan);
-    b.Calendar();
-    plan->SetViewKind(1);
-    b.Nodes(3);
-    b.Work(0, 1, 3.0);
-    b.Work(1, 2, 2.0);
-    plan->RenumberAndRecalculate();
-    plan->Refresh(TPertDrawMode());
-    return plan;
-}
+std::unique_ptr<Tpertgra> SoundPlan() { return TimeScaledChain({3.0, 2.0}); }
 
 struct Window {
     Tpertfm w;

@@ -28,19 +28,7 @@ struct ToolHost : TDocumentHost {
 };
 
 // 0 -> 1 -> 2 in the time-scaled network.
-std::unique_ptr<Tpertgra> Chain()
-{
-    auto plan = std::make_unique<Tpertgra>();
-    PlanBuilder b(*plan);
-    b.Calendar();
-    plan->SetViewKind(1);
-    b.Nodes(3);
-    b.Work(0, 1, 3.0);
-    b.Work(1, 2, 4.0);
-    plan->RenumberAndRecalculate();
-    plan->Refresh(TPertDrawMode());
-    return plan;
-}
+std::unique_ptr<Tpertgra> Chain() { return TimeScaledChain({3.0, 4.0}); }
 
 void Send(QWidget* box, QEvent::Type type, QPoint at, Qt::MouseButtons held)
 {

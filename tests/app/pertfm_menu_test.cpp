@@ -21,19 +21,7 @@ struct ToolHost : TDocumentHost {
     bool IsToolButtonDown(int kind) override { return down.count(kind) > 0; }
 };
 
-std::unique_ptr<Tpertgra> NetworkPlan()
-{
-    auto plan = std::make_unique<Tpertgra>();
-    PlanBuilder b(*plan);
-    b.Calendar();
-    plan->SetViewKind(1);
-    b.Nodes(3);
-    b.Work(0, 1, 3.0);
-    b.Work(1, 2, 4.0);
-    plan->RenumberAndRecalculate();
-    plan->Refresh(TPertDrawMode());
-    return plan;
-}
+std::unique_ptr<Tpertgra> NetworkPlan() { return TimeScaledChain({3.0, 4.0}); }
 
 // name, caption, shown in the network views, shown in the Gantt chart, enabled.
 const struct Entry {

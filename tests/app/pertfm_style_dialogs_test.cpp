@@ -21,20 +21,7 @@
 
 namespace {
 
-std::unique_ptr<Tpertgra> NetworkPlan()
-{
-    auto plan = std::make_unique<Tpertgra>();
-    PlanBuilder b(*plan);
-    b.Calendar();
-    plan->SetViewKind(1);
-    b.Nodes(4);
-    b.Work(0, 1, 3.0);
-    b.Work(1, 2, 4.0);
-    b.Work(2, 3, 5.0);
-    plan->RenumberAndRecalculate();
-    plan->Refresh(TPertDrawMode());
-    return plan;
-}
+std::unique_ptr<Tpertgra> NetworkPlan() { return TimeScaledChain({3.0, 4.0, 5.0}); }
 
 // Runs the action; the dialog it opens is handed to the answer once it shows.
 template <typename Dialog>

@@ -4,6 +4,7 @@
 
 #include "calendar/project_calendar.h"
 #include "calendar/rest_days.h"
+#include "core/draw_mode.h"
 #include "core/zktime.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -68,6 +69,22 @@ struct PlanBuilder {
         plan.CalculateTimes();
     }
 };
+
+// Works one after the other with these durations in the time-scaled network,
+// numbered, calculated and laid out: the plan the window tests press on.
+inline std::unique_ptr<Tpertgra> TimeScaledChain(const std::vector<double>& durations)
+{
+    auto plan = std::make_unique<Tpertgra>();
+    PlanBuilder b(*plan);
+    b.Calendar();
+    plan->SetViewKind(1);
+    b.Nodes(static_cast<int>(durations.size()) + 1);
+    for (std::size_t i = 0; i < durations.size(); ++i)
+        b.Work(static_cast<int>(i), static_cast<int>(i) + 1, durations[i]);
+    plan->RenumberAndRecalculate();
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
 
 // A small site plan of five named works and a dummy over a rest weekend, one
 // work moved to a second row, with a title: the plan the picture and print
