@@ -25,6 +25,32 @@
 
 namespace {
 
+// The same custom texts item by item: an item a work lacks reads as empty, as
+// the dialog shows it.
+bool SameCustomTexts(const Tworkdata& a, const Tworkdata& b)
+{
+    for (const Tworkdata* d : {&a, &b})
+        for (const TGanttShowData& item : d->customInfo)
+            if (item.DataKind == -1 && a.GetCustomInfo(item.Index).GetText() != b.GetCustomInfo(item.Index).GetText())
+                return false;
+    return true;
+}
+
+// The same resources: rows that name none (the blank row a new list holds)
+// are left out.
+bool SameResourceRows(const TWorkReslist& a, const TWorkReslist& b)
+{
+    auto named = [](const TWorkReslist& list) {
+        std::vector<const TWorkRes*> rows;
+        for (const TWorkRes& row : list.GetItems())
+            if (row.GetRecSource().Id != 0) rows.push_back(&row);
+        return rows;
+    };
+    const std::vector<const TWorkRes*> x = named(a), y = named(b);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](const TWorkRes* p, const TWorkRes* q) { return p->IsEqual(*q); });
+}
+
 constexpr std::int32_t kPageCount = 4;
 constexpr int kResourceRows = 20;
 
@@ -468,6 +494,14 @@ bool TWorktablefmCtr::ApplyEdit()
     if (!ContextWork || !TargetPlan) return false;
     Tworkdata data(*ContextWork->GetWorkdata());
     WriteWorkdata(data, TargetPlan->GetCalendar());
+    // An OK that changed nothing is no change: no undo step, no modified mark.
+    // The dialog writes an item for every custom title, empty or not, and
+    // resource rows without the blank one, so those compare by content.
+    const Tworkdata& old = *ContextWork->GetWorkdata();
+    Tworkdata unchanged(data);
+    unchanged.SetCustomInfoList(old.customInfo);
+    if (SameResourceRows(data.resList, old.resList)) unchanged.resList = old.resList;
+    if (unchanged.IsEqual(&old) && SameCustomTexts(data, old)) return false;
     return ContextWork->ApplyWorkdata(data, TargetPlan);
 }
 

@@ -625,6 +625,27 @@ TEST(WorktableCtr, EditSetsProgressOnlyAfterAnAcceptedChange)
               std::vector<std::string>{"辅助工作的前后节点间必须还有其它工作，该工作不能设为辅助工作！"});
 }
 
+TEST(WorktableCtr, AnEditOkWithoutChangesChangesNothing)
+{
+    Network n;
+    n.plan.SetModified(false);
+    const std::unique_ptr<Tpertgra> before(n.plan.Clone());
+    TWorktablefmCtr edit(7, &n.plan, &n.plan, n.second, nullptr, {}, {}, {});
+    edit.SetUpForm();
+    const TWorktableOkResult result = edit.Ok();
+    EXPECT_TRUE(result.Closed);
+    EXPECT_FALSE(result.Changed);
+    EXPECT_FALSE(n.plan.IsModified());
+    EXPECT_TRUE(n.plan.IsEqual(before.get()));
+
+    // A changed name is a change.
+    TWorktablefmCtr renamed(7, &n.plan, &n.plan, n.second, nullptr, {}, {}, {});
+    renamed.SetUpForm();
+    renamed.Fields.Name = u"Other";
+    EXPECT_TRUE(renamed.Ok().Changed);
+    EXPECT_TRUE(n.plan.IsModified());
+}
+
 TEST(WorktableCtr, CustomInfoGridKeepsOneTextPerItem)
 {
     Network n;
