@@ -155,8 +155,14 @@ TEST_F(MainWindow, EntriesOfLaterCommandsAreDisabled)
 {
     std::set<QString> disabled;
     for (const QString& name : main->DisabledEntries()) disabled.insert(name);
-    const std::set<QString> expected = {"排序", "资源计划", "时差", "交换", "替换", "分段", "资源",
-                                        "标注", "上移",     "下移", "升级", "降级", "排序"};
+    // The Gantt panel, "排序" in it, waits for a Gantt document.
+    const std::set<QString> expected = {"资源计划", "时差", "交换", "替换", "分段", "资源",
+                                        "标注",     "上移", "下移", "升级", "降级", "排序"};
+    EXPECT_EQ(disabled, expected);
+    for (TPaletteTool tool :
+         {TPaletteTool::Select, TPaletteTool::Add, TPaletteTool::Edit, TPaletteTool::Delete, TPaletteTool::ChildWork,
+          TPaletteTool::BlankRow, TPaletteTool::Group, TPaletteTool::FlowLine})
+        EXPECT_TRUE(main->PaletteButton(tool)->isEnabled()) << static_cast<int>(tool);
 }
 
 // "常用工作名称" shows the user's own names of the work-name dictionary beside the program.
