@@ -17,6 +17,7 @@
 #include "commands/command_factory.h"
 #include "commands/flow_line_cmd.h"
 #include "commands/group_cmd.h"
+#include "commands/swap_cmd.h"
 #include "core/messages.h"
 #include "dialogs/work/custom_info_form.h"
 #include "dialogs/work/resource_edit_form.h"
@@ -539,7 +540,7 @@ void Tpertmainfm::BuildPalette()
         button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add || tool == TPaletteTool::Edit ||
                            tool == TPaletteTool::Delete || tool == TPaletteTool::ChildWork ||
                            tool == TPaletteTool::BlankRow || tool == TPaletteTool::Group ||
-                           tool == TPaletteTool::FlowLine);
+                           tool == TPaletteTool::FlowLine || tool == TPaletteTool::Exchange);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }
@@ -642,6 +643,7 @@ void Tpertmainfm::PaletteClick(TPaletteTool tool)
     case TPaletteTool::ChildWork:
         if (!plan->IsResourceView()) toolCommand_ = std::make_unique<TAddChildWorkCmd>();
         break;
+    case TPaletteTool::Exchange: toolCommand_ = std::make_unique<TJiaohuanCmd>(); break;
     case TPaletteTool::BlankRow: toolCommand_ = std::make_unique<Ckonghang>(); break;
     case TPaletteTool::Group: toolCommand_ = std::make_unique<TFenLeiCmd>(); break;
     case TPaletteTool::FlowLine: toolCommand_ = std::make_unique<Cliushui>(); break;

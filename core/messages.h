@@ -137,6 +137,10 @@ inline constexpr char16_t ChooseRestDateFirst[] = u"请先选择要删除的时�
 inline constexpr char16_t EndAfterStart[] = u"结束时间要大于开始时间！";
 inline constexpr char16_t ChooseRangeFirst[] = u"请先选择一组时间！";
 inline constexpr char16_t AskDelete[] = u"真的要删除吗?";
+// "真的要交换“" + the first name + "”", a carriage return, "与“" + the second name + "”吗?".
+inline constexpr char16_t AskSwap[] = u"真的要交换“";
+inline constexpr char16_t AskSwapWith[] = u"”\r与“";
+inline constexpr char16_t AskSwapEnd[] = u"”吗?";
 } // namespace msg
 
 // The work information dialog.

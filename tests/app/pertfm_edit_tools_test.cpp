@@ -6,10 +6,12 @@
 #include "commands/command_dialogs.h"
 #include "commands/delete_cmd.h"
 #include "commands/edit_cmd.h"
+#include "commands/swap_cmd.h"
 #include "dialogs/work/delete_ctr.h"
 #include "dialogs/work/worktable_ctr.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "platform/messagebox.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
@@ -106,4 +108,40 @@ TEST(DocumentWindowEditTools, DoubleClickDeleteThroughTheDialogAndUndo)
             EXPECT_EQ(w.GetPlan()->GetWorksByStart().size(), 2u);
         }
     }
+}
+
+// The swap tool picks with a move and a double-click; a swap is one undo step,
+// and an undo between the two picks leaves nothing of the first pick to read.
+TEST(DocumentWindowEditTools, SwapIsOneStepAndAnUndoBetweenThePicksIsSafe)
+{
+    testsupport::EnsureQtApp();
+    ToolHost<TJiaohuanCmd> host;
+    Tpertfm w(Chain(), &host);
+    w.resize(700, 500);
+    w.show();
+    w.RecomputeAndRedraw();
+    auto middle = [&w](int from) {
+        const TPosition2D m =
+            (w.GetPlan()->GetNodes()[from]->GetPosition() + w.GetPlan()->GetNodes()[from + 1]->GetPosition()) * 0.5;
+        return QPoint(static_cast<int>(m.x), static_cast<int>(m.y));
+    };
+    auto pick = [&w](QPoint at) {
+        Send(w.PaintBox(), QEvent::MouseMove, at, Qt::NoButton);
+        DoubleClick(w.PaintBox(), at);
+    };
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES);
+    const int steps = w.GetUndoHistory().Count();
+    pick(middle(0));
+    pick(middle(1));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(w.GetUndoHistory().Count(), steps + 1);
+    EXPECT_DOUBLE_EQ(FirstWork(*w.GetPlan())->GetDuration(), 4.0);
+
+    pick(middle(0));
+    w.Undo();
+    EXPECT_DOUBLE_EQ(FirstWork(*w.GetPlan())->GetDuration(), 3.0);
+    pick(middle(1));
+    EXPECT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_DOUBLE_EQ(FirstWork(*w.GetPlan())->GetDuration(), 3.0);
 }
