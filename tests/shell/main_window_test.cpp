@@ -155,7 +155,7 @@ TEST_F(MainWindow, EntriesOfLaterCommandsAreDisabled)
 {
     std::set<QString> disabled;
     for (const QString& name : main->DisabledEntries()) disabled.insert(name);
-    const std::set<QString> expected = {"排序", "资源计划", "时差", "交换", "替换", "分段", "资源",
+    const std::set<QString> expected = {"排序", "资源计划", "时差", "交换", "替换", "资源",
                                         "标注", "上移",     "下移", "升级", "降级", "排序"};
 }
 
