@@ -27,6 +27,12 @@ bool ShowSplit(TFenduanfmCtr& controller)
 
 } // namespace
 
+void TFenduanCmd::StartGestureAt(Tpertgra* plan, const TPosition2D& point)
+{
+    if (ViewOf(plan) == kGanttView) TSelectGanttCmd::StartGestureAt(plan, point);
+    else TSelectCmd::StartGestureAt(plan, point);
+}
+
 std::int32_t TFenduanCmd::MouseDown(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
                                     const TPertDrawMode& mode)
 {

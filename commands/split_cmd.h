@@ -27,6 +27,10 @@ public:
     // release point means; 1 when it closed with OK.
     std::int32_t OpenSegmentDialog(Tpertgra* plan, const TPosition2D& release);
 
+protected:
+    // The network select press in the time-scaled view, the row press in the Gantt chart.
+    void StartGestureAt(Tpertgra* plan, const TPosition2D& point) override;
+
 private:
     // The press point as the mouse gave it (the select press may move the
     // start point onto a node or a row), so that a plain click is known.
