@@ -113,8 +113,8 @@ void TFenduanfmCtr::Apply(double first)
             const float start = static_cast<float>(work_->GetStart());
             d1 += static_cast<float>(next->GetDuration());
             plan_->DeleteWork(next);
+            // The renumbering and recalculation below serve the merge too.
             plan_->SetWorkTiming(work_, start, d1);
-            plan_->RenumberAndRecalculate();
         } else if (Selected == Choice::Detach) {
             work_->UnlinkNextSegment();
         } else {
