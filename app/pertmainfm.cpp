@@ -17,6 +17,7 @@
 #include "commands/command_factory.h"
 #include "commands/flow_line_cmd.h"
 #include "commands/group_cmd.h"
+#include "commands/split_cmd.h"
 #include "commands/swap_cmd.h"
 #include "core/messages.h"
 #include "dialogs/work/custom_info_form.h"
@@ -540,7 +541,8 @@ void Tpertmainfm::BuildPalette()
         button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add || tool == TPaletteTool::Edit ||
                            tool == TPaletteTool::Delete || tool == TPaletteTool::ChildWork ||
                            tool == TPaletteTool::BlankRow || tool == TPaletteTool::Group ||
-                           tool == TPaletteTool::FlowLine || tool == TPaletteTool::Exchange);
+                           tool == TPaletteTool::FlowLine || tool == TPaletteTool::Exchange ||
+                           tool == TPaletteTool::Split);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }
@@ -647,6 +649,7 @@ void Tpertmainfm::PaletteClick(TPaletteTool tool)
     case TPaletteTool::BlankRow: toolCommand_ = std::make_unique<Ckonghang>(); break;
     case TPaletteTool::Group: toolCommand_ = std::make_unique<TFenLeiCmd>(); break;
     case TPaletteTool::FlowLine: toolCommand_ = std::make_unique<Cliushui>(); break;
+    case TPaletteTool::Split: toolCommand_ = std::make_unique<TFenduanCmd>(); break;
     default:
         // The other tools' commands are not in the program yet; their buttons are disabled.
         break;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class TDeletefmCtr;
+class TFenduanfmCtr;
 class Tpertgra;
 class TWorktablefmCtr;
 
@@ -21,6 +22,8 @@ public:
     virtual bool ShowGroupDialog(Tpertgra& plan) = 0;
     // The flow-line dialog for the plan's selected chain; true on OK.
     virtual bool ShowFlowLineDialog(Tpertgra& plan) = 0;
+    // The split dialog of the controller (split or segment mode); true on OK.
+    virtual bool ShowSplitDialog(TFenduanfmCtr& controller) = 0;
 };
 
 // Installs the dialogs (none: every dialog answers Cancel); returns the previous.
@@ -44,6 +47,8 @@ public:
     int GroupDialogCount = 0;
     std::function<bool(Tpertgra&)> FlowLineDialog;
     int FlowLineDialogCount = 0;
+    std::function<bool(TFenduanfmCtr&)> SplitDialog;
+    int SplitDialogCount = 0;
 
     bool ShowWorkDialog(TWorktablefmCtr& controller) override
     {
@@ -64,6 +69,11 @@ public:
     {
         ++FlowLineDialogCount;
         return FlowLineDialog ? FlowLineDialog(plan) : false;
+    }
+    bool ShowSplitDialog(TFenduanfmCtr& controller) override
+    {
+        ++SplitDialogCount;
+        return SplitDialog ? SplitDialog(controller) : false;
     }
 
 private:

@@ -174,3 +174,10 @@ namespace msg {
 inline constexpr char16_t CannotMakeFlowLine[] = u"不能生成流水！";
 inline constexpr char16_t EnterPositiveInteger[] = u"请输入正整数！";
 } // namespace msg
+
+// Splitting works.
+namespace msg {
+inline constexpr char16_t SplitHasChildPlan[] = u"该工作含有子工作，不能分段!";
+inline constexpr char16_t SplitFirstPartZero[] = u"前段工作时间不能为0!";
+inline constexpr char16_t SplitSecondPartZero[] = u"后段工作时间不能为0!";
+} // namespace msg

@@ -130,4 +130,6 @@ public:
     bool ShowDeleteDialog(TDeletefmCtr& controller) override;
     bool ShowGroupDialog(Tpertgra& plan) override;
     bool ShowFlowLineDialog(Tpertgra& plan) override;
+    // Defined in dialogs/work/split_form.cpp.
+    bool ShowSplitDialog(TFenduanfmCtr& controller) override;
 };
