@@ -155,6 +155,7 @@ void Tworktablefm::BuildMainPage(QWidget* page)
     NameEdit->SetBoundsRect(83, 22, 419, 42);
     btnworkname = Place(new QToolButton(box), 442, 22, 21, 21);
     btnworkname->setToolTip(QStringLiteral("工作字典(按Shif单击按键加入字典)"));
+    btnworkname->setText(QStringLiteral("…")); // the dictionary: a button without a glyph reads as broken
     Label(box, QStringLiteral("持续时间："), 16, 60);
     edtWorkdur = Place(new QLineEdit(box), 83, 56, 60, 21);
     edtWorkdur->setMaxLength(6);
