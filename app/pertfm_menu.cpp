@@ -2,6 +2,7 @@
 #include "app/pertfm.h"
 
 #include "commands/add_child_work_cmd.h"
+#include "commands/annotation_cmd.h"
 #include "commands/delete_cmd.h"
 #include "commands/edit_cmd.h"
 #include "file/plan_file.h"
@@ -51,8 +52,18 @@ void Tpertfm::BuildPopupMenu()
         a->setCheckable(true);
         tools->addAction(a);
     }
+    // With the annotation hover command, "编辑" and "设置" edit the annotation
+    // under the pointer instead; a change is one undo step, a cancelled dialog none.
+    auto editAnnotation = [this] {
+        if (!plan_ || plan_->IsResourceView() || !hoverCommand_ || hoverCommand_->GetKind() != 21) return false;
+        const std::int32_t result = static_cast<CMoveBiaoZhu*>(hoverCommand_.get())->EditBiaoZhuAt(plan_.get());
+        if (result == -1) return false;
+        TakeCommandAnswer(result, TSnapshotTime::BeforeRedraw);
+        return true;
+    };
     // Edits the work at the pressed point, whatever the tool.
-    connect(edit, &QAction::triggered, this, [this] {
+    connect(edit, &QAction::triggered, this, [this, editAnnotation] {
+        if (editAnnotation()) return;
         if (!plan_ || plan_->IsResourceView()) return;
         const TPosition2D p = GetMouseDownPoint();
         TEditCmd command;
@@ -141,8 +152,9 @@ void Tpertfm::BuildPopupMenu()
             [this] { ToggleExpandedAtPoint(); });
     connect(entry(m, "Shuxinpopmenu", QStringLiteral("刷新"), true), &QAction::triggered, this,
             [this] { RecomputeAndRedraw(); });
-    connect(entry(m, "Pertsetmenu", QStringLiteral("设置"), true), &QAction::triggered, this,
-            [this] { TpertfmCtr::ShowPropertyDialog(this, 'n'); });
+    connect(entry(m, "Pertsetmenu", QStringLiteral("设置"), true), &QAction::triggered, this, [this, editAnnotation] {
+        if (!editAnnotation()) TpertfmCtr::ShowPropertyDialog(this, 'n');
+    });
 }
 
 QAction* Tpertfm::PopupEntry(const QString& name) const

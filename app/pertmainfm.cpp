@@ -13,6 +13,7 @@
 #include "app/splash_form.h"
 #include "app/startup_rules.h"
 #include "commands/add_child_work_cmd.h"
+#include "commands/annotation_cmd.h"
 #include "commands/blank_row_cmd.h"
 #include "commands/command_factory.h"
 #include "commands/flow_line_cmd.h"
@@ -542,7 +543,7 @@ void Tpertmainfm::BuildPalette()
                            tool == TPaletteTool::Delete || tool == TPaletteTool::ChildWork ||
                            tool == TPaletteTool::BlankRow || tool == TPaletteTool::Group ||
                            tool == TPaletteTool::FlowLine || tool == TPaletteTool::Exchange ||
-                           tool == TPaletteTool::Split);
+                           tool == TPaletteTool::Split || tool == TPaletteTool::Annotation);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }
@@ -650,6 +651,7 @@ void Tpertmainfm::PaletteClick(TPaletteTool tool)
     case TPaletteTool::Group: toolCommand_ = std::make_unique<TFenLeiCmd>(); break;
     case TPaletteTool::FlowLine: toolCommand_ = std::make_unique<Cliushui>(); break;
     case TPaletteTool::Split: toolCommand_ = std::make_unique<TFenduanCmd>(); break;
+    case TPaletteTool::Annotation: toolCommand_ = std::make_unique<CCreateBiaozhu>(); break;
     default:
         // The other tools' commands are not in the program yet; their buttons are disabled.
         break;

@@ -14,3 +14,9 @@ TCommandDialogs* SetCommandDialogs(TCommandDialogs* dialogs)
 }
 
 TCommandDialogs* GetCommandDialogs() { return installed; }
+
+bool TSetPertShuxing::EditBiaoZhu(TBiaoZhu* annotation) const
+{
+    TCommandDialogs* dialogs = GetCommandDialogs();
+    return annotation && dialogs && dialogs->ShowAnnotationDialog(*annotation);
+}

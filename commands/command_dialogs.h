@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class TBiaoZhu;
 class TDeletefmCtr;
 class TFenduanfmCtr;
 class Tpertgra;
@@ -24,6 +25,17 @@ public:
     virtual bool ShowFlowLineDialog(Tpertgra& plan) = 0;
     // The split dialog of the controller (split or segment mode); true on OK.
     virtual bool ShowSplitDialog(TFenduanfmCtr& controller) = 0;
+    // The annotation dialog, which edits the annotation in place on OK; true on OK.
+    virtual bool ShowAnnotationDialog(TBiaoZhu& annotation) = 0;
+};
+
+// Opens the annotation dialog for the annotation commands; callers make one on
+// the stack.
+class TSetPertShuxing {
+public:
+    // The annotation dialog for the annotation, modal; true exactly when it
+    // closed with OK, the annotation then holding the dialog's values.
+    bool EditBiaoZhu(TBiaoZhu* annotation) const;
 };
 
 // Installs the dialogs (none: every dialog answers Cancel); returns the previous.
@@ -49,6 +61,8 @@ public:
     int FlowLineDialogCount = 0;
     std::function<bool(TFenduanfmCtr&)> SplitDialog;
     int SplitDialogCount = 0;
+    std::function<bool(TBiaoZhu&)> AnnotationDialog;
+    int AnnotationDialogCount = 0;
 
     bool ShowWorkDialog(TWorktablefmCtr& controller) override
     {
@@ -74,6 +88,11 @@ public:
     {
         ++SplitDialogCount;
         return SplitDialog ? SplitDialog(controller) : false;
+    }
+    bool ShowAnnotationDialog(TBiaoZhu& annotation) override
+    {
+        ++AnnotationDialogCount;
+        return AnnotationDialog ? AnnotationDialog(annotation) : false;
     }
 
 private:

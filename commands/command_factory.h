@@ -6,6 +6,7 @@
 
 #include "commands/pert_command.h"
 
+#include <cstdint>
 #include <memory>
 
 class TSetpertCommand {
@@ -23,4 +24,13 @@ public:
     {
         return CreateSelectCommand(plan);
     }
+
+    // Defined in commands/annotation_cmd.cpp.
+    // The annotation part of the hover choice. Over an annotation the slot
+    // holds a CMoveBiaoZhu (a new one unless it holds one already, whose
+    // gesture then goes on) and the answer is its kind, 21. Elsewhere a
+    // CMoveBiaoZhu whose gesture has finished is dropped, and the answer is the
+    // kind the slot then holds, -1 when empty.
+    static std::int32_t ChooseAnnotationCommand(const Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
+                                                const TPosition2D& point);
 };

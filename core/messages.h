@@ -103,6 +103,8 @@ inline constexpr char16_t AskRepairRedundantRelation[] = u"有多余逻辑关系
 namespace msg {
 // A numeric edit left with a text that is no number.
 inline constexpr char16_t EnterNumber[] = u"请输入数字！";
+// The annotation dialog's frame width given a text that is no number.
+inline constexpr char16_t EnterOneNumberMark[] = u"请输入一个数字！";
 } // namespace msg
 
 // The work resource grid, the resource editing form and the custom information titles.

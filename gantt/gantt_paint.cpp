@@ -416,16 +416,7 @@ void Tgantt::DrawAnnotations(const Tpertgra& plan, const TPertDrawMode& mode)
 
 TBiaoZhu* Tgantt::FindAnnotationAt(const TPosition2D& point, const Tpertgra& plan) const
 {
-    for (const auto& a : annotations)
-        if (a && a->HitTest(plan, point)) return a.get();
-    return nullptr;
+    return FindAnnotationIn(annotations, plan, point);
 }
 
-bool Tgantt::DeleteAnnotation(const TBiaoZhu* annotation)
-{
-    const auto it = std::find_if(annotations.begin(), annotations.end(),
-                                 [&](const std::unique_ptr<TBiaoZhu>& a) { return a.get() == annotation; });
-    if (it == annotations.end()) return false;
-    annotations.erase(it);
-    return true;
-}
+bool Tgantt::DeleteAnnotation(const TBiaoZhu* annotation) { return EraseAnnotation(annotations, annotation); }

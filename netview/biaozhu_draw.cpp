@@ -95,6 +95,13 @@ bool TBiaoZhu::HitTest(const Tpertgra& plan, const TPosition2D& point) const
     return PointInRectStrict(NormalizeRect(a.x - 3.5, a.y - 3.5, b.x + 3.5, b.y + 3.5), point);
 }
 
+TBiaoZhu* FindAnnotationIn(const TBiaoZhuList& list, const Tpertgra& plan, const TPosition2D& point)
+{
+    for (const auto& a : list)
+        if (a && a->HitTest(plan, point)) return a.get();
+    return nullptr;
+}
+
 bool TBiaoZhu::HitSizeHandle(const Tpertgra& plan, const TPosition2D& point, double distance) const
 {
     return point.IsNear(GetBottomRight(plan), distance);

@@ -14,27 +14,6 @@
 
 #include <algorithm>
 
-namespace {
-
-TBiaoZhu* FirstHit(const std::vector<std::unique_ptr<TBiaoZhu>>& list, const Tpertgra& plan, const TPosition2D& point)
-{
-    for (const auto& a : list)
-        if (a && a->HitTest(plan, point)) return a.get();
-    return nullptr;
-}
-
-// Erases and destroys the annotation when the list holds it; the others keep their order.
-bool EraseFrom(std::vector<std::unique_ptr<TBiaoZhu>>& list, const TBiaoZhu* annotation)
-{
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [&](const std::unique_ptr<TBiaoZhu>& a) { return a.get() == annotation; });
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
-} // namespace
-
 void Tpertgra::DrawLineToRightEdge(const TPosition2D& point, const TPertDrawMode& mode) const
 {
     if (!mode.Canvas) return;
@@ -57,8 +36,8 @@ void Tpertgra::ApplyTimeDataShowMode()
 TBiaoZhu* Tpertgra::FindAnnotationAt(const TPosition2D& point) const
 {
     // The Gantt chart keeps annotations of its own.
-    if (GetViewKind() == 0) return ganttChart ? FirstHit(ganttChart->annotations, *this, point) : nullptr;
-    return FirstHit(annotations, *this, point);
+    if (GetViewKind() == 0) return ganttChart ? ganttChart->FindAnnotationAt(point, *this) : nullptr;
+    return FindAnnotationIn(annotations, *this, point);
 }
 
 bool Tpertgra::DeleteAnnotationAt(const TPosition2D& point)
@@ -68,7 +47,7 @@ bool Tpertgra::DeleteAnnotationAt(const TPosition2D& point)
     if (MessageBox(msg::ConfirmDeleteAnnotation, msg::CaptionWarning, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     if (RemoveAnnotation(a)) return true;
-    return ganttChart && EraseFrom(ganttChart->annotations, a);
+    return ganttChart && ganttChart->DeleteAnnotation(a);
 }
 
-bool Tpertgra::RemoveAnnotation(const TBiaoZhu* annotation) { return EraseFrom(annotations, annotation); }
+bool Tpertgra::RemoveAnnotation(const TBiaoZhu* annotation) { return EraseAnnotation(annotations, annotation); }

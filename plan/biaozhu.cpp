@@ -3,6 +3,7 @@
 #include "core/member_lists.h"
 #include "core/record_io.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -91,4 +92,13 @@ void TBiaoZhu::LoadFromFileOld(int handle)
     if (!(version >= 1.0)) return;
     LoadValueLists(handle);
     ReadLegacyLabelRecord(handle, text, font);
+}
+
+bool EraseAnnotation(TBiaoZhuList& list, const TBiaoZhu* annotation)
+{
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const std::unique_ptr<TBiaoZhu>& a) { return a.get() == annotation; });
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
 }

@@ -101,3 +101,13 @@ private:
     // The three counted lists both record forms share, assigned by position.
     void LoadValueLists(int handle);
 };
+
+// An owning list of annotations, in drawing order: the plan's and each Gantt state's.
+using TBiaoZhuList = std::vector<std::unique_ptr<TBiaoZhu>>;
+
+// The first annotation of the list, in list order, that the point hits; null
+// when none does. The one search of the network views and the Gantt chart.
+TBiaoZhu* FindAnnotationIn(const TBiaoZhuList& list, const Tpertgra& plan, const TPosition2D& point);
+// Erases and destroys the annotation when the list holds it; the others keep
+// their order. False when the list does not hold it.
+bool EraseAnnotation(TBiaoZhuList& list, const TBiaoZhu* annotation);

@@ -132,4 +132,6 @@ public:
     bool ShowFlowLineDialog(Tpertgra& plan) override;
     // Defined in dialogs/work/split_form.cpp.
     bool ShowSplitDialog(TFenduanfmCtr& controller) override;
+    // Defined in dialogs/netview/annotation_form.cpp.
+    bool ShowAnnotationDialog(TBiaoZhu& annotation) override;
 };
