@@ -86,7 +86,7 @@ TSetBiaoZhuCtr::TWidthCheck TSetBiaoZhuCtr::CheckFrameWidth(UnicodeString& text)
         text = u"0";
         result = TWidthCheck::Zeroed;
     }
-    // Characters beyond ASCII are never digits; narrowing them keeps them non-digits.
+    // Only ASCII text can be a number; the rest is checked byte by byte.
     bool ascii = true;
     for (const char16_t c : text) ascii = ascii && c < 0x80;
     if (!ascii || !IsDecimalText(Narrow(text))) {

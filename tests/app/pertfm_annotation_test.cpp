@@ -120,6 +120,9 @@ TEST_P(DocumentWindowAnnotations, CreateMoveResizeEachOneStep)
     Hover(body);
     ASSERT_NE(window->GetHoverCommand(), nullptr);
     EXPECT_EQ(window->GetHoverCommand()->GetKind(), 21);
+    const QPoint corner =
+        Pixel(a->GetBottomRight(Plan())) - QPoint(window->GetPicture().OriginX(), window->GetPicture().OriginY());
+    EXPECT_EQ(window->GetScreen().Pixel(corner.x() - 4, corner.y()), clRed) << "the grip's left side";
 
     Drag(body, body + TPosition2D(30, 20));
     ExpectTopLeft(origin + TPosition2D(30, 20), "moved");
