@@ -3,6 +3,7 @@
 #include "core/record_io.h"
 #include "plan/biaozhu.h"
 #include "plan/pertgra.h"
+#include "plan/time_axis.h"
 #include "platform/canvas.h"
 #include "platform/saturate.h"
 
@@ -15,6 +16,21 @@ TPosition2D ScaledSize(double width, double height, const TPertDrawMode& mode)
     double w = width, h = height;
     mode.ScalePoint(w, h);
     return {w, h};
+}
+
+// The top-left corner on a time axis and chart left edge taken once: the plan
+// checks its axis against the plan on every conversion, which a search of a
+// whole list need not repeat per annotation.
+TPosition2D TopLeftOn(const TBiaoZhu& a, const Tpertgra& plan, const TNetTimeAxis& axis, double chartLeft)
+{
+    return {axis.TimeToX(chartLeft, a.anchorTime) + a.xOffset, plan.RowToY(a.rowPosition)};
+}
+
+// Strictly inside the rectangle grown by 3.5 on every side.
+bool HitsAt(const TBiaoZhu& a, const TPosition2D& topLeft, const TPosition2D& point)
+{
+    const TPosition2D b = topLeft + TPosition2D(a.width, a.height);
+    return PointInRectStrict(NormalizeRect(topLeft.x - 3.5, topLeft.y - 3.5, b.x + 3.5, b.y + 3.5), point);
 }
 
 } // namespace
@@ -81,7 +97,7 @@ TBiaoZhu::TBiaoZhu(const Tpertgra& plan, double time, double row, double offset,
 
 TPosition2D TBiaoZhu::GetTopLeft(const Tpertgra& plan) const
 {
-    return {plan.TimeToViewX(anchorTime) + xOffset, plan.RowToY(rowPosition)};
+    return TopLeftOn(*this, plan, *plan.GetTimeAxis(), plan.GetChartLeft());
 }
 
 TPosition2D TBiaoZhu::GetBottomRight(const Tpertgra& plan) const
@@ -91,14 +107,16 @@ TPosition2D TBiaoZhu::GetBottomRight(const Tpertgra& plan) const
 
 bool TBiaoZhu::HitTest(const Tpertgra& plan, const TPosition2D& point) const
 {
-    const TPosition2D a = GetTopLeft(plan), b = GetBottomRight(plan);
-    return PointInRectStrict(NormalizeRect(a.x - 3.5, a.y - 3.5, b.x + 3.5, b.y + 3.5), point);
+    return HitsAt(*this, GetTopLeft(plan), point);
 }
 
 TBiaoZhu* FindAnnotationIn(const TBiaoZhuList& list, const Tpertgra& plan, const TPosition2D& point)
 {
+    if (list.empty()) return nullptr;
+    const auto axis = plan.GetTimeAxis();
+    const double chartLeft = plan.GetChartLeft();
     for (const auto& a : list)
-        if (a && a->HitTest(plan, point)) return a.get();
+        if (a && HitsAt(*a, TopLeftOn(*a, plan, *axis, chartLeft), point)) return a.get();
     return nullptr;
 }
 
