@@ -8,6 +8,7 @@
 #include "plan/biaozhu.h"
 #include "platform/messagebox.h"
 #include "platform/qt/qt_canvas.h"
+#include "tests/app/form_shots.h"
 #include "tests/dialogs/typing.h"
 #include "tests/support/test_support.h"
 
@@ -80,6 +81,7 @@ TEST_F(AnnotationDialog, ShowsTheAnnotation)
     EXPECT_EQ(form->btnframedisplacecl->palette().color(QPalette::ButtonText), ToQColor(0x000040));
     EXPECT_FALSE(form->chkframe->isChecked());
     EXPECT_EQ(WidthText(), QStringLiteral("2"));
+    EXPECT_TRUE(SaveFormShot(*form, "annotation_dialog.png"));
 }
 
 TEST_F(AnnotationDialog, FrameWidthEditKeepsANumber)
