@@ -12,7 +12,7 @@
 #include "platform/messagebox.h"
 #include "platform/saturate.h"
 
-#include <algorithm>
+#include <vector>
 
 void Tpertgra::DrawLineToRightEdge(const TPosition2D& point, const TPertDrawMode& mode) const
 {
