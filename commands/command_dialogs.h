@@ -8,6 +8,7 @@
 
 class TDeletefmCtr;
 class TFenduanfmCtr;
+class TFenzushuomingfmCtr;
 class Tpertgra;
 class TWorktablefmCtr;
 
@@ -24,6 +25,8 @@ public:
     virtual bool ShowFlowLineDialog(Tpertgra& plan) = 0;
     // The split dialog of the controller (split or segment mode); true on OK.
     virtual bool ShowSplitDialog(TFenduanfmCtr& controller) = 0;
+    // The note row dialog of the controller (add or edit mode); true on OK.
+    virtual bool ShowNoteRowDialog(TFenzushuomingfmCtr& controller) = 0;
 };
 
 // Installs the dialogs (none: every dialog answers Cancel); returns the previous.
@@ -49,6 +52,8 @@ public:
     int FlowLineDialogCount = 0;
     std::function<bool(TFenduanfmCtr&)> SplitDialog;
     int SplitDialogCount = 0;
+    std::function<bool(TFenzushuomingfmCtr&)> NoteRowDialog;
+    int NoteRowDialogCount = 0;
 
     bool ShowWorkDialog(TWorktablefmCtr& controller) override
     {
@@ -74,6 +79,11 @@ public:
     {
         ++SplitDialogCount;
         return SplitDialog ? SplitDialog(controller) : false;
+    }
+    bool ShowNoteRowDialog(TFenzushuomingfmCtr& controller) override
+    {
+        ++NoteRowDialogCount;
+        return NoteRowDialog ? NoteRowDialog(controller) : false;
     }
 
 private:
