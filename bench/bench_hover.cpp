@@ -162,3 +162,13 @@ void BM_BarLinkToScreen(benchmark::State& state)
 BENCHMARK(BM_BarLinkToScreen)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+// The spacing pass of the time-scaled rows alone, which a link runs last.
+void BM_ArrangeAndPlaceAfterLink(benchmark::State& state)
+{
+    auto plan = GanttPlan(static_cast<int>(state.range(0)));
+    for (auto _ : state) plan->ArrangeAndPlaceWorks();
+}
+BENCHMARK(BM_ArrangeAndPlaceAfterLink)->Arg(10000)->Unit(benchmark::kMillisecond);
+} // namespace

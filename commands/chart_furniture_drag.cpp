@@ -6,6 +6,7 @@
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/cursor.h"
+#include "platform/saturate.h"
 
 #include <cmath>
 
@@ -27,7 +28,14 @@ std::int32_t CMovefenzu::MouseDown(Tpertgra*, std::int32_t, const TPosition2D& p
 
 void CMovefenzu::DrawDragLine(const Tpertgra& plan, double y, const TPertDrawMode& mode)
 {
-    plan.DrawLineToRightEdge(TPosition2D(plan.GetOrigin().x, y), mode);
+    // Across the chart from the origin to the side legend, in device pixels
+    // of the window's zoom.
+    double x1 = plan.GetOrigin().x, y1 = y;
+    double x2 = plan.GetImageWidth(mode) - plan.GetSideLegendWidth(mode), y2 = y;
+    mode.LogicalToDevice(x1, y1);
+    mode.LogicalToDevice(x2, y2);
+    mode.Canvas->MoveTo(TruncateToInt(x1), TruncateToInt(y1));
+    mode.Canvas->LineTo(TruncateToInt(x2), TruncateToInt(y2));
 }
 
 std::int32_t CMovefenzu::MouseMove(Tpertgra* plan, std::int32_t, const TPosition2D& point, const TPertDrawMode& mode)

@@ -88,3 +88,50 @@ TEST(TimeLabelDrag, HoverCursorAndDoubleClick)
     EXPECT_EQ(cmd.DblClick(&p.plan, p.mode), 0) << "handled: a double-click on a label goes no further";
     EXPECT_EQ(CMovefenzu().DblClick(&p.plan, p.mode), -1) << "passed on: the notes column opens its dialog";
 }
+
+TEST(NotesDividerDrag, FeedbackLinesAndTheReleaseThatMovesNothing)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Calendar();
+    plan.SetViewKind(1);
+    plan.showGrid = true;
+    plan.SetOrigin(50.0, 100.0);
+    plan.SetGroupColumnWidth(80.0);
+    b.Nodes(2);
+    b.Work(0, 1, 5.0);
+    plan.AddGroupCell(Tfenzu());
+    plan.RenumberAndRecalculate();
+    plan.Refresh(TPertDrawMode());
+    TRecordingCanvas canvas;
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+
+    // A press on the divider (bottom of the cell at 200) and a move: the line
+    // at the press height, then at the pointer, both in exclusive-or.
+    CMovefenzu drag;
+    drag.MouseDown(&plan, kMouseLeft, {90, 200}, mode);
+    drag.MouseMove(&plan, kMouseLeft, {90, 240}, mode);
+    const auto lines = canvas.Find("LineTo");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->Args[1], 200);
+    EXPECT_EQ(lines[1]->Args[1], 240);
+    for (const TCanvasCall* line : lines) {
+        EXPECT_EQ(line->Args[0], 50) << "from the origin";
+        EXPECT_EQ(line->Pen.Mode, pmXor);
+        EXPECT_EQ(line->Pen.Color, clAqua);
+    }
+    // Released below the drawing: nothing moves.
+    const double height = plan.GetGroupCell(0).height;
+    EXPECT_EQ(drag.MouseUp(&plan, kMouseLeft, {90, plan.GetImageHeight(mode) + 50}, mode), 0);
+    EXPECT_DOUBLE_EQ(plan.GetGroupCell(0).height, height);
+
+    // A press in the cell away from its divider draws nothing and moves nothing.
+    canvas.Clear();
+    drag.MouseDown(&plan, kMouseLeft, {90, 150}, mode);
+    drag.MouseMove(&plan, kMouseLeft, {90, 260}, mode);
+    EXPECT_TRUE(canvas.Find("LineTo").empty());
+    EXPECT_EQ(drag.MouseUp(&plan, kMouseLeft, {90, 260}, mode), 0);
+    EXPECT_DOUBLE_EQ(plan.GetGroupCell(0).height, height);
+}
