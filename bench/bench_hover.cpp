@@ -5,7 +5,8 @@
 //
 // And a bar link in the Gantt chart from the release to the repainted window
 // image (BM_BarLinkToScreen): each iteration links two unlinked works of a
-// fresh copy of the plan, made outside the timing.
+// fresh copy of the plan, made outside the timing; beside it the spacing
+// pass of the time-scaled rows that the link runs last, which takes most of it.
 #include "bench/gantt_plan_generator.h"
 #include "commands/bar_link_cmd.h"
 #include "commands/command_factory.h"
@@ -161,9 +162,6 @@ void BM_BarLinkToScreen(benchmark::State& state)
 }
 BENCHMARK(BM_BarLinkToScreen)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-namespace {
 // The spacing pass of the time-scaled rows alone, which a link runs last.
 void BM_ArrangeAndPlaceAfterLink(benchmark::State& state)
 {
@@ -171,4 +169,5 @@ void BM_ArrangeAndPlaceAfterLink(benchmark::State& state)
     for (auto _ : state) plan->ArrangeAndPlaceWorks();
 }
 BENCHMARK(BM_ArrangeAndPlaceAfterLink)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace
