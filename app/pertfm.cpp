@@ -1,6 +1,8 @@
 #include "app/pertfm.h"
 
 #include "app/exception_display.h"
+#include "commands/command_dialogs.h"
+#include "commands/command_factory.h"
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/number_format.h"
@@ -10,6 +12,7 @@
 #include "dialogs/settings/pert_set_form.h"
 #include "dialogs/settings/progress_line_form.h"
 #include "dialogs/settings/time_data_form.h"
+#include "dialogs/work/note_row_ctr.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
@@ -172,6 +175,8 @@ void Tpertfm::ReleasePlan()
 {
     hoveredNode_ = nullptr;
     hoveredWork_ = nullptr;
+    // A handler of the hover command still running keeps its object alive.
+    if (hoverHandlersRunning_ > 0 && hoverCommand_) retiredHoverCommands_.push_back(std::move(hoverCommand_));
     hoverCommand_.reset();
     if (CPertCommand* tool = ToolCommand()) tool->Reset();
 }
@@ -603,7 +608,8 @@ void Tpertfm::PaintBoxMouseDown(Qt::MouseButton button, Qt::MouseButtons held, Q
         return;
     }
     if (hoverCommand_) {
-        TakeCommandAnswer(hoverCommand_->MouseDown(plan_.get(), flags, p, mode));
+        TakeCommandAnswer(
+            RunHoverHandler([&](CPertCommand& hover) { return hover.MouseDown(plan_.get(), flags, p, mode); }));
     } else if (CPertCommand* tool = ToolCommand()) {
         // The tool's press never redraws: only its release and double-click do.
         tool->MouseDown(plan_.get(), flags, p, mode);
@@ -629,9 +635,10 @@ void Tpertfm::PaintBoxMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers mod
     hoveredWork_ = plan_->WorkAtPoint(p);
     plan_->SetMousePoint(mouseMove_.x, mouseMove_.y);
     UpdateStatusBar(hoveredNode_, hoveredWork_, p);
-    // The hover chooser keeps, replaces or drops the hover command here once
-    // the hover commands exist; the one set stays until the plan goes.
-    if (hoverCommand_) hoverCommand_->MouseMove(plan_.get(), flags, p, mode);
+    if (hoverHandlersRunning_ == 0)
+        TSetpertCommand::ChooseHoverCommand(ToolCommand(), plan_.get(), hoverCommand_, flags, mode, p);
+    if (hoverCommand_)
+        RunHoverHandler([&](CPertCommand& hover) { return hover.MouseMove(plan_.get(), flags, p, mode); });
     else if (CPertCommand* tool = ToolCommand()) tool->MouseMove(plan_.get(), flags, p, mode);
     paintBox_->update();
 }
@@ -651,7 +658,8 @@ void Tpertfm::PaintBoxMouseUp(Qt::MouseButton button, Qt::MouseButtons, Qt::Keyb
         return;
     }
     if (hoverCommand_) {
-        TakeCommandAnswer(hoverCommand_->MouseUp(plan_.get(), flags, p, mode));
+        TakeCommandAnswer(
+            RunHoverHandler([&](CPertCommand& hover) { return hover.MouseUp(plan_.get(), flags, p, mode); }));
     } else if (CPertCommand* tool = ToolCommand()) {
         const std::int32_t r = tool->MouseUp(plan_.get(), flags, p, mode);
         if (r == 1 && plan_->GetViewKind() == 2) {
@@ -661,6 +669,15 @@ void Tpertfm::PaintBoxMouseUp(Qt::MouseButton button, Qt::MouseButtons, Qt::Keyb
         }
         TakeCommandAnswer(r);
     }
+}
+
+std::int32_t Tpertfm::RunHoverHandler(const std::function<std::int32_t(CPertCommand&)>& handler)
+{
+    CPertCommand& command = *hoverCommand_;
+    ++hoverHandlersRunning_;
+    const std::int32_t result = handler(command);
+    if (--hoverHandlersRunning_ == 0) retiredHoverCommands_.clear();
+    return result;
 }
 
 void Tpertfm::TakeCommandAnswer(std::int32_t answer, TSnapshotTime when)
@@ -685,7 +702,7 @@ void Tpertfm::HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode)
     const TPosition2D p = GetMouseDownPoint();
     CPertCommand* tool = ToolCommand();
     if (hoverCommand_) {
-        if (hoverCommand_->DblClick(plan, mode) != -1) {
+        if (RunHoverHandler([&](CPertCommand& hover) { return hover.DblClick(plan, mode); }) != -1) {
             RecomputeAndRedraw();
             return;
         }
@@ -696,7 +713,10 @@ void Tpertfm::HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode)
         }
     }
     if (plan->HitGroupColumn(p)) {
-        // The note-row dialog adds a row here once it exists.
+        // A row is added before the row under the point, or at the end; the
+        // plan is renumbered and redrawn whatever the dialog's answer.
+        TFenzushuomingfmCtr noteRow(plan, 'a', p);
+        if (TCommandDialogs* dialogs = GetCommandDialogs()) dialogs->ShowNoteRowDialog(noteRow);
         RecomputeAndRedraw();
         return;
     }

@@ -27,7 +27,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -160,6 +162,11 @@ public:
     // ---- commands ----
     CPertCommand* GetHoverCommand() const { return hoverCommand_.get(); }
     void SetHoverCommand(std::unique_ptr<CPertCommand> command) { hoverCommand_ = std::move(command); }
+    // Runs a handler of the hover command (there must be one) and answers its
+    // result. A dialog the handler opens runs a nested event loop in which
+    // moves and paints arrive: meanwhile the hover chooser leaves the slot
+    // alone, and a command dropped with the plan goes once the handler returns.
+    std::int32_t RunHoverHandler(const std::function<std::int32_t(CPertCommand&)>& handler);
     const TMoveScbox& GetPanner() const { return panner_; }
 
     // ---- mouse, as the paint box receives it (pixels of the paint box) ----
@@ -318,6 +325,9 @@ private:
     TCustombitmap picture_;
     TBitmap screen_;
     std::unique_ptr<CPertCommand> hoverCommand_;
+    // Handlers of the hover command running now (nested event loops).
+    int hoverHandlersRunning_ = 0;
+    std::vector<std::unique_ptr<CPertCommand>> retiredHoverCommands_;
     double zoom_ = 100.0;
     TUndoHistory undo_;
     std::unique_ptr<TCanvas> measureCanvas_;

@@ -9,6 +9,7 @@
 class TBiaoZhu;
 class TDeletefmCtr;
 class TFenduanfmCtr;
+class TFenzushuomingfmCtr;
 class Tpertgra;
 class TWorktablefmCtr;
 
@@ -27,6 +28,8 @@ public:
     virtual bool ShowSplitDialog(TFenduanfmCtr& controller) = 0;
     // The annotation dialog, which edits the annotation in place on OK; true on OK.
     virtual bool ShowAnnotationDialog(TBiaoZhu& annotation) = 0;
+    // The note row dialog of the controller (add or edit mode); true on OK.
+    virtual bool ShowNoteRowDialog(TFenzushuomingfmCtr& controller) = 0;
 };
 
 // Opens the annotation dialog for the annotation commands; callers make one on
@@ -63,6 +66,8 @@ public:
     int SplitDialogCount = 0;
     std::function<bool(TBiaoZhu&)> AnnotationDialog;
     int AnnotationDialogCount = 0;
+    std::function<bool(TFenzushuomingfmCtr&)> NoteRowDialog;
+    int NoteRowDialogCount = 0;
 
     bool ShowWorkDialog(TWorktablefmCtr& controller) override
     {
@@ -93,6 +98,11 @@ public:
     {
         ++AnnotationDialogCount;
         return AnnotationDialog ? AnnotationDialog(annotation) : false;
+    }
+    bool ShowNoteRowDialog(TFenzushuomingfmCtr& controller) override
+    {
+        ++NoteRowDialogCount;
+        return NoteRowDialog ? NoteRowDialog(controller) : false;
     }
 
 private:

@@ -33,4 +33,25 @@ public:
     // kind the slot then holds, -1 when empty.
     static std::int32_t ChooseAnnotationCommand(const Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
                                                 const TPosition2D& point);
+
+    // ---- the hover chooser ----
+    // Defined in commands/hover_chooser.cpp.
+    // Before every mouse move that is not a pan: keeps, replaces or drops the
+    // document window's hover command for what lies under the point. With the
+    // left button held (move flag kMouseLeft) nothing changes, so a drag keeps
+    // the command it started with. The caller never runs it while a handler
+    // of the command in the slot is running.
+    static void ChooseHoverCommand(CPertCommand* tool, Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
+                                   std::int32_t flags, const TPertDrawMode& mode, const TPosition2D& point);
+    // Each part answers the kind its command has when it chose one; on a miss
+    // the network parts answer the kind the slot then holds (or -1), the
+    // Gantt parts -1.
+    static std::int32_t ChooseGroupLineCommand(Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
+                                               const TPosition2D& point);
+    static std::int32_t ChooseTimeDataCommand(Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
+                                              const TPertDrawMode& mode, const TPosition2D& point);
+    static std::int32_t ChooseGanttHoverCommand(CPertCommand* tool, Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
+                                                const TPertDrawMode& mode, const TPosition2D& point);
+    static std::int32_t ChooseBarCommand(CPertCommand* tool, Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
+                                         const TPosition2D& point);
 };

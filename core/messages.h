@@ -183,3 +183,8 @@ inline constexpr char16_t SplitHasChildPlan[] = u"该工作含有子工作，不
 inline constexpr char16_t SplitFirstPartZero[] = u"前段工作时间不能为0!";
 inline constexpr char16_t SplitSecondPartZero[] = u"后段工作时间不能为0!";
 } // namespace msg
+
+// Linking Gantt bars.
+namespace msg {
+inline constexpr char16_t LinkExists[] = u"逻辑关系已存在！";
+} // namespace msg

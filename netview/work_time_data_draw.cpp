@@ -64,6 +64,16 @@ TPoint TWorkTimeData::GetCenter(TPertDrawMode& dm) const
 
 int TWorkTimeData::HitTest(TPoint p, TPertDrawMode& dm) const
 {
+    // The rows first: they need the two line heights alone, and the mouse asks
+    // all labels on every move, of which most lie above or below the point.
+    {
+        TCanvas& canvas = *dm.Canvas;
+        const TTimeLabelTexts& t = texts_.Get();
+        canvas.Font = t.font.GetFont();
+        const double textHeight = static_cast<double>(canvas.TextHeight(t.captions[TTimeLabelTexts::ES])) +
+                                  static_cast<double>(canvas.TextHeight(t.captions[TTimeLabelTexts::EF]));
+        if (p.y < TruncateToInt(bottom - textHeight) || p.y > TruncateToInt(bottom)) return -1;
+    }
     const Layout k = Measure(dm);
     const double l = spanLeft + (spanWidth - k.textWidth) / 2;
     const int left = TruncateToInt(l);

@@ -134,4 +134,6 @@ public:
     bool ShowSplitDialog(TFenduanfmCtr& controller) override;
     // Defined in dialogs/netview/annotation_form.cpp.
     bool ShowAnnotationDialog(TBiaoZhu& annotation) override;
+    // Defined in dialogs/work/note_row_form.cpp.
+    bool ShowNoteRowDialog(TFenzushuomingfmCtr& controller) override;
 };

@@ -1,0 +1,251 @@
+#include "commands/bar_link_cmd.h"
+
+#include "core/cursors.h"
+#include "core/messages.h"
+#include "file/plan_file.h"
+#include "gantt/gantt.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "model/workdata.h"
+#include "plan/pertgra.h"
+#include "platform/messagebox.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+Tedge* BarAt(Tpertgra* plan, const TPosition2D& point)
+{
+    int row = -1;
+    return plan->GetGantt()->HitTestBar(*plan, point, row);
+}
+
+// A fresh work data of the dummy kind, otherwise default.
+Tworkdata DummyData()
+{
+    Tworkdata data;
+    data.SetDummy(1);
+    return data;
+}
+
+// A node that stands for one end of the link and that a merge will refuse:
+// a milestone's lone node is not drawn, and only drawn nodes merge.
+bool RefusesMerge(const Tvertex* node) { return !node->IsDrawn(); }
+
+// True when the link cannot be made with the nodes and dummies the steps
+// would use: the works' nodes must be the plan's (else no dummy can be
+// inserted), a later segment needs its previous one, and an own node that
+// needs no dummy must be one a merge takes. Checked before anything changes,
+// so that a refused link leaves no dummy behind.
+bool LinkWouldFail(const Tpertgra* plan, const Tedge* from, const Tedge* to)
+{
+    for (const Tedge* w : {from, to})
+        if (!plan->HoldsNode(w->GetStartNode()) || !plan->HoldsNode(w->GetEndNode())) return true;
+    const Tvertex* end = from->GetEndNode();
+    const Tvertex* start = to->GetStartNode();
+    const bool endIsOwn = end->IncomingWorks().size() == 1;
+    const bool startIsOwn = start->GetOutDegree() == 1 && start->GetFirstWork() == to;
+    if (!startIsOwn && to->IsLaterSegment() && !to->GetPreviousSegment()) return true;
+    return (endIsOwn && RefusesMerge(end)) || (startIsOwn && RefusesMerge(start));
+}
+
+} // namespace
+
+void CAdjGanttbarCmd::Reset()
+{
+    TEditGanttCmd::Reset();
+    fromWork_ = nullptr;
+    toWork_ = nullptr;
+}
+
+std::int32_t CAdjGanttbarCmd::MouseDown(Tpertgra* plan, std::int32_t, const TPosition2D& point, const TPertDrawMode&)
+{
+    ++pressCount;
+    if (pressCount == 1) {
+        // Nothing of an earlier gesture may outlive the press.
+        fromWork_ = plan && plan->GetViewKind() == 0 ? BarAt(plan, point) : nullptr;
+        startPoint = point;
+        curPoint = point;
+        toWork_ = fromWork_;
+    }
+    if (pressCount == 2) {
+        pressCount = 0;
+        finished = false;
+    }
+    if (doubleClickSeen) {
+        doubleClickSeen = false;
+        pressCount = 0;
+        finished = true;
+    }
+    return 0;
+}
+
+void CAdjGanttbarCmd::UpdateCursor(Tpertgra* plan, std::int32_t count, const TPosition2D& point) const
+{
+    const TPertCurSor cursors;
+    if (count == 2) {
+        cursors.SetDefaultCursor();
+        return;
+    }
+    if (count != 0 && count != 1) return;
+    const Tedge* bar = plan && plan->GetViewKind() == 0 ? BarAt(plan, point) : nullptr;
+    if (!bar) cursors.SetDefaultCursor();
+    else if (count == 1 && bar != fromWork_) cursors.SetGanttLinkCursor();
+    else cursors.SetGanttBarCursor();
+}
+
+std::int32_t CAdjGanttbarCmd::MouseMove(Tpertgra* plan, std::int32_t, const TPosition2D& point,
+                                        const TPertDrawMode& mode)
+{
+    const bool repainted = TakeRepainted();
+    UpdateCursor(plan, pressCount, point);
+    if (pressCount == 1 && fromWork_) {
+        DrawStartMarker(startPoint, mode);
+        if (!repainted) DrawXorLine(mode, startPoint, curPoint);
+        DrawXorLine(mode, startPoint, point);
+        curPoint = point;
+    }
+    doubleClickSeen = false;
+    return 0;
+}
+
+std::int32_t CAdjGanttbarCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
+                                      const TPertDrawMode& mode)
+{
+    // A click without movement selects the row.
+    if (startPoint == point) return TSelectGanttCmd::MouseUp(plan, flags, point, mode);
+    if (!(flags & kMouseLeft)) {
+        pressCount = 0;
+        TPertCurSor().SetDefaultCursor();
+        return 0;
+    }
+    std::int32_t result = 0;
+    if (pressCount == 1 && plan && plan->GetViewKind() == 0) {
+        TPertHeader header(plan);
+        toWork_ = BarAt(plan, point);
+        Tgantt* gantt = plan->GetGantt();
+        Tpertgra* fromPlan = gantt->GetRowPlanAt(plan, startPoint);
+        Tpertgra* toPlan = gantt->GetRowPlanAt(plan, point);
+        if (LinkBars(header, fromPlan, fromWork_, toPlan, toWork_)) result = 1;
+    }
+    pressCount = 0;
+    finished = true;
+    return result;
+}
+
+Tvertex* CAdjGanttbarCmd::GetOwnEndNode(Tpertgra* plan, Tedge* work, Tedge*& dummy)
+{
+    dummy = nullptr;
+    Tvertex* end = work->GetEndNode();
+    if (end->IncomingWorks().size() == 1) return end;
+    Tworkdata data = DummyData();
+    dummy = plan->AddWorkAfter(work, &data);
+    return dummy ? work->GetEndNode() : nullptr;
+}
+
+Tvertex* CAdjGanttbarCmd::GetOwnStartNode(Tpertgra* plan, Tedge* work, Tedge*& dummy)
+{
+    dummy = nullptr;
+    Tvertex* start = work->GetStartNode();
+    if (start->GetOutDegree() == 1 && start->GetFirstWork() == work) return start;
+    Tworkdata data = DummyData();
+    dummy = plan->AddWorkBefore(work, &data);
+    return dummy ? work->GetStartNode() : nullptr;
+}
+
+bool CAdjGanttbarCmd::CanJoinDirectly(const Tvertex* a, const Tvertex* b)
+{
+    return !a->GetFirstWork() || b->IncomingWorks().empty();
+}
+
+Tvertex* CAdjGanttbarCmd::FindJoinNode(Tvertex* a, Tvertex* b)
+{
+    const std::vector<Tvertex*> candidates{b, a};
+    // A walk backwards through dummy works with an explicit stack. Each node
+    // is searched below before it is itself compared (deeper nodes win). A
+    // node searched once in vain finds nothing the next time either.
+    struct Frame {
+        Tvertex* node;
+        std::size_t next = 0;
+        Tvertex* pending = nullptr; // compared once its own search is done
+    };
+    std::vector<Frame> stack{{b}};
+    std::unordered_set<const Tvertex*> searched{b};
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (Tvertex* s = top.pending) {
+            top.pending = nullptr;
+            if (s->HasSameSuccessorsAs(candidates)) return s;
+            continue;
+        }
+        const std::vector<Tedge*>& incoming = top.node->IncomingWorks();
+        while (top.next < incoming.size() && !incoming[top.next]->IsDummy()) ++top.next;
+        if (top.next == incoming.size()) {
+            stack.pop_back();
+            continue;
+        }
+        Tvertex* s = incoming[top.next++]->GetStartNode();
+        top.pending = s;
+        if (searched.insert(s).second) stack.push_back({s});
+    }
+    return nullptr;
+}
+
+bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* from, Tpertgra* toPlan, Tedge* to)
+{
+    if (fromPlan != toPlan || !fromPlan || !from || !to || from == to) return false;
+    Tpertgra* plan = fromPlan;
+    if (from->PrecedesWork(to) || to->PrecedesWork(from)) {
+        MessageBox(msg::LinkExists, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (LinkWouldFail(plan, from, to)) return false;
+
+    Tedge* endDummy = nullptr;
+    Tedge* startDummy = nullptr;
+    Tvertex* a = GetOwnEndNode(plan, from, endDummy);
+    Tvertex* b = a ? GetOwnStartNode(plan, to, startDummy) : nullptr;
+    bool linked = false;
+    if (a && b) {
+        Tvertex* s = FindJoinNode(a, b);
+        if (s && !a->CanReach(s, nullptr)) linked = plan->JoinNodes(a, s);
+        if (!linked) {
+            if (!CanJoinDirectly(a, b)) {
+                Tworkdata data = DummyData();
+                const TPosition2D middle = (a->GetPosition() + b->GetPosition()) * 0.5;
+                linked = plan->AddWorkBetweenNodes(a, b, &data, middle) == 1;
+            } else if (!a->CanReach(b, nullptr)) {
+                linked = plan->JoinNodes(a, b);
+            }
+        }
+    }
+    if (!linked) {
+        // The checks above keep this from happening; should a step still
+        // refuse, the dummies it inserted go again, so a refused link never
+        // leaves a change that nobody sees or can undo.
+        for (Tedge* dummy : {startDummy, endDummy})
+            if (dummy) plan->DeleteWork(dummy);
+        return false;
+    }
+
+    std::vector<Tedge*> redundant;
+    from->GetEndNode()->CollectRedundantDummies(redundant);
+    header.DeselectWorks(redundant);
+    for (Tedge* dummy : redundant) plan->DeleteWork(dummy);
+
+    if (plan->GetParentWork()) {
+        Tpertgra* document = header.GetPlan();
+        TEditCmd::FitAncestorsOfWork(document, document->GetGantt()->rows, from);
+    }
+    header.RebuildGanttRows();
+    header.SetShowLinkLines(true);
+
+    // A successor linked to a free place goes on in its predecessor's row.
+    const double fromRow = from->GetRow();
+    plan->ArrangeAndPlaceWorks();
+    const auto row = static_cast<std::int32_t>(fromRow);
+    if (!plan->FindWorkInRow(to->GetStartNodeX(*plan), to->GetEndNodeX(*plan), row, 1, to))
+        plan->MoveNodeToRow(to, row);
+    return true;
+}
