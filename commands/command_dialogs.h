@@ -10,6 +10,7 @@ class TDeletefmCtr;
 class TFenduanfmCtr;
 class Tpertgra;
 class TWorktablefmCtr;
+class TzresourcefmCtr;
 
 class TCommandDialogs {
 public:
@@ -24,6 +25,8 @@ public:
     virtual bool ShowFlowLineDialog(Tpertgra& plan) = 0;
     // The split dialog of the controller (split or segment mode); true on OK.
     virtual bool ShowSplitDialog(TFenduanfmCtr& controller) = 0;
+    // The custom resource dialog for a dragged span; true on OK (it filed the resource).
+    virtual bool ShowCustomResourceDialog(TzresourcefmCtr& controller) = 0;
 };
 
 // Installs the dialogs (none: every dialog answers Cancel); returns the previous.
@@ -49,6 +52,8 @@ public:
     int FlowLineDialogCount = 0;
     std::function<bool(TFenduanfmCtr&)> SplitDialog;
     int SplitDialogCount = 0;
+    std::function<bool(TzresourcefmCtr&)> CustomResourceDialog;
+    int CustomResourceDialogCount = 0;
 
     bool ShowWorkDialog(TWorktablefmCtr& controller) override
     {
@@ -74,6 +79,11 @@ public:
     {
         ++SplitDialogCount;
         return SplitDialog ? SplitDialog(controller) : false;
+    }
+    bool ShowCustomResourceDialog(TzresourcefmCtr& controller) override
+    {
+        ++CustomResourceDialogCount;
+        return CustomResourceDialog ? CustomResourceDialog(controller) : false;
     }
 
 private:

@@ -132,4 +132,6 @@ public:
     bool ShowFlowLineDialog(Tpertgra& plan) override;
     // Defined in dialogs/work/split_form.cpp.
     bool ShowSplitDialog(TFenduanfmCtr& controller) override;
+    // Defined in dialogs/resources/custom_resource_form.cpp.
+    bool ShowCustomResourceDialog(TzresourcefmCtr& controller) override;
 };
