@@ -387,6 +387,13 @@ void TPertMainfmCtr::SortWorks(TMainWindowSide& main)
     window->RecomputeAndRedraw();
 }
 
+void TPertMainfmCtr::ShowResourcePlan(TMainWindowSide& main)
+{
+    TDocumentSide* window = main.GetActiveDocument();
+    if (!HasPlan(window)) return;
+    main.RunResourcePlanDialog(*window->GetPlan());
+}
+
 // ---- zoom, rulers, rows ----
 
 void TPertMainfmCtr::ZoomOutButton(TMainWindowSide& main)

@@ -13,6 +13,7 @@
 #include "app/splash_form.h"
 #include "app/startup_rules.h"
 #include "commands/add_child_work_cmd.h"
+#include "commands/add_res_cmd.h"
 #include "commands/blank_row_cmd.h"
 #include "commands/command_factory.h"
 #include "commands/flow_line_cmd.h"
@@ -20,6 +21,7 @@
 #include "commands/split_cmd.h"
 #include "commands/swap_cmd.h"
 #include "core/messages.h"
+#include "dialogs/resources/res_usage_form.h"
 #include "dialogs/work/custom_info_form.h"
 #include "dialogs/work/resource_edit_form.h"
 #include "dialogs/work/sort_form.h"
@@ -349,7 +351,7 @@ void Tpertmainfm::BuildMenus()
     static const TMenuEntry kResources[] = {
         {&M::WorkReseditmenu, "WorkReseditmenu", u"资源编辑", nullptr, [](M& m) { m.controller_.EditResources(m); },
          kReady},
-        {&M::ResPlanMenu, "ResPlanMenu", u"资源计划", nullptr, nullptr, kLater},
+        {&M::ResPlanMenu, "ResPlanMenu", u"资源计划", nullptr, [](M& m) { m.controller_.ShowResourcePlan(m); }, kReady},
         {&M::Ressetmenu, "Ressetmenu", u"资源图设置", nullptr, [](M& m) { m.ShowPropertyPage('r'); }, kReady},
     };
     static const TMenuEntry kWordbook[] = {
@@ -542,7 +544,7 @@ void Tpertmainfm::BuildPalette()
                            tool == TPaletteTool::Delete || tool == TPaletteTool::ChildWork ||
                            tool == TPaletteTool::BlankRow || tool == TPaletteTool::Group ||
                            tool == TPaletteTool::FlowLine || tool == TPaletteTool::Exchange ||
-                           tool == TPaletteTool::Split);
+                           tool == TPaletteTool::Split || tool == TPaletteTool::Resource);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }
@@ -650,6 +652,7 @@ void Tpertmainfm::PaletteClick(TPaletteTool tool)
     case TPaletteTool::Group: toolCommand_ = std::make_unique<TFenLeiCmd>(); break;
     case TPaletteTool::FlowLine: toolCommand_ = std::make_unique<Cliushui>(); break;
     case TPaletteTool::Split: toolCommand_ = std::make_unique<TFenduanCmd>(); break;
+    case TPaletteTool::Resource: toolCommand_ = std::make_unique<TAddResCmd>(); break;
     default:
         // The other tools' commands are not in the program yet; their buttons are disabled.
         break;
@@ -724,6 +727,15 @@ void Tpertmainfm::RunCustomInfoDialog(Tpertgra& plan)
 {
     TfmCusworkinf dialog(&plan, this);
     dialog.exec();
+}
+
+void Tpertmainfm::RunResourcePlanDialog(Tpertgra& plan)
+{
+    RunGuarded([&] {
+        TresyongliangfmCtr controller(&plan);
+        Tresyongliangfm dialog(controller, this);
+        dialog.exec();
+    });
 }
 
 void Tpertmainfm::RunSortDialog(Tpertgra& plan)
