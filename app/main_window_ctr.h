@@ -203,6 +203,9 @@ public:
     // ---- output ----
     void SavePicture(TMainWindowSide& main);
     void Print(TMainWindowSide& main);
+    // "输出横道图文本到Excel" (an entry kept hidden): the active plan readied
+    // for output, then its Gantt table opened as a workbook.
+    void ExportGanttTable(TMainWindowSide& main);
     void RestoreDefaults(TMainWindowSide& main);
     // "帮助": opens the manual beside the program with the desktop's handler,
     // and says so when it is missing or nothing could open it.
