@@ -23,12 +23,22 @@ constexpr int kUnitWidth = 50;
 constexpr int kAmountWidth = 70;
 constexpr int kRangeWidth = 200;
 
-const std::string& Gbk(const char* utf8)
+// The labels' words in the model's GBK text.
+struct Words {
+    std::string Year = platform::Utf8ToGbk("年");
+    std::string Month = platform::Utf8ToGbk("月");
+    std::string Day = platform::Utf8ToGbk("日");
+    std::string NameSpec = platform::Utf8ToGbk("资源名称及规格");
+    std::string Unit = platform::Utf8ToGbk("单位");
+    std::string Total = platform::Utf8ToGbk("总量");
+    std::string Sum = platform::Utf8ToGbk("合计");
+    std::string Sheet = platform::Utf8ToGbk("资源用量");
+};
+
+const Words& Gbk()
 {
-    static std::unordered_map<const char*, std::string> texts;
-    auto found = texts.find(utf8);
-    if (found == texts.end()) found = texts.emplace(utf8, platform::Utf8ToGbk(utf8)).first;
-    return found->second;
+    static const Words words;
+    return words;
 }
 
 std::string Decimal(int value) { return IntToStdString(value); }
@@ -61,14 +71,14 @@ std::string YearLabel(TDateTime d)
 {
     int y, m, day;
     DecodeDate(d, y, m, day);
-    return Decimal(y) + Gbk("年");
+    return Decimal(y) + Gbk().Year;
 }
 
 std::string MonthLabel(TDateTime d)
 {
     int y, m, day;
     DecodeDate(d, y, m, day);
-    return Decimal(m) + Gbk("月");
+    return Decimal(m) + Gbk().Month;
 }
 
 std::string YearMonthLabel(TDateTime d) { return YearLabel(d) + MonthLabel(d); }
@@ -77,7 +87,7 @@ std::string DateLabel(TDateTime d)
 {
     int y, m, day;
     DecodeDate(d, y, m, day);
-    return Decimal(y) + Gbk("年") + Decimal(m) + Gbk("月") + Decimal(day) + Gbk("日");
+    return Decimal(y) + Gbk().Year + Decimal(m) + Gbk().Month + Decimal(day) + Gbk().Day;
 }
 
 std::string DayLabel(TDateTime d)
@@ -218,10 +228,10 @@ TUsageTable BuildUsageTable(Tpertgra& plan, const TUsageOptions& options)
     TUsageTable table;
     Builder b{table};
     b.FixedColumn(kNumberWidth, std::string());
-    b.FixedColumn(kNameWidth, Gbk("资源名称及规格"));
-    b.FixedColumn(kUnitWidth, Gbk("单位"));
-    if (options.ShowTotal) b.FixedColumn(kAmountWidth, Gbk("总量"));
-    if (options.ShowSum) b.FixedColumn(kAmountWidth, Gbk("合计"));
+    b.FixedColumn(kNameWidth, Gbk().NameSpec);
+    b.FixedColumn(kUnitWidth, Gbk().Unit);
+    if (options.ShowTotal) b.FixedColumn(kAmountWidth, Gbk().Total);
+    if (options.ShowSum) b.FixedColumn(kAmountWidth, Gbk().Sum);
     table.FirstPeriodColumn = table.ColumnCount();
 
     const TDateTime start = options.Start;
@@ -272,8 +282,7 @@ TUsageTable BuildUsageTable(Tpertgra& plan, const TUsageOptions& options)
 
 bool SaveUsageTable(const TUsageTable& table, const std::string& utf8Path)
 {
-    platform::TWorkbookWriter book(Gbk("资源用量"));
-    const platform::TWorkbookStyle header{true, true};
+    platform::TWorkbookWriter book(Gbk().Sheet);
     const platform::TWorkbookStyle centred{true, true};
     const platform::TWorkbookStyle plain{false, true};
     for (int c = 0; c < table.ColumnCount(); ++c)
@@ -281,7 +290,7 @@ bool SaveUsageTable(const TUsageTable& table, const std::string& utf8Path)
     for (int r = 0; r < table.RowCount(); ++r) book.SetRowHeightPixels(r, TUsageTable::kRowHeight);
     for (const TUsageHeaderCell& cell : table.Header)
         book.MergeText(cell.Row, cell.Column, cell.Row + cell.RowSpan - 1, cell.Column + cell.ColumnSpan - 1, cell.Text,
-                       header);
+                       centred);
     for (std::size_t i = 0; i < table.Body.size(); ++i) {
         const int r = TUsageTable::kHeaderRows + static_cast<int>(i);
         const std::vector<std::string>& row = table.Body[i];
