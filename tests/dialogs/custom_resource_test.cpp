@@ -9,6 +9,7 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -178,6 +179,30 @@ TEST(CustomResourceDialog, EnterCommitsTheNumberWithItsPrefix)
         ASSERT_TRUE(Enter(s, {2, 3, c.typed, "Crane", "1", "t", true})) << c.typed;
         EXPECT_EQ(s.DaysOf(c.stored), (std::vector<int>{2, 3})) << c.typed;
         EXPECT_EQ(s.plan.GetShownResources(), std::vector<std::string>{c.stored}) << c.typed;
+    }
+}
+
+TEST(CustomResourceDialog, LeavingTheNumberBoxPrefixesItAndTakesTheResourceOver)
+{
+    Site site;
+    ASSERT_TRUE(Enter(site, {1, 2, "12", "Crane", "2", "t"}));
+    const struct {
+        const char* typed;
+        const char* left;
+        const char* name; // taken over from the existing Z12, or what stays
+    } cases[] = {{"12", "Z12", "Crane"}, {"Z12", "Z12", "Crane"}, {"z12", "Zz12", "typed"}, {"", "", "typed"}};
+    for (const auto& c : cases) {
+        TzresourcefmCtr ctr(0, 0, 0, 0, &site.plan);
+        Tzresourcefm form(ctr);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.resnamecob->setEditText(QStringLiteral("typed"));
+        form.resnumbercob->setFocus();
+        QTest::keyClicks(form.resnumbercob, QString::fromUtf8(c.typed));
+        form.resdanweisledit->setFocus();
+        EXPECT_EQ(form.resnumbercob->currentText(), QString::fromUtf8(c.left)) << c.typed;
+        EXPECT_EQ(form.resnamecob->currentText(), QString::fromUtf8(c.name)) << c.typed;
     }
 }
 
