@@ -3,6 +3,7 @@
 #include "app/soft_name.h"
 #include "core/messages.h"
 #include "file/plan_file.h"
+#include "gantt/gantt.h"
 #include "model/edge.h"
 #include "plan/pertgra.h"
 #include "platform/file.h"
@@ -385,6 +386,21 @@ void TPertMainfmCtr::SortWorks(TMainWindowSide& main)
     if (!HasPlan(window)) return;
     main.RunSortDialog(*window->GetPlan());
     window->RecomputeAndRedraw();
+}
+
+void TPertMainfmCtr::ShowResourcePlan(TMainWindowSide& main)
+{
+    TDocumentSide* window = main.GetActiveDocument();
+    if (!HasPlan(window)) return;
+    main.RunResourcePlanDialog(*window->GetPlan());
+}
+
+void TPertMainfmCtr::ExportGanttTable(TMainWindowSide& main)
+{
+    TDocumentSide* window = main.GetActiveDocument();
+    if (!HasPlan(window)) return;
+    Tpertgra* plan = window->GetPlan();
+    if (plan->PrepareOutput()) plan->GetGantt()->ExportToExcel();
 }
 
 // ---- zoom, rulers, rows ----

@@ -121,6 +121,9 @@ public:
     virtual void RunCustomInfoDialog(Tpertgra& plan) = 0;
     // The sort dialog on the plan, shown modally.
     virtual void RunSortDialog(Tpertgra& plan) = 0;
+    // The resource usage dialog on the plan, shown modally; an error raised
+    // inside is shown by the window and goes no further.
+    virtual void RunResourcePlanDialog(Tpertgra& plan) = 0;
     // The recent files in the File menu become the entries, most recent first.
     virtual void ShowRecentFiles(const std::deque<UnicodeString>& entries) = 0;
     // Empties every panel of the status bar.
@@ -181,6 +184,8 @@ public:
     // "排序" on the active plan; the window refreshes afterwards whatever the
     // dialog's result, since a grouping step inside may have changed the plan.
     void SortWorks(TMainWindowSide& main);
+    // "资源计划": the resource usage dialog on the active plan, which it never changes.
+    void ShowResourcePlan(TMainWindowSide& main);
 
     // ---- zoom, rulers, rows ----
     void ZoomOutButton(TMainWindowSide& main);
@@ -198,6 +203,9 @@ public:
     // ---- output ----
     void SavePicture(TMainWindowSide& main);
     void Print(TMainWindowSide& main);
+    // "输出横道图文本到Excel" (an entry kept hidden): the active plan readied
+    // for output, then its Gantt table opened as a workbook.
+    void ExportGanttTable(TMainWindowSide& main);
     void RestoreDefaults(TMainWindowSide& main);
     // "帮助": opens the manual beside the program with the desktop's handler,
     // and says so when it is missing or nothing could open it.

@@ -13,6 +13,7 @@
 #include "app/splash_form.h"
 #include "app/startup_rules.h"
 #include "commands/add_child_work_cmd.h"
+#include "commands/add_res_cmd.h"
 #include "commands/annotation_cmd.h"
 #include "commands/blank_row_cmd.h"
 #include "commands/command_factory.h"
@@ -21,6 +22,7 @@
 #include "commands/split_cmd.h"
 #include "commands/swap_cmd.h"
 #include "core/messages.h"
+#include "dialogs/resources/res_usage_form.h"
 #include "dialogs/work/custom_info_form.h"
 #include "dialogs/work/resource_edit_form.h"
 #include "dialogs/work/sort_form.h"
@@ -297,7 +299,8 @@ void Tpertmainfm::BuildMenus()
          [](M& m) { m.controller_.SaveAs(m, m.GetActiveDocument()); }, kReady},
         {&M::SaveTuPianmenu, "SaveTuPianmenu", u"存为其它图片格式", nullptr, [](M& m) { m.controller_.SavePicture(m); },
          kReady},
-        {&M::mniOutExcel, "mniOutExcel", u"输出横道图文本到Excel", nullptr, nullptr, kHidden},
+        {&M::mniOutExcel, "mniOutExcel", u"输出横道图文本到Excel", nullptr,
+         [](M& m) { m.controller_.ExportGanttTable(m); }, kHidden},
         {},
         {&M::printsetmenu, "printsetmenu", u"打印设置", nullptr, [](M& m) { m.PrinterSetup(); }, kReady},
         {&M::previewmenu, "previewmenu", u"打印预览", nullptr, [](M& m) { m.ShowPreview(); }, kReady},
@@ -350,7 +353,7 @@ void Tpertmainfm::BuildMenus()
     static const TMenuEntry kResources[] = {
         {&M::WorkReseditmenu, "WorkReseditmenu", u"资源编辑", nullptr, [](M& m) { m.controller_.EditResources(m); },
          kReady},
-        {&M::ResPlanMenu, "ResPlanMenu", u"资源计划", nullptr, nullptr, kLater},
+        {&M::ResPlanMenu, "ResPlanMenu", u"资源计划", nullptr, [](M& m) { m.controller_.ShowResourcePlan(m); }, kReady},
         {&M::Ressetmenu, "Ressetmenu", u"资源图设置", nullptr, [](M& m) { m.ShowPropertyPage('r'); }, kReady},
     };
     static const TMenuEntry kWordbook[] = {
@@ -543,7 +546,8 @@ void Tpertmainfm::BuildPalette()
                            tool == TPaletteTool::Delete || tool == TPaletteTool::ChildWork ||
                            tool == TPaletteTool::BlankRow || tool == TPaletteTool::Group ||
                            tool == TPaletteTool::FlowLine || tool == TPaletteTool::Exchange ||
-                           tool == TPaletteTool::Split || tool == TPaletteTool::Annotation);
+                           tool == TPaletteTool::Split || tool == TPaletteTool::Annotation ||
+                           tool == TPaletteTool::Resource);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }
@@ -652,6 +656,7 @@ void Tpertmainfm::PaletteClick(TPaletteTool tool)
     case TPaletteTool::FlowLine: toolCommand_ = std::make_unique<Cliushui>(); break;
     case TPaletteTool::Split: toolCommand_ = std::make_unique<TFenduanCmd>(); break;
     case TPaletteTool::Annotation: toolCommand_ = std::make_unique<CCreateBiaozhu>(); break;
+    case TPaletteTool::Resource: toolCommand_ = std::make_unique<TAddResCmd>(); break;
     default:
         // The other tools' commands are not in the program yet; their buttons are disabled.
         break;
@@ -726,6 +731,15 @@ void Tpertmainfm::RunCustomInfoDialog(Tpertgra& plan)
 {
     TfmCusworkinf dialog(&plan, this);
     dialog.exec();
+}
+
+void Tpertmainfm::RunResourcePlanDialog(Tpertgra& plan)
+{
+    RunGuarded([&] {
+        TresyongliangfmCtr controller(&plan);
+        Tresyongliangfm dialog(controller, this);
+        dialog.exec();
+    });
 }
 
 void Tpertmainfm::RunSortDialog(Tpertgra& plan)

@@ -100,6 +100,7 @@ public:
     void RunResourceEditor(Tpertgra& plan) override;
     void RunCustomInfoDialog(Tpertgra& plan) override;
     void RunSortDialog(Tpertgra& plan) override;
+    void RunResourcePlanDialog(Tpertgra& plan) override;
     void ShowRecentFiles(const std::deque<UnicodeString>& entries) override;
     // Every panel (the main window's and its document windows' call alike).
     void ClearStatusBar() override;

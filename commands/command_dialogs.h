@@ -12,6 +12,7 @@ class TFenduanfmCtr;
 class TFenzushuomingfmCtr;
 class Tpertgra;
 class TWorktablefmCtr;
+class TzresourcefmCtr;
 
 class TCommandDialogs {
 public:
@@ -30,6 +31,8 @@ public:
     virtual bool ShowAnnotationDialog(TBiaoZhu& annotation) = 0;
     // The note row dialog of the controller (add or edit mode); true on OK.
     virtual bool ShowNoteRowDialog(TFenzushuomingfmCtr& controller) = 0;
+    // The custom resource dialog for a dragged span; true on OK (it filed the resource).
+    virtual bool ShowCustomResourceDialog(TzresourcefmCtr& controller) = 0;
 };
 
 // Opens the annotation dialog for the annotation commands; callers make one on
@@ -68,6 +71,8 @@ public:
     int AnnotationDialogCount = 0;
     std::function<bool(TFenzushuomingfmCtr&)> NoteRowDialog;
     int NoteRowDialogCount = 0;
+    std::function<bool(TzresourcefmCtr&)> CustomResourceDialog;
+    int CustomResourceDialogCount = 0;
 
     bool ShowWorkDialog(TWorktablefmCtr& controller) override
     {
@@ -103,6 +108,11 @@ public:
     {
         ++NoteRowDialogCount;
         return NoteRowDialog ? NoteRowDialog(controller) : false;
+    }
+    bool ShowCustomResourceDialog(TzresourcefmCtr& controller) override
+    {
+        ++CustomResourceDialogCount;
+        return CustomResourceDialog ? CustomResourceDialog(controller) : false;
     }
 
 private:

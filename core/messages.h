@@ -188,3 +188,13 @@ inline constexpr char16_t SplitSecondPartZero[] = u"后段工作时间不能为0
 namespace msg {
 inline constexpr char16_t LinkExists[] = u"逻辑关系已存在！";
 } // namespace msg
+
+// Custom resources and the resource usage plan.
+namespace msg {
+inline constexpr char16_t ResourceNumberEmpty[] = u"资源编号不能为空!";
+inline constexpr char16_t ResourceNumberUsedByWork[] = u"该资源编号已被工作资源使用!";
+inline constexpr char16_t StartBeforeEnd[] = u"开始时间需小于结束时间！";
+inline constexpr char16_t SpanOutsideProject[] = u"所选时间不在工程工期内！";
+inline constexpr char16_t ChooseResourceToShow[] = u"选择要显示的资源！";
+inline constexpr char16_t ExcelNotStarted[] = u"启动 Excel 出错, 可能是没有安装Excel！";
+} // namespace msg

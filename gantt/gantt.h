@@ -83,6 +83,17 @@ public:
     // of them without a display range.
     std::vector<Tedge*> FilterWorksInDisplayRange(const Tpertgra& plan, std::vector<Tedge*> works) const;
 
+    // ---- the table as a workbook ----
+    // Defined in gantt/gantt_export.cpp.
+    // Row 1 the titles of the shown columns, then one row per Gantt row with
+    // the texts of its shown columns, packed to the left; widths are the cell
+    // widths (truncated) divided by 7 in whole characters, heights the row
+    // heights truncated. False when the file could not be written (none is left).
+    bool SaveTableWorkbook(const std::string& utf8Path) const;
+    // Writes the table to a new workbook in the per-user cache folder and
+    // opens it with the desktop's program for it; says so when none opens it.
+    void ExportToExcel() const;
+
     // Summed heights of rows first to last; 0 when last < first.
     double GetRowsHeight(int first, int last) const;
     // The rows an output draws: all, or the print range for pictures and

@@ -50,6 +50,31 @@ std::string WritableDir()
     return WithSlash(state.string());
 }
 
+std::string CacheDir()
+{
+    std::filesystem::path cache;
+    std::string override;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        override = g_override;
+    }
+    if (!override.empty()) {
+        cache = std::filesystem::path(override) / "cache";
+    } else {
+        if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
+            cache = xdg;
+        } else if (const char* home = std::getenv("HOME"); home && *home) {
+            cache = std::filesystem::path(home) / ".cache";
+        } else {
+            cache = std::filesystem::temp_directory_path();
+        }
+        cache /= "pertplan";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(cache, ec);
+    return WithSlash(cache.string());
+}
+
 void SetProgramDirForTests(const std::string& dir)
 {
     std::lock_guard<std::mutex> lock(g_mutex);

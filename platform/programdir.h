@@ -12,6 +12,11 @@ std::string ProgramDir();
 // $XDG_STATE_HOME/pertplan (default ~/.local/state/pertplan), created on demand.
 // With a trailing '/'.
 std::string WritableDir();
+// The folder for files the program hands to other programs and need not keep
+// (a workbook opened in a spreadsheet program): $XDG_CACHE_HOME/pertplan
+// (default ~/.cache/pertplan), or "cache/" in the folder tests set; created on
+// demand. With a trailing '/'.
+std::string CacheDir();
 // Overrides both folders (tests); an empty text restores the defaults.
 void SetProgramDirForTests(const std::string& dir);
 

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libjpeg-dev libsqlite3-dev mdbtools-dev mdbtools libshp-dev libxlsxwriter-dev
   fonts-wqy-microhei fonts-noto-cjk fonts-liberation2 fonts-wine
-  libwmf-bin libemf2svg-dev poppler-utils
+  libwmf-bin libemf2svg-dev poppler-utils python3-openpyxl
   clang libclang-rt-14-dev
   locales
 )

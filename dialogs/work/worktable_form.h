@@ -136,4 +136,6 @@ public:
     bool ShowAnnotationDialog(TBiaoZhu& annotation) override;
     // Defined in dialogs/work/note_row_form.cpp.
     bool ShowNoteRowDialog(TFenzushuomingfmCtr& controller) override;
+    // Defined in dialogs/resources/custom_resource_form.cpp.
+    bool ShowCustomResourceDialog(TzresourcefmCtr& controller) override;
 };

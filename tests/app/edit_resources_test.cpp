@@ -44,3 +44,16 @@ TEST(EditFromMainWindow, SortRunsOnTheActivePlanAndRefreshes)
     EXPECT_EQ(main.sortDialogs, 1);
     EXPECT_EQ(main.Doc(0).recomputes, 1);
 }
+
+// "资源计划" shows its dialog on the active plan, which it never changes.
+TEST(EditFromMainWindow, ResourcePlanRunsOnTheActivePlanWithoutARefresh)
+{
+    TPertMainfmCtr ctr;
+    FakeMainWindow main;
+    ctr.ShowResourcePlan(main);
+    EXPECT_EQ(main.resourcePlanDialogs, 0) << "no window, no dialog";
+    main.CreateDocumentWindow(std::make_unique<Tpertgra>());
+    ctr.ShowResourcePlan(main);
+    EXPECT_EQ(main.resourcePlanDialogs, 1);
+    EXPECT_EQ(main.Doc(0).recomputes, 0);
+}

@@ -105,6 +105,7 @@ public:
     }
     void RunCustomInfoDialog(Tpertgra&) override { ++customInfoDialogs; }
     void RunSortDialog(Tpertgra&) override { ++sortDialogs; }
+    void RunResourcePlanDialog(Tpertgra&) override { ++resourcePlanDialogs; }
     void ShowRecentFiles(const std::deque<UnicodeString>& entries) override
     {
         recentShown.assign(entries.begin(), entries.end());
@@ -131,7 +132,7 @@ public:
     std::u16string viewButton;
     std::vector<UnicodeString> recentShown; // the recent files the File menu shows
     int recentUpdates = 0, statusClears = 0;
-    int resourceEditors = 0, customInfoDialogs = 0, sortDialogs = 0;
+    int resourceEditors = 0, customInfoDialogs = 0, sortDialogs = 0, resourcePlanDialogs = 0;
     const char* resourceEditorError = nullptr; // what the resource editing form throws
 
 private:

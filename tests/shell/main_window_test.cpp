@@ -6,7 +6,9 @@
 #include "app/pertfm.h"
 #include "app/pertmainfm.h"
 #include "app/startup_rules.h"
+#include "commands/pert_command.h"
 #include "core/messages.h"
+#include "dialogs/resources/res_usage_form.h"
 #include "dialogs/work/work_names_form.h"
 #include "plan/pertgra.h"
 #include "platform/file.h"
@@ -156,12 +158,12 @@ TEST_F(MainWindow, EntriesOfLaterCommandsAreDisabled)
     std::set<QString> disabled;
     for (const QString& name : main->DisabledEntries()) disabled.insert(name);
     // The Gantt panel, "排序" in it, waits for a Gantt document.
-    const std::set<QString> expected = {"资源计划", "时差", "替换", "资源", "上移", "下移", "升级", "降级", "排序"};
+    const std::set<QString> expected = {"时差", "替换", "上移", "下移", "升级", "降级", "排序"};
     EXPECT_EQ(disabled, expected);
     for (TPaletteTool tool :
          {TPaletteTool::Select, TPaletteTool::Add, TPaletteTool::Edit, TPaletteTool::Delete, TPaletteTool::ChildWork,
           TPaletteTool::BlankRow, TPaletteTool::Group, TPaletteTool::FlowLine, TPaletteTool::Exchange,
-          TPaletteTool::Split, TPaletteTool::Annotation})
+          TPaletteTool::Split, TPaletteTool::Annotation, TPaletteTool::Resource})
         EXPECT_TRUE(main->PaletteButton(tool)->isEnabled()) << static_cast<int>(tool);
 }
 
@@ -185,6 +187,36 @@ TEST_F(MainWindow, WorkNamesEntryOpensTheDictionary)
     main->mmWorkname->trigger();
     Flush();
     EXPECT_EQ(shown, QStringList{"我的工作"});
+}
+
+TEST_F(MainWindow, ResourcePlanEntriesShowTheUsageDialog)
+{
+    ASSERT_NE(OpenSample(), nullptr);
+    for (QAction* entry : {main->ResPlanMenu, main->Respopm->actions().at(1)}) {
+        ASSERT_TRUE(entry->isEnabled());
+        QString title;
+        int rows = 0;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<Tresyongliangfm*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                rows = dialog->grid->rowCount();
+                dialog->reject();
+            }
+        });
+        entry->trigger();
+        Flush();
+        EXPECT_EQ(title, QStringLiteral("资源用量"));
+        EXPECT_GE(rows, 2) << "the header rows at least";
+    }
+}
+
+TEST_F(MainWindow, ResourceButtonTakesTheResourceTool)
+{
+    ASSERT_NE(OpenSample(), nullptr);
+    main->PaletteButton(TPaletteTool::Resource)->click();
+    ASSERT_NE(main->GetToolCommand(), nullptr);
+    EXPECT_EQ(main->GetToolCommand()->GetKind(), 32);
+    EXPECT_EQ(main->GetPressedTool(), TPaletteTool::Resource);
 }
 
 TEST_F(MainWindow, SampleOpensAndThePaletteFollowsTheView)
