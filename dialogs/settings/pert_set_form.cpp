@@ -2,6 +2,7 @@
 
 #include "core/record_io.h"
 #include "dialogs/settings/gantt_style_form.h"
+#include "dialogs/work/brush_style_form.h"
 #include "dialogs/work/font_set_form.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_values.h"
@@ -80,7 +81,7 @@ Tpertsetfm::Tpertsetfm(QWidget* owner, char pageLetter, Tpertgra* plan) : QDialo
     pertsetpage->addTab(BuildLegendPage(), ToQString(u"图注说明"));
     pertsetpage->addTab(BuildPrintPage(), ToQString(u"打印设置"));
     // Shown, not yet edited: their stores come with their own pages.
-    for (const int page : {kPageGantt, kPageColumns}) pertsetpage->widget(page)->setEnabled(false);
+    pertsetpage->widget(kPageColumns)->setEnabled(false);
 
     okbtn = new QPushButton(ToQString(u"确定"), this);
     okbtn->setObjectName(QStringLiteral("okbtn"));
@@ -221,39 +222,148 @@ QWidget* Tpertsetfm::BuildNetworkPage()
 
 QWidget* Tpertsetfm::BuildGanttPage()
 {
+    TPertSetState& s = pages_.State();
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("hdttab"));
-    auto* g = new QGridLayout(page);
+    auto* grid = new QGridLayout(page);
+
+    auto* title = new QGroupBox(ToQString(u"横道图标题"));
+    auto* g = new QGridLayout(title);
     ganttnameedit = new QLineEdit;
     ganttnameedit->setObjectName(QStringLiteral("ganttnameedit"));
+    ganttnameedit->setToolTip(ToQString(u"文字中间插入“/”可换行"));
+    connect(ganttnameedit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { pages_.State().ganttName = text.toStdU16String(); });
     g->addWidget(new QLabel(ToQString(u"名称：")), 0, 0);
-    g->addWidget(ganttnameedit, 0, 1);
+    g->addWidget(ganttnameedit, 0, 1, 1, 4);
     g->addWidget(new QLabel(ToQString(u"名称距图间距：")), 1, 0);
     g->addWidget(AddNumber(nfGanttTitleGap), 1, 1);
-    g->addWidget(new QLabel(ToQString(u"图与右边框距：")), 2, 0);
-    g->addWidget(AddNumber(nfGanttRightFrame), 2, 1);
-    resganttckb = new QCheckBox(ToQString(u"横道图里含资源图"));
-    g->addWidget(resganttckb, 3, 0, 1, 2);
+    ganttnamefontbtn = new QPushButton(ToQString(u"字体"));
+    connect(ganttnamefontbtn, &QPushButton::clicked, this,
+            [this] { ExecuteFontDialog(pages_.State().ganttTitleFont); });
+    g->addWidget(ganttnamefontbtn, 1, 2);
+    g->addWidget(new QLabel(ToQString(u"显示色：")), 2, 0);
+    Titleganttshowclpnl = ColorPanel(&s.ganttTitleScreen);
+    g->addWidget(Titleganttshowclpnl, 2, 1);
+    g->addWidget(new QLabel(ToQString(u"打印色：")), 2, 2);
+    Titleganttprintclpnl = ColorPanel(&s.ganttTitlePrint);
+    g->addWidget(Titleganttprintclpnl, 2, 3);
+    auto check = [this](QCheckBox*& box, const char* name, const char16_t* caption, bool* value) {
+        box = new QCheckBox(ToQString(caption));
+        box->setObjectName(QString::fromLatin1(name));
+        connect(box, &QCheckBox::toggled, this, [value](bool on) { *value = on; });
+        return box;
+    };
+    g->addWidget(check(chkgTitleUnderline, "chkgTitleUnderline", u"绘制标题下划线", &s.ganttTitleUnderline), 3, 0, 1,
+                 2);
+    g->addWidget(check(chkgTitleFrame, "chkgTitleFrame", u"绘制标题边框", &s.ganttTitleFrame), 3, 2, 1, 2);
+    grid->addWidget(title, 0, 0, 1, 2);
+
+    auto* levelRow = new QHBoxLayout;
+    levelRow->addWidget(new QLabel(ToQString(u"按层设置横道条：")));
+    cbbSelganttlevel = new QComboBox;
+    cbbSelganttlevel->setObjectName(QStringLiteral("cbbSelganttlevel"));
+    // Picking the level shown again stores and shows it again.
+    connect(cbbSelganttlevel, &QComboBox::activated, this, [this](int item) { cbbSelganttlevelSelect(item); });
+    levelRow->addWidget(cbbSelganttlevel);
+    levelRow->addStretch();
+    grid->addLayout(levelRow, 1, 0, 1, 2);
+
+    auto* bars = new QGroupBox(ToQString(u"横道条设置"));
+    bars->setObjectName(QStringLiteral("grpGanttgraSet"));
+    auto* b = new QGridLayout(bars);
+    const char16_t* heads[] = {u"显示", u"打印", u"高度", u"填充样式"};
+    for (int c = 0; c < 4; ++c) b->addWidget(new QLabel(ToQString(heads[c])), 0, c + 1);
     const struct {
         const char16_t* label;
-        TNumberField field;
+        TNumberField height;
     } rows[] = {
         {u"关键工作：", nfCriticalBarHeight}, {u"一般工作：", nfGeneralBarHeight}, {u"里程碑：", nfMilestoneBarHeight}};
-    int row = 4;
-    for (const auto& r : rows) {
-        g->addWidget(new QLabel(ToQString(r.label)), row, 0);
-        g->addWidget(AddNumber(r.field), row++, 1);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int row = static_cast<int>(i) + 1;
+        b->addWidget(new QLabel(ToQString(rows[i].label)), row, 0);
+        barScreenPanels[i] = ColorPanel(&s.barScreenColors[i]);
+        barPrintPanels[i] = ColorPanel(&s.barPrintColors[i]);
+        b->addWidget(barScreenPanels[i], row, 1);
+        b->addWidget(barPrintPanels[i], row, 2);
+        b->addWidget(AddNumber(rows[i].height), row, 3);
+        barShapes[i] = new TShape;
+        barShapes[i]->setFixedSize(40, 18);
+        auto* choose = new QPushButton(QStringLiteral("..."));
+        choose->setFixedWidth(24);
+        connect(choose, &QPushButton::clicked, this, [this, i] {
+            ChooseBrushStyle(barShapes[i]);
+            pages_.State().barFillStyles[i] = barShapes[i]->Brush().Style;
+        });
+        barStyleButtons[i] = choose;
+        auto* fill = new QHBoxLayout;
+        fill->addWidget(barShapes[i]);
+        fill->addWidget(choose);
+        b->addLayout(fill, row, 4);
     }
+    Textganttfontbtn = new QPushButton(ToQString(u"正文字体"));
+    connect(Textganttfontbtn, &QPushButton::clicked, this, [this] { ExecuteFontDialog(pages_.State().ganttWorkFont); });
+    b->addWidget(Textganttfontbtn, 4, 0);
+    Textganttshowclpnl = ColorPanel(&s.ganttTextScreen);
+    Textganttprintclpnl = ColorPanel(&s.ganttTextPrint);
+    b->addWidget(Textganttshowclpnl, 4, 1);
+    b->addWidget(Textganttprintclpnl, 4, 2);
+    b->addWidget(new QLabel(ToQString(u"背景色：")), 5, 0);
+    Ganttbackclpnl = ColorPanel(&s.ganttBackColor);
+    b->addWidget(Ganttbackclpnl, 5, 1);
+    grid->addWidget(bars, 2, 0);
+
+    auto* right = new QVBoxLayout;
     auto* barText = new QGroupBox(ToQString(u"条形图文本"));
-    auto* b = new QHBoxLayout(barText);
+    barText->setObjectName(QStringLiteral("grpBartext"));
+    auto* t = new QHBoxLayout(barText);
     butSetGanttText = new QPushButton(ToQString(u"设置"));
     butSetGanttText->setObjectName(QStringLiteral("butSetGanttText"));
     connect(butSetGanttText, &QPushButton::clicked, this, &Tpertsetfm::butSetGanttTextClick);
-    b->addWidget(butSetGanttText);
-    b->addStretch();
-    g->addWidget(barText, row++, 0, 1, 2);
-    g->setRowStretch(row, 1);
+    t->addWidget(butSetGanttText);
+    t->addStretch();
+    right->addWidget(barText);
+    auto* frame = new QHBoxLayout;
+    frame->addWidget(new QLabel(ToQString(u"图与右边框距：")));
+    frame->addWidget(AddNumber(nfGanttRightFrame));
+    right->addLayout(frame);
+    right->addWidget(check(chkShowChildFrm, "chkShowChildFrm", u"显示子工作边框", &s.showChildFrames));
+    right->addStretch();
+    grid->addLayout(right, 2, 1);
+    grid->setRowStretch(3, 1);
     return page;
+}
+
+void Tpertsetfm::cbbSelganttlevelSelect(int item)
+{
+    pages_.cbbSelganttlevelSelect(item);
+    ShowGanttLevel();
+}
+
+void Tpertsetfm::ChooseBrushStyle(TShape* shape) { ChooseShapeBrushStyle(shape, clBlack); }
+
+// The level shown: its controls, without their handlers.
+void Tpertsetfm::ShowGanttLevel()
+{
+    const TPertSetState& s = pages_.State();
+    const QSignalBlocker block(cbbSelganttlevel);
+    if (cbbSelganttlevel->count() != static_cast<int>(s.ganttLevels.size())) {
+        cbbSelganttlevel->clear();
+        for (const UnicodeString& item : s.ganttLevels) cbbSelganttlevel->addItem(ToQString(item));
+    }
+    cbbSelganttlevel->setCurrentIndex(s.ganttLevelItem);
+    for (const TNumberField field : {nfCriticalBarHeight, nfGeneralBarHeight, nfMilestoneBarHeight}) {
+        const QSignalBlocker edit(numberEdits_[field]);
+        numberEdits_[field]->setText(QString::fromStdString(s.numbers[field]));
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        Paint(barScreenPanels[i], s.barScreenColors[i]);
+        Paint(barPrintPanels[i], s.barPrintColors[i]);
+        barShapes[i]->SetBrush(TBrush{clBlack, static_cast<TBrushStyle>(s.barFillStyles[i])});
+    }
+    Paint(Textganttshowclpnl, s.ganttTextScreen);
+    Paint(Textganttprintclpnl, s.ganttTextPrint);
+    Paint(Ganttbackclpnl, s.ganttBackColor);
 }
 
 void Tpertsetfm::butSetGanttTextClick() { pages_.Ctr().ShowBarTextDialog(this, pages_.Plan()); }
@@ -416,6 +526,10 @@ QWidget* Tpertsetfm::BuildResourcePage()
     respertckb = new QCheckBox(ToQString(u"网络图里含资源图"));
     connect(respertckb, &QCheckBox::toggled, this, [this](bool on) { pages_.State().resourcesInNetwork = on; });
     g->addWidget(respertckb, 2, 0, 1, 2);
+    resganttckb = new QCheckBox(ToQString(u"横道图里含资源图"));
+    resganttckb->setObjectName(QStringLiteral("resganttckb"));
+    connect(resganttckb, &QCheckBox::toggled, this, [this](bool on) { pages_.State().resourcesInGantt = on; });
+    g->addWidget(resganttckb, 2, 2, 1, 2);
 
     auto list = [](const char* name) {
         auto* l = new QListWidget;
@@ -854,6 +968,12 @@ void Tpertsetfm::ShowState()
     }
     ganttnameedit->setText(ToQString(s.ganttName));
     resganttckb->setChecked(s.resourcesInGantt);
+    Paint(Titleganttshowclpnl, s.ganttTitleScreen);
+    Paint(Titleganttprintclpnl, s.ganttTitlePrint);
+    chkgTitleUnderline->setChecked(s.ganttTitleUnderline);
+    chkgTitleFrame->setChecked(s.ganttTitleFrame);
+    chkShowChildFrm->setChecked(s.showChildFrames);
+    ShowGanttLevel();
     respertckb->setChecked(s.resourcesInNetwork);
     printbilix_yckb->setChecked(s.equalPrintScales);
     ShowPrintRange();

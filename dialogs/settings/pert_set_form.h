@@ -23,6 +23,7 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class QTimeEdit;
+class TShape;
 class Tpertgra;
 
 class Tpertsetfm : public QDialog {
@@ -69,6 +70,22 @@ public:
     QCheckBox* respertckb;
     QCheckBox* printbilix_yckb;
     QPushButton* butSetGanttText; // "设置" of the group "条形图文本"
+    QPushButton* ganttnamefontbtn;
+    QPushButton* Titleganttshowclpnl;
+    QPushButton* Titleganttprintclpnl;
+    QCheckBox* chkgTitleUnderline;
+    QCheckBox* chkgTitleFrame;
+    QCheckBox* chkShowChildFrm;
+    QComboBox* cbbSelganttlevel;
+    // The critical, general and milestone rows of "横道条设置".
+    std::array<QPushButton*, 3> barScreenPanels{};
+    std::array<QPushButton*, 3> barPrintPanels{};
+    std::array<TShape*, 3> barShapes{};            // Criganttbsshp, Genganttbsshp, Milganttbsshp
+    std::array<QPushButton*, 3> barStyleButtons{}; // Criganttbsbut, Genganttbsbut, Milganttbsbut
+    QPushButton* Textganttfontbtn;
+    QPushButton* Textganttshowclpnl;
+    QPushButton* Textganttprintclpnl;
+    QPushButton* Ganttbackclpnl;
     // The resource page's lists and their controls.
     QListWidget* CusdrawResList;
     QListWidget* workreslist;
@@ -99,6 +116,7 @@ public:
     void okbtnClick();
     void cancalbtnClick() { reject(); }
     void butSetGanttTextClick();
+    void cbbSelganttlevelSelect(int item);
     void grpiPrintRangeClick(int mode);
     void ShuomingFontSetButClick();
     void TitleFontSetbutClick();
@@ -110,6 +128,8 @@ protected:
     // The platform's dialogs; tests answer them in place of a user.
     virtual bool ExecuteColorDialog(TColor& color);
     virtual bool ExecuteFontDialog(TZkFont& font);
+    // The brush-style picker on a sample shape, which ends black in the style picked.
+    virtual void ChooseBrushStyle(TShape* shape);
 
 private:
     QWidget* BuildNetworkPage();
@@ -124,6 +144,7 @@ private:
     void VariantClicked(bool screen);
     void FontClicked(int font);
     void ShowVariantPanels();
+    void ShowGanttLevel();
     void ShowEndTime();
     void ShowPrintRange();
     void ShowLegendPage();

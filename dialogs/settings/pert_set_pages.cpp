@@ -145,6 +145,7 @@ bool TPertSetPages::Ok()
         return false;
     }
     StoreGeneralSettings();
+    ApplyGanttPage();
     ctr_->ApplyTitleOptions(*this, *plan_);
     ctr_->ApplyNetworkSettings(*this, *plan_);
     ctr_->ApplyResourceGraphSettings(*this, *plan_);
@@ -301,7 +302,7 @@ void TPertSetPages::LoadGeneralSettings()
     state_.rulerPrintColors = g.printcl;
     LoadTimeScale(*frame, g);
     ShowCheckedColors();
-    LoadGanttRecordValues();
+    LoadGanttPage();
 
     state_.finishMark = plan_->GetShowFinishFlag();
     // A fractional width shows its whole part and goes back unchanged while
@@ -413,6 +414,8 @@ double TPertSetPages::WholeNumber(TNumberField field, double loaded) const
     if (state_.numbers[field] == WholeText(loaded)) return loaded;
     return static_cast<double>(Number(field));
 }
+
+bool TPertSetPages::IsNumber(TNumberField field) const { return DigitValue(state_.numbers[field]) >= 0; }
 
 std::int32_t TPertSetPages::Number(TNumberField field) const
 {
@@ -538,7 +541,42 @@ void TPertSetPages::StoreRulerRow(projectscale& row) const
     row.scaleheight = Number(nfRulerHeight);
 }
 
-// ---- the Gantt page's record values ----
+// ---- the Gantt page ----
+
+void TPertSetPages::LoadGanttPage()
+{
+    LoadGanttRecordValues();
+    ctr_->LoadLevelStyles(*this, *plan_);
+}
+
+void TPertSetPages::StoreGanttPage()
+{
+    gantt record;
+    plan_->GetGanttRecord(record);
+    record.ganttname = ConvertToStdString(state_.ganttName);
+    record.nametoscaleinv = Number(nfGanttTitleGap);
+    record.topinterval = Number(nfGanttTopInterval);
+    record.leftinterval = Number(nfGanttLeftInterval);
+    record.grid.rightmargin = Number(nfGanttRightFrame);
+    record.resgantt = state_.resourcesInGantt;
+    plan_->SetGanttRecord(record);
+    ctr_->ApplyLevelStyles(*this, *plan_);
+}
+
+void TPertSetPages::ApplyGanttPage() { StoreGanttPage(); }
+
+void TPertSetPages::cbbSelganttlevelSelect(int item)
+{
+    TPertSetfmCtr& ctr = *ctr_;
+    if (item < 0 || item >= static_cast<int>(ctr.levelStyles.size())) return;
+    if (!ctr.StoreLevelStyle(*this)) {
+        state_.ganttLevelItem = ctr.selectedLevel;
+        return;
+    }
+    ctr.selectedLevel = item;
+    state_.ganttLevelItem = item;
+    ctr.ShowLevelStyle(*this);
+}
 
 void TPertSetPages::LoadGanttRecordValues()
 {
@@ -617,6 +655,8 @@ void TPertSetPages::StoreExplainNotes(Tpertgrid& frame) const
 void TPertSetPages::LoadTitleBars(Tpertgrid& frame)
 {
     Tpertexplain& panel = *frame.GetExplain();
+    state_.loadedLegendWidth = panel.Tuli.TuliWidth;
+    state_.loadedLegendHeight = panel.Tuli.TuliHeight;
     SetWholeNumber(nfLegendWidth, panel.Tuli.TuliWidth);
     SetWholeNumber(nfLegendHeight, panel.Tuli.TuliHeight);
     state_.titleBarStyle = panel.TitleStyle;
@@ -646,8 +686,8 @@ void TPertSetPages::LoadTitleBars(Tpertgrid& frame)
 void TPertSetPages::StoreTitleBars(Tpertgrid& frame) const
 {
     Tpertexplain& panel = *frame.GetExplain();
-    panel.Tuli.TuliWidth = static_cast<double>(Number(nfLegendWidth));
-    panel.Tuli.TuliHeight = static_cast<double>(Number(nfLegendHeight));
+    panel.Tuli.TuliWidth = WholeNumber(nfLegendWidth, state_.loadedLegendWidth);
+    panel.Tuli.TuliHeight = WholeNumber(nfLegendHeight, state_.loadedLegendHeight);
     panel.TitleStyle = state_.titleBarStyle;
     TTitleBar* bars[2] = {&panel.RightTitleBar, &panel.LeftTitleBar};
     for (std::size_t i = 0; i < 2; ++i) {

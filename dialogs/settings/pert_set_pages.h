@@ -68,6 +68,8 @@ public:
     void SetNumber(TNumberField field, std::int64_t value);
     // The edit's text as a number; the OK check has made sure it is one.
     std::int32_t Number(TNumberField field) const;
+    // True when the edit holds digits that fit 32 bits.
+    bool IsNumber(TNumberField field) const;
     // A value the plan keeps as a double, shown as its whole part; the value
     // read back is the loaded one while the edit still shows that text.
     void SetWholeNumber(TNumberField field, double value);
@@ -123,8 +125,17 @@ public:
     void LoadTitleBars(Tpertgrid& frame);
     void StoreTitleBars(Tpertgrid& frame) const;
 
-    // ---- the Gantt page's record values (shown; the Gantt page stores them) ----
+    // ---- the Gantt page ----
+    // The title, distances and resource flag, then the outline levels.
+    void LoadGanttPage();
     void LoadGanttRecordValues();
+    void StoreGanttPage();
+    // The OK step of the Gantt pages: the page, then the columns.
+    void ApplyGanttPage();
+    // cbbSelganttlevel picked (also the level shown): the shown level is
+    // stored, then the picked one shown. A store that fails puts the combo
+    // back on the level shown, which keeps its edits.
+    void cbbSelganttlevelSelect(int item);
 
 private:
     Tpertgra* plan_;

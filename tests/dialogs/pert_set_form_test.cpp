@@ -9,6 +9,7 @@
 #include "dialogs/settings/gantt_style_form.h"
 #include "dialogs/settings/pert_set_ctr.h"
 #include "dialogs/settings/pert_set_pages.h"
+#include "dialogs/work/shape_form.h"
 #include "explain/explanation_panel.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
@@ -275,6 +276,45 @@ TEST(PropertyDialog, ResourceListsAddAGraph)
     EXPECT_EQ(plan.GetShownResources(), (std::vector<std::string>{"3"}));
     EXPECT_EQ(plan.resources.DrawKind, 1);
     EXPECT_EQ(plan.GetCustomResources()[0]->DrawKind, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The brush-style picker answered as a user would: the style of each pick.
+class TPickingDialog : public Tpertsetfm {
+public:
+    using Tpertsetfm::Tpertsetfm;
+    TBrushStyle picked = bsCross;
+
+protected:
+    void ChooseBrushStyle(TShape* shape) override { shape->SetBrush(TBrush{clBlack, picked}); }
+};
+
+TEST(PropertyDialog, GanttLevelsSwitchOnTheComboAndFillStylesComeFromThePicker)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    TPickingDialog dialog(nullptr, 'h', &plan);
+    dialog.show();
+    EXPECT_TRUE(dialog.pertsetpage->widget(kPageGantt)->isEnabled());
+    ASSERT_EQ(dialog.cbbSelganttlevel->count(), 9);
+    EXPECT_EQ(dialog.cbbSelganttlevel->itemText(1), QStringLiteral("第2层"));
+    dialog.cbbSelganttlevel->setCurrentIndex(1);
+    emit dialog.cbbSelganttlevel->activated(1);
+    dialog.barStyleButtons[1]->click();
+    EXPECT_EQ(dialog.barShapes[1]->Brush().Style, bsCross);
+    dialog.NumberEdit(nfCriticalBarHeight)->setText(QStringLiteral("11"));
+    QTest::keyClick(dialog.NumberEdit(nfCriticalBarHeight), Qt::Key_1); // "111"
+    dialog.cbbSelganttlevel->setCurrentIndex(0);
+    emit dialog.cbbSelganttlevel->activated(0);
+    EXPECT_EQ(dialog.NumberEdit(nfCriticalBarHeight)->text(), QStringLiteral("6"));
+    dialog.okbtn->click();
+    const TGanttRowStyle second = plan.GetGanttSet().GetRowStyle(1);
+    EXPECT_EQ(second.NormalStyle.FillStyle, bsCross);
+    EXPECT_EQ(second.CriticalStyle.Height, 111.0);
+    EXPECT_EQ(plan.GetGanttSet().GetRowStyle(0).NormalStyle.FillStyle, TGanttRowStyle().NormalStyle.FillStyle);
 }
 
 } // namespace
