@@ -7,12 +7,14 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_values.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QFontDialog>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,8 +28,10 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -75,13 +79,11 @@ Tpertsetfm::Tpertsetfm(QWidget* owner, char pageLetter, Tpertgra* plan) : QDialo
     pertsetpage->setObjectName(QStringLiteral("pertsetpage"));
     pertsetpage->addTab(BuildNetworkPage(), ToQString(u" 网络图属性"));
     pertsetpage->addTab(BuildGanttPage(), ToQString(u"横道图属性"));
-    pertsetpage->addTab(new QWidget, ToQString(u"横道图列设置"));
+    pertsetpage->addTab(BuildColumnsPage(), ToQString(u"横道图列设置"));
     pertsetpage->addTab(BuildTimePage(), ToQString(u"时间与标尺"));
     pertsetpage->addTab(BuildResourcePage(), ToQString(u"绘制资源图"));
     pertsetpage->addTab(BuildLegendPage(), ToQString(u"图注说明"));
     pertsetpage->addTab(BuildPrintPage(), ToQString(u"打印设置"));
-    // Shown, not yet edited: their stores come with their own pages.
-    pertsetpage->widget(kPageColumns)->setEnabled(false);
 
     okbtn = new QPushButton(ToQString(u"确定"), this);
     okbtn->setObjectName(QStringLiteral("okbtn"));
@@ -373,6 +375,265 @@ void TPertSetfmCtr::ShowBarTextDialog(QWidget* form, Tpertgra* plan)
     TfmGanttStyleSet dialog(form, plan, &barStyle);
     dialog.HideStylePage();
     dialog.exec();
+}
+
+namespace {
+
+// The in-cell editors of the shown columns grid: a memo for the title (one
+// text a line), a choice for alignment and merging, and a width edit that
+// takes digits and one ".". Each edit goes into the column list at once, and
+// the cell shows what the list then holds.
+class TColumnCellDelegate : public QStyledItemDelegate {
+public:
+    TColumnCellDelegate(TGanttColumnList& list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        switch (index.column()) {
+        case 1: {
+            auto* memo = new QPlainTextEdit(parent);
+            memo->setObjectName(QStringLiteral("mmoGanttShowName"));
+            memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+            memo->setFrameShape(QFrame::NoFrame);
+            return memo;
+        }
+        case 2:
+        case 5: {
+            auto* choice = new QComboBox(parent);
+            choice->setObjectName(QStringLiteral("cbbGrid"));
+            if (index.column() == 2)
+                for (int a = 0; a < 3; ++a) choice->addItem(ToQString(TGanttColumnList::AlignmentText(a)));
+            else
+                for (const bool merge : {false, true}) choice->addItem(ToQString(TGanttColumnList::MergeText(merge)));
+            return choice;
+        }
+        case 3: {
+            auto* edit = new QLineEdit(parent);
+            edit->installEventFilter(const_cast<TColumnCellDelegate*>(this));
+            return edit;
+        }
+        default: return nullptr;
+        }
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const TShowDataList shown = list_.Shown();
+        if (index.row() < 1 || index.row() > static_cast<int>(shown.size())) return;
+        const TGanttShowData& item = shown[static_cast<std::size_t>(index.row() - 1)];
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+            QStringList lines;
+            for (const std::string& text : item.Texts) lines << ToQString(ConvertToUnicodeString(text));
+            memo->setPlainText(lines.join(QLatin1Char('\n')));
+            memo->moveCursor(QTextCursor::End);
+        } else if (auto* choice = qobject_cast<QComboBox*>(editor)) {
+            choice->setCurrentIndex(choice->findText(index.data().toString()));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            edit->setText(index.data().toString());
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const int row = index.row() - 1;
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+            // Every line is one text, empty lines included.
+            std::vector<std::string> lines;
+            for (const QString& line : memo->toPlainText().split(QLatin1Char('\n')))
+                lines.push_back(ConvertToStdString(line.toStdU16String()));
+            list_.SetTitle(row, lines);
+        } else if (auto* choice = qobject_cast<QComboBox*>(editor)) {
+            if (index.column() == 2) list_.SetAlignment(row, choice->currentText().toStdU16String());
+            else list_.SetMerge(row, choice->currentText().toStdU16String());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            list_.SetWidth(row, edit->text().toStdString());
+        }
+        const TShowDataList shown = list_.Shown();
+        if (row < 0 || row >= static_cast<int>(shown.size())) return;
+        model->setData(index, ColumnCellText(shown[static_cast<std::size_t>(row)], index.column()));
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        QRect r = option.rect;
+        // The memo grows to show every line of the title.
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+            r.setHeight(std::max(r.height(), (memo->fontMetrics().height() + 1) * (memo->blockCount() + 1) + 2));
+        editor->setGeometry(r);
+    }
+
+    static QString ColumnCellText(const TGanttShowData& item, int column)
+    {
+        switch (column) {
+        case 0: return QString::number(item.Index);
+        case 1: return ToQString(item.GetText());
+        case 2: return ToQString(TGanttColumnList::AlignmentText(item.Alignment));
+        case 3: return QString::fromStdString(TGanttColumnList::WidthText(item.Width));
+        case 4: return QString::number(item.DataKind);
+        default: return ToQString(TGanttColumnList::MergeText(item.Merge));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* edit = qobject_cast<QLineEdit*>(watched);
+            const QString typed = static_cast<QKeyEvent*>(event)->text();
+            if (edit && !typed.isEmpty() && typed.at(0).isPrint() &&
+                !TGanttColumnList::IsWidthKey(typed.at(0).unicode(), edit->text().toStdString()))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    TGanttColumnList& list_;
+};
+
+} // namespace
+
+QWidget* Tpertsetfm::BuildColumnsPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabganttcontent"));
+    auto* box = new QGroupBox(ToQString(u"选择信息和资源到横道图显示列中："));
+    auto* outer = new QVBoxLayout(page);
+    outer->addWidget(box);
+    auto* g = new QGridLayout(box);
+
+    cbbSeldatacol = new QComboBox;
+    cbbSeldatacol->setObjectName(QStringLiteral("cbbSeldatacol"));
+    cbbSeldatacol->addItems({ToQString(u"工作信息"), ToQString(u"资源用量"), ToQString(u"资源每天用量")});
+    connect(cbbSeldatacol, &QComboBox::currentIndexChanged, this, [this](int item) {
+        pages_.State().columnCategory = item;
+        FillAvailableItemsGrid();
+    });
+    g->addWidget(cbbSeldatacol, 0, 0);
+    sgGanttNotshowdata = new QTableWidget;
+    sgGanttNotshowdata->setObjectName(QStringLiteral("sgGanttNotshowdata"));
+    sgGanttNotshowdata->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgGanttNotshowdata->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgGanttNotshowdata->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgGanttNotshowdata->verticalHeader()->hide();
+    sgGanttNotshowdata->verticalHeader()->setDefaultSectionSize(18);
+    g->addWidget(sgGanttNotshowdata, 1, 0, 4, 1);
+
+    AddGanttShowdatabut = new QPushButton(ToQString(u"添加 >>"));
+    DelGanttshowdatabut = new QPushButton(ToQString(u"<< 除去"));
+    connect(AddGanttShowdatabut, &QPushButton::clicked, this, [this] { AddGanttShowdatabutClick(); });
+    connect(DelGanttshowdatabut, &QPushButton::clicked, this, [this] { DelGanttshowdatabutClick(); });
+    g->addWidget(AddGanttShowdatabut, 2, 1);
+    g->addWidget(DelGanttshowdatabut, 3, 1);
+
+    g->addWidget(new QLabel(ToQString(u"横道图显示列：")), 0, 2);
+    Gridganttdata = new QTableWidget;
+    Gridganttdata->setObjectName(QStringLiteral("Gridganttdata"));
+    Gridganttdata->verticalHeader()->hide();
+    Gridganttdata->horizontalHeader()->hide();
+    Gridganttdata->verticalHeader()->setDefaultSectionSize(20);
+    Gridganttdata->setItemDelegate(new TColumnCellDelegate(pages_.State().ganttColumns, Gridganttdata));
+    Gridganttdata->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                   QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    g->addWidget(Gridganttdata, 1, 2, 4, 1);
+    GanttdataMoveupbut = new QPushButton(ToQString(u"上移"));
+    GanttdataMovedownbut = new QPushButton(ToQString(u"下移"));
+    connect(GanttdataMoveupbut, &QPushButton::clicked, this, [this] { GanttdataMoveClick(true); });
+    connect(GanttdataMovedownbut, &QPushButton::clicked, this, [this] { GanttdataMoveClick(false); });
+    g->addWidget(GanttdataMoveupbut, 2, 3);
+    g->addWidget(GanttdataMovedownbut, 3, 3);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(2, 2);
+    return page;
+}
+
+// The shown grid: a title row, then one row per shown column. The marker
+// column 0 is blank and the data kind column hidden; both are read-only.
+void Tpertsetfm::FillShownColumnsGrid()
+{
+    const TShowDataList shown = pages_.State().ganttColumns.Shown();
+    const QSignalBlocker block(Gridganttdata);
+    Gridganttdata->clear();
+    Gridganttdata->setColumnCount(6);
+    Gridganttdata->setRowCount(static_cast<int>(shown.size()) + 1);
+    const char16_t* titles[] = {u"", u"显示标题", u"显示位置", u"宽度", u"参数类型", u"相同内容"};
+    const int widths[] = {10, 80, 60, 40, 0, 60};
+    for (int c = 0; c < 6; ++c) {
+        auto* title = new QTableWidgetItem(ToQString(titles[c]));
+        title->setFlags(Qt::ItemIsEnabled);
+        Gridganttdata->setItem(0, c, title);
+        Gridganttdata->setColumnWidth(c, widths[c]);
+    }
+    Gridganttdata->setColumnHidden(4, true);
+    for (std::size_t r = 0; r < shown.size(); ++r)
+        for (int c = 0; c < 6; ++c) {
+            auto* cell = new QTableWidgetItem(c == 0 ? QString() : TColumnCellDelegate::ColumnCellText(shown[r], c));
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (c != 0 && c != 4) flags |= Qt::ItemIsEditable;
+            cell->setFlags(flags);
+            // Custom information columns are told apart in blue.
+            if (shown[r].DataKind == -1) cell->setForeground(Qt::blue);
+            Gridganttdata->setItem(static_cast<int>(r) + 1, c, cell);
+        }
+}
+
+void Tpertsetfm::FillAvailableItemsGrid()
+{
+    const TPertSetState& s = pages_.State();
+    const std::vector<TAvailableColumn> rows = s.ganttColumns.Available(s.columnCategory);
+    const bool resources = s.columnCategory != ccWorkInfo;
+    const QSignalBlocker block(sgGanttNotshowdata);
+    sgGanttNotshowdata->clear();
+    sgGanttNotshowdata->setColumnCount(resources ? 4 : 3);
+    sgGanttNotshowdata->setRowCount(static_cast<int>(rows.size()));
+    QStringList titles{QString(), ToQString(resources ? u"资源表" : u"工作信息表"), ToQString(u"参数类型")};
+    if (resources) titles << ToQString(u"单位");
+    sgGanttNotshowdata->setHorizontalHeaderLabels(titles);
+    sgGanttNotshowdata->setColumnWidth(0, 10);
+    sgGanttNotshowdata->setColumnWidth(1, resources ? 120 : 150);
+    sgGanttNotshowdata->setColumnHidden(2, !resources);
+    sgGanttNotshowdata->setColumnWidth(2, 55);
+    if (resources) sgGanttNotshowdata->setColumnWidth(3, 30);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int row = static_cast<int>(r);
+        const TAvailableColumn& item = rows[r];
+        sgGanttNotshowdata->setItem(row, 0, new QTableWidgetItem);
+        auto* title = new QTableWidgetItem(ToQString(ConvertToUnicodeString(item.title)));
+        if (item.kind == -1) title->setForeground(Qt::blue);
+        sgGanttNotshowdata->setItem(row, 1, title);
+        const char16_t* kind = item.kind == -2 ? u"用量" : item.kind == -3 ? u"每天用量" : u"";
+        sgGanttNotshowdata->setItem(row, 2, new QTableWidgetItem(ToQString(kind)));
+        if (resources)
+            sgGanttNotshowdata->setItem(row, 3, new QTableWidgetItem(ToQString(ConvertToUnicodeString(item.unit))));
+    }
+}
+
+void Tpertsetfm::AddGanttShowdatabutClick()
+{
+    TPertSetState& s = pages_.State();
+    const std::vector<TAvailableColumn> rows = s.ganttColumns.Available(s.columnCategory);
+    const int row = sgGanttNotshowdata->currentRow();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return;
+    s.ganttColumns.Add(rows[static_cast<std::size_t>(row)]);
+    FillShownColumnsGrid();
+    FillAvailableItemsGrid();
+}
+
+void Tpertsetfm::DelGanttshowdatabutClick()
+{
+    pages_.State().ganttColumns.Remove(Gridganttdata->currentRow() - 1);
+    FillShownColumnsGrid();
+    FillAvailableItemsGrid();
+}
+
+void Tpertsetfm::GanttdataMoveClick(bool up)
+{
+    const int row = Gridganttdata->currentRow();
+    const int column = std::max(Gridganttdata->currentColumn(), 1);
+    TGanttColumnList& list = pages_.State().ganttColumns;
+    if (!(up ? list.MoveUp(row - 1) : list.MoveDown(row - 1))) return;
+    FillShownColumnsGrid();
+    Gridganttdata->setCurrentCell(up ? row - 1 : row + 1, column);
 }
 
 QWidget* Tpertsetfm::BuildTimePage()
@@ -974,6 +1235,9 @@ void Tpertsetfm::ShowState()
     chkgTitleFrame->setChecked(s.ganttTitleFrame);
     chkShowChildFrm->setChecked(s.showChildFrames);
     ShowGanttLevel();
+    cbbSeldatacol->setCurrentIndex(s.columnCategory);
+    FillShownColumnsGrid();
+    FillAvailableItemsGrid();
     respertckb->setChecked(s.resourcesInNetwork);
     printbilix_yckb->setChecked(s.equalPrintScales);
     ShowPrintRange();

@@ -110,6 +110,14 @@ public:
     QTableWidget* SGridTitlebar1; // the left title bar
     QCheckBox* chkTitlebarright;
     QCheckBox* chkleftTitlebarShow;
+    // The Gantt columns page.
+    QComboBox* cbbSeldatacol;
+    QTableWidget* sgGanttNotshowdata;
+    QTableWidget* Gridganttdata;
+    QPushButton* AddGanttShowdatabut;
+    QPushButton* DelGanttshowdatabut;
+    QPushButton* GanttdataMoveupbut;
+    QPushButton* GanttdataMovedownbut;
     // The print page's range group "横道图打印范围：".
     std::array<QRadioButton*, 2> grpiPrintRange{};
 
@@ -117,6 +125,11 @@ public:
     void cancalbtnClick() { reject(); }
     void butSetGanttTextClick();
     void cbbSelganttlevelSelect(int item);
+    void AddGanttShowdatabutClick();
+    void DelGanttshowdatabutClick();
+    void GanttdataMoveClick(bool up);
+    void FillShownColumnsGrid();
+    void FillAvailableItemsGrid();
     void grpiPrintRangeClick(int mode);
     void ShuomingFontSetButClick();
     void TitleFontSetbutClick();
@@ -134,6 +147,7 @@ protected:
 private:
     QWidget* BuildNetworkPage();
     QWidget* BuildGanttPage();
+    QWidget* BuildColumnsPage();
     QWidget* BuildTimePage();
     QWidget* BuildResourcePage();
     QWidget* BuildLegendPage();

@@ -7,6 +7,7 @@
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "explain/explanation_panel.h"
+#include "gantt/gantt.h"
 #include "plan/pertgra.h"
 #include "plan/settings_records.h"
 #include "platform/messagebox.h"
@@ -546,6 +547,10 @@ void TPertSetPages::StoreRulerRow(projectscale& row) const
 void TPertSetPages::LoadGanttPage()
 {
     LoadGanttRecordValues();
+    std::vector<Trecsource*> resources;
+    plan_->GetWorkResourceList(resources);
+    state_.ganttColumns.Load(plan_->GetGantt()->GetColumns(), std::move(resources));
+    state_.columnCategory = ccWorkInfo;
     ctr_->LoadLevelStyles(*this, *plan_);
 }
 
@@ -563,7 +568,11 @@ void TPertSetPages::StoreGanttPage()
     ctr_->ApplyLevelStyles(*this, *plan_);
 }
 
-void TPertSetPages::ApplyGanttPage() { StoreGanttPage(); }
+void TPertSetPages::ApplyGanttPage()
+{
+    StoreGanttPage();
+    plan_->GetGantt()->SetColumnList(state_.ganttColumns.Items());
+}
 
 void TPertSetPages::cbbSelganttlevelSelect(int item)
 {

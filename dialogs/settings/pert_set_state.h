@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/font_brush.h"
+#include "dialogs/settings/gantt_columns.h"
 #include "plan/draw_metrics.h"
 #include "platform/datetime.h"
 #include "platform/types.h"
@@ -237,6 +238,10 @@ struct TPertSetState {
     TZkFont ganttWorkFont; // ganttworkfontdlg
     TColor ganttTextScreen = 0, ganttTextPrint = 0;
     TColor ganttBackColor = 0; // Ganttbackclpnl
+
+    // The Gantt columns page: the working column list and cbbSeldatacol's item.
+    TGanttColumnList ganttColumns;
+    int columnCategory = ccWorkInfo;
 };
 
 // The items of stepcob.

@@ -11,6 +11,7 @@
 #include "dialogs/settings/pert_set_pages.h"
 #include "dialogs/work/shape_form.h"
 #include "explain/explanation_panel.h"
+#include "gantt/gantt.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 #include "resources/resource_use.h"
@@ -315,6 +316,43 @@ TEST(PropertyDialog, GanttLevelsSwitchOnTheComboAndFillStylesComeFromThePicker)
     EXPECT_EQ(second.NormalStyle.FillStyle, bsCross);
     EXPECT_EQ(second.CriticalStyle.Height, 111.0);
     EXPECT_EQ(plan.GetGanttSet().GetRowStyle(0).NormalStyle.FillStyle, TGanttRowStyle().NormalStyle.FillStyle);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PropertyDialog, ColumnsPageShowsMovesAndHidesColumns)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    Tpertsetfm dialog(nullptr, 'c', &plan);
+    dialog.show();
+    EXPECT_EQ(dialog.pertsetpage->currentIndex(), kPageColumns);
+    EXPECT_TRUE(dialog.pertsetpage->currentWidget()->isEnabled());
+    ASSERT_EQ(dialog.Gridganttdata->rowCount(), 6); // the title row and five columns
+    EXPECT_EQ(dialog.Gridganttdata->item(2, 1)->text(), QStringLiteral("工作名称"));
+    EXPECT_EQ(dialog.Gridganttdata->item(2, 3)->text(), QStringLiteral("160"));
+    EXPECT_TRUE(dialog.Gridganttdata->isColumnHidden(4));
+    dialog.sgGanttNotshowdata->setCurrentCell(0, 1); // 组号
+    dialog.AddGanttShowdatabut->click();
+    ASSERT_EQ(dialog.Gridganttdata->rowCount(), 7);
+    EXPECT_EQ(dialog.Gridganttdata->item(1, 1)->text(), QStringLiteral("组号"));
+    dialog.Gridganttdata->setCurrentCell(3, 1); // 工作名称
+    dialog.GanttdataMoveupbut->click();
+    EXPECT_EQ(dialog.Gridganttdata->currentRow(), 2);
+    dialog.Gridganttdata->setCurrentCell(1, 1);
+    dialog.GanttdataMoveupbut->click(); // the first row stays
+    dialog.Gridganttdata->setCurrentCell(6, 1);
+    dialog.DelGanttshowdatabut->click();
+    dialog.cbbSeldatacol->setCurrentIndex(ccResourceAmount);
+    EXPECT_EQ(dialog.sgGanttNotshowdata->columnCount(), 4);
+    dialog.okbtn->click();
+    std::vector<QString> titles;
+    for (const TGanttShowData& item : GetShownShowDataItems(plan.GetGantt()->GetColumns()))
+        titles.push_back(QString::fromStdU16String(item.GetText()));
+    EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("组号"), QStringLiteral("工作名称"), QStringLiteral("编号"),
+                                            QStringLiteral("持续时间"), QStringLiteral("开始时间")}));
 }
 
 } // namespace
