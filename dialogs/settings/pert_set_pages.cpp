@@ -38,6 +38,15 @@ std::int64_t DigitValue(const std::string& text)
     return value;
 }
 
+// A decimal text of a 32-bit number, a "-" allowed in front (only the
+// settings of old files put one there; typing cannot).
+bool SignedValue(const std::string& text, std::int32_t& value)
+{
+    if (text.empty() || text == "-" || !IsAllDigits(text[0] == '-' ? text.substr(1) : text)) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
 // The general decimal form of a width, cut to its whole part: the edit holds
 // whole numbers only.
 std::string WholeText(double value)
@@ -145,6 +154,12 @@ bool TPertSetPages::Ok()
         MessageBox(msg::EnterOneNumber, u"", MB_OK);
         return false;
     }
+    StoreAll();
+    return true;
+}
+
+void TPertSetPages::StoreAll()
+{
     StoreGeneralSettings();
     ApplyGanttPage();
     ctr_->ApplyTitleOptions(*this, *plan_);
@@ -152,7 +167,6 @@ bool TPertSetPages::Ok()
     ctr_->ApplyResourceGraphSettings(*this, *plan_);
     ctr_->ApplyPrintSettings(*this, *plan_);
     ctr_->ApplyLegendSettings(*this, *plan_);
-    return true;
 }
 
 // ---- the colour variant ----
@@ -395,6 +409,12 @@ bool TPertSetPages::CheckIntegerText(TNumberField field)
         return true;
     }
     if (IsAllDigits(text)) return false;
+    if (fileReading_) {
+        std::int32_t value = 0;
+        if (SignedValue(text, value)) return false;
+        text = "1";
+        return true;
+    }
     MessageBox(msg::EnterOneInteger, u"", MB_OK);
     text = "1";
     return true;
@@ -416,12 +436,16 @@ double TPertSetPages::WholeNumber(TNumberField field, double loaded) const
     return static_cast<double>(Number(field));
 }
 
-bool TPertSetPages::IsNumber(TNumberField field) const { return DigitValue(state_.numbers[field]) >= 0; }
+bool TPertSetPages::IsNumber(TNumberField field) const
+{
+    std::int32_t value = 0;
+    return SignedValue(state_.numbers[field], value);
+}
 
 std::int32_t TPertSetPages::Number(TNumberField field) const
 {
-    const std::int64_t value = DigitValue(state_.numbers[field]);
-    return value < 0 ? 0 : static_cast<std::int32_t>(value);
+    std::int32_t value = 0;
+    return SignedValue(state_.numbers[field], value) ? value : 0;
 }
 
 int TPertSetPages::FindBadNumberField() const

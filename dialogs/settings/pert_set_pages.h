@@ -36,6 +36,16 @@ public:
     // with the message shown and the bad field focused on its page, when a
     // field is refused: then nothing is stored.
     bool Ok();
+    // The stores of OK, in their order, without the check.
+    void StoreAll();
+
+    // ---- the settings block of the oldest plan files ----
+    // While a file is read, number texts are kept as read, negative ones too,
+    // and only a text that is no 32-bit number is replaced (without a message).
+    void SetFileReading(bool on) { fileReading_ = on; }
+    // Reads the block at the file's position into the dialog's state; a short
+    // or damaged block marks the handle damaged (the caller then stores nothing).
+    void LoadFromOldDocument(int handle);
 
     // ---- the colour variant of the network page ----
     void ShowScreenColors();
@@ -68,7 +78,7 @@ public:
     void SetNumber(TNumberField field, std::int64_t value);
     // The edit's text as a number; the OK check has made sure it is one.
     std::int32_t Number(TNumberField field) const;
-    // True when the edit holds digits that fit 32 bits.
+    // True when the edit holds a number that fits 32 bits.
     bool IsNumber(TNumberField field) const;
     // A value the plan keeps as a double, shown as its whole part; the value
     // read back is the loaded one while the edit still shows that text.
@@ -139,6 +149,7 @@ public:
 
 private:
     Tpertgra* plan_;
+    bool fileReading_ = false;
     TPertSetState state_;
     std::unique_ptr<TPertSetfmCtr> ctr_;
 };
