@@ -825,7 +825,35 @@ QWidget* Tpertsetfm::BuildResourcePage()
     mode->addWidget(chkDrawResvalue);
     mode->addStretch();
     g->addLayout(mode, 4, 0, 1, 2);
-    g->setRowStretch(5, 1);
+
+    auto* fill = new QGroupBox(ToQString(u"资源图填充设置"));
+    auto* f = new QGridLayout(fill);
+    auto sample = [](const char* name) {
+        auto* shape = new TShape;
+        shape->setObjectName(QString::fromLatin1(name));
+        shape->setFixedSize(40, 18);
+        return shape;
+    };
+    shpresshowbrushcl = sample("shpresshowbrushcl");
+    shpresprintbrushcl = sample("shpresprintbrushcl");
+    shpresbrushstyle = sample("shpresbrushstyle");
+    btn1 = new QPushButton(ToQString(u"显示填充色"));
+    btn3 = new QPushButton(ToQString(u"打印填充色"));
+    Brushstylebtn = new QPushButton(ToQString(u"填充样式"));
+    const std::array<QPushButton*, 3> fillButtons = {btn1, btn3, Brushstylebtn};
+    const std::array<TShape*, 3> fillSamples = {shpresshowbrushcl, shpresprintbrushcl, shpresbrushstyle};
+    for (int i = 0; i < 3; ++i) {
+        f->addWidget(fillButtons[static_cast<std::size_t>(i)], i, 0);
+        f->addWidget(fillSamples[static_cast<std::size_t>(i)], i, 1);
+    }
+    g->addWidget(fill, 5, 0, 1, 2);
+    g->setRowStretch(6, 1);
+    connect(btn1, &QPushButton::clicked, this, [this] { ResourceFillColorClick(true); });
+    connect(btn3, &QPushButton::clicked, this, [this] { ResourceFillColorClick(false); });
+    connect(Brushstylebtn, &QPushButton::clicked, this, [this] {
+        ChooseBrushStyle(shpresbrushstyle);
+        pages_.State().resourceBrushStyle = shpresbrushstyle->Brush().Style;
+    });
 
     connect(CusdrawResList, &QListWidget::currentRowChanged, this, [this](int row) {
         pages_.SelectCustomResource(row);
@@ -1245,6 +1273,7 @@ void Tpertsetfm::ShowState()
     ShowResourceLists();
     Drawresmodecob->setCurrentIndex(s.resourceDrawMode);
     chkDrawResvalue->setChecked(s.drawResourceValues);
+    ShowResourceFill();
     pertsetpage->setCurrentIndex(s.activePage);
 }
 
@@ -1261,6 +1290,26 @@ void Tpertsetfm::ShowResourceLists()
     fill(CusdrawResList, s.customResources, s.selectedCustom);
     fill(workreslist, s.workResources, s.selectedWork);
     fill(selectreslist, s.shownResources, s.selectedShown);
+}
+
+// The colour samples show their colour solid; the style sample shows its style in black.
+void Tpertsetfm::ShowResourceFill()
+{
+    const TPertSetState& s = pages_.State();
+    shpresshowbrushcl->SetBrush(TBrush{s.resourceScreenBrushColor, bsSolid});
+    shpresprintbrushcl->SetBrush(TBrush{s.resourcePrintBrushColor, bsSolid});
+    shpresbrushstyle->SetBrush(TBrush{clBlack, static_cast<TBrushStyle>(s.resourceBrushStyle)});
+}
+
+// "显示填充色" and "打印填充色": the colour dialog opens on the sample's colour.
+void Tpertsetfm::ResourceFillColorClick(bool screen)
+{
+    TPertSetState& s = pages_.State();
+    TColor& colour = screen ? s.resourceScreenBrushColor : s.resourcePrintBrushColor;
+    TColor chosen = colour;
+    if (!ExecuteColorDialog(chosen)) return;
+    colour = chosen;
+    ShowResourceFill();
 }
 
 void Tpertsetfm::ShowPrintRange()

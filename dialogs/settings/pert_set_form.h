@@ -95,6 +95,13 @@ public:
     QPushButton* delresbut;
     QComboBox* Drawresmodecob;
     QCheckBox* chkDrawResvalue;
+    // "资源图填充设置": the screen and print fill colours and the fill style.
+    QPushButton* btn1;
+    QPushButton* btn3;
+    QPushButton* Brushstylebtn;
+    TShape* shpresshowbrushcl;
+    TShape* shpresprintbrushcl;
+    TShape* shpresbrushstyle;
     // The legend page.
     QPlainTextEdit* shuomingmemo;
     QPlainTextEdit* tilanmemo;
@@ -163,6 +170,8 @@ private:
     void ShowPrintRange();
     void ShowLegendPage();
     void ShowResourceLists();
+    void ShowResourceFill();
+    void ResourceFillColorClick(bool screen);
     // The memos and grids into the state, read as the user sees them.
     void ReadLegendControls();
     void ApplyGridFont();

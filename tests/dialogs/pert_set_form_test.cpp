@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -288,9 +289,17 @@ class TPickingDialog : public Tpertsetfm {
 public:
     using Tpertsetfm::Tpertsetfm;
     TBrushStyle picked = bsCross;
+    // The colour chosen in the colour dialog; none: the dialog is cancelled.
+    std::optional<TColor> colour;
 
 protected:
     void ChooseBrushStyle(TShape* shape) override { shape->SetBrush(TBrush{clBlack, picked}); }
+    bool ExecuteColorDialog(TColor& c) override
+    {
+        if (!colour) return false;
+        c = *colour;
+        return true;
+    }
 };
 
 TEST(PropertyDialog, GanttLevelsSwitchOnTheComboAndFillStylesComeFromThePicker)
@@ -353,6 +362,36 @@ TEST(PropertyDialog, ColumnsPageShowsMovesAndHidesColumns)
         titles.push_back(QString::fromStdU16String(item.GetText()));
     EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("组号"), QStringLiteral("工作名称"), QStringLiteral("编号"),
                                             QStringLiteral("持续时间"), QStringLiteral("开始时间")}));
+}
+
+} // namespace
+
+namespace {
+
+// The fill buttons of the resource page: each colour button takes the colour
+// dialog's choice into its own brush, a cancelled dialog changes nothing, and
+// the one style goes to both brushes.
+TEST(PropertyDialog, ResourceFillButtonsReachBothBrushesOnOk)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    const TColor screenBefore = plan.resourceScreenBrush.Color;
+    TPickingDialog dialog(nullptr, 'r', &plan);
+    dialog.show();
+    EXPECT_EQ(dialog.shpresshowbrushcl->Brush().Color, screenBefore);
+    dialog.colour = clRed;
+    dialog.btn3->click();
+    EXPECT_EQ(dialog.shpresprintbrushcl->Brush().Color, clRed);
+    dialog.colour.reset();
+    dialog.btn1->click();
+    dialog.picked = bsDiagCross;
+    dialog.Brushstylebtn->click();
+    EXPECT_EQ(dialog.shpresbrushstyle->Brush(), (TBrush{clBlack, bsDiagCross}));
+    dialog.okbtn->click();
+    EXPECT_EQ(plan.resourcePrintBrush.Color, clRed);
+    EXPECT_EQ(plan.resourceScreenBrush.Color, screenBefore);
+    EXPECT_EQ(plan.resourceScreenBrush.Style, bsDiagCross);
+    EXPECT_EQ(plan.resourcePrintBrush.Style, bsDiagCross);
 }
 
 } // namespace
