@@ -1,5 +1,7 @@
 #include "app/create_plan_form.h"
 
+#include "platform/qt/qt_values.h"
+
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -14,21 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// Day values count from 1899-12-30, Julian day 2415019.
-constexpr qint64 kDayZeroJulian = 2415019;
-
-QDateTime ToQDateTime(TDateTime value)
-{
-    const double day = std::floor(value);
-    const int ms = static_cast<int>(std::llround((value - day) * 86400000.0));
-    return QDateTime(QDate::fromJulianDay(kDayZeroJulian + static_cast<qint64>(day)), QTime(0, 0).addMSecs(ms));
-}
-
-TDateTime FromQDateTime(const QDate& date, const QTime& time)
-{
-    return static_cast<double>(date.toJulianDay() - kDayZeroJulian) + time.msecsSinceStartOfDay() / 86400000.0;
-}
 
 } // namespace
 
@@ -85,8 +72,8 @@ TCreatePlanChoices TfmCreatePertInf::Choices() const
 {
     TCreatePlanChoices c;
     c.title = edtPrjname->text().toStdU16String();
-    c.date = FromQDateTime(dtpStart->date(), QTime(0, 0));
-    c.time = FromQDateTime(QDate::fromJulianDay(kDayZeroJulian), timeStart->time());
+    c.date = FromQDate(dtpStart->date());
+    c.time = FromQTime(timeStart->time());
     c.drawMode = rbGantt->isChecked() ? 1 : 0;
     return c;
 }

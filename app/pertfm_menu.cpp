@@ -138,7 +138,8 @@ void Tpertfm::BuildPopupMenu()
             [this] { TpertfmCtr::ShowPropertyDialog(this, 'n'); });
     connect(entry(bars, "popSetselganttstyle", QStringLiteral("设置选择的工作"), true), &QAction::triggered, this,
             [this] { TpertfmCtr::ShowSelectedBarStyleDialog(this); });
-    entry(m, "ShowGattdatamenu", QStringLiteral("自定义横道图列"), false);
+    connect(entry(m, "ShowGattdatamenu", QStringLiteral("自定义横道图列"), true), &QAction::triggered, this,
+            [this] { TpertfmCtr::ShowPropertyDialog(this, 'c'); });
     separator(m, "N4");
     connect(entry(m, "ShowLogpopm", QStringLiteral("显示关系连线"), true), &QAction::triggered, this,
             [this] { ToggleLinkLines(); });

@@ -35,7 +35,6 @@ inline constexpr char16_t NotAMilestone[] = u"此工作不能作为里程碑！"
 // Plan files of the oldest layout whose display settings only the property
 // dialog can read.
 namespace msg {
-inline constexpr char16_t OldFileSettingsUnsupported[] = u"该文件由1.2以前的版本保存，暂不能打开！";
 } // namespace msg
 
 // The Gantt chart's rows.

@@ -153,10 +153,10 @@ bool Tpertgra::LoadFromOldFile(int handle, const std::string& path, double progr
     SetHasBeenSaved(true);
     SetModified(false);
     if (programVersion > kCurrentSectionAbove) return LoadFromFile(handle);
-    // Below 1.2 the settings that follow the works belong to the property dialog.
-    if (programVersion < kNodeFontSince) return false;
     LoadSettingsOld(handle, programVersion);
     if (!LoadNodesAndWorksOld(handle, programVersion)) return false;
+    // Below 1.2 the settings that follow the works belong to the property dialog.
+    if (programVersion < kNodeFontSince && !LoadOldDialogSettings(handle)) return false;
     return FinishLoading(handle, false);
 }
 

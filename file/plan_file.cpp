@@ -20,9 +20,6 @@ constexpr char kFormatVersionText[] = "2";
 // Older files below this program version lack the typed resource lists of
 // their works; they are rebuilt from the resource uses after reading.
 constexpr double kTypedResourcesSince = 1.56;
-// Files below this program version end with settings that only the property
-// dialog reads.
-constexpr double kDialogSettingsBefore = 1.2;
 
 // The file system's name of a GBK path.
 std::string FileSystemPath(const std::string& gbkPath) { return platform::GbkToUtf8(gbkPath); }
@@ -124,10 +121,6 @@ bool TPertHeader::ReadBody(int handle, const std::string& path, const std::strin
 {
     const bool current = ParseFileVersion(versionText) >= 2;
     const double programVersion = current ? 0.0 : ParseProgramVersion(versionText);
-    if (!current && programVersion < kDialogSettingsBefore) {
-        MessageBox(msg::OldFileSettingsUnsupported, u"", MB_OK);
-        return false;
-    }
     loaded.SetDocumentState({path, true, false});
     bool ok = current ? loaded.LoadFromFile(handle) : loaded.LoadFromOldFile(handle, path, programVersion);
     // The section must end exactly where the length trailer begins.

@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     Put(dir, "rich-1.55.prt", Envelope("1.55", current.substr(5, current.size() - 9)));
     Put(dir, "section-v2.prt", Envelope("2", VersionTwoSection()));
     Put(dir, "work-data-v2.prt", Envelope("2", SectionWithOlderWorkData()));
-    for (const char* version : {"1.2", "1.3", "1.52", "1.54"})
+    for (const char* version : {"1.1", "1.2", "1.3", "1.52", "1.54"})
         Put(dir, std::string("oldest-") + version + ".prt",
             Envelope(version, OldestFile(std::stod(version), {5, 0, 9})));
     return 0;

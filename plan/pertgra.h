@@ -670,6 +670,13 @@ public:
     void LoadShownResourcesOld(int handle);
     void LoadRestDaysOld(int handle);
 
+    // ---- plan file: the settings block of files below program version 1.2 ----
+    // Defined in dialogs/settings/old_settings_block.cpp.
+    // Reads the block into the property dialog's state over this plan and
+    // stores it with the dialog's OK stores, no dialog shown and no message
+    // box asked; false, with nothing stored, when the block is short or damaged.
+    bool LoadOldDialogSettings(int handle);
+
     // ---- plan file: annotations of older layouts ----
     // Defined in file/main_block.cpp.
     void ReadAnnotationsOld(int handle);

@@ -120,9 +120,9 @@ Tfmtimeset::Tfmtimeset(QWidget* owner, Tpertgra* plan) : QDialog(owner), plan_(p
 void Tfmtimeset::LoadFromPlan()
 {
     const TDateTime start = SecondsToDateTime(plan_->GetProjectStart());
-    const QDate first = std::max(DialogDateOf(start), kFirstPickerDate);
+    const QDate first = std::max(ToQDate(start), kFirstPickerDate);
     monthCalDate->setDateRange(first, kLastPickerDate);
-    SelectDays(DialogDateOf(start + 1), DialogDateOf(start + 1));
+    SelectDays(ToQDate(start + 1), ToQDate(start + 1));
     edtyear->setText(ToQString(FormatDateTime(u"yyyy", start)));
     ctr_.LoadFromPlan(*plan_);
     FillList();
@@ -160,7 +160,7 @@ void Tfmtimeset::CalendarClicked(const QDate& date)
 
 void Tfmtimeset::btnaddClick()
 {
-    ctr_.AddDays(DayValueOf(selFirst_), DayValueOf(selLast_));
+    ctr_.AddDays(FromQDate(selFirst_), FromQDate(selLast_));
     FillList();
 }
 

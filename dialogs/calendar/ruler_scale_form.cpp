@@ -102,14 +102,14 @@ Tfmscalebiliset::Tfmscalebiliset(QWidget* owner, Tpertgra* plan, TRulerScaleCtr:
 
     // FormCreate.
     FillRangeList();
-    const QDate start = DialogDateOf(SecondsToDateTime(plan->GetProjectStart()));
+    const QDate start = ToQDate(SecondsToDateTime(plan->GetProjectStart()));
     dtpstart->setDate(start);
     dtpend->setDate(start);
     TDateTime first = 0;
     TDateTime last = 0;
     ctr_.GetDisplayDays(first, last);
-    dtpShowStime->setDate(DialogDateOf(first));
-    dtpShowEtime->setDate(DialogDateOf(last));
+    dtpShowStime->setDate(ToQDate(first));
+    dtpShowEtime->setDate(ToQDate(last));
 }
 
 void Tfmscalebiliset::FillRangeList()
@@ -129,7 +129,7 @@ int Tfmscalebiliset::SelectedRow() const
 
 void Tfmscalebiliset::btnaddClick()
 {
-    if (ctr_.AddRange(DayValueOf(dtpstart->date()), DayValueOf(dtpend->date()))) FillRangeList();
+    if (ctr_.AddRange(FromQDate(dtpstart->date()), FromQDate(dtpend->date()))) FillRangeList();
 }
 
 void Tfmscalebiliset::btndelClick()
@@ -145,13 +145,13 @@ void Tfmscalebiliset::btnAllShowClick()
     TDateTime last = 0;
     ctr_.ShowAll(first, last);
     FillRangeList();
-    dtpShowStime->setDate(DialogDateOf(first));
-    dtpShowEtime->setDate(DialogDateOf(last));
+    dtpShowStime->setDate(ToQDate(first));
+    dtpShowEtime->setDate(ToQDate(last));
 }
 
 void Tfmscalebiliset::btnokClick()
 {
-    ctr_.Ok(DayValueOf(dtpShowStime->date()), DayValueOf(dtpShowEtime->date()));
+    ctr_.Ok(FromQDate(dtpShowStime->date()), FromQDate(dtpShowEtime->date()));
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "calendar/chart_frame.h"
 #include "calendar/frame_snapshots.h"
+#include "core/record_io.h"
 #include "core/zktime.h"
 #include "dialogs/settings/pert_set_pages.h"
 #include "gantt/gantt.h"
@@ -146,4 +147,102 @@ void TPertSetfmCtr::ApplyResourceGraphSettings(TPertSetPages& form, Tpertgra& pl
     form.ApplyDeletedCustomResources();
     plan.showResourceValues = form.State().drawResourceValues ? 1 : 0;
     plan.resources.DrawKind = form.State().resourceDrawMode;
+}
+
+// ---- the outline levels of the Gantt page ----
+
+namespace {
+
+// The critical-work, general-work and milestone bar styles, in the page's row order.
+std::array<TGanttgraStyle*, 3> PageBarStyles(TGanttRowStyle& style)
+{
+    return {&style.CriticalStyle, &style.NormalStyle, &style.MilestoneStyle};
+}
+
+constexpr TNumberField kBarHeightFields[3] = {nfCriticalBarHeight, nfGeneralBarHeight, nfMilestoneBarHeight};
+
+} // namespace
+
+void TPertSetfmCtr::LoadLevelStyles(TPertSetPages& form, const Tpertgra& plan)
+{
+    TPertSetState& s = form.State();
+    const Tgantt* chart = plan.GetGantt();
+    const TGanttSet set = plan.GetGanttSet();
+    s.ganttTitleFont.Assign(set.TitleFont);
+    s.ganttTitleScreen = set.TitleColor;
+    s.ganttTitlePrint = set.TitlePrintColor;
+    s.ganttTitleUnderline = chart->titleUnderline;
+    s.ganttTitleFrame = chart->titleFrame;
+    levelStyles = set.RowStyles.Get();
+    s.ganttLevels.clear();
+    for (std::size_t i = 0; i < levelStyles.size(); ++i)
+        s.ganttLevels.push_back(u"第" + ConvertToUnicodeString(std::to_string(i + 1)) + u"层");
+    selectedLevel = 0;
+    // A plan without row styles (only a damaged or foreign file gives one) shows no level.
+    s.ganttLevelItem = levelStyles.empty() ? -1 : 0;
+    ShowLevelStyle(form);
+    s.showChildFrames = chart->showChildRowLines;
+}
+
+void TPertSetfmCtr::ShowLevelStyle(TPertSetPages& form)
+{
+    if (selectedLevel < 0 || selectedLevel >= static_cast<std::int32_t>(levelStyles.size())) return;
+    TPertSetState& s = form.State();
+    TGanttRowStyle level = levelStyles[static_cast<std::size_t>(selectedLevel)];
+    barStyle.Assign(level.CriticalStyle);
+    const std::array<TGanttgraStyle*, 3> bars = PageBarStyles(level);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        // A height with a fraction shows its whole part and goes back unchanged
+        // while the edit is not touched.
+        form.SetWholeNumber(kBarHeightFields[i], bars[i]->Height);
+        s.barScreenColors[i] = bars[i]->Color;
+        s.barPrintColors[i] = bars[i]->PrintColor;
+        s.barFillStyles[i] = bars[i]->FillStyle;
+    }
+    s.ganttTextScreen = level.TextColor;
+    s.ganttTextPrint = level.TextPrintColor;
+    s.ganttWorkFont.Assign(level.Font);
+    s.ganttBackColor = level.BackColor;
+}
+
+bool TPertSetfmCtr::StoreLevelStyle(TPertSetPages& form)
+{
+    if (selectedLevel < 0 || selectedLevel >= static_cast<std::int32_t>(levelStyles.size())) return true;
+    const TPertSetState& s = form.State();
+    for (const TNumberField field : kBarHeightFields)
+        if (!form.IsNumber(field)) return false;
+    TGanttRowStyle& target = levelStyles[static_cast<std::size_t>(selectedLevel)];
+    TGanttRowStyle level = target;
+    const std::array<TGanttgraStyle*, 3> bars = PageBarStyles(level);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        bars[i]->Height = form.WholeNumber(kBarHeightFields[i], bars[i]->Height);
+        bars[i]->FillStyle = s.barFillStyles[i];
+        bars[i]->Color = s.barScreenColors[i];
+        bars[i]->PrintColor = s.barPrintColors[i];
+    }
+    level.Font.Assign(s.ganttWorkFont);
+    level.TextColor = s.ganttTextScreen;
+    level.TextPrintColor = s.ganttTextPrint;
+    level.BackColor = s.ganttBackColor;
+    level.SetBarTexts(barStyle);
+    target = std::move(level);
+    return true;
+}
+
+void TPertSetfmCtr::ApplyLevelStyles(TPertSetPages& form, Tpertgra& plan)
+{
+    const TPertSetState& s = form.State();
+    TGanttSet set = plan.GetGanttSet();
+    Tgantt* chart = plan.GetGantt();
+    set.TitleFont.Assign(s.ganttTitleFont);
+    set.TitleColor = s.ganttTitleScreen;
+    set.TitlePrintColor = s.ganttTitlePrint;
+    selectedLevel = s.ganttLevelItem;
+    // The OK check has refused heights beyond 32 bits, so the store succeeds.
+    StoreLevelStyle(form);
+    set.SetRowStyles(levelStyles);
+    plan.SetGanttSet(set);
+    chart->titleUnderline = s.ganttTitleUnderline;
+    chart->titleFrame = s.ganttTitleFrame;
+    chart->showChildRowLines = s.showChildFrames;
 }

@@ -46,6 +46,20 @@ public:
     void LoadLegendSettings(TPertSetPages& form, Tpertgra& plan);
     void ApplyLegendSettings(TPertSetPages& form, Tpertgra& plan);
 
+    // The Gantt page's outline levels: the title font and colours, the three
+    // Gantt flags and one row style per level, worked on in levelStyles.
+    void LoadLevelStyles(TPertSetPages& form, const Tpertgra& plan);
+    // The level at selectedLevel into the page's controls; barStyle becomes
+    // its critical-work bar style. Nothing without such a level.
+    void ShowLevelStyle(TPertSetPages& form);
+    // The page's controls into a copy of the level at selectedLevel: only the
+    // fields the page shows change, so the rest keep what the file gave. A
+    // height beyond 32 bits fails the store before anything is written: false.
+    bool StoreLevelStyle(TPertSetPages& form);
+    // Stores the level shown, then the title settings, every level and the
+    // three flags into the plan's first Gantt.
+    void ApplyLevelStyles(TPertSetPages& form, Tpertgra& plan);
+
     // Defined in pert_set_form.cpp
     // The bar-text page of the bar-style dialog over barStyle, owned by the
     // form; OK there writes into barStyle, which the plan receives only with

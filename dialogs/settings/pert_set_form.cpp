@@ -2,15 +2,19 @@
 
 #include "core/record_io.h"
 #include "dialogs/settings/gantt_style_form.h"
+#include "dialogs/work/brush_style_form.h"
 #include "dialogs/work/font_set_form.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_values.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QFontDialog>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,8 +28,10 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -34,20 +40,6 @@
 #include <vector>
 
 namespace {
-
-QString Q(const char16_t* text) { return QString::fromStdU16String(text); }
-QString Q(const UnicodeString& text) { return QString::fromStdU16String(text); }
-
-const QDate kDayZero(1899, 12, 30);
-
-QDate DateOf(TDateTime day) { return kDayZero.addDays(static_cast<qint64>(std::floor(day))); }
-TDateTime DayOf(const QDate& date) { return static_cast<TDateTime>(kDayZero.daysTo(date)); }
-QTime TimeOf(TDateTime moment)
-{
-    const double fraction = moment - std::floor(moment);
-    return QTime(0, 0).addSecs(static_cast<int>(std::lround(fraction * 86400.0)) % 86400);
-}
-TDateTime FractionOf(const QTime& time) { return QTime(0, 0).secsTo(time) / 86400.0; }
 
 // Keys other than digits and backspace never reach a number edit; moving and
 // editing keys pass, as they type no character.
@@ -79,26 +71,24 @@ void Paint(QPushButton* panel, TColor colour)
 
 Tpertsetfm::Tpertsetfm(QWidget* owner, char pageLetter, Tpertgra* plan) : QDialog(owner), pages_(pageLetter, plan)
 {
-    setWindowTitle(Q(u"属性设置"));
+    setWindowTitle(ToQString(u"属性设置"));
     setObjectName(QStringLiteral("pertsetfm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     pertsetpage = new QTabWidget(this);
     pertsetpage->setObjectName(QStringLiteral("pertsetpage"));
-    pertsetpage->addTab(BuildNetworkPage(), Q(u" 网络图属性"));
-    pertsetpage->addTab(BuildGanttPage(), Q(u"横道图属性"));
-    pertsetpage->addTab(new QWidget, Q(u"横道图列设置"));
-    pertsetpage->addTab(BuildTimePage(), Q(u"时间与标尺"));
-    pertsetpage->addTab(BuildResourcePage(), Q(u"绘制资源图"));
-    pertsetpage->addTab(BuildLegendPage(), Q(u"图注说明"));
-    pertsetpage->addTab(BuildPrintPage(), Q(u"打印设置"));
-    // Shown, not yet edited: their stores come with their own pages.
-    for (const int page : {kPageGantt, kPageColumns}) pertsetpage->widget(page)->setEnabled(false);
+    pertsetpage->addTab(BuildNetworkPage(), ToQString(u" 网络图属性"));
+    pertsetpage->addTab(BuildGanttPage(), ToQString(u"横道图属性"));
+    pertsetpage->addTab(BuildColumnsPage(), ToQString(u"横道图列设置"));
+    pertsetpage->addTab(BuildTimePage(), ToQString(u"时间与标尺"));
+    pertsetpage->addTab(BuildResourcePage(), ToQString(u"绘制资源图"));
+    pertsetpage->addTab(BuildLegendPage(), ToQString(u"图注说明"));
+    pertsetpage->addTab(BuildPrintPage(), ToQString(u"打印设置"));
 
-    okbtn = new QPushButton(Q(u"确定"), this);
+    okbtn = new QPushButton(ToQString(u"确定"), this);
     okbtn->setObjectName(QStringLiteral("okbtn"));
     okbtn->setDefault(true);
-    cancalbtn = new QPushButton(Q(u"取消"), this);
+    cancalbtn = new QPushButton(ToQString(u"取消"), this);
     cancalbtn->setObjectName(QStringLiteral("cancalbtn"));
     connect(okbtn, &QPushButton::clicked, this, [this] { okbtnClick(); });
     connect(cancalbtn, &QPushButton::clicked, this, [this] { cancalbtnClick(); });
@@ -161,19 +151,19 @@ QWidget* Tpertsetfm::BuildNetworkPage()
     page->setObjectName(QStringLiteral("perttab"));
     auto* grid = new QGridLayout(page);
 
-    auto* title = new QGroupBox(Q(u"网络计划标题名称"));
+    auto* title = new QGroupBox(ToQString(u"网络计划标题名称"));
     auto* t = new QGridLayout(title);
     projectnameedit = new QLineEdit;
     projectnameedit->setObjectName(QStringLiteral("projectnameedit"));
-    projectnameedit->setToolTip(Q(u"文字中间插入“/”可换行"));
+    projectnameedit->setToolTip(ToQString(u"文字中间插入“/”可换行"));
     connect(projectnameedit, &QLineEdit::textEdited, this,
             [this](const QString& text) { pages_.State().projectName = text.toStdU16String(); });
-    t->addWidget(new QLabel(Q(u"名称")), 0, 0);
+    t->addWidget(new QLabel(ToQString(u"名称")), 0, 0);
     t->addWidget(projectnameedit, 0, 1, 1, 3);
-    t->addWidget(new QLabel(Q(u"名称距图间距：")), 1, 0);
+    t->addWidget(new QLabel(ToQString(u"名称距图间距：")), 1, 0);
     t->addWidget(AddNumber(nfTitleGap), 1, 1);
     const auto check = [this](QCheckBox*& box, const char* name, const char16_t* caption, bool* target) {
-        box = new QCheckBox(Q(caption));
+        box = new QCheckBox(ToQString(caption));
         box->setObjectName(QString::fromLatin1(name));
         connect(box, &QCheckBox::toggled, this, [target](bool on) { *target = on; });
         return box;
@@ -185,9 +175,9 @@ QWidget* Tpertsetfm::BuildNetworkPage()
 
     auto* colours = new QGroupBox;
     auto* c = new QGridLayout(colours);
-    displayrdb = new QRadioButton(Q(u"显示设置"));
+    displayrdb = new QRadioButton(ToQString(u"显示设置"));
     displayrdb->setObjectName(QStringLiteral("displayrdb"));
-    printrdb = new QRadioButton(Q(u"打印设置"));
+    printrdb = new QRadioButton(ToQString(u"打印设置"));
     printrdb->setObjectName(QStringLiteral("printrdb"));
     connect(displayrdb, &QRadioButton::clicked, this, [this] { VariantClicked(true); });
     connect(printrdb, &QRadioButton::clicked, this, [this] { VariantClicked(false); });
@@ -196,7 +186,7 @@ QWidget* Tpertsetfm::BuildNetworkPage()
     const char16_t* labels[kVariantPanelCount] = {u"关键工作", u"一般工作", u"时差线",
                                                   u"背景色",   u"辅助工作", u"挂起工作"};
     for (int i = 0; i < kVariantPanelCount; ++i) {
-        auto* label = new QLabel(Q(labels[i]));
+        auto* label = new QLabel(ToQString(labels[i]));
         if (i == vpBackground) backcolorlb = label;
         variantPanels[i] = ColorPanel(&s.panels[static_cast<std::size_t>(i)]);
         c->addWidget(label, 1 + i / 2, (i % 2) * 2);
@@ -204,13 +194,13 @@ QWidget* Tpertsetfm::BuildNetworkPage()
     }
     const char16_t* fonts[3] = {u"标题名称字体", u"工作名称字体", u"节点编号字体"};
     for (int i = 0; i < 3; ++i) {
-        fontButtons[i] = new QPushButton(Q(fonts[i]));
+        fontButtons[i] = new QPushButton(ToQString(fonts[i]));
         connect(fontButtons[i], &QPushButton::clicked, this, [this, i] { FontClicked(i); });
         c->addWidget(fontButtons[i], 4, i);
     }
     grid->addWidget(colours, 1, 0);
 
-    auto* numbers = new QGroupBox(Q(u"线宽与节点"));
+    auto* numbers = new QGroupBox(ToQString(u"线宽与节点"));
     auto* n = new QGridLayout(numbers);
     const struct {
         const char16_t* label;
@@ -221,7 +211,7 @@ QWidget* Tpertsetfm::BuildNetworkPage()
                 {u"右边框", nfRightFrame},     {u"左边框", nfRulerTitleWidth}, {u"区域说明宽度：", nfGroupColumnWidth}};
     int row = 0;
     for (const auto& r : rows) {
-        n->addWidget(new QLabel(Q(r.label)), row / 2, (row % 2) * 2);
+        n->addWidget(new QLabel(ToQString(r.label)), row / 2, (row % 2) * 2);
         n->addWidget(AddNumber(r.field), row / 2, (row % 2) * 2 + 1);
         ++row;
     }
@@ -234,39 +224,148 @@ QWidget* Tpertsetfm::BuildNetworkPage()
 
 QWidget* Tpertsetfm::BuildGanttPage()
 {
+    TPertSetState& s = pages_.State();
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("hdttab"));
-    auto* g = new QGridLayout(page);
+    auto* grid = new QGridLayout(page);
+
+    auto* title = new QGroupBox(ToQString(u"横道图标题"));
+    auto* g = new QGridLayout(title);
     ganttnameedit = new QLineEdit;
     ganttnameedit->setObjectName(QStringLiteral("ganttnameedit"));
-    g->addWidget(new QLabel(Q(u"名称：")), 0, 0);
-    g->addWidget(ganttnameedit, 0, 1);
-    g->addWidget(new QLabel(Q(u"名称距图间距：")), 1, 0);
+    ganttnameedit->setToolTip(ToQString(u"文字中间插入“/”可换行"));
+    connect(ganttnameedit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { pages_.State().ganttName = text.toStdU16String(); });
+    g->addWidget(new QLabel(ToQString(u"名称：")), 0, 0);
+    g->addWidget(ganttnameedit, 0, 1, 1, 4);
+    g->addWidget(new QLabel(ToQString(u"名称距图间距：")), 1, 0);
     g->addWidget(AddNumber(nfGanttTitleGap), 1, 1);
-    g->addWidget(new QLabel(Q(u"图与右边框距：")), 2, 0);
-    g->addWidget(AddNumber(nfGanttRightFrame), 2, 1);
-    resganttckb = new QCheckBox(Q(u"横道图里含资源图"));
-    g->addWidget(resganttckb, 3, 0, 1, 2);
+    ganttnamefontbtn = new QPushButton(ToQString(u"字体"));
+    connect(ganttnamefontbtn, &QPushButton::clicked, this,
+            [this] { ExecuteFontDialog(pages_.State().ganttTitleFont); });
+    g->addWidget(ganttnamefontbtn, 1, 2);
+    g->addWidget(new QLabel(ToQString(u"显示色：")), 2, 0);
+    Titleganttshowclpnl = ColorPanel(&s.ganttTitleScreen);
+    g->addWidget(Titleganttshowclpnl, 2, 1);
+    g->addWidget(new QLabel(ToQString(u"打印色：")), 2, 2);
+    Titleganttprintclpnl = ColorPanel(&s.ganttTitlePrint);
+    g->addWidget(Titleganttprintclpnl, 2, 3);
+    auto check = [this](QCheckBox*& box, const char* name, const char16_t* caption, bool* value) {
+        box = new QCheckBox(ToQString(caption));
+        box->setObjectName(QString::fromLatin1(name));
+        connect(box, &QCheckBox::toggled, this, [value](bool on) { *value = on; });
+        return box;
+    };
+    g->addWidget(check(chkgTitleUnderline, "chkgTitleUnderline", u"绘制标题下划线", &s.ganttTitleUnderline), 3, 0, 1,
+                 2);
+    g->addWidget(check(chkgTitleFrame, "chkgTitleFrame", u"绘制标题边框", &s.ganttTitleFrame), 3, 2, 1, 2);
+    grid->addWidget(title, 0, 0, 1, 2);
+
+    auto* levelRow = new QHBoxLayout;
+    levelRow->addWidget(new QLabel(ToQString(u"按层设置横道条：")));
+    cbbSelganttlevel = new QComboBox;
+    cbbSelganttlevel->setObjectName(QStringLiteral("cbbSelganttlevel"));
+    // Picking the level shown again stores and shows it again.
+    connect(cbbSelganttlevel, &QComboBox::activated, this, [this](int item) { cbbSelganttlevelSelect(item); });
+    levelRow->addWidget(cbbSelganttlevel);
+    levelRow->addStretch();
+    grid->addLayout(levelRow, 1, 0, 1, 2);
+
+    auto* bars = new QGroupBox(ToQString(u"横道条设置"));
+    bars->setObjectName(QStringLiteral("grpGanttgraSet"));
+    auto* b = new QGridLayout(bars);
+    const char16_t* heads[] = {u"显示", u"打印", u"高度", u"填充样式"};
+    for (int c = 0; c < 4; ++c) b->addWidget(new QLabel(ToQString(heads[c])), 0, c + 1);
     const struct {
         const char16_t* label;
-        TNumberField field;
+        TNumberField height;
     } rows[] = {
         {u"关键工作：", nfCriticalBarHeight}, {u"一般工作：", nfGeneralBarHeight}, {u"里程碑：", nfMilestoneBarHeight}};
-    int row = 4;
-    for (const auto& r : rows) {
-        g->addWidget(new QLabel(Q(r.label)), row, 0);
-        g->addWidget(AddNumber(r.field), row++, 1);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int row = static_cast<int>(i) + 1;
+        b->addWidget(new QLabel(ToQString(rows[i].label)), row, 0);
+        barScreenPanels[i] = ColorPanel(&s.barScreenColors[i]);
+        barPrintPanels[i] = ColorPanel(&s.barPrintColors[i]);
+        b->addWidget(barScreenPanels[i], row, 1);
+        b->addWidget(barPrintPanels[i], row, 2);
+        b->addWidget(AddNumber(rows[i].height), row, 3);
+        barShapes[i] = new TShape;
+        barShapes[i]->setFixedSize(40, 18);
+        auto* choose = new QPushButton(QStringLiteral("..."));
+        choose->setFixedWidth(24);
+        connect(choose, &QPushButton::clicked, this, [this, i] {
+            ChooseBrushStyle(barShapes[i]);
+            pages_.State().barFillStyles[i] = barShapes[i]->Brush().Style;
+        });
+        barStyleButtons[i] = choose;
+        auto* fill = new QHBoxLayout;
+        fill->addWidget(barShapes[i]);
+        fill->addWidget(choose);
+        b->addLayout(fill, row, 4);
     }
-    auto* barText = new QGroupBox(Q(u"条形图文本"));
-    auto* b = new QHBoxLayout(barText);
-    butSetGanttText = new QPushButton(Q(u"设置"));
+    Textganttfontbtn = new QPushButton(ToQString(u"正文字体"));
+    connect(Textganttfontbtn, &QPushButton::clicked, this, [this] { ExecuteFontDialog(pages_.State().ganttWorkFont); });
+    b->addWidget(Textganttfontbtn, 4, 0);
+    Textganttshowclpnl = ColorPanel(&s.ganttTextScreen);
+    Textganttprintclpnl = ColorPanel(&s.ganttTextPrint);
+    b->addWidget(Textganttshowclpnl, 4, 1);
+    b->addWidget(Textganttprintclpnl, 4, 2);
+    b->addWidget(new QLabel(ToQString(u"背景色：")), 5, 0);
+    Ganttbackclpnl = ColorPanel(&s.ganttBackColor);
+    b->addWidget(Ganttbackclpnl, 5, 1);
+    grid->addWidget(bars, 2, 0);
+
+    auto* right = new QVBoxLayout;
+    auto* barText = new QGroupBox(ToQString(u"条形图文本"));
+    barText->setObjectName(QStringLiteral("grpBartext"));
+    auto* t = new QHBoxLayout(barText);
+    butSetGanttText = new QPushButton(ToQString(u"设置"));
     butSetGanttText->setObjectName(QStringLiteral("butSetGanttText"));
     connect(butSetGanttText, &QPushButton::clicked, this, &Tpertsetfm::butSetGanttTextClick);
-    b->addWidget(butSetGanttText);
-    b->addStretch();
-    g->addWidget(barText, row++, 0, 1, 2);
-    g->setRowStretch(row, 1);
+    t->addWidget(butSetGanttText);
+    t->addStretch();
+    right->addWidget(barText);
+    auto* frame = new QHBoxLayout;
+    frame->addWidget(new QLabel(ToQString(u"图与右边框距：")));
+    frame->addWidget(AddNumber(nfGanttRightFrame));
+    right->addLayout(frame);
+    right->addWidget(check(chkShowChildFrm, "chkShowChildFrm", u"显示子工作边框", &s.showChildFrames));
+    right->addStretch();
+    grid->addLayout(right, 2, 1);
+    grid->setRowStretch(3, 1);
     return page;
+}
+
+void Tpertsetfm::cbbSelganttlevelSelect(int item)
+{
+    pages_.cbbSelganttlevelSelect(item);
+    ShowGanttLevel();
+}
+
+void Tpertsetfm::ChooseBrushStyle(TShape* shape) { ChooseShapeBrushStyle(shape, clBlack); }
+
+// The level shown: its controls, without their handlers.
+void Tpertsetfm::ShowGanttLevel()
+{
+    const TPertSetState& s = pages_.State();
+    const QSignalBlocker block(cbbSelganttlevel);
+    if (cbbSelganttlevel->count() != static_cast<int>(s.ganttLevels.size())) {
+        cbbSelganttlevel->clear();
+        for (const UnicodeString& item : s.ganttLevels) cbbSelganttlevel->addItem(ToQString(item));
+    }
+    cbbSelganttlevel->setCurrentIndex(s.ganttLevelItem);
+    for (const TNumberField field : {nfCriticalBarHeight, nfGeneralBarHeight, nfMilestoneBarHeight}) {
+        const QSignalBlocker edit(numberEdits_[field]);
+        numberEdits_[field]->setText(QString::fromStdString(s.numbers[field]));
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        Paint(barScreenPanels[i], s.barScreenColors[i]);
+        Paint(barPrintPanels[i], s.barPrintColors[i]);
+        barShapes[i]->SetBrush(TBrush{clBlack, static_cast<TBrushStyle>(s.barFillStyles[i])});
+    }
+    Paint(Textganttshowclpnl, s.ganttTextScreen);
+    Paint(Textganttprintclpnl, s.ganttTextPrint);
+    Paint(Ganttbackclpnl, s.ganttBackColor);
 }
 
 void Tpertsetfm::butSetGanttTextClick() { pages_.Ctr().ShowBarTextDialog(this, pages_.Plan()); }
@@ -278,6 +377,265 @@ void TPertSetfmCtr::ShowBarTextDialog(QWidget* form, Tpertgra* plan)
     dialog.exec();
 }
 
+namespace {
+
+// The in-cell editors of the shown columns grid: a memo for the title (one
+// text a line), a choice for alignment and merging, and a width edit that
+// takes digits and one ".". Each edit goes into the column list at once, and
+// the cell shows what the list then holds.
+class TColumnCellDelegate : public QStyledItemDelegate {
+public:
+    TColumnCellDelegate(TGanttColumnList& list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        switch (index.column()) {
+        case 1: {
+            auto* memo = new QPlainTextEdit(parent);
+            memo->setObjectName(QStringLiteral("mmoGanttShowName"));
+            memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+            memo->setFrameShape(QFrame::NoFrame);
+            return memo;
+        }
+        case 2:
+        case 5: {
+            auto* choice = new QComboBox(parent);
+            choice->setObjectName(QStringLiteral("cbbGrid"));
+            if (index.column() == 2)
+                for (int a = 0; a < 3; ++a) choice->addItem(ToQString(TGanttColumnList::AlignmentText(a)));
+            else
+                for (const bool merge : {false, true}) choice->addItem(ToQString(TGanttColumnList::MergeText(merge)));
+            return choice;
+        }
+        case 3: {
+            auto* edit = new QLineEdit(parent);
+            edit->installEventFilter(const_cast<TColumnCellDelegate*>(this));
+            return edit;
+        }
+        default: return nullptr;
+        }
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const TShowDataList shown = list_.Shown();
+        if (index.row() < 1 || index.row() > static_cast<int>(shown.size())) return;
+        const TGanttShowData& item = shown[static_cast<std::size_t>(index.row() - 1)];
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+            QStringList lines;
+            for (const std::string& text : item.Texts) lines << ToQString(ConvertToUnicodeString(text));
+            memo->setPlainText(lines.join(QLatin1Char('\n')));
+            memo->moveCursor(QTextCursor::End);
+        } else if (auto* choice = qobject_cast<QComboBox*>(editor)) {
+            choice->setCurrentIndex(choice->findText(index.data().toString()));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            edit->setText(index.data().toString());
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const int row = index.row() - 1;
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+            // Every line is one text, empty lines included.
+            std::vector<std::string> lines;
+            for (const QString& line : memo->toPlainText().split(QLatin1Char('\n')))
+                lines.push_back(ConvertToStdString(line.toStdU16String()));
+            list_.SetTitle(row, lines);
+        } else if (auto* choice = qobject_cast<QComboBox*>(editor)) {
+            if (index.column() == 2) list_.SetAlignment(row, choice->currentText().toStdU16String());
+            else list_.SetMerge(row, choice->currentText().toStdU16String());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            list_.SetWidth(row, edit->text().toStdString());
+        }
+        const TShowDataList shown = list_.Shown();
+        if (row < 0 || row >= static_cast<int>(shown.size())) return;
+        model->setData(index, ColumnCellText(shown[static_cast<std::size_t>(row)], index.column()));
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        QRect r = option.rect;
+        // The memo grows to show every line of the title.
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+            r.setHeight(std::max(r.height(), (memo->fontMetrics().height() + 1) * (memo->blockCount() + 1) + 2));
+        editor->setGeometry(r);
+    }
+
+    static QString ColumnCellText(const TGanttShowData& item, int column)
+    {
+        switch (column) {
+        case 0: return QString::number(item.Index);
+        case 1: return ToQString(item.GetText());
+        case 2: return ToQString(TGanttColumnList::AlignmentText(item.Alignment));
+        case 3: return QString::fromStdString(TGanttColumnList::WidthText(item.Width));
+        case 4: return QString::number(item.DataKind);
+        default: return ToQString(TGanttColumnList::MergeText(item.Merge));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* edit = qobject_cast<QLineEdit*>(watched);
+            const QString typed = static_cast<QKeyEvent*>(event)->text();
+            if (edit && !typed.isEmpty() && typed.at(0).isPrint() &&
+                !TGanttColumnList::IsWidthKey(typed.at(0).unicode(), edit->text().toStdString()))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    TGanttColumnList& list_;
+};
+
+} // namespace
+
+QWidget* Tpertsetfm::BuildColumnsPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabganttcontent"));
+    auto* box = new QGroupBox(ToQString(u"选择信息和资源到横道图显示列中："));
+    auto* outer = new QVBoxLayout(page);
+    outer->addWidget(box);
+    auto* g = new QGridLayout(box);
+
+    cbbSeldatacol = new QComboBox;
+    cbbSeldatacol->setObjectName(QStringLiteral("cbbSeldatacol"));
+    cbbSeldatacol->addItems({ToQString(u"工作信息"), ToQString(u"资源用量"), ToQString(u"资源每天用量")});
+    connect(cbbSeldatacol, &QComboBox::currentIndexChanged, this, [this](int item) {
+        pages_.State().columnCategory = item;
+        FillAvailableItemsGrid();
+    });
+    g->addWidget(cbbSeldatacol, 0, 0);
+    sgGanttNotshowdata = new QTableWidget;
+    sgGanttNotshowdata->setObjectName(QStringLiteral("sgGanttNotshowdata"));
+    sgGanttNotshowdata->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgGanttNotshowdata->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgGanttNotshowdata->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgGanttNotshowdata->verticalHeader()->hide();
+    sgGanttNotshowdata->verticalHeader()->setDefaultSectionSize(18);
+    g->addWidget(sgGanttNotshowdata, 1, 0, 4, 1);
+
+    AddGanttShowdatabut = new QPushButton(ToQString(u"添加 >>"));
+    DelGanttshowdatabut = new QPushButton(ToQString(u"<< 除去"));
+    connect(AddGanttShowdatabut, &QPushButton::clicked, this, [this] { AddGanttShowdatabutClick(); });
+    connect(DelGanttshowdatabut, &QPushButton::clicked, this, [this] { DelGanttshowdatabutClick(); });
+    g->addWidget(AddGanttShowdatabut, 2, 1);
+    g->addWidget(DelGanttshowdatabut, 3, 1);
+
+    g->addWidget(new QLabel(ToQString(u"横道图显示列：")), 0, 2);
+    Gridganttdata = new QTableWidget;
+    Gridganttdata->setObjectName(QStringLiteral("Gridganttdata"));
+    Gridganttdata->verticalHeader()->hide();
+    Gridganttdata->horizontalHeader()->hide();
+    Gridganttdata->verticalHeader()->setDefaultSectionSize(20);
+    Gridganttdata->setItemDelegate(new TColumnCellDelegate(pages_.State().ganttColumns, Gridganttdata));
+    Gridganttdata->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                   QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    g->addWidget(Gridganttdata, 1, 2, 4, 1);
+    GanttdataMoveupbut = new QPushButton(ToQString(u"上移"));
+    GanttdataMovedownbut = new QPushButton(ToQString(u"下移"));
+    connect(GanttdataMoveupbut, &QPushButton::clicked, this, [this] { GanttdataMoveClick(true); });
+    connect(GanttdataMovedownbut, &QPushButton::clicked, this, [this] { GanttdataMoveClick(false); });
+    g->addWidget(GanttdataMoveupbut, 2, 3);
+    g->addWidget(GanttdataMovedownbut, 3, 3);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(2, 2);
+    return page;
+}
+
+// The shown grid: a title row, then one row per shown column. The marker
+// column 0 is blank and the data kind column hidden; both are read-only.
+void Tpertsetfm::FillShownColumnsGrid()
+{
+    const TShowDataList shown = pages_.State().ganttColumns.Shown();
+    const QSignalBlocker block(Gridganttdata);
+    Gridganttdata->clear();
+    Gridganttdata->setColumnCount(6);
+    Gridganttdata->setRowCount(static_cast<int>(shown.size()) + 1);
+    const char16_t* titles[] = {u"", u"显示标题", u"显示位置", u"宽度", u"参数类型", u"相同内容"};
+    const int widths[] = {10, 80, 60, 40, 0, 60};
+    for (int c = 0; c < 6; ++c) {
+        auto* title = new QTableWidgetItem(ToQString(titles[c]));
+        title->setFlags(Qt::ItemIsEnabled);
+        Gridganttdata->setItem(0, c, title);
+        Gridganttdata->setColumnWidth(c, widths[c]);
+    }
+    Gridganttdata->setColumnHidden(4, true);
+    for (std::size_t r = 0; r < shown.size(); ++r)
+        for (int c = 0; c < 6; ++c) {
+            auto* cell = new QTableWidgetItem(c == 0 ? QString() : TColumnCellDelegate::ColumnCellText(shown[r], c));
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (c != 0 && c != 4) flags |= Qt::ItemIsEditable;
+            cell->setFlags(flags);
+            // Custom information columns are told apart in blue.
+            if (shown[r].DataKind == -1) cell->setForeground(Qt::blue);
+            Gridganttdata->setItem(static_cast<int>(r) + 1, c, cell);
+        }
+}
+
+void Tpertsetfm::FillAvailableItemsGrid()
+{
+    const TPertSetState& s = pages_.State();
+    const std::vector<TAvailableColumn> rows = s.ganttColumns.Available(s.columnCategory);
+    const bool resources = s.columnCategory != ccWorkInfo;
+    const QSignalBlocker block(sgGanttNotshowdata);
+    sgGanttNotshowdata->clear();
+    sgGanttNotshowdata->setColumnCount(resources ? 4 : 3);
+    sgGanttNotshowdata->setRowCount(static_cast<int>(rows.size()));
+    QStringList titles{QString(), ToQString(resources ? u"资源表" : u"工作信息表"), ToQString(u"参数类型")};
+    if (resources) titles << ToQString(u"单位");
+    sgGanttNotshowdata->setHorizontalHeaderLabels(titles);
+    sgGanttNotshowdata->setColumnWidth(0, 10);
+    sgGanttNotshowdata->setColumnWidth(1, resources ? 120 : 150);
+    sgGanttNotshowdata->setColumnHidden(2, !resources);
+    sgGanttNotshowdata->setColumnWidth(2, 55);
+    if (resources) sgGanttNotshowdata->setColumnWidth(3, 30);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int row = static_cast<int>(r);
+        const TAvailableColumn& item = rows[r];
+        sgGanttNotshowdata->setItem(row, 0, new QTableWidgetItem);
+        auto* title = new QTableWidgetItem(ToQString(ConvertToUnicodeString(item.title)));
+        if (item.kind == -1) title->setForeground(Qt::blue);
+        sgGanttNotshowdata->setItem(row, 1, title);
+        const char16_t* kind = item.kind == -2 ? u"用量" : item.kind == -3 ? u"每天用量" : u"";
+        sgGanttNotshowdata->setItem(row, 2, new QTableWidgetItem(ToQString(kind)));
+        if (resources)
+            sgGanttNotshowdata->setItem(row, 3, new QTableWidgetItem(ToQString(ConvertToUnicodeString(item.unit))));
+    }
+}
+
+void Tpertsetfm::AddGanttShowdatabutClick()
+{
+    TPertSetState& s = pages_.State();
+    const std::vector<TAvailableColumn> rows = s.ganttColumns.Available(s.columnCategory);
+    const int row = sgGanttNotshowdata->currentRow();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return;
+    s.ganttColumns.Add(rows[static_cast<std::size_t>(row)]);
+    FillShownColumnsGrid();
+    FillAvailableItemsGrid();
+}
+
+void Tpertsetfm::DelGanttshowdatabutClick()
+{
+    pages_.State().ganttColumns.Remove(Gridganttdata->currentRow() - 1);
+    FillShownColumnsGrid();
+    FillAvailableItemsGrid();
+}
+
+void Tpertsetfm::GanttdataMoveClick(bool up)
+{
+    const int row = Gridganttdata->currentRow();
+    const int column = std::max(Gridganttdata->currentColumn(), 1);
+    TGanttColumnList& list = pages_.State().ganttColumns;
+    if (!(up ? list.MoveUp(row - 1) : list.MoveDown(row - 1))) return;
+    FillShownColumnsGrid();
+    Gridganttdata->setCurrentCell(up ? row - 1 : row + 1, column);
+}
+
 QWidget* Tpertsetfm::BuildTimePage()
 {
     TPertSetState& s = pages_.State();
@@ -285,57 +643,57 @@ QWidget* Tpertsetfm::BuildTimePage()
     page->setObjectName(QStringLiteral("Timetab"));
     auto* grid = new QGridLayout(page);
 
-    auto* time = new QGroupBox(Q(u"时间设置"));
+    auto* time = new QGroupBox(ToQString(u"时间设置"));
     auto* t = new QGridLayout(time);
     StartDatedtp = new QDateEdit;
     StartDatedtp->setObjectName(QStringLiteral("StartDatedtp"));
     StartDatedtp->setDisplayFormat(QStringLiteral("yyyy'年'M'月'd'日'"));
     // Only dates whose hours the 32-bit seconds of the project start hold.
-    StartDatedtp->setDateRange(DateOf(EarliestStartDate()), DateOf(LatestStartDate()));
+    StartDatedtp->setDateRange(ToQDate(EarliestStartDate()), ToQDate(LatestStartDate()));
     StartTimedtp = new QTimeEdit;
     StartTimedtp->setObjectName(QStringLiteral("StartTimedtp"));
     StartTimedtp->setDisplayFormat(QStringLiteral("HH'时'"));
     connect(StartDatedtp, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        pages_.State().startDate = DayOf(d);
+        pages_.State().startDate = FromQDate(d);
         ShowEndTime();
     });
     connect(StartTimedtp, &QTimeEdit::timeChanged, this, [this](const QTime& tm) {
-        pages_.State().startTime = FractionOf(tm);
+        pages_.State().startTime = FromQTime(tm);
         ShowEndTime();
     });
-    t->addWidget(new QLabel(Q(u"开工时间")), 0, 0);
+    t->addWidget(new QLabel(ToQString(u"开工时间")), 0, 0);
     t->addWidget(StartDatedtp, 0, 1);
     t->addWidget(StartTimedtp, 0, 2);
     cbbDateShowmode = new QComboBox;
     cbbDateShowmode->setObjectName(QStringLiteral("cbbDateShowmode"));
     connect(cbbDateShowmode, &QComboBox::activated, this, [this](int i) { pages_.State().dateFormat = i; });
-    t->addWidget(new QLabel(Q(u"时间样式")), 1, 0);
+    t->addWidget(new QLabel(ToQString(u"时间样式")), 1, 0);
     t->addWidget(cbbDateShowmode, 1, 1, 1, 2);
     endtimedtp = new QDateTimeEdit;
     endtimedtp->setObjectName(QStringLiteral("endtimedtp"));
     endtimedtp->setDisplayFormat(QStringLiteral("yyyy'年'MM'月'dd'日' HH'时'"));
     endtimedtp->setEnabled(false);
-    t->addWidget(new QLabel(Q(u"结束时间")), 4, 0);
+    t->addWidget(new QLabel(ToQString(u"结束时间")), 4, 0);
     t->addWidget(endtimedtp, 4, 1, 1, 2);
     gongqiedit = new QLineEdit;
     gongqiedit->setObjectName(QStringLiteral("gongqiedit"));
     gongqiedit->setReadOnly(true);
-    t->addWidget(new QLabel(Q(u"总工期")), 2, 0);
+    t->addWidget(new QLabel(ToQString(u"总工期")), 2, 0);
     t->addWidget(gongqiedit, 2, 1);
-    t->addWidget(new QLabel(Q(u"天")), 2, 2);
-    chkinTimeout = new QCheckBox(Q(u"含休息日"));
+    t->addWidget(new QLabel(ToQString(u"天")), 2, 2);
+    chkinTimeout = new QCheckBox(ToQString(u"含休息日"));
     chkinTimeout->setObjectName(QStringLiteral("chkinTimeout"));
     connect(chkinTimeout, &QCheckBox::clicked, this, [this](bool on) {
         pages_.State().inTimeout = on;
         pages_.InTimeoutClicked();
-        gongqiedit->setText(Q(pages_.State().totalDuration));
+        gongqiedit->setText(ToQString(pages_.State().totalDuration));
     });
     t->addWidget(chkinTimeout, 3, 0, 1, 3);
     grid->addWidget(time, 0, 0);
 
-    auto* rulers = new QGroupBox(Q(u"工程标尺设置"));
+    auto* rulers = new QGroupBox(ToQString(u"工程标尺设置"));
     auto* r = new QGridLayout(rulers);
-    chkGridswitch = new QCheckBox(Q(u"显示工程标尺"));
+    chkGridswitch = new QCheckBox(ToQString(u"显示工程标尺"));
     chkGridswitch->setObjectName(QStringLiteral("chkGridswitch"));
     connect(chkGridswitch, &QCheckBox::toggled, this, [&s](bool on) { s.gridSwitch = on; });
     r->addWidget(chkGridswitch, 0, 0, 1, 2);
@@ -343,17 +701,17 @@ QWidget* Tpertsetfm::BuildTimePage()
     stepcob->setObjectName(QStringLiteral("stepcob"));
     for (const std::string& item : StepItems()) stepcob->addItem(QString::fromStdString(item));
     connect(stepcob, &QComboBox::activated, this, [&s](int i) { s.step = i; });
-    r->addWidget(new QLabel(Q(u"最小步长")), 1, 0);
+    r->addWidget(new QLabel(ToQString(u"最小步长")), 1, 0);
     r->addWidget(stepcob, 1, 1);
-    r->addWidget(new QLabel(Q(u"标尺高度")), 2, 0);
+    r->addWidget(new QLabel(ToQString(u"标尺高度")), 2, 0);
     r->addWidget(AddNumber(nfRulerHeight), 2, 1);
     Gridlinesetcob = new QComboBox;
     Gridlinesetcob->setObjectName(QStringLiteral("Gridlinesetcob"));
     for (const char16_t* item :
          {u"不画网格线", u"按工程刻度线画", u"按工程周画", u"按工程月画", u"按自然日画", u"按自然月画", u"按自然年画"})
-        Gridlinesetcob->addItem(Q(item));
+        Gridlinesetcob->addItem(ToQString(item));
     connect(Gridlinesetcob, &QComboBox::activated, this, [&s](int i) { s.gridLineMode = i; });
-    r->addWidget(new QLabel(Q(u"网格线设置：")), 3, 0);
+    r->addWidget(new QLabel(ToQString(u"网格线设置：")), 3, 0);
     r->addWidget(Gridlinesetcob, 3, 1);
     grid->addWidget(rulers, 0, 1);
 
@@ -362,10 +720,10 @@ QWidget* Tpertsetfm::BuildTimePage()
     const char16_t* captions[kRulerBoxCount] = {u"画工程月", u"画工程周", u"画工程日", u"画自然年",
                                                 u"画自然月", u"画星期",   u"画自然日"};
     for (int side = 0; side < 2; ++side) {
-        auto* box = new QGroupBox(Q(side == 0 ? u"上时间标尺" : u"下时间标尺"));
+        auto* box = new QGroupBox(ToQString(side == 0 ? u"上时间标尺" : u"下时间标尺"));
         auto* l = new QGridLayout(box);
         for (int i = 0; i < kRulerBoxCount; ++i) {
-            auto* check = new QCheckBox(Q(captions[i]));
+            auto* check = new QCheckBox(ToQString(captions[i]));
             check->setObjectName(side == 0 ? QString::fromLatin1(upperNames[i])
                                            : QStringLiteral("bot") + QString::fromLatin1(upperNames[i]));
             bool* target =
@@ -379,9 +737,9 @@ QWidget* Tpertsetfm::BuildTimePage()
 
     auto* lines = new QGroupBox;
     auto* l = new QGridLayout(lines);
-    l->addWidget(new QLabel(Q(u"宽度")), 0, 1);
-    l->addWidget(new QLabel(Q(u"显示")), 0, 2);
-    l->addWidget(new QLabel(Q(u"打印")), 0, 3);
+    l->addWidget(new QLabel(ToQString(u"宽度")), 0, 1);
+    l->addWidget(new QLabel(ToQString(u"显示")), 0, 2);
+    l->addWidget(new QLabel(ToQString(u"打印")), 0, 3);
     // Rows: frame line, grid line, scale line, ruler text; colour sets are
     // ordered frame, ruler text, scale line, grid line.
     const struct {
@@ -393,11 +751,11 @@ QWidget* Tpertsetfm::BuildTimePage()
     int row = 1;
     for (const auto& line : rows) {
         if (line.field >= 0) {
-            l->addWidget(new QLabel(Q(line.label)), row, 0);
+            l->addWidget(new QLabel(ToQString(line.label)), row, 0);
             l->addWidget(AddNumber(static_cast<TNumberField>(line.field)), row, 1);
         } else {
-            auto* scaleFont = new QPushButton(Q(u"刻度字体"));
-            auto* titleFont = new QPushButton(Q(u"标尺字体"));
+            auto* scaleFont = new QPushButton(ToQString(u"刻度字体"));
+            auto* titleFont = new QPushButton(ToQString(u"标尺字体"));
             connect(scaleFont, &QPushButton::clicked, this,
                     [this] { ExecuteFontDialog(pages_.State().rulerScaleFont); });
             connect(titleFont, &QPushButton::clicked, this,
@@ -422,13 +780,17 @@ QWidget* Tpertsetfm::BuildResourcePage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("restab"));
     auto* g = new QGridLayout(page);
-    g->addWidget(new QLabel(Q(u"资源图高度")), 0, 0);
+    g->addWidget(new QLabel(ToQString(u"资源图高度")), 0, 0);
     g->addWidget(AddNumber(nfResourceHeight), 0, 1);
-    g->addWidget(new QLabel(Q(u"资源图刻度数")), 1, 0);
+    g->addWidget(new QLabel(ToQString(u"资源图刻度数")), 1, 0);
     g->addWidget(AddNumber(nfResourceScaleCount), 1, 1);
-    respertckb = new QCheckBox(Q(u"网络图里含资源图"));
+    respertckb = new QCheckBox(ToQString(u"网络图里含资源图"));
     connect(respertckb, &QCheckBox::toggled, this, [this](bool on) { pages_.State().resourcesInNetwork = on; });
     g->addWidget(respertckb, 2, 0, 1, 2);
+    resganttckb = new QCheckBox(ToQString(u"横道图里含资源图"));
+    resganttckb->setObjectName(QStringLiteral("resganttckb"));
+    connect(resganttckb, &QCheckBox::toggled, this, [this](bool on) { pages_.State().resourcesInGantt = on; });
+    g->addWidget(resganttckb, 2, 2, 1, 2);
 
     auto list = [](const char* name) {
         auto* l = new QListWidget;
@@ -439,31 +801,59 @@ QWidget* Tpertsetfm::BuildResourcePage()
     workreslist = list("workreslist");
     selectreslist = list("selectreslist");
     auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel(Q(u"自定义资源：")), 0, 0);
+    lists->addWidget(new QLabel(ToQString(u"自定义资源：")), 0, 0);
     lists->addWidget(CusdrawResList, 1, 0);
-    lists->addWidget(new QLabel(Q(u"工作使用的资源：")), 2, 0);
+    lists->addWidget(new QLabel(ToQString(u"工作使用的资源：")), 2, 0);
     lists->addWidget(workreslist, 3, 0);
     auto* buttons = new QVBoxLayout;
-    addresbut = new QPushButton(Q(u"加入"));
-    delselectresbut = new QPushButton(Q(u"除去"));
-    delresbut = new QPushButton(Q(u"彻底删除"));
+    addresbut = new QPushButton(ToQString(u"加入"));
+    delselectresbut = new QPushButton(ToQString(u"除去"));
+    delresbut = new QPushButton(ToQString(u"彻底删除"));
     buttons->addStretch();
     for (QPushButton* b : {addresbut, delselectresbut, delresbut}) buttons->addWidget(b);
     buttons->addStretch();
     lists->addLayout(buttons, 1, 1, 3, 1);
-    lists->addWidget(new QLabel(Q(u"所要显示的资源图：")), 0, 2);
+    lists->addWidget(new QLabel(ToQString(u"所要显示的资源图：")), 0, 2);
     lists->addWidget(selectreslist, 1, 2, 3, 1);
     g->addLayout(lists, 3, 0, 1, 2);
     Drawresmodecob = new QComboBox;
-    Drawresmodecob->addItems({Q(u"直线"), Q(u"直方图")});
-    chkDrawResvalue = new QCheckBox(Q(u"显示资源值"));
+    Drawresmodecob->addItems({ToQString(u"直线"), ToQString(u"直方图")});
+    chkDrawResvalue = new QCheckBox(ToQString(u"显示资源值"));
     auto* mode = new QHBoxLayout;
-    mode->addWidget(new QLabel(Q(u"显示方式：")));
+    mode->addWidget(new QLabel(ToQString(u"显示方式：")));
     mode->addWidget(Drawresmodecob);
     mode->addWidget(chkDrawResvalue);
     mode->addStretch();
     g->addLayout(mode, 4, 0, 1, 2);
-    g->setRowStretch(5, 1);
+
+    auto* fill = new QGroupBox(ToQString(u"资源图填充设置"));
+    auto* f = new QGridLayout(fill);
+    auto sample = [](const char* name) {
+        auto* shape = new TShape;
+        shape->setObjectName(QString::fromLatin1(name));
+        shape->setFixedSize(40, 18);
+        return shape;
+    };
+    shpresshowbrushcl = sample("shpresshowbrushcl");
+    shpresprintbrushcl = sample("shpresprintbrushcl");
+    shpresbrushstyle = sample("shpresbrushstyle");
+    btn1 = new QPushButton(ToQString(u"显示填充色"));
+    btn3 = new QPushButton(ToQString(u"打印填充色"));
+    Brushstylebtn = new QPushButton(ToQString(u"填充样式"));
+    const std::array<QPushButton*, 3> fillButtons = {btn1, btn3, Brushstylebtn};
+    const std::array<TShape*, 3> fillSamples = {shpresshowbrushcl, shpresprintbrushcl, shpresbrushstyle};
+    for (int i = 0; i < 3; ++i) {
+        f->addWidget(fillButtons[static_cast<std::size_t>(i)], i, 0);
+        f->addWidget(fillSamples[static_cast<std::size_t>(i)], i, 1);
+    }
+    g->addWidget(fill, 5, 0, 1, 2);
+    g->setRowStretch(6, 1);
+    connect(btn1, &QPushButton::clicked, this, [this] { ResourceFillColorClick(true); });
+    connect(btn3, &QPushButton::clicked, this, [this] { ResourceFillColorClick(false); });
+    connect(Brushstylebtn, &QPushButton::clicked, this, [this] {
+        ChooseBrushStyle(shpresbrushstyle);
+        pages_.State().resourceBrushStyle = shpresbrushstyle->Brush().Style;
+    });
 
     connect(CusdrawResList, &QListWidget::currentRowChanged, this, [this](int row) {
         pages_.SelectCustomResource(row);
@@ -559,7 +949,7 @@ QWidget* Tpertsetfm::BuildLegendPage()
                          i == 0 ? 4 : (i == 9 || i == 10 ? 2 : 1));
     tilanmemo = memo("tilanmemo");
     block->addWidget(tilanmemo, 3, 2, 4, 2);
-    Pagetitlebarstyle->addTab(sheet1, Q(u"题栏样式一"));
+    Pagetitlebarstyle->addTab(sheet1, ToQString(u"题栏样式一"));
 
     auto* sheet2 = new QWidget;
     auto* barsLayout = new QVBoxLayout(sheet2);
@@ -578,9 +968,9 @@ QWidget* Tpertsetfm::BuildLegendPage()
         table->setEditTriggers(QAbstractItemView::AllEditTriggers);
         v->addWidget(table);
         auto* buttons = new QHBoxLayout;
-        shown = new QCheckBox(Q(u"显示"));
-        auto* add = new QPushButton(Q(u"加行"));
-        auto* less = new QPushButton(Q(u"减行"));
+        shown = new QCheckBox(ToQString(u"显示"));
+        auto* add = new QPushButton(ToQString(u"加行"));
+        auto* less = new QPushButton(ToQString(u"减行"));
         QTableWidget* target = table;
         connect(add, &QPushButton::clicked, this, [target] { AddGridRow(target); });
         connect(less, &QPushButton::clicked, this, [target] { RemoveGridRow(target); });
@@ -594,17 +984,17 @@ QWidget* Tpertsetfm::BuildLegendPage()
     grid("SGridTitlebar1", SGridTitlebar1, chkleftTitlebarShow);
     grid("SGridTitlebar", SGridTitlebar, chkTitlebarright);
     SGridTitlebar->installEventFilter(new TGrowOnDownFilter(SGridTitlebar));
-    Pagetitlebarstyle->addTab(sheet2, Q(u"题栏样式二"));
+    Pagetitlebarstyle->addTab(sheet2, ToQString(u"题栏样式二"));
     left->addWidget(Pagetitlebarstyle, 2);
 
     auto* right = new QVBoxLayout;
     columns->addLayout(right);
-    auto* modes = new QGroupBox(Q(u"显示方式"));
+    auto* modes = new QGroupBox(ToQString(u"显示方式"));
     modes->setObjectName(QStringLiteral("rgpshowmode"));
     auto* modeLayout = new QVBoxLayout(modes);
     const char16_t* modeItems[] = {u"不显示", u"右边显示", u"底部显示"};
     for (int i = 0; i < 3; ++i) {
-        auto* item = new QRadioButton(Q(modeItems[i]));
+        auto* item = new QRadioButton(ToQString(modeItems[i]));
         connect(item, &QRadioButton::clicked, this, [this, i] { pages_.State().explainShowMode = i; });
         modeLayout->addWidget(item);
         rgpshowmode[static_cast<std::size_t>(i)] = item;
@@ -613,18 +1003,18 @@ QWidget* Tpertsetfm::BuildLegendPage()
 
     auto numbers = [this](const char16_t* caption,
                           std::initializer_list<std::pair<const char16_t*, TNumberField>> rows) {
-        auto* box = new QGroupBox(Q(caption));
+        auto* box = new QGroupBox(ToQString(caption));
         auto* g = new QGridLayout(box);
         int row = 0;
         for (const auto& [label, field] : rows) {
-            g->addWidget(new QLabel(Q(label)), row, 0);
+            g->addWidget(new QLabel(ToQString(label)), row, 0);
             g->addWidget(AddNumber(field), row++, 1);
         }
         return std::make_pair(box, g);
     };
     auto [notesBox, notesGrid] = numbers(u"说明文字选项", {{u"左边距", nfExplainLeft}, {u"右边距", nfExplainRight}});
-    ShuomingFontSetBut = new QPushButton(Q(u"说明字体"));
-    TitleFontSetbut = new QPushButton(Q(u"题栏字体"));
+    ShuomingFontSetBut = new QPushButton(ToQString(u"说明字体"));
+    TitleFontSetbut = new QPushButton(ToQString(u"题栏字体"));
     connect(ShuomingFontSetBut, &QPushButton::clicked, this, [this] { ShuomingFontSetButClick(); });
     connect(TitleFontSetbut, &QPushButton::clicked, this, [this] { TitleFontSetbutClick(); });
     notesGrid->addWidget(ShuomingFontSetBut, 2, 0);
@@ -635,11 +1025,11 @@ QWidget* Tpertsetfm::BuildLegendPage()
                                            {u"图例宽度：", nfLegendWidth},
                                            {u"图例高度：", nfLegendHeight}})
                          .first);
-    auto* autoBox = new QGroupBox(Q(u"自动生成项"));
+    auto* autoBox = new QGroupBox(ToQString(u"自动生成项"));
     auto* autoLayout = new QVBoxLayout(autoBox);
-    chkstarttime = new QCheckBox(Q(u"起始时间"));
-    chkendtime = new QCheckBox(Q(u"结束时间"));
-    chkgongqi = new QCheckBox(Q(u"总工期"));
+    chkstarttime = new QCheckBox(ToQString(u"起始时间"));
+    chkendtime = new QCheckBox(ToQString(u"结束时间"));
+    chkgongqi = new QCheckBox(ToQString(u"总工期"));
     QCheckBox* autoBoxes[] = {chkstarttime, chkendtime, chkgongqi};
     for (std::size_t i = 0; i < 3; ++i) {
         connect(autoBoxes[i], &QCheckBox::toggled, this, [this, i](bool on) { pages_.State().autoItems[i] = on; });
@@ -697,7 +1087,7 @@ void Tpertsetfm::ShowLegendPage()
 {
     const TPertSetState& s = pages_.State();
     for (int i = 0; i < TPertSetState::kTitleTextCount; ++i)
-        titleTextEdits[static_cast<std::size_t>(i)]->setText(Q(s.titleTexts[static_cast<std::size_t>(i)]));
+        titleTextEdits[static_cast<std::size_t>(i)]->setText(ToQString(s.titleTexts[static_cast<std::size_t>(i)]));
     chkstarttime->setChecked(s.autoItems[0]);
     chkendtime->setChecked(s.autoItems[1]);
     chkgongqi->setChecked(s.autoItems[2]);
@@ -709,7 +1099,7 @@ void Tpertsetfm::ShowLegendPage()
     }
     auto fill = [](QPlainTextEdit* memo, const std::vector<UnicodeString>& lines) {
         QStringList text;
-        for (const UnicodeString& line : lines) text << Q(line);
+        for (const UnicodeString& line : lines) text << ToQString(line);
         memo->setPlainText(text.join(QLatin1Char('\n')));
     };
     fill(shuomingmemo, s.explainNotes);
@@ -723,8 +1113,8 @@ void Tpertsetfm::ShowLegendPage()
         grid->clearContents();
         grid->setRowCount(static_cast<int>(bar.captions.size()));
         for (int r = 0; r < grid->rowCount(); ++r) {
-            grid->setItem(r, 0, new QTableWidgetItem(Q(bar.captions[static_cast<std::size_t>(r)])));
-            grid->setItem(r, 1, new QTableWidgetItem(Q(bar.texts[static_cast<std::size_t>(r)])));
+            grid->setItem(r, 0, new QTableWidgetItem(ToQString(bar.captions[static_cast<std::size_t>(r)])));
+            grid->setItem(r, 1, new QTableWidgetItem(ToQString(bar.texts[static_cast<std::size_t>(r)])));
         }
         grid->setColumnWidth(0, bar.captionWidth);
         grid->setColumnWidth(1, bar.textWidth);
@@ -793,18 +1183,18 @@ QWidget* Tpertsetfm::BuildPrintPage()
                 {u"下边距", nfPageBottom}};
     int row = 0;
     for (const auto& r : rows) {
-        g->addWidget(new QLabel(Q(r.label)), row / 2, (row % 2) * 2);
+        g->addWidget(new QLabel(ToQString(r.label)), row / 2, (row % 2) * 2);
         g->addWidget(AddNumber(r.field), row / 2, (row % 2) * 2 + 1);
         ++row;
     }
-    printbilix_yckb = new QCheckBox(Q(u"横纵比例相等"));
+    printbilix_yckb = new QCheckBox(ToQString(u"横纵比例相等"));
     connect(printbilix_yckb, &QCheckBox::toggled, this, [this](bool on) { pages_.State().equalPrintScales = on; });
     g->addWidget(printbilix_yckb, row / 2, 0, 1, 2);
-    auto* range = new QGroupBox(Q(u"横道图打印范围："));
+    auto* range = new QGroupBox(ToQString(u"横道图打印范围："));
     auto* rangeLayout = new QHBoxLayout(range);
     const char16_t* items[] = {u"全部打印", u"按指定行打印"};
     for (int mode = 0; mode < 2; ++mode) {
-        auto* item = new QRadioButton(Q(items[mode]));
+        auto* item = new QRadioButton(ToQString(items[mode]));
         connect(item, &QRadioButton::clicked, this, [this, mode] { grpiPrintRangeClick(mode); });
         rangeLayout->addWidget(item);
         grpiPrintRange[static_cast<std::size_t>(mode)] = item;
@@ -835,7 +1225,7 @@ void Tpertsetfm::ShowState()
     for (int i = 0; i < kNumberFieldCount; ++i)
         numberEdits_[static_cast<std::size_t>(i)]->setText(
             QString::fromStdString(s.numbers[static_cast<std::size_t>(i)]));
-    projectnameedit->setText(Q(s.projectName));
+    projectnameedit->setText(ToQString(s.projectName));
     blprojectnameckb->setChecked(s.alwaysShowTitle);
     blworkdurckb->setChecked(s.showWorkTimes);
     chkCrdbline->setChecked(s.criticalDoubleLine);
@@ -846,13 +1236,13 @@ void Tpertsetfm::ShowState()
     printrdb->setChecked(!s.screenVariant);
     ShowVariantPanels();
 
-    StartDatedtp->setDate(DateOf(s.startDate));
-    StartTimedtp->setTime(TimeOf(s.startTime));
+    StartDatedtp->setDate(ToQDate(s.startDate));
+    StartTimedtp->setTime(ToQTime(s.startTime));
     cbbDateShowmode->clear();
-    for (const UnicodeString& item : s.dateFormats) cbbDateShowmode->addItem(Q(item));
+    for (const UnicodeString& item : s.dateFormats) cbbDateShowmode->addItem(ToQString(item));
     cbbDateShowmode->setCurrentIndex(s.dateFormat);
-    gongqiedit->setText(Q(s.totalDuration));
-    endtimedtp->setDateTime(QDateTime(DateOf(s.endTime), TimeOf(s.endTime)));
+    gongqiedit->setText(ToQString(s.totalDuration));
+    endtimedtp->setDateTime(ToQDateTime(s.endTime));
     chkinTimeout->setChecked(s.inTimeout);
     chkGridswitch->setChecked(s.gridSwitch);
     stepcob->setCurrentIndex(s.step);
@@ -865,8 +1255,17 @@ void Tpertsetfm::ShowState()
         Paint(rulerPanels[static_cast<std::size_t>(i)], s.rulerScreenColors[static_cast<std::size_t>(i)]);
         Paint(rulerPanels[static_cast<std::size_t>(4 + i)], s.rulerPrintColors[static_cast<std::size_t>(i)]);
     }
-    ganttnameedit->setText(Q(s.ganttName));
+    ganttnameedit->setText(ToQString(s.ganttName));
     resganttckb->setChecked(s.resourcesInGantt);
+    Paint(Titleganttshowclpnl, s.ganttTitleScreen);
+    Paint(Titleganttprintclpnl, s.ganttTitlePrint);
+    chkgTitleUnderline->setChecked(s.ganttTitleUnderline);
+    chkgTitleFrame->setChecked(s.ganttTitleFrame);
+    chkShowChildFrm->setChecked(s.showChildFrames);
+    ShowGanttLevel();
+    cbbSeldatacol->setCurrentIndex(s.columnCategory);
+    FillShownColumnsGrid();
+    FillAvailableItemsGrid();
     respertckb->setChecked(s.resourcesInNetwork);
     printbilix_yckb->setChecked(s.equalPrintScales);
     ShowPrintRange();
@@ -874,6 +1273,7 @@ void Tpertsetfm::ShowState()
     ShowResourceLists();
     Drawresmodecob->setCurrentIndex(s.resourceDrawMode);
     chkDrawResvalue->setChecked(s.drawResourceValues);
+    ShowResourceFill();
     pertsetpage->setCurrentIndex(s.activePage);
 }
 
@@ -884,12 +1284,32 @@ void Tpertsetfm::ShowResourceLists()
     auto fill = [](QListWidget* list, const std::vector<TResourceRow>& rows, int selected) {
         const QSignalBlocker block(list);
         list->clear();
-        for (const TResourceRow& row : rows) list->addItem(Q(ConvertToUnicodeString(row.name)));
+        for (const TResourceRow& row : rows) list->addItem(ToQString(ConvertToUnicodeString(row.name)));
         list->setCurrentRow(selected);
     };
     fill(CusdrawResList, s.customResources, s.selectedCustom);
     fill(workreslist, s.workResources, s.selectedWork);
     fill(selectreslist, s.shownResources, s.selectedShown);
+}
+
+// The colour samples show their colour solid; the style sample shows its style in black.
+void Tpertsetfm::ShowResourceFill()
+{
+    const TPertSetState& s = pages_.State();
+    shpresshowbrushcl->SetBrush(TBrush{s.resourceScreenBrushColor, bsSolid});
+    shpresprintbrushcl->SetBrush(TBrush{s.resourcePrintBrushColor, bsSolid});
+    shpresbrushstyle->SetBrush(TBrush{clBlack, static_cast<TBrushStyle>(s.resourceBrushStyle)});
+}
+
+// "显示填充色" and "打印填充色": the colour dialog opens on the sample's colour.
+void Tpertsetfm::ResourceFillColorClick(bool screen)
+{
+    TPertSetState& s = pages_.State();
+    TColor& colour = screen ? s.resourceScreenBrushColor : s.resourcePrintBrushColor;
+    TColor chosen = colour;
+    if (!ExecuteColorDialog(chosen)) return;
+    colour = chosen;
+    ShowResourceFill();
 }
 
 void Tpertsetfm::ShowPrintRange()
@@ -916,7 +1336,7 @@ void Tpertsetfm::ShowEndTime()
 {
     pages_.UpdateEndTime();
     const TDateTime end = pages_.State().endTime;
-    endtimedtp->setDateTime(QDateTime(DateOf(end), TimeOf(end)));
+    endtimedtp->setDateTime(ToQDateTime(end));
 }
 
 void Tpertsetfm::VariantClicked(bool screen)

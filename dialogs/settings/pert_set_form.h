@@ -23,6 +23,7 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class QTimeEdit;
+class TShape;
 class Tpertgra;
 
 class Tpertsetfm : public QDialog {
@@ -69,6 +70,22 @@ public:
     QCheckBox* respertckb;
     QCheckBox* printbilix_yckb;
     QPushButton* butSetGanttText; // "设置" of the group "条形图文本"
+    QPushButton* ganttnamefontbtn;
+    QPushButton* Titleganttshowclpnl;
+    QPushButton* Titleganttprintclpnl;
+    QCheckBox* chkgTitleUnderline;
+    QCheckBox* chkgTitleFrame;
+    QCheckBox* chkShowChildFrm;
+    QComboBox* cbbSelganttlevel;
+    // The critical, general and milestone rows of "横道条设置".
+    std::array<QPushButton*, 3> barScreenPanels{};
+    std::array<QPushButton*, 3> barPrintPanels{};
+    std::array<TShape*, 3> barShapes{};            // Criganttbsshp, Genganttbsshp, Milganttbsshp
+    std::array<QPushButton*, 3> barStyleButtons{}; // Criganttbsbut, Genganttbsbut, Milganttbsbut
+    QPushButton* Textganttfontbtn;
+    QPushButton* Textganttshowclpnl;
+    QPushButton* Textganttprintclpnl;
+    QPushButton* Ganttbackclpnl;
     // The resource page's lists and their controls.
     QListWidget* CusdrawResList;
     QListWidget* workreslist;
@@ -78,6 +95,13 @@ public:
     QPushButton* delresbut;
     QComboBox* Drawresmodecob;
     QCheckBox* chkDrawResvalue;
+    // "资源图填充设置": the screen and print fill colours and the fill style.
+    QPushButton* btn1;
+    QPushButton* btn3;
+    QPushButton* Brushstylebtn;
+    TShape* shpresshowbrushcl;
+    TShape* shpresprintbrushcl;
+    TShape* shpresbrushstyle;
     // The legend page.
     QPlainTextEdit* shuomingmemo;
     QPlainTextEdit* tilanmemo;
@@ -93,12 +117,26 @@ public:
     QTableWidget* SGridTitlebar1; // the left title bar
     QCheckBox* chkTitlebarright;
     QCheckBox* chkleftTitlebarShow;
+    // The Gantt columns page.
+    QComboBox* cbbSeldatacol;
+    QTableWidget* sgGanttNotshowdata;
+    QTableWidget* Gridganttdata;
+    QPushButton* AddGanttShowdatabut;
+    QPushButton* DelGanttshowdatabut;
+    QPushButton* GanttdataMoveupbut;
+    QPushButton* GanttdataMovedownbut;
     // The print page's range group "横道图打印范围：".
     std::array<QRadioButton*, 2> grpiPrintRange{};
 
     void okbtnClick();
     void cancalbtnClick() { reject(); }
     void butSetGanttTextClick();
+    void cbbSelganttlevelSelect(int item);
+    void AddGanttShowdatabutClick();
+    void DelGanttshowdatabutClick();
+    void GanttdataMoveClick(bool up);
+    void FillShownColumnsGrid();
+    void FillAvailableItemsGrid();
     void grpiPrintRangeClick(int mode);
     void ShuomingFontSetButClick();
     void TitleFontSetbutClick();
@@ -110,10 +148,13 @@ protected:
     // The platform's dialogs; tests answer them in place of a user.
     virtual bool ExecuteColorDialog(TColor& color);
     virtual bool ExecuteFontDialog(TZkFont& font);
+    // The brush-style picker on a sample shape, which ends black in the style picked.
+    virtual void ChooseBrushStyle(TShape* shape);
 
 private:
     QWidget* BuildNetworkPage();
     QWidget* BuildGanttPage();
+    QWidget* BuildColumnsPage();
     QWidget* BuildTimePage();
     QWidget* BuildResourcePage();
     QWidget* BuildLegendPage();
@@ -124,10 +165,13 @@ private:
     void VariantClicked(bool screen);
     void FontClicked(int font);
     void ShowVariantPanels();
+    void ShowGanttLevel();
     void ShowEndTime();
     void ShowPrintRange();
     void ShowLegendPage();
     void ShowResourceLists();
+    void ShowResourceFill();
+    void ResourceFillColorClick(bool screen);
     // The memos and grids into the state, read as the user sees them.
     void ReadLegendControls();
     void ApplyGridFont();

@@ -7,6 +7,7 @@
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "explain/explanation_panel.h"
+#include "gantt/gantt.h"
 #include "plan/pertgra.h"
 #include "plan/settings_records.h"
 #include "platform/messagebox.h"
@@ -35,6 +36,15 @@ std::int64_t DigitValue(const std::string& text)
         if (value > std::numeric_limits<std::int32_t>::max()) return -1;
     }
     return value;
+}
+
+// A decimal text of a 32-bit number, a "-" allowed in front (only the
+// settings of old files put one there; typing cannot).
+bool SignedValue(const std::string& text, std::int32_t& value)
+{
+    if (text.empty() || text == "-" || !IsAllDigits(text[0] == '-' ? text.substr(1) : text)) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
 }
 
 // The general decimal form of a width, cut to its whole part: the edit holds
@@ -144,13 +154,19 @@ bool TPertSetPages::Ok()
         MessageBox(msg::EnterOneNumber, u"", MB_OK);
         return false;
     }
+    StoreAll();
+    return true;
+}
+
+void TPertSetPages::StoreAll()
+{
     StoreGeneralSettings();
+    ApplyGanttPage();
     ctr_->ApplyTitleOptions(*this, *plan_);
     ctr_->ApplyNetworkSettings(*this, *plan_);
     ctr_->ApplyResourceGraphSettings(*this, *plan_);
     ctr_->ApplyPrintSettings(*this, *plan_);
     ctr_->ApplyLegendSettings(*this, *plan_);
-    return true;
 }
 
 // ---- the colour variant ----
@@ -301,7 +317,7 @@ void TPertSetPages::LoadGeneralSettings()
     state_.rulerPrintColors = g.printcl;
     LoadTimeScale(*frame, g);
     ShowCheckedColors();
-    LoadGanttRecordValues();
+    LoadGanttPage();
 
     state_.finishMark = plan_->GetShowFinishFlag();
     // A fractional width shows its whole part and goes back unchanged while
@@ -393,6 +409,12 @@ bool TPertSetPages::CheckIntegerText(TNumberField field)
         return true;
     }
     if (IsAllDigits(text)) return false;
+    if (fileReading_) {
+        std::int32_t value = 0;
+        if (SignedValue(text, value)) return false;
+        text = "1";
+        return true;
+    }
     MessageBox(msg::EnterOneInteger, u"", MB_OK);
     text = "1";
     return true;
@@ -414,10 +436,16 @@ double TPertSetPages::WholeNumber(TNumberField field, double loaded) const
     return static_cast<double>(Number(field));
 }
 
+bool TPertSetPages::IsNumber(TNumberField field) const
+{
+    std::int32_t value = 0;
+    return SignedValue(state_.numbers[field], value);
+}
+
 std::int32_t TPertSetPages::Number(TNumberField field) const
 {
-    const std::int64_t value = DigitValue(state_.numbers[field]);
-    return value < 0 ? 0 : static_cast<std::int32_t>(value);
+    std::int32_t value = 0;
+    return SignedValue(state_.numbers[field], value) ? value : 0;
 }
 
 int TPertSetPages::FindBadNumberField() const
@@ -538,7 +566,50 @@ void TPertSetPages::StoreRulerRow(projectscale& row) const
     row.scaleheight = Number(nfRulerHeight);
 }
 
-// ---- the Gantt page's record values ----
+// ---- the Gantt page ----
+
+void TPertSetPages::LoadGanttPage()
+{
+    LoadGanttRecordValues();
+    std::vector<Trecsource*> resources;
+    plan_->GetWorkResourceList(resources);
+    state_.ganttColumns.Load(plan_->GetGantt()->GetColumns(), std::move(resources));
+    state_.columnCategory = ccWorkInfo;
+    ctr_->LoadLevelStyles(*this, *plan_);
+}
+
+void TPertSetPages::StoreGanttPage()
+{
+    gantt record;
+    plan_->GetGanttRecord(record);
+    record.ganttname = ConvertToStdString(state_.ganttName);
+    record.nametoscaleinv = Number(nfGanttTitleGap);
+    record.topinterval = Number(nfGanttTopInterval);
+    record.leftinterval = Number(nfGanttLeftInterval);
+    record.grid.rightmargin = Number(nfGanttRightFrame);
+    record.resgantt = state_.resourcesInGantt;
+    plan_->SetGanttRecord(record);
+    ctr_->ApplyLevelStyles(*this, *plan_);
+}
+
+void TPertSetPages::ApplyGanttPage()
+{
+    StoreGanttPage();
+    plan_->GetGantt()->SetColumnList(state_.ganttColumns.Items());
+}
+
+void TPertSetPages::cbbSelganttlevelSelect(int item)
+{
+    TPertSetfmCtr& ctr = *ctr_;
+    if (item < 0 || item >= static_cast<int>(ctr.levelStyles.size())) return;
+    if (!ctr.StoreLevelStyle(*this)) {
+        state_.ganttLevelItem = ctr.selectedLevel;
+        return;
+    }
+    ctr.selectedLevel = item;
+    state_.ganttLevelItem = item;
+    ctr.ShowLevelStyle(*this);
+}
 
 void TPertSetPages::LoadGanttRecordValues()
 {
@@ -617,6 +688,8 @@ void TPertSetPages::StoreExplainNotes(Tpertgrid& frame) const
 void TPertSetPages::LoadTitleBars(Tpertgrid& frame)
 {
     Tpertexplain& panel = *frame.GetExplain();
+    state_.loadedLegendWidth = panel.Tuli.TuliWidth;
+    state_.loadedLegendHeight = panel.Tuli.TuliHeight;
     SetWholeNumber(nfLegendWidth, panel.Tuli.TuliWidth);
     SetWholeNumber(nfLegendHeight, panel.Tuli.TuliHeight);
     state_.titleBarStyle = panel.TitleStyle;
@@ -646,8 +719,8 @@ void TPertSetPages::LoadTitleBars(Tpertgrid& frame)
 void TPertSetPages::StoreTitleBars(Tpertgrid& frame) const
 {
     Tpertexplain& panel = *frame.GetExplain();
-    panel.Tuli.TuliWidth = static_cast<double>(Number(nfLegendWidth));
-    panel.Tuli.TuliHeight = static_cast<double>(Number(nfLegendHeight));
+    panel.Tuli.TuliWidth = WholeNumber(nfLegendWidth, state_.loadedLegendWidth);
+    panel.Tuli.TuliHeight = WholeNumber(nfLegendHeight, state_.loadedLegendHeight);
     panel.TitleStyle = state_.titleBarStyle;
     TTitleBar* bars[2] = {&panel.RightTitleBar, &panel.LeftTitleBar};
     for (std::size_t i = 0; i < 2; ++i) {

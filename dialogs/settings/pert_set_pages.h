@@ -36,6 +36,16 @@ public:
     // with the message shown and the bad field focused on its page, when a
     // field is refused: then nothing is stored.
     bool Ok();
+    // The stores of OK, in their order, without the check.
+    void StoreAll();
+
+    // ---- the settings block of the oldest plan files ----
+    // While a file is read, number texts are kept as read, negative ones too,
+    // and only a text that is no 32-bit number is replaced (without a message).
+    void SetFileReading(bool on) { fileReading_ = on; }
+    // Reads the block at the file's position into the dialog's state; a short
+    // or damaged block marks the handle damaged (the caller then stores nothing).
+    void LoadFromOldDocument(int handle);
 
     // ---- the colour variant of the network page ----
     void ShowScreenColors();
@@ -68,6 +78,8 @@ public:
     void SetNumber(TNumberField field, std::int64_t value);
     // The edit's text as a number; the OK check has made sure it is one.
     std::int32_t Number(TNumberField field) const;
+    // True when the edit holds a number that fits 32 bits.
+    bool IsNumber(TNumberField field) const;
     // A value the plan keeps as a double, shown as its whole part; the value
     // read back is the loaded one while the edit still shows that text.
     void SetWholeNumber(TNumberField field, double value);
@@ -123,11 +135,21 @@ public:
     void LoadTitleBars(Tpertgrid& frame);
     void StoreTitleBars(Tpertgrid& frame) const;
 
-    // ---- the Gantt page's record values (shown; the Gantt page stores them) ----
+    // ---- the Gantt page ----
+    // The title, distances and resource flag, then the outline levels.
+    void LoadGanttPage();
     void LoadGanttRecordValues();
+    void StoreGanttPage();
+    // The OK step of the Gantt pages: the page, then the columns.
+    void ApplyGanttPage();
+    // cbbSelganttlevel picked (also the level shown): the shown level is
+    // stored, then the picked one shown. A store that fails puts the combo
+    // back on the level shown, which keeps its edits.
+    void cbbSelganttlevelSelect(int item);
 
 private:
     Tpertgra* plan_;
+    bool fileReading_ = false;
     TPertSetState state_;
     std::unique_ptr<TPertSetfmCtr> ctr_;
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/font_brush.h"
+#include "dialogs/settings/gantt_columns.h"
 #include "plan/draw_metrics.h"
 #include "platform/datetime.h"
 #include "platform/types.h"
@@ -214,12 +215,33 @@ struct TPertSetState {
     TZkFont explainTitleFont;                              // tilanfontdlg
     // Notes screen, notes print, title screen, title print; empty until loaded.
     std::vector<TColor> legendColors;
+    // The legend sample's size as loaded; it goes back unchanged while its edit shows the whole part.
+    double loadedLegendWidth = 0.0;
+    double loadedLegendHeight = 0.0;
     int titleBarStyle = 0;                  // Pagetitlebarstyle's page in front
     std::array<TTitleBarRows, 2> titleBars; // the right bar (SGridTitlebar), the left (SGridTitlebar1)
 
-    // The Gantt page (filled and stored by its own page routines).
+    // The Gantt page.
     UnicodeString ganttName;
     bool resourcesInGantt = false;
+    TZkFont ganttTitleFont; // ganttnamefontdlg
+    TColor ganttTitleScreen = 0, ganttTitlePrint = 0;
+    bool ganttTitleUnderline = false;       // chkgTitleUnderline
+    bool ganttTitleFrame = false;           // chkgTitleFrame
+    bool showChildFrames = false;           // chkShowChildFrm
+    std::vector<UnicodeString> ganttLevels; // cbbSelganttlevel's items
+    int ganttLevelItem = -1;                // cbbSelganttlevel's item index
+    // The level shown: critical, general and milestone bars (the heights are number edits).
+    std::array<int, 3> barFillStyles{};
+    std::array<TColor, 3> barScreenColors{};
+    std::array<TColor, 3> barPrintColors{};
+    TZkFont ganttWorkFont; // ganttworkfontdlg
+    TColor ganttTextScreen = 0, ganttTextPrint = 0;
+    TColor ganttBackColor = 0; // Ganttbackclpnl
+
+    // The Gantt columns page: the working column list and cbbSeldatacol's item.
+    TGanttColumnList ganttColumns;
+    int columnCategory = ccWorkInfo;
 };
 
 // The items of stepcob.

@@ -96,7 +96,7 @@ Tvanguardlinesetfm::Tvanguardlinesetfm(QWidget* owner, TPertHeader* header) : QD
 void Tvanguardlinesetfm::LoadSettings()
 {
     const TProgressLineChoice c = progressline::LoadSettings(*header_);
-    dtpfreezetime->setDate(DialogDateOf(c.checkDate));
+    dtpfreezetime->setDate(ToQDate(c.checkDate));
     screenColor_ = c.screenColor;
     printColor_ = c.printColor;
     PaintPanel(prgShowclpnl, screenColor_);
@@ -110,7 +110,7 @@ void Tvanguardlinesetfm::LoadSettings()
 void Tvanguardlinesetfm::btnokClick()
 {
     TProgressLineChoice c;
-    c.checkDate = DayValueOf(dtpfreezetime->date());
+    c.checkDate = FromQDate(dtpfreezetime->date());
     c.showLine = chkvline->isChecked();
     c.screenColor = screenColor_;
     c.printColor = printColor_;

@@ -1,6 +1,7 @@
 #include "dialogs/work/split_form.h"
 
 #include "dialogs/work/worktable_form.h"
+#include "platform/qt/qt_values.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,16 +20,6 @@
 #include <cmath>
 
 namespace {
-
-QString Q(const UnicodeString& text) { return QString::fromStdU16String(text); }
-
-QDateTime ToQDateTime(TDateTime moment)
-{
-    static const QDate dayZero(1899, 12, 30);
-    const double day = std::floor(moment);
-    const int seconds = static_cast<int>(std::lround((moment - day) * 86400.0)) % 86400;
-    return QDateTime(dayZero.addDays(static_cast<qint64>(day)), QTime(0, 0).addSecs(seconds));
-}
 
 QDateTimeEdit* MakePicker(const char* name, QWidget* parent)
 {
@@ -133,7 +124,7 @@ TFenduanfm::TFenduanfm(TFenduanfmCtr& controller, QWidget* parent) : QDialog(par
     bottom->addWidget(cancalbtn);
     right->addLayout(bottom);
 
-    worknameedit->setText(Q(controller_.WorkName));
+    worknameedit->setText(ToQString(controller_.WorkName));
     fenduanscb->setMaximum(controller_.ScrollMax);
     fenduanscb->setValue(controller_.ScrollPos);
     duantimeEdt->setTime(QTime(controller_.Hour, 0));
@@ -152,8 +143,8 @@ TFenduanfm::TFenduanfm(TFenduanfmCtr& controller, QWidget* parent) : QDialog(par
 
 void TFenduanfm::ShowParts()
 {
-    firstedgeduredit->setText(Q(controller_.FirstText));
-    secondedgeduredit->setText(Q(controller_.SecondText));
+    firstedgeduredit->setText(ToQString(controller_.FirstText));
+    secondedgeduredit->setText(ToQString(controller_.SecondText));
     dtpfenduantime->setDateTime(ToQDateTime(controller_.SplitDate));
 }
 

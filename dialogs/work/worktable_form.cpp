@@ -16,6 +16,7 @@
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_values.h"
 #include "platform/sql_query.h"
 #include "wordbook/pert_wordbook.h"
 
@@ -48,24 +49,14 @@
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
-
 Tworktablefm::TNameEditMaker& NameEditMaker()
 {
     static Tworktablefm::TNameEditMaker maker;
     return maker;
 }
 
-QString Q(const UnicodeString& text) { return QString::fromStdU16String(text); }
 UnicodeString U(const QString& text) { return text.toStdU16String(); }
 
-QDate ToQDate(TDateTime value) { return kDayZero.addDays(static_cast<qint64>(std::floor(value))); }
-QTime ToQTime(TDateTime value)
-{
-    const double ms = std::round((value - std::floor(value)) * 86400000.0);
-    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::min(ms, 86399999.0)));
-}
-TDateTime FromQDate(const QDate& date) { return static_cast<double>(kDayZero.daysTo(date)); }
 // An hour picker shows only the hour: a new hour keeps the day and the minutes
 // and seconds the value held.
 TDateTime WithHour(TDateTime old, int hour)
@@ -116,7 +107,7 @@ Tworktablefm::TNameEditMaker Tworktablefm::SetNameEditMaker(TNameEditMaker maker
 
 Tworktablefm::Tworktablefm(TWorktablefmCtr& controller, QWidget* parent) : QDialog(parent), ctr_(controller)
 {
-    setWindowTitle(Q(ctr_.GetCaption()));
+    setWindowTitle(ToQString(ctr_.GetCaption()));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(550, 354);
@@ -411,11 +402,11 @@ void Tworktablefm::ShowFields()
     const TWorktableFields& f = ctr_.Fields;
     auto setText = [](QLineEdit* edit, const UnicodeString& text) {
         const QSignalBlocker block(edit);
-        if (edit->text() != Q(text)) edit->setText(Q(text));
+        if (edit->text() != ToQString(text)) edit->setText(ToQString(text));
     };
     if (NameEdit->text().isEmpty() && !f.Name.empty()) {
         const QSignalBlocker block(NameEdit);
-        NameEdit->setText(Q(f.Name));
+        NameEdit->setText(ToQString(f.Name));
     }
     setText(edtWorkdur, f.DurationText);
     setText(gcledit, f.QuantityText);
@@ -437,10 +428,10 @@ void Tworktablefm::ShowFields()
     setTime(WorkendTimeEdt, f.FinishTime);
     {
         const QSignalBlocker a(typecob), b(gcldwcob), c(worklinewidthcob), d(worklinestylecob);
-        if (typecob->currentText() != Q(f.TypeText)) typecob->setCurrentText(Q(f.TypeText));
-        if (gcldwcob->currentText() != Q(f.UnitText)) gcldwcob->setCurrentText(Q(f.UnitText));
+        if (typecob->currentText() != ToQString(f.TypeText)) typecob->setCurrentText(ToQString(f.TypeText));
+        if (gcldwcob->currentText() != ToQString(f.UnitText)) gcldwcob->setCurrentText(ToQString(f.UnitText));
         worklinewidthcob->setCurrentIndex(f.LineWidthIndex);
-        worklinestylecob->setCurrentText(Q(f.LineStyleText));
+        worklinestylecob->setCurrentText(ToQString(f.LineStyleText));
     }
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{worklinewidthckb, worklinestyleckb, worklineclckb,
                                                                       chkCustomNameWidth, customckb, chkGanttStyle})
@@ -478,10 +469,11 @@ void Tworktablefm::ShowCustomInfo()
     sgWorkinf->setColumnCount(3);
     sgWorkinf->setRowCount(grid.GetRowCount() - 1);
     for (int c = 0; c < 3; ++c) {
-        sgWorkinf->setHorizontalHeaderItem(c, new QTableWidgetItem(Q(grid.Cells[0][static_cast<std::size_t>(c)])));
+        sgWorkinf->setHorizontalHeaderItem(c,
+                                           new QTableWidgetItem(ToQString(grid.Cells[0][static_cast<std::size_t>(c)])));
         sgWorkinf->setColumnWidth(c, grid.ColWidths[static_cast<std::size_t>(c)]);
         for (int r = 1; r < grid.GetRowCount(); ++r) {
-            const QString text = Q(grid.Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            const QString text = ToQString(grid.Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
             QTableWidgetItem* item = sgWorkinf->item(r - 1, c);
             if (!item) {
                 item = new QTableWidgetItem;
@@ -503,8 +495,8 @@ void Tworktablefm::ShowCustomInfoCombo(int row, int column)
     cbbCusworkinf->setGeometry(at.x() + 1, at.y() + 1, cell.width(), cell.height());
     const QSignalBlocker block(cbbCusworkinf);
     cbbCusworkinf->clear();
-    for (const UnicodeString& value : ctr_.GetCustomInfoValues(row + 1)) cbbCusworkinf->addItem(Q(value));
-    cbbCusworkinf->setEditText(Q(ctr_.CustomInfo.Cells[static_cast<std::size_t>(row) + 1][2]));
+    for (const UnicodeString& value : ctr_.GetCustomInfoValues(row + 1)) cbbCusworkinf->addItem(ToQString(value));
+    cbbCusworkinf->setEditText(ToQString(ctr_.CustomInfo.Cells[static_cast<std::size_t>(row) + 1][2]));
     cbbCusworkinf->show();
     cbbCusworkinf->raise();
     cbbCusworkinf->setFocus();

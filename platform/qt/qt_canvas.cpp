@@ -66,8 +66,6 @@ Qt::BrushStyle ToQtBrushStyle(TBrushStyle s)
     return Qt::SolidPattern;
 }
 
-QString ToQString(const UnicodeString& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
-
 QColor ToQColor(TColor c)
 {
     TColor rgb = ColorToRGB(c);

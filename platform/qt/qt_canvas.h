@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/qt/qt_values.h"
 #include "platform/saturate.h"
 #include "platform/text_widths.h"
 
@@ -226,8 +227,6 @@ private:
     bool unitScale_ = true;
 };
 
-// Qt's text of an interface text.
-QString ToQString(const UnicodeString& s);
 // Qt's colour of a TColor (system colours resolved).
 QColor ToQColor(TColor c);
 // Qt's pattern of a brush style.

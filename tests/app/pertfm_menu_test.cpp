@@ -45,7 +45,7 @@ const struct Entry {
     {"GanttbarTextmenu", u"条形图与文本", false, true, true},
     {"N6", u"整体设置", true, true, true},
     {"popSetselganttstyle", u"设置选择的工作", true, true, true},
-    {"ShowGattdatamenu", u"自定义横道图列", false, true, false},
+    {"ShowGattdatamenu", u"自定义横道图列", false, true, true},
     {"ShowLogpopm", u"显示关系连线", false, true, true},
     {"workplacepopm", u"工作参数位置", false, true, true},
     {"leftpopm", u"居左", true, true, true},

@@ -9,7 +9,9 @@
 #include "dialogs/settings/gantt_style_form.h"
 #include "dialogs/settings/pert_set_ctr.h"
 #include "dialogs/settings/pert_set_pages.h"
+#include "dialogs/work/shape_form.h"
 #include "explain/explanation_panel.h"
+#include "gantt/gantt.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 #include "resources/resource_use.h"
@@ -34,6 +36,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -275,6 +278,120 @@ TEST(PropertyDialog, ResourceListsAddAGraph)
     EXPECT_EQ(plan.GetShownResources(), (std::vector<std::string>{"3"}));
     EXPECT_EQ(plan.resources.DrawKind, 1);
     EXPECT_EQ(plan.GetCustomResources()[0]->DrawKind, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The brush-style picker answered as a user would: the style of each pick.
+class TPickingDialog : public Tpertsetfm {
+public:
+    using Tpertsetfm::Tpertsetfm;
+    TBrushStyle picked = bsCross;
+    // The colour chosen in the colour dialog; none: the dialog is cancelled.
+    std::optional<TColor> colour;
+
+protected:
+    void ChooseBrushStyle(TShape* shape) override { shape->SetBrush(TBrush{clBlack, picked}); }
+    bool ExecuteColorDialog(TColor& c) override
+    {
+        if (!colour) return false;
+        c = *colour;
+        return true;
+    }
+};
+
+TEST(PropertyDialog, GanttLevelsSwitchOnTheComboAndFillStylesComeFromThePicker)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    TPickingDialog dialog(nullptr, 'h', &plan);
+    dialog.show();
+    EXPECT_TRUE(dialog.pertsetpage->widget(kPageGantt)->isEnabled());
+    ASSERT_EQ(dialog.cbbSelganttlevel->count(), 9);
+    EXPECT_EQ(dialog.cbbSelganttlevel->itemText(1), QStringLiteral("第2层"));
+    dialog.cbbSelganttlevel->setCurrentIndex(1);
+    emit dialog.cbbSelganttlevel->activated(1);
+    dialog.barStyleButtons[1]->click();
+    EXPECT_EQ(dialog.barShapes[1]->Brush().Style, bsCross);
+    dialog.NumberEdit(nfCriticalBarHeight)->setText(QStringLiteral("11"));
+    QTest::keyClick(dialog.NumberEdit(nfCriticalBarHeight), Qt::Key_1); // "111"
+    dialog.cbbSelganttlevel->setCurrentIndex(0);
+    emit dialog.cbbSelganttlevel->activated(0);
+    EXPECT_EQ(dialog.NumberEdit(nfCriticalBarHeight)->text(), QStringLiteral("6"));
+    dialog.okbtn->click();
+    const TGanttRowStyle second = plan.GetGanttSet().GetRowStyle(1);
+    EXPECT_EQ(second.NormalStyle.FillStyle, bsCross);
+    EXPECT_EQ(second.CriticalStyle.Height, 111.0);
+    EXPECT_EQ(plan.GetGanttSet().GetRowStyle(0).NormalStyle.FillStyle, TGanttRowStyle().NormalStyle.FillStyle);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PropertyDialog, ColumnsPageShowsMovesAndHidesColumns)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    Tpertsetfm dialog(nullptr, 'c', &plan);
+    dialog.show();
+    EXPECT_EQ(dialog.pertsetpage->currentIndex(), kPageColumns);
+    EXPECT_TRUE(dialog.pertsetpage->currentWidget()->isEnabled());
+    ASSERT_EQ(dialog.Gridganttdata->rowCount(), 6); // the title row and five columns
+    EXPECT_EQ(dialog.Gridganttdata->item(2, 1)->text(), QStringLiteral("工作名称"));
+    EXPECT_EQ(dialog.Gridganttdata->item(2, 3)->text(), QStringLiteral("160"));
+    EXPECT_TRUE(dialog.Gridganttdata->isColumnHidden(4));
+    dialog.sgGanttNotshowdata->setCurrentCell(0, 1); // 组号
+    dialog.AddGanttShowdatabut->click();
+    ASSERT_EQ(dialog.Gridganttdata->rowCount(), 7);
+    EXPECT_EQ(dialog.Gridganttdata->item(1, 1)->text(), QStringLiteral("组号"));
+    dialog.Gridganttdata->setCurrentCell(3, 1); // 工作名称
+    dialog.GanttdataMoveupbut->click();
+    EXPECT_EQ(dialog.Gridganttdata->currentRow(), 2);
+    dialog.Gridganttdata->setCurrentCell(1, 1);
+    dialog.GanttdataMoveupbut->click(); // the first row stays
+    dialog.Gridganttdata->setCurrentCell(6, 1);
+    dialog.DelGanttshowdatabut->click();
+    dialog.cbbSeldatacol->setCurrentIndex(ccResourceAmount);
+    EXPECT_EQ(dialog.sgGanttNotshowdata->columnCount(), 4);
+    dialog.okbtn->click();
+    std::vector<QString> titles;
+    for (const TGanttShowData& item : GetShownShowDataItems(plan.GetGantt()->GetColumns()))
+        titles.push_back(QString::fromStdU16String(item.GetText()));
+    EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("组号"), QStringLiteral("工作名称"), QStringLiteral("编号"),
+                                            QStringLiteral("持续时间"), QStringLiteral("开始时间")}));
+}
+
+} // namespace
+
+namespace {
+
+// The fill buttons of the resource page: each colour button takes the colour
+// dialog's choice into its own brush, a cancelled dialog changes nothing, and
+// the one style goes to both brushes.
+TEST(PropertyDialog, ResourceFillButtonsReachBothBrushesOnOk)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    const TColor screenBefore = plan.resourceScreenBrush.Color;
+    TPickingDialog dialog(nullptr, 'r', &plan);
+    dialog.show();
+    EXPECT_EQ(dialog.shpresshowbrushcl->Brush().Color, screenBefore);
+    dialog.colour = clRed;
+    dialog.btn3->click();
+    EXPECT_EQ(dialog.shpresprintbrushcl->Brush().Color, clRed);
+    dialog.colour.reset();
+    dialog.btn1->click();
+    dialog.picked = bsDiagCross;
+    dialog.Brushstylebtn->click();
+    EXPECT_EQ(dialog.shpresbrushstyle->Brush(), (TBrush{clBlack, bsDiagCross}));
+    dialog.okbtn->click();
+    EXPECT_EQ(plan.resourcePrintBrush.Color, clRed);
+    EXPECT_EQ(plan.resourceScreenBrush.Color, screenBefore);
+    EXPECT_EQ(plan.resourceScreenBrush.Style, bsDiagCross);
+    EXPECT_EQ(plan.resourcePrintBrush.Style, bsDiagCross);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "explain/explanation_panel.h"
+#include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
@@ -262,6 +263,12 @@ TEST(OkSequence, OneFieldPerPageAllStoredInOrder)
     s.numbers[nfRulerTitleWidth] = "64";
     s.startDate = 45000.0;
     s.startTime = 0.25 + 45.0 / 1440.0; // 06:45
+    // Gantt page
+    s.ganttName = u"横道/图";
+    s.numbers[nfGanttRightFrame] = "33";
+    s.resourcesInGantt = true;
+    s.showChildFrames = true;
+    s.barScreenColors[1] = clRed;
     ASSERT_TRUE(d.pages.Ok());
 
     const Tpertgra& p = d.plan;
@@ -287,6 +294,13 @@ TEST(OkSequence, OneFieldPerPageAllStoredInOrder)
     EXPECT_EQ(p.dateMode, 2);
     EXPECT_FALSE(p.showGrid);
     EXPECT_EQ(p.GetProjectStart(), DateTimeToTimeValue(45000.25));
+    gantt chart;
+    p.GetGanttRecord(chart);
+    EXPECT_EQ(chart.ganttname, ConvertToStdString(u"横道/图"));
+    EXPECT_EQ(chart.grid.rightmargin, 33);
+    EXPECT_TRUE(chart.resgantt);
+    EXPECT_TRUE(p.GetGantt()->showChildRowLines);
+    EXPECT_EQ(p.GetGanttSet().GetRowStyle(0).NormalStyle.Color, clRed);
     for (const Tpertgrid* frame : {p.GetGrid(), p.GetGanttGrid()}) {
         const gridstruct g = frame->GetSettings();
         EXPECT_TRUE(g.scalerows[3].drawgridline);
@@ -515,6 +529,7 @@ TEST(LegendPage, LoadsOneFrameAndStoresBoth)
         panel.NoteLines = {"one", "", "three"};
         panel.TitleBlockLines = {"block"};
         panel.Tuli.TuliWidth = 12.7;
+        panel.Tuli.TuliHeight = 8.25;
         panel.TitleStyle = 0;
         panel.RightTitleBar.SetItems({"a", "b", "c", "d"}, {"1", "2"});
         panel.RightTitleBar.SetColumnWidths(70.9, 150.0);
@@ -541,6 +556,7 @@ TEST(LegendPage, LoadsOneFrameAndStoresBoth)
         s.autoItems[2] = false;
         s.explainNotes.push_back(u"说明四");
         s.numbers[nfExplainWidth] = "420";
+        s.numbers[nfLegendHeight] = "30";
         s.legendColors[3] = clBlue;
         s.titleBars[0].captions[3] = u"d2";
         ASSERT_TRUE(pages.Ok());
@@ -558,7 +574,9 @@ TEST(LegendPage, LoadsOneFrameAndStoresBoth)
             EXPECT_EQ(p.PanelWidth, 420);
             EXPECT_EQ(p.NoteLines, (std::vector<std::string>{"one", "", "three", ConvertToStdString(u"说明四")}));
             EXPECT_EQ(p.TitleBlockLines, (std::vector<std::string>{"block"}));
-            EXPECT_EQ(p.Tuli.TuliWidth, 12.0);
+            // Untouched, the legend sample's width keeps its fraction, as the title bars' do.
+            EXPECT_EQ(p.Tuli.TuliWidth, 12.7);
+            EXPECT_EQ(p.Tuli.TuliHeight, 30.0);
             EXPECT_EQ(p.RightTitleBar.Captions, (std::vector<std::string>{"a", "b", "c", "d2"}));
             EXPECT_EQ(p.RightTitleBar.Texts, (std::vector<std::string>{"1", "2", "", ""}));
             // Untouched, the width keeps its fraction; the text width was set to a whole number.

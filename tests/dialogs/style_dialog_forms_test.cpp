@@ -50,7 +50,7 @@ struct Plan {
         plan.progressDate = plan.GetProjectStart();
         plan.SetDisplayRange(plan.GetProjectStart(), plan.GetProjectStart());
     }
-    QDate Start() const { return DialogDateOf(SecondsToDateTime(plan.GetProjectStart())); }
+    QDate Start() const { return ToQDate(SecondsToDateTime(plan.GetProjectStart())); }
 };
 
 TEST(RestDayDialog, ShiftClickPicksARunThatOkStoresAsOneInterval)

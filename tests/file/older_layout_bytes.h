@@ -62,10 +62,42 @@ inline std::unique_ptr<Tpertgra> ThreeNodes()
     return plan;
 }
 
+// The settings block that files below program version 1.2 keep after their
+// nodes and works, with the values the tests look for.
+struct OldSettings {
+    std::int32_t topFrame = 31, rightFrame = 32, bottomFrame = 33, rulerTitleWidth = 64;
+    std::int32_t topInterval = 15, leftInterval = 16, rulerHeight = 22, frameLine = 3;
+    std::int32_t ganttTop = 41, ganttLeft = 42, ganttRight = 43;
+    // Project month, project week, project day, year, month, day above the chart.
+    std::uint8_t rulers[6] = {1, 0, 2, 255, 0, 1};
+    std::int32_t minStep = 30;
+    std::uint8_t inNetwork = 1, inGantt = 0;
+};
+
+inline std::string OldSettingsBlock(const OldSettings& b = {})
+{
+    Layout l;
+    l.Add(OldFontBody(0x0000AA, "SimSun", 11)).Add(OldFontBody(0x0000BB, "Arial", 7));
+    l.Add(OldFontBody(0x0000CC, "SimHei", 13));
+    l.I32(b.topFrame).I32(b.rightFrame).I32(b.bottomFrame).I32(b.rulerTitleWidth);
+    l.I32(b.topInterval).I32(b.leftInterval).I32(b.rulerHeight).I32(b.frameLine);
+    l.Add(OldFontBody(0x0000DD, "Tahoma", 15)).Add(OldFontBody(0x0000EE, "Courier New", 8));
+    l.Add(OldFontBody(1, "dropped", 5)).Add(OldFontBody(2, "dropped", 6));
+    l.I32(-1).I32(-2).I32(-3).I32(-4).I32(-5).I32(b.ganttTop).I32(b.ganttLeft);
+    l.I32(-6).I32(-7).I32(-8).I32(b.ganttRight);
+    l.U8(9);
+    for (const std::uint8_t box : b.rulers) l.U8(box);
+    for (int i = 0; i < 7; ++i) l.U8(9);
+    l.I32(b.minStep).U8(b.inNetwork).U8(b.inGantt);
+    return l.bytes;
+}
+
 // The oldest file of program version p, written element by element with the
-// conditions under which that version holds each element.
+// conditions under which that version holds each element; below 1.2 the
+// settings block ends it.
 inline std::string OldestFile(double p, const std::vector<std::int32_t>& nodeIds,
-                              const std::vector<std::int32_t>& restDays = {kStart + 2 * kDay, kStart + 4 * kDay})
+                              const std::vector<std::int32_t>& restDays = {kStart + 2 * kDay, kStart + 4 * kDay},
+                              const std::string& settingsBlock = OldSettingsBlock())
 {
     Layout l;
     l.Str("old title").Str("old gantt").Str("/x.prt").Add(OldFontBody(0x0000FF, "Arial", 12));
@@ -113,6 +145,7 @@ inline std::string OldestFile(double p, const std::vector<std::int32_t>& nodeIds
     for (int i = 0; i < 8 + 1 + 4; ++i) l.I32(0);
     l.I32(0).I32(0).U8(0).Add(workData).Add(workTail);
     node(2, 0, 1, 0);
+    if (p < 1.2) l.Add(settingsBlock);
     return l.bytes;
 }
 

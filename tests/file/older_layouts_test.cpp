@@ -113,8 +113,8 @@ TEST(OlderLayouts, RefusedOldestFilesShowWhy)
         const char16_t* message;
     };
     const Case cases[] = {
-        {"before 1.2", Envelope("1.1", OldestFile(1.1, {5})), msg::OldFileSettingsUnsupported},
-        {"no version number", Envelope("", OldestFile(1.0, {5})), msg::OldFileSettingsUnsupported},
+        {"before 1.2, a slot too few", Envelope("1.1", OldestFile(1.1, {5})), msg::DamagedFile},
+        {"no version number, a slot too few", Envelope("", OldestFile(1.0, {5})), msg::DamagedFile},
         {"no node slot", Envelope("1.54", OldestFile(1.54, {0, 0})), msg::DamagedFile},
         {"a slot too few", Envelope("1.54", OldestFile(1.54, {5})), msg::DamagedFile},
     };
