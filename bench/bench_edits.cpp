@@ -235,6 +235,15 @@ TStructuralEdit DeleteEdit()
     };
 }
 
+// No edit: the repaint alone, what every edit above pays at least.
+TStructuralEdit NoEdit()
+{
+    return [](Tpertgra& plan, const TEditTarget& target, TPosition2D& at) {
+        at = WorksOf(plan)[target.work]->GetStartNode()->GetPosition();
+        return true;
+    };
+}
+
 TStructuralEdit CutEdit()
 {
     return [](Tpertgra& plan, const TEditTarget& target, TPosition2D& at) {
@@ -331,6 +340,11 @@ void BM_EditToScreen(benchmark::State& state, const TStructuralEdit& edit)
 
 } // namespace
 
+BENCHMARK_CAPTURE(BM_EditToScreen, repaint, NoEdit())
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EditToScreen, node, DropEdit('n'))
     ->Arg(10000)
     ->Arg(100000)

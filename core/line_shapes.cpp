@@ -77,8 +77,15 @@ void AddLine(TLines& lines, long long xa, long long ya, long long xb, long long 
 // Dashes along one row from x1 while they start at or before x2; those that
 // can show are added to the lines. Gives the start of the last dash, or false
 // when there is none.
+// Dashes that stand a fixed step apart: one dash, repeated.
+struct TRepeatedDash {
+    TLines unit;
+    int step = 0;
+    int count = 0;
+};
+
 bool DottedRow(const TShownPart& shown, double x1, double x2, int y, int p, double gap, TLines& lines,
-               long long& lastStart)
+               long long& lastStart, TRepeatedDash* repeated = nullptr)
 {
     long long x = TruncateToInt(x1);
     const double last = std::min(x2, static_cast<double>(INT_MAX));
@@ -94,6 +101,19 @@ bool DottedRow(const TShownPart& shown, double x1, double x2, int y, int p, doub
         if (!row) return true;
         long long k = 0;
         if (shown.known && x + p < shown.left) k = std::min(count + 1, (shown.left - p - x + step - 1) / step);
+        if (repeated) {
+            // The loop below stops at the first dash right of what shows.
+            long long end = count;
+            if (shown.known) end = shown.right < x ? -1 : std::min(count, (shown.right - x) / step);
+            const long long first = x + k * step;
+            if (end >= k && step <= INT_MAX && end - k < INT_MAX && first >= INT_MIN && x + end * step + p <= INT_MAX) {
+                repeated->unit.clear();
+                AddLine(repeated->unit, first, y, first + p, y);
+                repeated->step = static_cast<int>(step);
+                repeated->count = static_cast<int>(end - k + 1);
+                return true;
+            }
+        }
         for (; k <= count; ++k) {
             const long long d = x + k * step;
             if (shown.known && d > shown.right) break;
@@ -177,9 +197,12 @@ void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
     const bool rows = shown.known ? std::max<long long>(y1 + 2 * p, y2) >= shown.top &&
                                         std::min<long long>(y1 - 2 * p, y2) <= shown.bottom
                                   : true;
-    TLines lines;
+    // The strokes before the whole periods that repeat (head), one such period
+    // (unit) and those after them (tail).
+    TLines head, unit, tail;
+    TLines* lines = &head;
     auto stroke = [&](long long xa, long long ya, long long xb, long long yb) {
-        if (rows && shown.HoldsDash(std::min(xa, xb), std::max(xa, xb))) AddLine(lines, xa, ya, xb, yb);
+        if (rows && shown.HoldsDash(std::min(xa, xb), std::max(xa, xb))) AddLine(*lines, xa, ya, xb, yb);
     };
     const long long half = 6 * p; // one crest or one trough
     long long x = static_cast<long long>(x1) + 3;
@@ -188,8 +211,38 @@ void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
         const long long skip = (std::min<long long>(shown.left, x2) - x) / (2 * half) - 1;
         if (skip > 0) x += skip * 2 * half;
     }
+    long long copies = 0;
+    // Whole periods from x on that run both their halves and keep all four
+    // strokes are one period moved along: handed on as copies of it.
+    auto repeatedPeriods = [&]() -> long long {
+        const long long period = 2 * half;
+        const long long runs = x2 - x - period - 1; // both halves run while positive
+        if (!rows || runs <= 0 || period > INT_MAX || y1 - 2 * p < INT_MIN || y1 + 2 * p > INT_MAX) return 0;
+        long long n = (runs + period - 1) / period;
+        if (shown.known) {
+            if (x + 3 * p < shown.left) return 0;
+            const long long room = shown.right - x - half - 3 * p; // the last stroke still starts inside
+            if (room < 0) return 0;
+            n = std::min(n, room / period + 1);
+        }
+        return std::min<long long>(n, INT_MAX);
+    };
     while (x2 - x > half + 1) {
         if (shown.known && x > shown.right) break;
+        if (lines == &head) {
+            copies = repeatedPeriods();
+            if (copies >= 2) {
+                lines = &unit;
+                stroke(x, y1, x + 3 * p, y1 - 2 * p);
+                stroke(x + 3 * p, y1 - 2 * p, x + half, y1);
+                stroke(x + half, y1, x + half + 3 * p, y1 + 2 * p);
+                stroke(x + half + 3 * p, y1 + 2 * p, x + 2 * half, y1);
+                x += copies * 2 * half;
+                lines = &tail;
+                continue;
+            }
+            copies = 0;
+        }
         stroke(x, y1, x + 3 * p, y1 - 2 * p);
         stroke(x + 3 * p, y1 - 2 * p, x + half, y1);
         x += half;
@@ -199,7 +252,8 @@ void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
         x += half;
     }
     stroke(x, y1, x2, y2);
-    canvas.LineSegments(lines);
+    if (copies > 0) canvas.LineSegmentsRepeated(head, unit, static_cast<int>(2 * half), static_cast<int>(copies), tail);
+    else canvas.LineSegments(head);
     // The pen ends at the wave's end, shown or not.
     canvas.MoveTo(x2, y2);
 }
@@ -213,9 +267,10 @@ void DrawDottedHLine(TCanvas& canvas, double x1, double x2, double y, double gap
     long long lastStart = 0;
     int lastRow = 0;
     bool any = false;
+    TRepeatedDash repeated;
     if (p == 1) {
         lastRow = TruncateToInt(y);
-        any = DottedRow(shown, x1, x2, lastRow, p, gap, lines, lastStart);
+        any = DottedRow(shown, x1, x2, lastRow, p, gap, lines, lastStart, &repeated);
     } else if (SquareDashesFill(canvas)) {
         const int y0 = TruncateToInt(y - p / 2);
         // The row of the first dash stands for all p rows of the square.
@@ -232,7 +287,8 @@ void DrawDottedHLine(TCanvas& canvas, double x1, double x2, double y, double gap
             any = DottedRow(shown, x1, x2, lastRow, p, gap, lines, lastStart);
         }
     }
-    canvas.LineSegments(lines);
+    if (repeated.count > 0) canvas.LineSegmentsRepeated({}, repeated.unit, repeated.step, repeated.count, {});
+    else canvas.LineSegments(lines);
     // The pen ends where the last dash ends, shown or not.
     if (any) canvas.MoveTo(ClampInt(lastStart + p), lastRow);
 }

@@ -15,6 +15,19 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// The largest number of any work of the plan: the order of the works does not
+// change it, so no sort is needed to find it.
+std::int32_t LargestNumberOf(const Tpertgra& plan)
+{
+    std::vector<Tedge*> works;
+    plan.GetWorks(works);
+    return Tpertgra::GetMaxWorkNumber(std::move(works));
+}
+
+} // namespace
+
 bool Tpertgra::HoldsNode(const Tvertex* node) const
 {
     return node && std::any_of(nodes.begin(), nodes.end(), [&](const auto& v) { return v.get() == node; });
@@ -43,7 +56,7 @@ Tedge* Tpertgra::CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data
     CalculateTimesAllParts();
     UpdateNodeTimes();
     RenumberNodes();
-    w->SetWorkNumber(GetMaxWorkNumber(GetWorksByStart()) + 1);
+    w->SetWorkNumber(LargestNumberOf(*this) + 1);
     return w;
 }
 
@@ -134,7 +147,7 @@ Tedge* Tpertgra::AppendWorkAfter(Tedge* work, const Tworkdata& data)
     auto appended = std::make_unique<Tedge>();
     appended->SetWorkdata(data);
     Tedge* added = LinkWork(n, oldEnd, std::move(appended));
-    added->SetWorkNumber(GetMaxWorkNumber(GetWorksByStart()) + 1);
+    added->SetWorkNumber(LargestNumberOf(*this) + 1);
     SetWorkTiming(added, NarrowToFloat(n->GetTime()), NarrowToFloat(added->GetDuration()));
     added->SetRow(work->GetRow());
     return added;

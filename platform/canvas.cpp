@@ -3,6 +3,7 @@
 #include "platform/saturate.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -73,6 +74,52 @@ void TCanvas::LineSegments(const std::vector<std::pair<TPoint, TPoint>>& lines)
     if (lines.empty()) return;
     DrawLines(lines);
     penPos_ = lines.back().second;
+}
+
+void TCanvas::LineSegmentsRepeated(const std::vector<std::pair<TPoint, TPoint>>& head,
+                                   const std::vector<std::pair<TPoint, TPoint>>& unit, int step, int count,
+                                   const std::vector<std::pair<TPoint, TPoint>>& tail)
+{
+    if (unit.empty()) count = 0;
+    if (count < 0) count = 0;
+    if (head.empty() && count == 0 && tail.empty()) return;
+    DrawRepeatedLines(head, unit, step, count, tail);
+    if (!tail.empty()) {
+        penPos_ = tail.back().second;
+    } else if (count > 0) {
+        const long long shift = static_cast<long long>(step) * (count - 1);
+        penPos_ = TPoint(static_cast<int>(std::clamp<long long>(unit.back().second.x + shift, INT_MIN, INT_MAX)),
+                         unit.back().second.y);
+    } else {
+        penPos_ = head.back().second;
+    }
+}
+
+std::vector<std::pair<TPoint, TPoint>> TCanvas::ExpandRepeated(const std::vector<std::pair<TPoint, TPoint>>& head,
+                                                               const std::vector<std::pair<TPoint, TPoint>>& unit,
+                                                               int step, int count,
+                                                               const std::vector<std::pair<TPoint, TPoint>>& tail)
+{
+    std::vector<std::pair<TPoint, TPoint>> lines;
+    lines.reserve(head.size() + unit.size() * static_cast<std::size_t>(std::max(count, 0)) + tail.size());
+    lines.insert(lines.end(), head.begin(), head.end());
+    auto moved = [](int x, long long shift) {
+        return static_cast<int>(std::clamp<long long>(x + shift, INT_MIN, INT_MAX));
+    };
+    for (int k = 0; k < count; ++k) {
+        const long long shift = static_cast<long long>(step) * k;
+        for (const auto& [a, b] : unit)
+            lines.push_back({TPoint(moved(a.x, shift), a.y), TPoint(moved(b.x, shift), b.y)});
+    }
+    lines.insert(lines.end(), tail.begin(), tail.end());
+    return lines;
+}
+
+void TCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& head,
+                                const std::vector<std::pair<TPoint, TPoint>>& unit, int step, int count,
+                                const std::vector<std::pair<TPoint, TPoint>>& tail)
+{
+    DrawLines(ExpandRepeated(head, unit, step, count, tail));
 }
 
 void TCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)

@@ -203,6 +203,12 @@ public:
     // end (unchanged when there is none). Dotted lines give hundreds of dashes
     // a row, which a backend may hand on in one call.
     void LineSegments(const std::vector<std::pair<TPoint, TPoint>>& lines);
+    // LineSegments of head, then count copies of unit, copy k moved k * step
+    // along x, then tail. A wave across the chart repeats one period hundreds
+    // of times, which a backend may set without making every line.
+    void LineSegmentsRepeated(const std::vector<std::pair<TPoint, TPoint>>& head,
+                              const std::vector<std::pair<TPoint, TPoint>>& unit, int step, int count,
+                              const std::vector<std::pair<TPoint, TPoint>>& tail);
 
     // ---- many fills at once ----
     // Each rectangle filled as FillRect fills it, in the current brush, one
@@ -214,6 +220,16 @@ public:
 protected:
     // The lines of LineSegments; by default one DrawLine each.
     virtual void DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines);
+    // The lines of LineSegmentsRepeated; by default the copies made and handed
+    // to DrawLines in one list.
+    virtual void DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& head,
+                                   const std::vector<std::pair<TPoint, TPoint>>& unit, int step, int count,
+                                   const std::vector<std::pair<TPoint, TPoint>>& tail);
+    // The lines drawn as copies: head, the copies of unit, tail.
+    static std::vector<std::pair<TPoint, TPoint>> ExpandRepeated(const std::vector<std::pair<TPoint, TPoint>>& head,
+                                                                 const std::vector<std::pair<TPoint, TPoint>>& unit,
+                                                                 int step, int count,
+                                                                 const std::vector<std::pair<TPoint, TPoint>>& tail);
     // One run of text with its top-left corner at (x, y), clipped to clip when given;
     // the background is filled when the brush is solid.
     virtual void TextRun(int x, int y, const UnicodeString& text, const TRect* clip) = 0;

@@ -282,6 +282,85 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
         SetPixels(placed, pixelCount, QRect(QPoint(left, top), QPoint(right, bottom)), ToQColor(Pen.Color));
 }
 
+void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& head,
+                                  const std::vector<std::pair<TPoint, TPoint>>& unit, int step, int count,
+                                  const std::vector<std::pair<TPoint, TPoint>>& tail)
+{
+    // DrawLines sets a short solid line wholly inside what shows as its stamp,
+    // with the pen's opaque colour laid over the picture: on an image of 32-bit
+    // pixels that is the colour written into the pixels. Lines in one opaque
+    // colour give the same picture in any order, so the copies wholly inside
+    // go straight into the image and the rest through DrawLines.
+    QPaintDevice* device = painter_.device();
+    QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    const bool direct = image && unitScale_ && step > 0 && !WritesCommands() && Pen.Style == psSolid &&
+                        Pen.Mode == pmCopy && DevicePenWidth() == 1 && !shown_.isNull() && image->isDetached() &&
+                        (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+                         image->format() == QImage::Format_ARGB32_Premultiplied) &&
+                        painter_.opacity() == 1.0 &&
+                        painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                        !painter_.worldMatrixEnabled() && image->rect().contains(shown_);
+    if (!direct || count <= 0) {
+        TCanvas::DrawRepeatedLines(head, unit, step, count, tail);
+        return;
+    }
+    // The first copy mapped without saturation: at a scale of one, copy k
+    // then lies k * step further along, as long as its logical place fits.
+    const long long originX = static_cast<long long>(unit.front().first.x) + mapOrgX_;
+    const long long originY = static_cast<long long>(unit.front().first.y) + mapOrgY_;
+    long long left = 0, top = 0, right = 0, bottom = 0, widest = INT_MIN;
+    std::vector<QPoint> pixels; // relative to the first copy's origin
+    for (const auto& [a, b] : unit) {
+        const long long ax = static_cast<long long>(a.x) + mapOrgX_ - originX, ay = a.y + mapOrgY_ - originY;
+        const long long bx = static_cast<long long>(b.x) + mapOrgX_ - originX, by = b.y + mapOrgY_ - originY;
+        widest = std::max<long long>({widest, a.x, b.x});
+        const bool fits = std::max({std::llabs(ax), std::llabs(ay), std::llabs(bx), std::llabs(by)}) <= 4 * kStampReach;
+        if (!fits || std::llabs(bx - ax) > kStampReach || std::llabs(by - ay) > kStampReach) {
+            TCanvas::DrawRepeatedLines(head, unit, step, count, tail);
+            return;
+        }
+        if (ax == bx && ay == by) continue;
+        const QPoint p(static_cast<int>(ax), static_cast<int>(ay));
+        for (const QPoint& at : Stamp(QPoint(static_cast<int>(bx - ax), static_cast<int>(by - ay))))
+            pixels.push_back(p + at);
+        left = std::min({left, ax, bx});
+        right = std::max({right, ax, bx});
+        top = std::min({top, ay, by});
+        bottom = std::max({bottom, ay, by});
+    }
+    // The copies whose lines all end inside what shows: first..last.
+    long long first = 0, last = -1;
+    if (!pixels.empty() && originY + top >= shown_.top() && originY + bottom <= shown_.bottom()) {
+        const long long x0 = originX + left, x1 = originX + right;
+        first = x0 >= shown_.left() ? 0 : (shown_.left() - x0 + step - 1) / step;
+        last = std::min<long long>(count - 1, (shown_.right() - x1) / step);
+        if (x1 > shown_.right()) last = -1;
+        last = std::min<long long>(last, (static_cast<long long>(INT_MAX) - widest) / step);
+    }
+    if (last < first) {
+        TCanvas::DrawRepeatedLines(head, unit, step, count, tail);
+        return;
+    }
+    // The others, with head and tail, through DrawLines.
+    std::vector<std::pair<TPoint, TPoint>> rest = ExpandRepeated(head, unit, step, static_cast<int>(first), {});
+    for (long long k = last + 1; k < count; ++k) {
+        const long long shift = static_cast<long long>(step) * k;
+        auto moved = [&](int x) { return static_cast<int>(std::clamp<long long>(x + shift, INT_MIN, INT_MAX)); };
+        for (const auto& [a, b] : unit) rest.push_back({TPoint(moved(a.x), a.y), TPoint(moved(b.x), b.y)});
+    }
+    rest.insert(rest.end(), tail.begin(), tail.end());
+    DrawLines(rest);
+    const QRgb value = ToQColor(Pen.Color).rgba();
+    uchar* const bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    std::vector<qsizetype> offsets;
+    offsets.reserve(pixels.size());
+    for (const QPoint& at : pixels) offsets.push_back(at.y() * stride + at.x() * qsizetype{4});
+    uchar* at = bits + originY * stride + (originX + first * step) * 4;
+    for (long long k = first; k <= last; ++k, at += static_cast<qsizetype>(step) * 4)
+        for (const qsizetype offset : offsets) *reinterpret_cast<QRgb*>(at + offset) = value;
+}
+
 const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d) const
 {
     const std::size_t key = StampKey(d);

@@ -63,6 +63,11 @@ protected:
     void DrawLine(TPoint a, TPoint b) override;
     // One-pixel lines in copy mode go to Qt in one call; the rest line by line.
     void DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines) override;
+    // Copies of short thin lines wholly inside what shows, on an image, are
+    // set as the pixels DrawLines gives them, one period at a time.
+    void DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& head,
+                           const std::vector<std::pair<TPoint, TPoint>>& unit, int step, int count,
+                           const std::vector<std::pair<TPoint, TPoint>>& tail) override;
     void MappingChanged() override;
 
 private:

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -183,6 +185,82 @@ TEST(QtCanvasLines, BatchesOfShortLinesGiveTheStrokersPixels)
         }
         EXPECT_FALSE(got == QImage(400, 300, QImage::Format_RGB32));
         EXPECT_TRUE(got == want) << "clip " << clip;
+    }
+}
+
+// Copies of a period (a wave's four strokes, a dash) give the pixels and the
+// pen position of the same lines handed over one by one: copies wholly inside,
+// crossing the image's edges and the clip, past the image, none, one, and at
+// the far end of the coordinates; on a zoomed canvas and with a wide pen too.
+TEST(QtCanvasLines, RepeatedLinesGiveThePixelsOfTheLinesOneByOne)
+{
+    testsupport::EnsureQtApp();
+    using TSegs = std::vector<std::pair<TPoint, TPoint>>;
+    auto wave = [](int x, int y) {
+        return TSegs{{TPoint(x, y), TPoint(x + 3, y - 2)},
+                     {TPoint(x + 3, y - 2), TPoint(x + 6, y)},
+                     {TPoint(x + 6, y), TPoint(x + 9, y + 2)},
+                     {TPoint(x + 9, y + 2), TPoint(x + 12, y)}};
+    };
+    const TSegs dash{{TPoint(-20, 77), TPoint(-19, 77)}};
+    const TSegs head{{TPoint(-30, 50), TPoint(-27, 50)}}, tail{{TPoint(380, 50), TPoint(390, 53)}};
+    const struct {
+        const char* name;
+        TSegs head, unit;
+        int step, count;
+        TSegs tail;
+        bool clip;
+        int zoom, width;
+    } cases[] = {
+        {"wave across the image", head, wave(-27, 50), 12, 34, tail, false, 1, 1},
+        {"wave across the clip", head, wave(-27, 50), 12, 34, tail, true, 1, 1},
+        {"wave along the top edge", {}, wave(5, 1), 12, 30, {}, false, 1, 1},
+        {"wave along the clip's top", {}, wave(5, 18), 12, 30, {}, true, 1, 1},
+        {"wave past the image", {}, wave(350, 100), 12, 40, {}, false, 1, 1},
+        {"one copy", head, wave(40, 100), 12, 1, tail, false, 1, 1},
+        {"no copy", head, wave(40, 100), 12, 0, tail, false, 1, 1},
+        {"dashes", {}, dash, 3, 150, {}, true, 1, 1},
+        {"at the far right of the coordinates", {}, wave(INT_MAX - 100, 120), 12, 20, {}, false, 1, 1},
+        {"zoomed", head, wave(-27, 50), 12, 34, tail, false, 2, 1},
+        {"wide pen", head, wave(-27, 50), 12, 34, tail, false, 1, 2},
+    };
+    for (const auto& c : cases) {
+        QImage got(400, 300, QImage::Format_RGB32), want(400, 300, QImage::Format_RGB32);
+        TPoint gotPen, wantPen;
+        for (const bool repeated : {true, false}) {
+            QImage& image = repeated ? got : want;
+            image.fill(Qt::white);
+            TQtCanvas canvas(&image);
+            canvas.SetMapMode(MM_ANISOTROPIC);
+            canvas.SetWindowExt(1, 1);
+            canvas.SetViewportExt(c.zoom, c.zoom);
+            canvas.SetViewportOrg(c.name[0] == 'a' ? -(INT_MAX - 200) : 3, -2);
+            if (c.clip) canvas.SetClipRect(TRect(31, 17, 320, 228));
+            canvas.Pen.Width = c.width;
+            canvas.Pen.Color = RGBColor(200, 30, 90);
+            // A line drawn before in another colour, which the copies cover in part.
+            canvas.MoveTo(0, 50);
+            canvas.LineTo(400, 50);
+            canvas.Pen.Color = RGBColor(20, 130, 40);
+            if (repeated) {
+                canvas.LineSegmentsRepeated(c.head, c.unit, c.step, c.count, c.tail);
+            } else {
+                TSegs all = c.head;
+                auto moved = [](int x, long long shift) {
+                    return static_cast<int>(std::clamp<long long>(x + shift, INT_MIN, INT_MAX));
+                };
+                for (int k = 0; k < c.count; ++k)
+                    for (const auto& [a, b] : c.unit)
+                        all.push_back(
+                            {TPoint(moved(a.x, 1LL * c.step * k), a.y), TPoint(moved(b.x, 1LL * c.step * k), b.y)});
+                all.insert(all.end(), c.tail.begin(), c.tail.end());
+                canvas.LineSegments(all);
+            }
+            (repeated ? gotPen : wantPen) = canvas.PenPos();
+        }
+        EXPECT_TRUE(got == want) << c.name;
+        EXPECT_EQ(gotPen.x, wantPen.x) << c.name;
+        EXPECT_EQ(gotPen.y, wantPen.y) << c.name;
     }
 }
 
