@@ -247,9 +247,11 @@ private:
     // For a row outside the painted rows v1..v2 (index i): the lines of the
     // work that end in those rows, whole, and the vertical part of those that
     // pass them on the way to a row on the other side; the rest lies outside.
-    void DrawLinksReachingRows(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
-                               const TGanttEdgeRow& row, int i, int v1, int v2, const TPertDrawMode& geometry,
-                               const TPertDrawMode& mode) const;
+    // The row's segments come in order; the targets are read from the link
+    // table, so no successor is looked up again.
+    void DrawLinksReachingRows(double left, double y, double contentHeight, const Tpertgra& plan,
+                               const TPrjCalendar& calendar, const TGanttEdgeRow& row, int i, int v1, int v2,
+                               const TPertDrawMode& geometry, const TPertDrawMode& mode) const;
     // The index of the row that shows a successor work: its own, or for a
     // segment its first segment's; -1 when no row shows it.
     int TargetRowIndex(const Tedge* work) const;
@@ -264,6 +266,17 @@ private:
     // Per row: the lowest and highest index of a row one of its relation lines
     // ends in (high < low: none); empty until a painting with lines needs it.
     std::vector<int> linkReachLow_, linkReachHigh_;
+    // The relation lines of every row in drawing order, by position: the
+    // segment of the row that starts the line, the target row and the
+    // segment there. Positions, not pointers, so that a table a little
+    // behind the plan can only draw a wrong line, never read a freed work.
+    struct TRowLink {
+        int fromSegment = 0;
+        int targetRow = -1;
+        int targetSegment = 0;
+    };
+    std::vector<std::size_t> rowLinkStart_; // row i's lines: [start[i], start[i + 1])
+    std::vector<TRowLink> rowLinks_;
     void BuildLinkReach();
     // A relation line of row i ends in rows v1..v2 or passes them.
     bool LinksReachInto(int i, int v1, int v2);

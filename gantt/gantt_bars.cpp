@@ -10,11 +10,16 @@
 #include "platform/canvas.h"
 #include "styles/pert_settings.h"
 
+#include <optional>
+
 double Tedge::GetBarHeight(const TPertgraSet& settings) const { return GetBarStyle(settings, 0).Height; }
 
-void Tedge::GetBarXRange(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, double& x1, double& x2) const
+void Tedge::GetBarXRange(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, double& x1, double& x2,
+                         const TPrjCalendar* planCalendar) const
 {
-    const TPrjCalendar calendar = plan.GetCalendar();
+    std::optional<TPrjCalendar> own;
+    if (!planCalendar) own.emplace(plan.GetCalendar());
+    const TPrjCalendar& calendar = planCalendar ? *planCalendar : *own;
     double t1 = 0.0, t2 = 0.0;
     const Tpertgra* childPlan = row.GetParentWork() ? row.GetParentWork()->GetSubNetwork() : nullptr;
     if (childPlan) {
@@ -59,13 +64,14 @@ double Tedge::GetBarTop(const TGanttSet& settings, const TGanttEdgeRow& row, int
 }
 
 void Tedge::GetBarRect(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, int k,
-                       const TPertDrawMode& drawMode, TPosition2D& topLeft, TPosition2D& bottomRight) const
+                       const TPertDrawMode& drawMode, TPosition2D& topLeft, TPosition2D& bottomRight,
+                       const TPrjCalendar* planCalendar) const
 {
     // The Gantt chart's own settings, read in place: the geometry runs for
     // every bar, line end and hit test.
     const TGanttSet& settings = plan.GetGantt()->ganttSet;
     double x1 = 0.0, x2 = 0.0;
-    GetBarXRange(plan, row, chartLeft, x1, x2);
+    GetBarXRange(plan, row, chartLeft, x1, x2, planCalendar);
     const double top = GetBarTop(settings, row, k, drawMode);
     topLeft = TPosition2D(x1, top);
     bottomRight = TPosition2D(x2, top + GetBarStyle(settings, 0).Height);

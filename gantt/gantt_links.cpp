@@ -69,27 +69,49 @@ void Tgantt::DrawWorkLinksMeasured(double left, double y, double contentHeight, 
     }
 }
 
-void Tgantt::DrawLinksReachingRows(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
-                                   const TGanttEdgeRow& row, int i, int v1, int v2, const TPertDrawMode& geometry,
-                                   const TPertDrawMode& mode) const
+void Tgantt::DrawLinksReachingRows(double left, double y, double contentHeight, const Tpertgra& plan,
+                                   const TPrjCalendar& calendar, const TGanttEdgeRow& row, int i, int v1, int v2,
+                                   const TPertDrawMode& geometry, const TPertDrawMode& mode) const
 {
-    if (!mode.Canvas || !work) return;
-    double x1 = 0.0, x2 = 0.0;
-    work->GetBarXRange(plan, row, left, x1, x2);
-    const TPosition2D p(std::trunc(x2), std::trunc(y));
+    if (!mode.Canvas || rowLinkStart_.size() != static_cast<std::size_t>(rows.GetCount()) + 1) return;
     const double chartTop = GetChartTop();
     // Most lines from rows far away neither end in the painted rows nor pass
     // them: they are passed over before their targets are measured.
     auto ends = [&](int j) { return v1 <= j && j <= v2; };
     auto passes = [&](int j) { return (i < v1 && j > v2) || (i > v2 && j < v1); };
-    auto reaches = [&](const Tedge* w) {
-        const int j = TargetRowIndex(w);
-        return ends(j) || passes(j);
-    };
-    for (const TLinkTarget& t : GetLinkTargets(plan, work, row, left, geometry, reaches)) {
-        if (!(chartTop < t.point.y && t.point.y < chartTop + contentHeight)) continue;
-        SetRelationPen(plan, *work, *t.work, mode);
-        DrawLinkLineParts(p, t.point, ends(TargetRowIndex(t.work)), mode);
+    const Tedge* work = row.GetWork();
+    int from = 0;
+    TPosition2D p;
+    double sourceTop = 0.0;
+    bool placed = false;
+    const std::size_t k = static_cast<std::size_t>(i);
+    for (std::size_t e = rowLinkStart_[k]; e < rowLinkStart_[k + 1]; ++e) {
+        const TRowLink& link = rowLinks_[e];
+        if (!ends(link.targetRow) && !passes(link.targetRow)) continue;
+        while (work && from < link.fromSegment) {
+            work = work->GetNextSegment();
+            ++from;
+            placed = false;
+        }
+        if (!work) return;
+        const TGanttEdgeRow* target = rows.GetItem(link.targetRow);
+        if (!target) continue;
+        const Tedge* w = target->GetWork();
+        for (int n = 0; w && n < link.targetSegment; ++n) w = w->GetNextSegment();
+        if (!w) continue;
+        if (!placed) {
+            double x1 = 0.0, x2 = 0.0;
+            work->GetBarXRange(plan, row, left, x1, x2, &calendar);
+            p = TPosition2D(std::trunc(x2), std::trunc(y));
+            sourceTop = work->GetBarTop(ganttSet, row, 0, geometry);
+            placed = true;
+        }
+        TPosition2D a, b;
+        w->GetBarRect(plan, *target, left, target->GetSegmentSign(w), geometry, a, b, &calendar);
+        const TPosition2D t(std::trunc(a.x), std::trunc(sourceTop > a.y ? b.y : a.y));
+        if (!(chartTop < t.y && t.y < chartTop + contentHeight)) continue;
+        SetRelationPen(plan, *work, *w, mode);
+        DrawLinkLineParts(p, t, ends(link.targetRow), mode);
     }
 }
 

@@ -11,6 +11,8 @@
 // are still drawn.
 #include "gantt/gantt.h"
 
+#include "calendar/project_calendar.h"
+
 #include "calendar/chart_frame.h"
 #include "core/draw_mode.h"
 #include "model/edge.h"
@@ -113,23 +115,23 @@ void Tgantt::DrawRows(int first, int last, double contentHeight, double endX, Tp
     // Rows outside the visible ones paint only the relation lines that end in
     // the visible rows or pass them; a row's lines come before the rows below
     // it, as in the full loop.
+    const TPrjCalendar calendar = plan.GetCalendar();
     auto linksOnly = [&](int i) {
         if (!links || v1 > v2 || !LinksReachInto(i, v1, v2)) return;
         const TGanttEdgeRow& row = *rows.GetItem(i);
         TPosition2D a, b;
-        row.GetWork()->GetBarRect(plan, row, left, row.GetWork()->GetNextSegment() ? -1 : 0, geometry, a, b);
+        row.GetWork()->GetBarRect(plan, row, left, row.GetWork()->GetNextSegment() ? -1 : 0, geometry, a, b, &calendar);
         double y = 0.0;
         if (row.GetWork()->GetNextSegment()) {
             const Tedge* s = row.GetWork();
             while (s->GetNextSegment()) s = s->GetNextSegment();
             TPosition2D sa, sb;
-            s->GetBarRect(plan, row, left, row.GetSegmentSign(s), geometry, sa, sb);
+            s->GetBarRect(plan, row, left, row.GetSegmentSign(s), geometry, sa, sb, &calendar);
             y = (a.y + sb.y) / 2;
         } else {
             y = (a.y + b.y) / 2;
         }
-        for (const Tedge* s = row.GetWork(); s; s = s->GetNextSegment())
-            DrawLinksReachingRows(left, y, contentHeight, plan, s, row, i, v1, v2, geometry, mode);
+        DrawLinksReachingRows(left, y, contentHeight, plan, calendar, row, i, v1, v2, geometry, mode);
     };
     const bool anyVisible = v1 <= v2;
     if (anyVisible)
@@ -182,6 +184,8 @@ void Tgantt::IndexForPainting()
     IndexBodyCells();
     linkReachLow_.clear();
     linkReachHigh_.clear();
+    rowLinkStart_.clear();
+    rowLinks_.clear();
 }
 
 void Tgantt::BuildLinkReach()
@@ -189,12 +193,17 @@ void Tgantt::BuildLinkReach()
     const int n = rows.GetCount();
     linkReachLow_.assign(static_cast<std::size_t>(n), n);
     linkReachHigh_.assign(static_cast<std::size_t>(n), -1);
+    rowLinkStart_.assign(static_cast<std::size_t>(n) + 1, 0);
+    rowLinks_.clear();
     std::vector<Tedge*> successors;
     for (int i = 0; i < n; ++i) {
         int& low = linkReachLow_[static_cast<std::size_t>(i)];
         int& high = linkReachHigh_[static_cast<std::size_t>(i)];
-        // The successors the link targets take, without measuring anything.
-        for (const Tedge* s = rows.GetItem(i)->GetWork(); s; s = s->GetNextSegment()) {
+        rowLinkStart_[static_cast<std::size_t>(i)] = rowLinks_.size();
+        // The successors the link targets take, without measuring anything,
+        // in the order the lines are drawn.
+        int from = 0;
+        for (const Tedge* s = rows.GetItem(i)->GetWork(); s; s = s->GetNextSegment(), ++from) {
             if (!s->GetEndNode()) continue;
             successors.clear();
             s->GetEndNode()->CollectSuccessorWorks(successors);
@@ -204,9 +213,13 @@ void Tgantt::BuildLinkReach()
                 if (j < 0) continue;
                 low = std::min(low, j);
                 high = std::max(high, j);
+                int segment = 0;
+                for (const Tedge* t = rows.GetItem(j)->GetWork(); t && t != w; t = t->GetNextSegment()) ++segment;
+                rowLinks_.push_back({from, j, segment});
             }
         }
     }
+    rowLinkStart_[static_cast<std::size_t>(n)] = rowLinks_.size();
 }
 
 bool Tgantt::LinksReachInto(int i, int v1, int v2)

@@ -354,13 +354,16 @@ public:
     // of the level-0 bar style.
     double GetBarHeight(const TPertgraSet& settings) const;
     // The x of the bar's start and end in the row: through the plan's calendar,
-    // or for a child row through its parent's child-plan calendar.
-    void GetBarXRange(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, double& x1, double& x2) const;
+    // or for a child row through its parent's child-plan calendar. A painting
+    // that places many bars hands in the plan's calendar, made once.
+    void GetBarXRange(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, double& x1, double& x2,
+                      const TPrjCalendar* planCalendar = nullptr) const;
     // The bar's top: centred on the row's middle with one text line above and
     // below, moved a quarter bar height by the segment sign k.
     double GetBarTop(const TPertgraSet& settings, const TGanttEdgeRow& row, int k, const TPertDrawMode& drawMode) const;
     void GetBarRect(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, int k,
-                    const TPertDrawMode& drawMode, TPosition2D& topLeft, TPosition2D& bottomRight) const;
+                    const TPertDrawMode& drawMode, TPosition2D& topLeft, TPosition2D& bottomRight,
+                    const TPrjCalendar* planCalendar = nullptr) const;
     // ---- incoming lists of the end nodes ----
 private:
     friend class Tvertex;
