@@ -1,6 +1,7 @@
-// The Gantt chart's row moves: dragging rows to another place of the outline
-// and placing one work in its plan's work order. The works are reordered and
-// carried between child plans by the edit command's routines.
+// The Gantt chart's row moves: dragging rows to another place of the outline,
+// placing one work in its plan's work order, and the adds and inserts that end
+// in such a move. The works are reordered and carried between child plans by
+// the edit command's routines.
 #include "commands/edit_cmd.h"
 #include "gantt/gantt.h"
 #include "model/edge.h"
@@ -62,4 +63,35 @@ bool Tgantt::MoveWorkNextTo(Tpertgra* plan, Tedge* work, Tedge* target)
     works.push_back(work);
     for (std::size_t i = 0; i < works.size(); ++i) works[i]->SetWorkNumber(static_cast<std::int32_t>(i + 1));
     return true;
+}
+
+std::int32_t Tpertgra::InsertPlanAtGanttRow(const TPosition2D& point, const Tpertgra* source, Tpertgra* shown)
+{
+    if (GetViewKind() != 0 || !shown) return 0;
+    Tgantt* gantt = shown->GetGantt();
+    Tedge* under = shown->WorkAtPoint(point);
+    int target = gantt->RowAtPoint(*shown, point);
+    if (InsertPlanAtPoint(point, source) != 1) return 0;
+    shown->RebuildGanttRows();
+    const std::vector<int> inserted = gantt->GetRowIndices(selection);
+    if (target != -1 && target != -3) target = gantt->IndexOfWork(under);
+    else if (target == -3 && gantt->rows.GetCount() > 0) target = gantt->rows.GetCount() - 1;
+    std::vector<Tedge*> moved;
+    if (!gantt->MoveRowsTo(shown, inserted, target, moved)) {
+        std::vector<Tedge*> works;
+        GetWorks(works);
+        for (std::size_t i = 0; i < works.size(); ++i) works[i]->SetWorkNumber(static_cast<std::int32_t>(i + 1));
+    }
+    return 1;
+}
+
+Tedge* Tpertgra::AddWorkAtGanttRow(const TPosition2D& point, Tworkdata* data)
+{
+    Tedge* work = AddStandaloneWork(point, data);
+    if (!work) return nullptr;
+    Tgantt* gantt = GetGantt();
+    const int row = gantt->RowAtPoint(*this, point);
+    if (row == -1 || row == -2) gantt->MoveWorkToFront(this, work);
+    else gantt->MoveWorkNextTo(this, work, gantt->GetWorkAt(*this, point));
+    return work;
 }

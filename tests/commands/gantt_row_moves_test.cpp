@@ -1,12 +1,16 @@
 // Moving Gantt rows to another place of the outline, and placing one work in
 // its plan's work order.
+#include "commands/command_dialogs.h"
+#include "commands/command_factory.h"
 #include "commands/edit_cmd.h"
+#include "dialogs/work/worktable_ctr.h"
 #include "tests/gantt/gantt_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +25,8 @@ std::string Outline(Tpertgra& plan)
     for (int i = 0; i < rows.GetCount(); ++i) {
         const TGanttEdgeRow* row = rows.GetItem(i);
         if (!text.empty()) text += ",";
-        text += std::string(2 * static_cast<std::size_t>(row->GetLevel()), ' ') + row->GetWork()->GetWorkdata()->name;
+        for (int level = 0; level < row->GetLevel(); ++level) text += "  ";
+        text += row->GetWork()->GetWorkdata()->name;
     }
     return text;
 }
@@ -153,5 +158,95 @@ TEST(GanttRowMoves, OneWorkInTheWorkOrder)
         EXPECT_EQ(Names(order), c.order) << c.what;
         EXPECT_EQ(Numbers(order), c.result ? std::vector<int>({1, 2, 3, 4}) : std::vector<int>({20, 30, 40, 50}))
             << c.what;
+    }
+}
+
+namespace {
+
+// A point in the table of the fixture's chart: in row `row`, or (negative)
+// in the band above the rows (-1), above that band (-2), below the rows (-3).
+TPosition2D RowPoint(const gantttest::GanttPlan& g, int row)
+{
+    const Tgantt& gantt = g.Gantt();
+    const double top = gantt.GetChartTop(), h = gantt.rowHeight;
+    const double x = gantt.originX + 5;
+    switch (row) {
+    case -1: return {x, top - 5};
+    case -2: return {x, top - 60};
+    case -3: return {x, top + (g.Rows().GetCount() + 3) * h};
+    default: return {x, top + (row + 0.5) * h};
+    }
+}
+
+} // namespace
+
+TEST(GanttRowMoves, TheWorkDialogAddsAtTheRowUnderThePoint)
+{
+    testsupport::EnsureQtApp();
+    const struct {
+        const char* what;
+        int row;
+        const char* outline;
+    } cases[] = {
+        {"on a row: after its work", 1, "A,B,New,C,  C1,  C2,D"},
+        {"the band above the rows: first", -1, "New,A,B,C,  C1,  C2,D"},
+        {"above that band: first", -2, "New,A,B,C,  C1,  C2,D"},
+        {"below the rows: last", -3, "A,B,C,  C1,  C2,D,New"},
+    };
+    for (const auto& c : cases) {
+        gantttest::GanttPlan g;
+        g.plan->Refresh(TPertDrawMode());
+        TScriptedCommandDialogs dialogs;
+        dialogs.WorkDialog = [](TWorktablefmCtr& ctr) {
+            ctr.SetUpForm();
+            ctr.Fields.Name = u"New";
+            return ctr.Ok().Closed;
+        };
+        std::unique_ptr<CPertCommand> add = TSetpertCommand::CreateAddCommand(g.plan.get());
+        const TPosition2D at = RowPoint(g, c.row);
+        add->SetCurPoint(at.x, at.y);
+        EXPECT_EQ(add->DblClick(g.plan.get(), TPertDrawMode()), 1) << c.what;
+        EXPECT_EQ(dialogs.WorkDialogCount, 1) << c.what;
+        EXPECT_EQ(Outline(*g.plan), c.outline) << c.what;
+        EXPECT_EQ(Numbers(g.plan->GetWorksInOrder()), std::vector<int>({1, 2, 3, 4, 5})) << c.what;
+    }
+}
+
+TEST(GanttRowMoves, APlanInsertedAtARowLandsThere)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra source;
+    source.SetProjectStartSeconds(gantttest::kStart);
+    filetest::Net net(source, 3);
+    net.Work(0, 1, 2, "X")->SetWorkNumber(1);
+    net.Work(1, 2, 3, "Y")->SetWorkNumber(2);
+    source.RenumberAndRecalculate();
+    std::unique_ptr<Tpertgra> before(source.Clone());
+    const struct {
+        const char* what;
+        int view, row;
+        bool empty;
+        int result;
+        const char* outline;
+    } cases[] = {
+        {"on a row: after its work", 0, 0, false, 1, "A,X,Y,B,C,  C1,  C2,D"},
+        {"the band above the rows: first", 0, -1, false, 1, "X,Y,A,B,C,  C1,  C2,D"},
+        {"into an expanded child plan's row", 0, 3, false, 1, "A,B,C,  C1,  X,  Y,  C2,D"},
+        {"outside the Gantt chart", 1, 0, false, 0, "A,B,C,  C1,  C2,D"},
+        {"an empty source", 0, 0, true, 0, "A,B,C,  C1,  C2,D"},
+    };
+    for (const auto& c : cases) {
+        gantttest::GanttPlan g;
+        g.plan->Refresh(TPertDrawMode());
+        const TPosition2D at = RowPoint(g, c.row);
+        Tpertgra* target = g.plan->PlanAtPoint(at);
+        g.plan->SetViewKind(c.view);
+        Tpertgra empty;
+        EXPECT_EQ(target->InsertPlanAtGanttRow(at, c.empty ? &empty : &source, g.plan.get()), c.result) << c.what;
+        g.plan->SetViewKind(0);
+        target->RenumberAndRecalculate();
+        g.plan->RenumberAndRecalculate();
+        EXPECT_EQ(Outline(*g.plan), c.outline) << c.what;
+        EXPECT_TRUE(source.IsEqual(before.get())) << c.what;
     }
 }
