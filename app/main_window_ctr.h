@@ -181,6 +181,12 @@ public:
     // "排序" on the active plan; the window refreshes afterwards whatever the
     // dialog's result, since a grouping step inside may have changed the plan.
     void SortWorks(TMainWindowSide& main);
+    // "上移", "下移", "升级" and "降级": the Gantt outline moves of the active
+    // plan's selected rows; after a change the window recomputes and redraws.
+    void MoveRowsUp(TMainWindowSide& main);
+    void MoveRowsDown(TMainWindowSide& main);
+    void UpLevel(TMainWindowSide& main);
+    void DownLevel(TMainWindowSide& main);
 
     // ---- zoom, rulers, rows ----
     void ZoomOutButton(TMainWindowSide& main);

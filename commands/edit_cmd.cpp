@@ -74,9 +74,9 @@ Tpertgra* HoldingPlan(Tpertgra* plan, const TGanttEdgeRow& row)
     return row.GetParentWork() ? row.GetParentWork()->GetSubNetwork() : plan;
 }
 
-// The rows below the row in the outline show works that go with the row's
-// work when it is copied elsewhere; they must not be read once it is deleted.
-void ForgetSubtreeRows(TListGanttEdgeRow& rows, const TGanttEdgeRow* row)
+} // namespace
+
+void TEditCmd::ForgetSubtreeRows(TListGanttEdgeRow& rows, const TGanttEdgeRow* row)
 {
     const int at = rows.IndexOfRow(row);
     if (at < 0) return;
@@ -89,8 +89,6 @@ void ForgetSubtreeRows(TListGanttEdgeRow& rows, const TGanttEdgeRow* row)
         r->SetParentWork(nullptr);
     }
 }
-
-} // namespace
 
 TGanttEdgeRow* TEditCmd::MoveRowToRow(Tpertgra* plan, std::vector<Tedge*>& siblings, std::int32_t where,
                                       TGanttEdgeRow* row, TGanttEdgeRow* target)

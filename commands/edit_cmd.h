@@ -43,6 +43,11 @@ public:
                                       const std::vector<TGanttEdgeRow*>& moving, TGanttEdgeRow* target,
                                       std::vector<Tedge*>& moved);
 
+    // Clears the rows below the row in the outline (deeper, up to the next row
+    // at its level or above): they show works that go with the row's work
+    // when it is copied elsewhere and deleted, and must not be read after.
+    static void ForgetSubtreeRows(TListGanttEdgeRow& rows, const TGanttEdgeRow* row);
+
     // The outline repair after works left or joined child plans. Each parent
     // row (null: the top level) gets its plan renumbered and recomputed.
     static void RecalculateParentPlans(Tpertgra* plan, const std::vector<TGanttEdgeRow*>& parents);
