@@ -28,7 +28,8 @@ std::int32_t CMoveGanttEdge::MouseDown(Tpertgra* plan, std::int32_t, const TPosi
         sourceRow_ = plan->GetGantt()->RowAtPoint(*plan, point);
         curPoint = point;
         targetRow_ = sourceRow_;
-        seenPaintCount_ = PaintCounter;
+        // The first move of the drag draws the source row's marker.
+        seenPaintCount_ = -1;
     }
     if (pressCount == 2) {
         pressCount = 0;

@@ -263,3 +263,34 @@ TEST(GanttOutline, RaisingAskAboutTheLinksOfTheLaterSiblingsItTakesAlong)
         EXPECT_EQ(Outline(*p.plan), answer == IDYES ? "A,B,C,X,  C1,  C2,D" : "A,B,C,  X,  C1,  C2,D");
     }
 }
+
+TEST(GanttOutline, TheRowDragMarksItsSourceOnceAndItsTargetOnlyWhenItChanges)
+{
+    testsupport::EnsureQtApp();
+    OutlinePlan p;
+    Outline(*p.plan);
+    p.Gantt().SelectRows({0}, nullptr);
+    const double x = p.Gantt().originX + 5.0, top = p.Gantt().GetChartTop(), h = p.Gantt().rowHeight;
+    auto inRow = [&](int row) { return TPosition2D(x, top + (row + 0.5) * h); };
+    CMoveGanttEdge drag;
+    TRecordingCanvas canvas;
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    drag.MouseDown(p.plan.get(), kMouseLeft, inRow(0), mode);
+    drag.MouseMove(p.plan.get(), kMouseLeft, inRow(0), mode);
+    const std::size_t sourceMarker = canvas.Calls.size();
+    EXPECT_GT(sourceMarker, 0u) << "the source row's marker";
+    drag.MouseMove(p.plan.get(), kMouseLeft, inRow(0) + TPosition2D(3, 1), mode);
+    EXPECT_EQ(canvas.Calls.size(), sourceMarker) << "the same row draws nothing more";
+    drag.MouseMove(p.plan.get(), kMouseLeft, inRow(3), mode);
+    const std::size_t target = canvas.Calls.size();
+    EXPECT_GT(target, sourceMarker) << "the target row's marker";
+    drag.MouseMove(p.plan.get(), kMouseLeft, inRow(3), mode);
+    EXPECT_EQ(canvas.Calls.size(), target);
+    // After a repaint the feedback is drawn afresh, not erased.
+    ++PaintCounter;
+    drag.MouseMove(p.plan.get(), kMouseLeft, inRow(3), mode);
+    EXPECT_GT(canvas.Calls.size(), target);
+    EXPECT_EQ(drag.GetSourceRow(), 0);
+    EXPECT_EQ(drag.GetTargetRow(), 3);
+}
