@@ -54,6 +54,7 @@ TEST(EditFromMainWindow, SortRunsOnTheActivePlanAndRefreshes)
 // window recomputes and redraws only after one changed the plan.
 TEST(EditFromMainWindow, OutlineMovesRedrawOnlyAfterAChange)
 {
+    testsupport::EnsureQtApp();
     using Move = void (TPertMainfmCtr::*)(TMainWindowSide&);
     const struct {
         const char* what;
