@@ -1,6 +1,7 @@
 #include "app/main_window_ctr.h"
 
 #include "app/soft_name.h"
+#include "commands/gantt_outline.h"
 #include "core/messages.h"
 #include "file/plan_file.h"
 #include "gantt/gantt.h"
@@ -401,6 +402,32 @@ void TPertMainfmCtr::ExportGanttTable(TMainWindowSide& main)
     if (!HasPlan(window)) return;
     Tpertgra* plan = window->GetPlan();
     if (plan->PrepareOutput()) plan->GetGantt()->ExportToExcel();
+}
+
+void TPertMainfmCtr::MoveRowsUp(TMainWindowSide& main)
+{
+    TDocumentSide* window = main.GetActiveDocument();
+    if (HasPlan(window) && MoveSelectedRowsUp(window->GetPlan())) window->RecomputeAndRedraw();
+}
+
+void TPertMainfmCtr::MoveRowsDown(TMainWindowSide& main)
+{
+    TDocumentSide* window = main.GetActiveDocument();
+    if (HasPlan(window) && MoveSelectedRowsDown(window->GetPlan())) window->RecomputeAndRedraw();
+}
+
+void TPertMainfmCtr::UpLevel(TMainWindowSide& main)
+{
+    TDocumentSide* window = main.GetActiveDocument();
+    if (HasPlan(window) && UpLevelSelectedRows(window->GetPlan())) window->RecomputeAndRedraw();
+}
+
+void TPertMainfmCtr::DownLevel(TMainWindowSide& main)
+{
+    TDocumentSide* window = main.GetActiveDocument();
+    if (!HasPlan(window)) return;
+    TPertHeader header(window->GetPlan());
+    if (DownLevelSelectedRows(&header)) window->RecomputeAndRedraw();
 }
 
 // ---- zoom, rulers, rows ----

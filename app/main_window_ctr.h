@@ -186,6 +186,12 @@ public:
     void SortWorks(TMainWindowSide& main);
     // "资源计划": the resource usage dialog on the active plan, which it never changes.
     void ShowResourcePlan(TMainWindowSide& main);
+    // "上移", "下移", "升级" and "降级": the Gantt outline moves of the active
+    // plan's selected rows; after a change the window recomputes and redraws.
+    void MoveRowsUp(TMainWindowSide& main);
+    void MoveRowsDown(TMainWindowSide& main);
+    void UpLevel(TMainWindowSide& main);
+    void DownLevel(TMainWindowSide& main);
 
     // ---- zoom, rulers, rows ----
     void ZoomOutButton(TMainWindowSide& main);

@@ -480,12 +480,13 @@ void Tpertmainfm::BuildToolBars()
     connect(Cobpert, &QComboBox::activated, this,
             Guarded([this](int index) { controller_.SelectNetworkKind(*this, index); }));
 
-    // The Gantt panel: outline moves wait for their commands.
+    // The Gantt panel: the outline moves of the selected rows and the sort.
     static const TButtonEntry kGantt[] = {
-        {&M::btnMoveup, "btnMoveup", u"上移", nullptr, nullptr, nullptr, kLater},
-        {&M::btnMoveDown, "btnMoveDown", u"下移", nullptr, nullptr, nullptr, kLater},
-        {&M::btnUplevel, "btnUplevel", u"升级", nullptr, nullptr, nullptr, kLater},
-        {&M::btnDownlevel, "btnDownlevel", u"降级", nullptr, nullptr, nullptr, kLater},
+        {&M::btnMoveup, "btnMoveup", u"上移", nullptr, nullptr, [](M& m) { m.controller_.MoveRowsUp(m); }, kReady},
+        {&M::btnMoveDown, "btnMoveDown", u"下移", nullptr, nullptr, [](M& m) { m.controller_.MoveRowsDown(m); },
+         kReady},
+        {&M::btnUplevel, "btnUplevel", u"升级", nullptr, nullptr, [](M& m) { m.controller_.UpLevel(m); }, kReady},
+        {&M::btnDownlevel, "btnDownlevel", u"降级", nullptr, nullptr, [](M& m) { m.controller_.DownLevel(m); }, kReady},
         {&M::paixubut, "paixubut", u"排序", nullptr, nullptr, [](M& m) { m.controller_.SortWorks(m); }, kReady},
     };
     pnlGantt = NewPanel(coolbrViews_, "pnlGantt");

@@ -7,8 +7,16 @@
 // end dropped on a node, a work moved to another row, a delete, a cut, a work
 // added before, after or parallel to a work or at a node) from
 // the release to the repainted window image (BM_EditToScreen): each iteration
-// edits a fresh copy of the plan, made outside the timing.
+// edits a fresh copy of the plan, made outside the timing. In the Gantt chart
+// the same for rows dragged to another place and a selected row lowered one
+// outline level (BM_GanttEditToScreen).
+#include "gantt_plan_generator.h"
 #include "plan_generator.h"
+
+#include "commands/gantt_outline.h"
+#include "file/plan_file.h"
+#include "gantt/gantt.h"
+#include "platform/messagebox.h"
 
 #include "core/draw_mode.h"
 #include "model/edge.h"
@@ -386,6 +394,120 @@ BENCHMARK_CAPTURE(BM_EditToScreen, parallel, AddEdit('p'))
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EditToScreen, insert, AddEdit('i'))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A Gantt edit on the row in the middle of the chart: answers where it
+// happened; false when it changed nothing.
+using TGanttEdit = std::function<bool(Tpertgra&, int, TPosition2D&)>;
+
+TPosition2D RowPoint(const Tgantt& gantt, int row)
+{
+    return {gantt.originX + 5.0, gantt.GetChartTop() + (row + 0.5) * gantt.rowHeight};
+}
+
+// The row (with the one below it) dropped 40 rows further down, as the row
+// drag does: the move, the refresh, the moved rows selected again.
+TGanttEdit RowDragEdit()
+{
+    return [](Tpertgra& plan, int row, TPosition2D& at) {
+        Tgantt* gantt = plan.GetGantt();
+        std::vector<Tedge*> moved;
+        if (!gantt->MoveRowsTo(&plan, {row, row + 1}, row + 40, moved)) return false;
+        plan.Refresh(TPertDrawMode());
+        gantt = plan.GetGantt();
+        std::vector<int> rows;
+        for (const Tedge* w : moved) rows.push_back(gantt->IndexOfWork(w));
+        gantt->SelectRows(rows, nullptr);
+        at = RowPoint(*gantt, row + 40);
+        return true;
+    };
+}
+
+// The selected row lowered into the row above (the question about links
+// answered yes), then what the window does after an outline move: renumber,
+// recalculate and refresh.
+TGanttEdit LowerEdit()
+{
+    return [](Tpertgra& plan, int row, TPosition2D& at) {
+        plan.GetGantt()->SelectRows({row}, nullptr);
+        TScriptedMessageBoxes boxes;
+        boxes.Answer(IDYES);
+        TPertHeader header(&plan);
+        if (!DownLevelSelectedRows(&header)) return false;
+        plan.RenumberAndRecalculate();
+        plan.RecalculateAndRefresh(TPertDrawMode());
+        at = RowPoint(*plan.GetGantt(), row);
+        return true;
+    };
+}
+
+std::unique_ptr<Tpertgra> GanttPlan(int works)
+{
+    auto plan = GenerateGanttPlan(works);
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
+
+// A top-level row in the middle whose next row is top-level too and 40 rows on.
+int MiddleRow(const Tpertgra& plan)
+{
+    const TListGanttEdgeRow& rows = plan.GetGantt()->rows;
+    for (int i = rows.GetCount() / 2; i + 41 < rows.GetCount(); ++i) {
+        bool plain = true;
+        for (int k : {i, i + 1, i + 40, i + 41})
+            plain = plain && rows.GetItem(k)->GetLevel() == 0 && !rows.GetItem(k)->GetWork()->GetSubNetwork();
+        if (plain) return i;
+    }
+    return -1;
+}
+
+void BM_GanttEditToScreen(benchmark::State& state, const TGanttEdit& edit)
+{
+    bench::EnsureGuiApp();
+    const auto pristine = GanttPlan(static_cast<int>(state.range(0)));
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    const int row = MiddleRow(*pristine);
+    {
+        std::unique_ptr<Tpertgra> check(pristine->Clone());
+        check->Refresh(TPertDrawMode());
+        TPosition2D at;
+        if (row < 0 || !edit(*check, row, at)) {
+            state.SkipWithError("the edit does not apply to this plan");
+            return;
+        }
+        if (!MatchesWholePass(*check, at)) {
+            state.SkipWithError("the edit differs from the whole pass");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Tpertgra> plan(pristine->Clone());
+        plan->Refresh(TPertDrawMode());
+        state.ResumeTiming();
+        TPosition2D at;
+        edit(*plan, row, at);
+        bench::RepaintAround(*plan, image, at);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_GanttEditToScreen, rowdrag, RowDragEdit())
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GanttEditToScreen, lower, LowerEdit())
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(5)

@@ -1,6 +1,7 @@
 #include "commands/edit_cmd.h"
 
 #include "commands/add_work_cmd.h"
+#include "commands/delete_cmd.h"
 #include "core/number_format.h"
 #include "dialogs/work/worktable_ctr.h"
 #include "gantt/gantt.h"
@@ -74,6 +75,71 @@ Tpertgra* HoldingPlan(Tpertgra* plan, const TGanttEdgeRow& row)
 }
 
 } // namespace
+
+void TEditCmd::ForgetSubtreeRows(TListGanttEdgeRow& rows, const TGanttEdgeRow* row)
+{
+    const int at = rows.IndexOfRow(row);
+    if (at < 0) return;
+    const int level = row->GetLevel();
+    std::vector<TGanttEdgeRow*> below;
+    for (int k = at + 1; k < rows.GetCount() && rows.GetItem(k)->GetLevel() > level; ++k)
+        below.push_back(rows.GetItem(k));
+    for (TGanttEdgeRow* r : below) {
+        r->SetWork(nullptr);
+        r->SetParentWork(nullptr);
+    }
+}
+
+TGanttEdgeRow* TEditCmd::MoveRowToRow(Tpertgra* plan, std::vector<Tedge*>& siblings, std::int32_t where,
+                                      TGanttEdgeRow* row, TGanttEdgeRow* target)
+{
+    if (!plan || !row || !target || !row->GetWork() || row->GetWork() == target->GetWork()) return nullptr;
+    Tedge* work = row->GetWork();
+    Tedge* parent = target->GetParentWork();
+    if (row->GetParentWork() == parent) {
+        MoveWorkInList(siblings, work, target->GetWork(), where);
+        return row;
+    }
+    Tedge* copy = parent ? parent->AddChildWork(plan, work) : plan->CopyWorkAsNew(work);
+    if (!copy) return nullptr;
+    siblings.push_back(copy);
+    MoveWorkInList(siblings, copy, target->GetWork(), where);
+    TDeleteCmd::DeleteRow(plan, row);
+    row->SetWork(copy);
+    row->SetParentWork(parent);
+    row->SetLevel(target->GetLevel());
+    return row;
+}
+
+std::int32_t TEditCmd::MoveRowsToRow(Tpertgra* plan, TListGanttEdgeRow& rows, std::int32_t where,
+                                     const std::vector<TGanttEdgeRow*>& moving, TGanttEdgeRow* target,
+                                     std::vector<Tedge*>& moved)
+{
+    if (!plan || !target) return 0;
+    std::vector<Tedge*> siblings;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const TGanttEdgeRow* r = rows.GetItem(i);
+        if (r->GetWork() && r->GetParentWork() == target->GetParentWork()) siblings.push_back(r->GetWork());
+    }
+    std::vector<TGanttEdgeRow*> parents;
+    std::vector<TGanttEdgeRow*> involved = moving;
+    involved.push_back(target);
+    rows.GetParentRows(involved, parents);
+
+    const std::size_t before = moved.size();
+    for (TGanttEdgeRow* row : moving) {
+        if (row && row->GetParentWork() != target->GetParentWork()) ForgetSubtreeRows(rows, row);
+        TGanttEdgeRow* done = MoveRowToRow(plan, siblings, where, row, target);
+        if (!done) break;
+        target = done;
+        where = 0;
+        moved.push_back(done->GetWork());
+    }
+    if (moved.size() == before) return 0;
+    RecalculateParentPlans(plan, parents);
+    FitParentsToChildPlans(plan, rows, parents);
+    return 1;
+}
 
 void TEditCmd::RecalculateParentPlans(Tpertgra* plan, const std::vector<TGanttEdgeRow*>& parents)
 {

@@ -28,6 +28,26 @@ public:
     // target or either of them is not in the list (the list is left as it was).
     static bool MoveWorkInList(std::vector<Tedge*>& list, Tedge* work, Tedge* target, std::int32_t where);
 
+    // Moves the row's work next to the target row's work (where as above).
+    // Among siblings the list is reordered; into another plan of the outline
+    // the work is copied there (appended to the list) and deleted at its old
+    // place, and the row is patched to the copy, the target's parent and
+    // level. The row, or null when the row is its own target.
+    static TGanttEdgeRow* MoveRowToRow(Tpertgra* plan, std::vector<Tedge*>& siblings, std::int32_t where,
+                                       TGanttEdgeRow* row, TGanttEdgeRow* target);
+    // Moves the rows, in order, the first next to the target and each further
+    // one just after the one before, then renumbers and recalculates the plans
+    // involved and fits the parents to their child plans. The moved rows'
+    // works are appended to `moved`. 1 when a row moved, else 0.
+    static std::int32_t MoveRowsToRow(Tpertgra* plan, TListGanttEdgeRow& rows, std::int32_t where,
+                                      const std::vector<TGanttEdgeRow*>& moving, TGanttEdgeRow* target,
+                                      std::vector<Tedge*>& moved);
+
+    // Clears the rows below the row in the outline (deeper, up to the next row
+    // at its level or above): they show works that go with the row's work
+    // when it is copied elsewhere and deleted, and must not be read after.
+    static void ForgetSubtreeRows(TListGanttEdgeRow& rows, const TGanttEdgeRow* row);
+
     // The outline repair after works left or joined child plans. Each parent
     // row (null: the top level) gets its plan renumbered and recomputed.
     static void RecalculateParentPlans(Tpertgra* plan, const std::vector<TGanttEdgeRow*>& parents);

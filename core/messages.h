@@ -29,6 +29,9 @@ inline constexpr char16_t StartNotBefore[] = u"的开始时间不能小于";
 inline constexpr char16_t AuxiliaryNeedsOtherPath[] = u"辅助工作的前后节点间必须还有其它工作，该工作不能设为辅助工作！";
 inline constexpr char16_t AuxiliaryTurnedReal[] = u"辅助工作的前后节点间必须还有其它工作，自动转为实工作！";
 inline constexpr char16_t NotAMilestone[] = u"此工作不能作为里程碑！";
+// The Gantt outline's raise and lower.
+inline constexpr char16_t AskRaiseTopLevel[] = u"不能升级位于顶层的工作，是否继续?";
+inline constexpr char16_t AskCutLinks[] = u"选择的工作存在前后连接关系，继续将会断开，是否继续?";
 
 } // namespace msg
 

@@ -215,6 +215,21 @@ public:
     // The row next to which moved rows go: row 0 before it for -1, the first
     // child row of an expanded work, else the row itself (after it); null out of range.
     TGanttEdgeRow* GetDropTargetRow(int target, bool& before) const;
+
+    // ---- row moves (defined in commands/gantt_row_moves.cpp: they go through
+    // the edit command's reordering and copying of works) ----
+    // Moves the rows with their sub-trees next to the target row (a row index
+    // or -1, the band above the first row) and appends the moved rows' works
+    // to `moved`. False, with nothing changed, for a target below -1 or with
+    // no drop row, for no rows, and for a target that is one of the rows or
+    // lies in a sub-tree of one of them. The caller refreshes the plan.
+    bool MoveRowsTo(Tpertgra* plan, const std::vector<int>& indices, int target, std::vector<Tedge*>& moved);
+    // Makes the work the first of the plan's work order, numbering it 1..n.
+    void MoveWorkToFront(Tpertgra* plan, Tedge* work);
+    // Puts the work just after the target in the plan's work order, numbering
+    // it 1..n; without a target (or one outside the order) the work goes
+    // last. False when the work is its own target or not in the order.
+    bool MoveWorkNextTo(Tpertgra* plan, Tedge* work, Tedge* target);
     // The drawn rows (first to last) that reach into the chart band top..bottom
     // (chart units), found by bisection over the rows' tops; last < first when none.
     void GetRowsInBand(int first, int last, double top, double bottom, int& visibleFirst, int& visibleLast) const;

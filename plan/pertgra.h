@@ -334,6 +334,19 @@ public:
     // and end node, and the work is deleted; 1, or 0 for a null work.
     std::int32_t ReplaceWorkWithPlan(Tedge* work, const Tpertgra* source);
 
+    // ---- inserting and adding at a Gantt row ----
+    // Defined in commands/gantt_row_moves.cpp.
+    // In the Gantt chart (0 in any other view): the source is inserted at the
+    // point and the rows of the inserted works move to the row under the point
+    // of the shown plan's chart (the last row outside the chart); this plan's
+    // works are numbered in list order when they cannot. 1, or 0 for a source
+    // without nodes. The caller renumbers, recalculates and refreshes this
+    // plan and the shown one.
+    std::int32_t InsertPlanAtGanttRow(const TPosition2D& point, const Tpertgra* source, Tpertgra* shown);
+    // A standalone work placed in the work order next to the work of the row
+    // under the point (first above the rows, last beside them).
+    Tedge* AddWorkAtGanttRow(const TPosition2D& point, Tworkdata* data);
+
 private:
     // Moves the nodes of a copy (with their works) into this plan, leaving the
     // copy empty, and selects the moved works; the nodes in the copy's order.

@@ -449,9 +449,7 @@ bool TWorktablefmCtr::AddNewWork(Tpertgra* plan, Tworkdata& data)
     case TWorkPlacement::Standalone: return plan->AddStandaloneWork(rightEnd, &data) != nullptr;
     case TWorkPlacement::BeforeNode: return plan->AddWorkBeforeNode(rightNode, &data, rightEnd) != nullptr;
     case TWorkPlacement::AfterNode: return plan->AddWorkAfterNode(leftNode, &data, rightEnd.y) != nullptr;
-    // The placement beside a Gantt row comes with the plan's operation that
-    // puts a work in the work order there.
-    case TWorkPlacement::AtGanttRow:
+    case TWorkPlacement::AtGanttRow: return plan->AddWorkAtGanttRow(DragStart, &data) != nullptr;
     case TWorkPlacement::None: break;
     }
     return false;

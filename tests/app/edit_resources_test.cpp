@@ -1,9 +1,14 @@
+// The plan's own headers first: they say how a plan is deleted.
+#include "tests/gantt/gantt_fixture.h"
+
 #include "app/main_window_ctr.h"
 
 #include "platform/messagebox.h"
 #include "tests/app/main_window_fakes.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 // The resource editing form and the custom information dialog run on the
 // active plan; the window recalculates and redraws afterwards, and an error
@@ -56,4 +61,39 @@ TEST(EditFromMainWindow, ResourcePlanRunsOnTheActivePlanWithoutARefresh)
     ctr.ShowResourcePlan(main);
     EXPECT_EQ(main.resourcePlanDialogs, 1);
     EXPECT_EQ(main.Doc(0).recomputes, 0);
+}
+
+// The Gantt panel's outline moves run on the active plan's selected rows; the
+// window recomputes and redraws only after one changed the plan.
+TEST(EditFromMainWindow, OutlineMovesRedrawOnlyAfterAChange)
+{
+    testsupport::EnsureQtApp();
+    using Move = void (TPertMainfmCtr::*)(TMainWindowSide&);
+    const struct {
+        const char* what;
+        Move move;
+        std::vector<int> rows;
+        int answer;
+        int recomputes;
+    } cases[] = {
+        {"up", &TPertMainfmCtr::MoveRowsUp, {1}, 0, 1},
+        {"up the first row", &TPertMainfmCtr::MoveRowsUp, {0}, 0, 0},
+        {"down", &TPertMainfmCtr::MoveRowsDown, {0}, 0, 1},
+        {"raise a top-level row, answered no", &TPertMainfmCtr::UpLevel, {0}, IDNO, 0},
+        {"lower, links cut", &TPertMainfmCtr::DownLevel, {1}, IDYES, 1},
+        {"nothing selected", &TPertMainfmCtr::DownLevel, {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TPertMainfmCtr ctr;
+        FakeMainWindow main;
+        (ctr.*c.move)(main);
+        gantttest::GanttPlan g;
+        g.plan->Refresh(TPertDrawMode());
+        g.Gantt().SelectRows(c.rows, nullptr);
+        main.CreateDocumentWindow(std::move(g.plan));
+        TScriptedMessageBoxes boxes;
+        if (c.answer) boxes.Answer(c.answer);
+        (ctr.*c.move)(main);
+        EXPECT_EQ(main.Doc(0).recomputes, c.recomputes) << c.what;
+    }
 }

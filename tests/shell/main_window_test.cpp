@@ -157,7 +157,7 @@ TEST_F(MainWindow, EntriesOfLaterCommandsAreDisabled)
 {
     std::set<QString> disabled;
     for (const QString& name : main->DisabledEntries()) disabled.insert(name);
-    // The Gantt panel, "排序" in it, waits for a Gantt document.
+    // The Gantt panel (the outline moves and "排序") waits for a Gantt document.
     const std::set<QString> expected = {"时差", "替换", "上移", "下移", "升级", "降级", "排序"};
     EXPECT_EQ(disabled, expected);
     for (TPaletteTool tool :
@@ -236,6 +236,9 @@ TEST_F(MainWindow, SampleOpensAndThePaletteFollowsTheView)
     EXPECT_EQ(main->ganttswbtn->text(), QStringLiteral("网络图"));
     EXPECT_FALSE(main->pnlGantt->isHidden());
     EXPECT_TRUE(main->pnlPert->isHidden());
+    // With a Gantt document the outline moves and the sort are enabled.
+    for (QToolButton* b : {main->btnMoveup, main->btnMoveDown, main->btnUplevel, main->btnDownlevel, main->paixubut})
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
     EXPECT_TRUE(Shot(*main, "shell_gantt_palette.png"));
 
     main->ganttswbtn->click();
