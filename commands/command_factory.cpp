@@ -3,14 +3,9 @@
 #include "commands/add_work_cmd.h"
 #include "commands/delete_cmd.h"
 #include "commands/edit_cmd.h"
-#include "commands/gantt_outline.h"
-#include "commands/move_gantt_rows_cmd.h"
 #include "commands/select_cmd.h"
 #include "gantt/gantt.h"
 #include "plan/pertgra.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -48,26 +43,4 @@ std::unique_ptr<CPertCommand> TSetpertCommand::CreateEditCommand(const Tpertgra*
 std::unique_ptr<CPertCommand> TSetpertCommand::CreateDeleteCommand(const Tpertgra* plan)
 {
     return CreateForView<TDeleteCmd, TDelGanttCmd>(plan);
-}
-
-std::unique_ptr<CPertCommand> TSetpertCommand::ChooseExpandCommand(const Tpertgra* plan, const TPosition2D& point,
-                                                                   const TPertDrawMode& mode)
-{
-    // The expand box sits in the work-name column.
-    constexpr int kNameColumn = 3;
-    if (!plan || plan->GetViewKind() != 0) return nullptr;
-    if (!plan->GetGantt()->GetExpandBoxWorkAt(kNameColumn, *plan, point, mode)) return nullptr;
-    return std::make_unique<CExpansionEdge>();
-}
-
-std::unique_ptr<CPertCommand> TSetpertCommand::ChooseRowMoveCommand(const Tpertgra* plan, const TPosition2D& point)
-{
-    constexpr int kNumberColumn = 2;
-    if (!plan || plan->GetViewKind() != 0) return nullptr;
-    const Tgantt* gantt = plan->GetGantt();
-    const std::vector<int> selected = gantt->GetSelectedRowIndices();
-    if (selected.empty()) return nullptr;
-    const int row = gantt->HitCellRow(*plan, kNumberColumn, point);
-    if (row < 0 || std::find(selected.begin(), selected.end(), row) == selected.end()) return nullptr;
-    return std::make_unique<CMoveGanttEdge>();
 }

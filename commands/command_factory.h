@@ -11,15 +11,6 @@
 
 class TSetpertCommand {
 public:
-    // Hover commands of the Gantt chart, each new on a hit and null on a miss
-    // or outside the Gantt chart; the hover chooser keeps a command of the
-    // same kind it already holds. Over a parent row's expand box in the
-    // work-name column: the fold command (CExpansionEdge).
-    static std::unique_ptr<CPertCommand> ChooseExpandCommand(const Tpertgra* plan, const TPosition2D& point,
-                                                             const TPertDrawMode& mode);
-    // Over the work-number cell of a selected row: the row drag (CMoveGanttEdge).
-    static std::unique_ptr<CPertCommand> ChooseRowMoveCommand(const Tpertgra* plan, const TPosition2D& point);
-
     // The select tool of the view: rubber band, node row drags, Gantt rows.
     static std::unique_ptr<CPertCommand> CreateSelectCommand(const Tpertgra* plan);
     // The add tool: draws works with the mouse and adds them through the work dialog.
@@ -61,6 +52,13 @@ public:
                                               const TPertDrawMode& mode, const TPosition2D& point);
     static std::int32_t ChooseGanttHoverCommand(CPertCommand* tool, Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
                                                 const TPertDrawMode& mode, const TPosition2D& point);
+    // Over a parent row's expand box in the work-name column: the fold
+    // command (CExpansionEdge, 41).
+    static std::int32_t ChooseExpandCommand(const Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
+                                            const TPertDrawMode& mode, const TPosition2D& point);
+    // Over the work-number cell of a selected row: the row drag (CMoveGanttEdge, 19).
+    static std::int32_t ChooseRowMoveCommand(const Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
+                                             const TPosition2D& point);
     static std::int32_t ChooseBarCommand(CPertCommand* tool, Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
                                          const TPosition2D& point);
 };

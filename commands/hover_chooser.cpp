@@ -1,8 +1,13 @@
 #include "commands/bar_link_cmd.h"
 #include "commands/chart_furniture_drag.h"
 #include "commands/command_factory.h"
+#include "commands/gantt_outline.h"
+#include "commands/move_gantt_rows_cmd.h"
 #include "gantt/gantt.h"
 #include "plan/pertgra.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -58,12 +63,36 @@ std::int32_t TSetpertCommand::ChooseTimeDataCommand(Tpertgra* plan, std::unique_
 }
 
 std::int32_t TSetpertCommand::ChooseGanttHoverCommand(CPertCommand* tool, Tpertgra* plan,
-                                                      std::unique_ptr<CPertCommand>& slot, const TPertDrawMode&,
+                                                      std::unique_ptr<CPertCommand>& slot, const TPertDrawMode& mode,
                                                       const TPosition2D& point)
 {
-    // ChooseExpandCommand goes here: answer its result unless it is -1.
-    // ChooseRowMoveCommand goes here: answer its result unless it is -1.
-    return ChooseBarCommand(tool, plan, slot, point);
+    std::int32_t kind = ChooseExpandCommand(plan, slot, mode, point);
+    if (kind == -1) kind = ChooseRowMoveCommand(plan, slot, point);
+    if (kind == -1) kind = ChooseBarCommand(tool, plan, slot, point);
+    return kind;
+}
+
+std::int32_t TSetpertCommand::ChooseExpandCommand(const Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
+                                                  const TPertDrawMode& mode, const TPosition2D& point)
+{
+    // The expand box sits in the work-name column.
+    constexpr int kNameColumn = 3;
+    if (!plan || plan->GetViewKind() != 0) return -1;
+    if (!plan->GetGantt()->GetExpandBoxWorkAt(kNameColumn, *plan, point, mode)) return -1;
+    return Hold<CExpansionEdge, 41>(slot);
+}
+
+std::int32_t TSetpertCommand::ChooseRowMoveCommand(const Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,
+                                                   const TPosition2D& point)
+{
+    constexpr int kNumberColumn = 2;
+    if (!plan || plan->GetViewKind() != 0) return -1;
+    const Tgantt* gantt = plan->GetGantt();
+    const std::vector<int> selected = gantt->GetSelectedRowIndices();
+    if (selected.empty()) return -1;
+    const int row = gantt->HitCellRow(*plan, kNumberColumn, point);
+    if (row < 0 || std::find(selected.begin(), selected.end(), row) == selected.end()) return -1;
+    return Hold<CMoveGanttEdge, 19>(slot);
 }
 
 std::int32_t TSetpertCommand::ChooseBarCommand(CPertCommand* tool, Tpertgra* plan, std::unique_ptr<CPertCommand>& slot,

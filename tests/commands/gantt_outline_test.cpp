@@ -166,8 +166,11 @@ TEST(GanttOutline, TheExpandBoxFoldsAndUnfoldsItsParent)
         return TPosition2D(buttonLeft + prefix.ButtonSize / 2, prefix.Position.y + prefix.Height / 2);
     };
     const TPosition2D onC = boxOf(2);
-    EXPECT_EQ(TSetpertCommand::ChooseExpandCommand(p.plan.get(), boxOf(0), screen), nullptr) << "no children";
-    std::unique_ptr<CPertCommand> fold = TSetpertCommand::ChooseExpandCommand(p.plan.get(), onC, screen);
+    std::unique_ptr<CPertCommand> none;
+    EXPECT_EQ(TSetpertCommand::ChooseExpandCommand(p.plan.get(), none, screen, boxOf(0)), -1) << "no children";
+    EXPECT_EQ(none, nullptr);
+    std::unique_ptr<CPertCommand> fold;
+    ASSERT_EQ(TSetpertCommand::ChooseExpandCommand(p.plan.get(), fold, screen, onC), 41);
     ASSERT_NE(fold, nullptr);
     EXPECT_EQ(fold->GetKind(), 41);
     const std::string folded = "A,B,C,D";
@@ -181,7 +184,8 @@ TEST(GanttOutline, TheExpandBoxFoldsAndUnfoldsItsParent)
     EXPECT_EQ(fold->MouseDown(p.plan.get(), kMouseLeft, onC, screen), 0);
     EXPECT_EQ(Outline(*p.plan), kStartOutline);
     p.plan->SetViewKind(1);
-    EXPECT_EQ(TSetpertCommand::ChooseExpandCommand(p.plan.get(), onC, screen), nullptr) << "outside the Gantt chart";
+    EXPECT_EQ(TSetpertCommand::ChooseExpandCommand(p.plan.get(), none, screen, onC), -1) << "outside the Gantt chart";
+    EXPECT_EQ(none, nullptr);
 }
 
 TEST(GanttOutline, SelectedRowsDragByTheirNumberCell)
@@ -221,9 +225,12 @@ TEST(GanttOutline, SelectedRowsDragByTheirNumberCell)
         const TPosition2D drop = c.dropRow == -1   ? TPosition2D(press.x, top - 5)
                                  : c.dropRow == -3 ? TPosition2D(press.x, top + (p.Rows().GetCount() + 3) * h)
                                                    : numberCell(c.dropRow);
-        EXPECT_EQ(TSetpertCommand::ChooseRowMoveCommand(p.plan.get(), numberCell(2 == c.pressRow ? 0 : 5)), nullptr)
+        std::unique_ptr<CPertCommand> none;
+        EXPECT_EQ(TSetpertCommand::ChooseRowMoveCommand(p.plan.get(), none, numberCell(2 == c.pressRow ? 0 : 5)), -1)
             << c.what << ": a row that is not selected";
-        std::unique_ptr<CPertCommand> drag = TSetpertCommand::ChooseRowMoveCommand(p.plan.get(), press);
+        EXPECT_EQ(none, nullptr) << c.what;
+        std::unique_ptr<CPertCommand> drag;
+        ASSERT_EQ(TSetpertCommand::ChooseRowMoveCommand(p.plan.get(), drag, press), 19) << c.what;
         ASSERT_NE(drag, nullptr) << c.what;
         EXPECT_EQ(drag->GetKind(), 19);
         TRecordingCanvas canvas;
