@@ -9,6 +9,7 @@
 class TDeletefmCtr;
 class TFenduanfmCtr;
 class Tpertgra;
+class TtimedicfmCtr;
 class TWorktablefmCtr;
 
 class TCommandDialogs {
@@ -24,6 +25,9 @@ public:
     virtual bool ShowFlowLineDialog(Tpertgra& plan) = 0;
     // The split dialog of the controller (split or segment mode); true on OK.
     virtual bool ShowSplitDialog(TFenduanfmCtr& controller) = 0;
+    // The float dialog of the controller, which moves the work while it is
+    // open; true when it closed with OK.
+    virtual bool ShowFloatDialog(TtimedicfmCtr& controller) = 0;
 };
 
 // Installs the dialogs (none: every dialog answers Cancel); returns the previous.
@@ -49,6 +53,8 @@ public:
     int FlowLineDialogCount = 0;
     std::function<bool(TFenduanfmCtr&)> SplitDialog;
     int SplitDialogCount = 0;
+    std::function<bool(TtimedicfmCtr&)> FloatDialog;
+    int FloatDialogCount = 0;
 
     bool ShowWorkDialog(TWorktablefmCtr& controller) override
     {
@@ -74,6 +80,11 @@ public:
     {
         ++SplitDialogCount;
         return SplitDialog ? SplitDialog(controller) : false;
+    }
+    bool ShowFloatDialog(TtimedicfmCtr& controller) override
+    {
+        ++FloatDialogCount;
+        return FloatDialog ? FloatDialog(controller) : false;
     }
 
 private:

@@ -132,4 +132,6 @@ public:
     bool ShowFlowLineDialog(Tpertgra& plan) override;
     // Defined in dialogs/work/split_form.cpp.
     bool ShowSplitDialog(TFenduanfmCtr& controller) override;
+    // Defined in dialogs/work/float_form.cpp.
+    bool ShowFloatDialog(TtimedicfmCtr& controller) override;
 };
