@@ -25,6 +25,7 @@ class QTableWidget;
 class QTimeEdit;
 class QToolButton;
 class TGridWorkres;
+class TUpDown;
 class TZkEditAutoSch;
 
 class Tworktablefm : public QDialog {
@@ -45,6 +46,7 @@ public:
     TZkEditAutoSch* NameEdit;
     QToolButton* btnworkname;
     QLineEdit* edtWorkdur;
+    TUpDown* ud1;
     QTimeEdit* dtpWorkdur;
     QPushButton* btnHour;
     QComboBox* typecob;
@@ -55,7 +57,9 @@ public:
     QLineEdit* gcledit;
     QComboBox* gcldwcob;
     QLineEdit* edtfinishbili;
+    TUpDown* ud2;
     QLineEdit* edtShengyuTime;
+    TUpDown* udShengyu;
     // "分配资源"
     QLabel* lblWorkname;
     TGridWorkres* ResourceGrid;
