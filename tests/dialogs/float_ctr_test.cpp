@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -143,6 +144,8 @@ TEST(FloatCtr, CancelOrClosingPutsThePlanBackAndOkKeepsTheLastMove)
     for (const auto& k : cases) {
         Floats p;
         p.Keep();
+        std::vector<TPosition2D> places;
+        for (const Tvertex* v : p.plan.GetNodes()) places.push_back(v->GetPosition());
         Tedge* w = k.work == 'c' ? p.c : p.f;
         TtimedicfmCtr ctr(&p.plan, &p.plan, w);
         int changes = 0;
@@ -155,6 +158,10 @@ TEST(FloatCtr, CancelOrClosingPutsThePlanBackAndOkKeepsTheLastMove)
         ctr.Close();
         EXPECT_EQ(ctr.HasMovedPlan(), k.moved) << k.what;
         EXPECT_EQ(p.plan.IsEqual(p.before.get()), !k.moved) << k.what;
+        if (!k.moved) {
+            for (std::size_t i = 0; i < places.size(); ++i)
+                EXPECT_EQ(p.plan.GetNodes()[i]->GetPosition(), places[i]) << k.what << " node " << i;
+        }
         if (k.moved) {
             EXPECT_DOUBLE_EQ(p.Delay(w), k.moves.back()) << k.what;
         }

@@ -75,6 +75,7 @@ TEST(FloatForm, ShowsTheWorkAndItsFloatWhenItOpens)
         EXPECT_EQ(form.worklsdt->date(), Day(7));
         EXPECT_EQ(form.worklfdt->date(), Day(9));
         EXPECT_FALSE(form.workstarttimedt->isEnabled());
+        EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::TestOutputPath("float_dialog.png"))));
         form.cancalbtn->click();
     });
 }
