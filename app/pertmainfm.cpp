@@ -544,11 +544,11 @@ void Tpertmainfm::BuildPalette()
         On(button, [this, tool] { PaletteClick(tool); });
         // Until the other tools land, only the tools with a command are offered.
         button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add || tool == TPaletteTool::Edit ||
-                           tool == TPaletteTool::Delete || tool == TPaletteTool::ChildWork ||
-                           tool == TPaletteTool::BlankRow || tool == TPaletteTool::Group ||
-                           tool == TPaletteTool::FlowLine || tool == TPaletteTool::Exchange ||
-                           tool == TPaletteTool::Split || tool == TPaletteTool::Annotation ||
-                           tool == TPaletteTool::Resource);
+                           tool == TPaletteTool::Delete || tool == TPaletteTool::TimeFloat ||
+                           tool == TPaletteTool::ChildWork || tool == TPaletteTool::BlankRow ||
+                           tool == TPaletteTool::Group || tool == TPaletteTool::FlowLine ||
+                           tool == TPaletteTool::Exchange || tool == TPaletteTool::Split ||
+                           tool == TPaletteTool::Annotation || tool == TPaletteTool::Resource);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }

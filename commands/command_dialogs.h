@@ -11,6 +11,7 @@ class TDeletefmCtr;
 class TFenduanfmCtr;
 class TFenzushuomingfmCtr;
 class Tpertgra;
+class TtimedicfmCtr;
 class TWorktablefmCtr;
 class TzresourcefmCtr;
 
@@ -33,6 +34,9 @@ public:
     virtual bool ShowNoteRowDialog(TFenzushuomingfmCtr& controller) = 0;
     // The custom resource dialog for a dragged span; true on OK (it filed the resource).
     virtual bool ShowCustomResourceDialog(TzresourcefmCtr& controller) = 0;
+    // The float dialog of the controller, which moves the work while it is
+    // open; true when it closed with OK.
+    virtual bool ShowFloatDialog(TtimedicfmCtr& controller) = 0;
 };
 
 // Opens the annotation dialog for the annotation commands; callers make one on
@@ -73,6 +77,8 @@ public:
     int NoteRowDialogCount = 0;
     std::function<bool(TzresourcefmCtr&)> CustomResourceDialog;
     int CustomResourceDialogCount = 0;
+    std::function<bool(TtimedicfmCtr&)> FloatDialog;
+    int FloatDialogCount = 0;
 
     bool ShowWorkDialog(TWorktablefmCtr& controller) override
     {
@@ -113,6 +119,11 @@ public:
     {
         ++CustomResourceDialogCount;
         return CustomResourceDialog ? CustomResourceDialog(controller) : false;
+    }
+    bool ShowFloatDialog(TtimedicfmCtr& controller) override
+    {
+        ++FloatDialogCount;
+        return FloatDialog ? FloatDialog(controller) : false;
     }
 
 private:

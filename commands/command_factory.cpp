@@ -3,6 +3,7 @@
 #include "commands/add_work_cmd.h"
 #include "commands/delete_cmd.h"
 #include "commands/edit_cmd.h"
+#include "commands/float_cmd.h"
 #include "commands/select_cmd.h"
 #include "gantt/gantt.h"
 #include "plan/pertgra.h"
@@ -43,4 +44,9 @@ std::unique_ptr<CPertCommand> TSetpertCommand::CreateEditCommand(const Tpertgra*
 std::unique_ptr<CPertCommand> TSetpertCommand::CreateDeleteCommand(const Tpertgra* plan)
 {
     return CreateForView<TDeleteCmd, TDelGanttCmd>(plan);
+}
+
+std::unique_ptr<CPertCommand> TSetpertCommand::CreateTimedicCommand(const Tpertgra* plan)
+{
+    return CreateForView<TtimedicCmd, TtimedicGanttCmd>(plan);
 }

@@ -19,11 +19,9 @@ public:
     static std::unique_ptr<CPertCommand> CreateEditCommand(const Tpertgra* plan);
     // The delete tool: deletes the double-clicked work or the works of a rubber band.
     static std::unique_ptr<CPertCommand> CreateDeleteCommand(const Tpertgra* plan);
-    // Until the float tool has a command of its own, it selects as the select tool does.
-    static std::unique_ptr<CPertCommand> CreateTimedicCommand(const Tpertgra* plan)
-    {
-        return CreateSelectCommand(plan);
-    }
+    // The float tool: selects as the select tool does and opens the float
+    // dialog for the double-clicked work.
+    static std::unique_ptr<CPertCommand> CreateTimedicCommand(const Tpertgra* plan);
 
     // Defined in commands/annotation_cmd.cpp.
     // The annotation part of the hover choice. Over an annotation the slot

@@ -2,6 +2,7 @@
 
 #include "commands/command_dialogs.h"
 #include "commands/edit_cmd.h"
+#include "core/globals.h"
 #include "core/messages.h"
 #include "dialogs/work/delete_ctr.h"
 #include "file/plan_file.h"
@@ -167,6 +168,17 @@ bool TDelGanttCmd::ShowDeleteDialog(TPertHeader* header, const TPosition2D& poin
     if (!work) return false;
     TDeletefmCtr controller(header, work, rowIndex);
     return RunDeleteDialog(controller);
+}
+
+std::int32_t TDelGanttCmd::MouseMove(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
+                                     const TPertDrawMode& mode)
+{
+    if (!plan || pressCount != 0) return TSelectGanttCmd::MouseMove(plan, flags, point, mode);
+    TakeRepainted();
+    int rowIndex = -1;
+    if (TPertHeader(plan).HitTestGantt(point, rowIndex)) PertCursor.SetGanttBarCursor();
+    else PertCursor.SetDefaultCursor();
+    return 0;
 }
 
 std::int32_t TDelGanttCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,

@@ -32,6 +32,10 @@ public:
 class TDelGanttCmd : public TSelectGanttCmd {
 public:
     std::int32_t GetKind() const override { return 38; }
+    // Without a button held, the bar cursor over a work's bar; with the left
+    // button, the rubber band of the rows to delete.
+    std::int32_t MouseMove(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
+                           const TPertDrawMode& mode) override;
     std::int32_t MouseUp(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
                          const TPertDrawMode& mode) override;
     std::int32_t DblClick(Tpertgra* plan, const TPertDrawMode& mode) override;

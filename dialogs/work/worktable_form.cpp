@@ -10,6 +10,7 @@
 #include "dialogs/work/custom_info_form.h"
 #include "dialogs/work/flow_line_form.h"
 #include "dialogs/work/font_set_form.h"
+#include "dialogs/work/up_down_form.h"
 #include "dialogs/work/work_group_form.h"
 #include "dialogs/work/work_names_form.h"
 #include "dialogs/work/work_res_grid_form.h"
@@ -148,9 +149,12 @@ void Tworktablefm::BuildMainPage(QWidget* page)
     btnworkname->setToolTip(QStringLiteral("工作字典(按Shif单击按键加入字典)"));
     btnworkname->setText(QStringLiteral("…")); // the dictionary: a button without a glyph reads as broken
     Label(box, QStringLiteral("持续时间："), 16, 60);
-    edtWorkdur = Place(new QLineEdit(box), 83, 56, 60, 21);
+    // Each up-down sits at the right end of its edit's place.
+    edtWorkdur = Place(new QLineEdit(box), 83, 56, 46, 21);
     edtWorkdur->setMaxLength(6);
     edtWorkdur->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtWorkdur));
+    ud1 = Place(new TUpDown(box, edtWorkdur), 129, 56, 14, 21);
+    ud1->SetRange(0, 2147483647);
     Label(box, QStringLiteral("天"), 148, 60);
     dtpWorkdur = Place(HourPicker(box), 166, 56, 60, 21);
     btnHour = Place(new QPushButton(QStringLiteral("小时"), box), 166, 56, 60, 21);
@@ -176,10 +180,15 @@ void Tworktablefm::BuildMainPage(QWidget* page)
         gcldwcob->addItem(QString::fromUtf8(unit));
     auto* done = Place(new QGroupBox(QStringLiteral("完成情况："), box), 268, 160, 250, 100);
     Label(done, QStringLiteral("完成率："), 10, 30);
-    edtfinishbili = Place(new QLineEdit(done), 70, 26, 80, 21);
+    edtfinishbili = Place(new QLineEdit(done), 70, 26, 66, 21);
+    ud2 = Place(new TUpDown(done, edtfinishbili), 136, 26, 14, 21);
+    ud2->SetRange(-1, 100);
     Label(done, QStringLiteral("%"), 156, 30);
     Label(done, QStringLiteral("还剩"), 10, 64);
-    edtShengyuTime = Place(new QLineEdit(done), 70, 60, 80, 21);
+    edtShengyuTime = Place(new QLineEdit(done), 70, 60, 66, 21);
+    udShengyu = Place(new TUpDown(done, edtShengyuTime), 136, 60, 14, 21);
+    udShengyu->SetRange(-1, 2147483647);
+    udShengyu->SetPosition(-1);
     Label(done, QStringLiteral("天完成"), 156, 64);
     edtShengyuTime->installEventFilter(this);
 }
@@ -288,6 +297,14 @@ void Tworktablefm::Connect()
     connect(edtfinishbili, &QLineEdit::textEdited, this, after([&f](const QString& t) { f.UserSetCompletion(U(t)); }));
     connect(edtfinishbili, &QLineEdit::editingFinished, this, after([&f] { f.UserLeaveCompletion(); }));
     connect(edtShengyuTime, &QLineEdit::textEdited, this, after([&f](const QString& t) { f.UserSetRemaining(U(t)); }));
+    // An up-down's step is a change of its edit, with the edit's rule.
+    auto stepped = [after](QLineEdit* edit, auto rule) { return after([edit, rule](int) { rule(U(edit->text())); }); };
+    connect(ud1, &TUpDown::Changed, this,
+            stepped(edtWorkdur, [&f](const UnicodeString& t) { f.UserSetDurationText(t); }));
+    connect(ud2, &TUpDown::Changed, this,
+            stepped(edtfinishbili, [&f](const UnicodeString& t) { f.UserSetCompletion(t); }));
+    connect(udShengyu, &TUpDown::Changed, this,
+            stepped(edtShengyuTime, [&f](const UnicodeString& t) { f.UserSetRemaining(t); }));
     connect(butGanttStyle, &QPushButton::clicked, this, &Tworktablefm::butGanttStyleClick);
     // The names button acts on the release, where the Shift state is known.
     btnworkname->installEventFilter(this);

@@ -25,6 +25,7 @@ class QTableWidget;
 class QTimeEdit;
 class QToolButton;
 class TGridWorkres;
+class TUpDown;
 class TZkEditAutoSch;
 
 class Tworktablefm : public QDialog {
@@ -45,6 +46,7 @@ public:
     TZkEditAutoSch* NameEdit;
     QToolButton* btnworkname;
     QLineEdit* edtWorkdur;
+    TUpDown* ud1;
     QTimeEdit* dtpWorkdur;
     QPushButton* btnHour;
     QComboBox* typecob;
@@ -55,7 +57,9 @@ public:
     QLineEdit* gcledit;
     QComboBox* gcldwcob;
     QLineEdit* edtfinishbili;
+    TUpDown* ud2;
     QLineEdit* edtShengyuTime;
+    TUpDown* udShengyu;
     // "分配资源"
     QLabel* lblWorkname;
     TGridWorkres* ResourceGrid;
@@ -138,4 +142,6 @@ public:
     bool ShowNoteRowDialog(TFenzushuomingfmCtr& controller) override;
     // Defined in dialogs/resources/custom_resource_form.cpp.
     bool ShowCustomResourceDialog(TzresourcefmCtr& controller) override;
+    // Defined in dialogs/work/float_form.cpp.
+    bool ShowFloatDialog(TtimedicfmCtr& controller) override;
 };

@@ -6,9 +6,12 @@
 #include "commands/command_dialogs.h"
 #include "commands/delete_cmd.h"
 #include "commands/edit_cmd.h"
+#include "commands/float_cmd.h"
 #include "commands/swap_cmd.h"
 #include "dialogs/work/delete_ctr.h"
+#include "dialogs/work/float_form.h"
 #include "dialogs/work/worktable_ctr.h"
+#include "dialogs/work/worktable_form.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "platform/messagebox.h"
@@ -16,8 +19,12 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <memory>
 
@@ -57,6 +64,39 @@ QPoint FirstWorkMiddle(const Tpertgra& plan)
 }
 
 Tedge* FirstWork(const Tpertgra& plan) { return plan.GetNodes()[0]->GetFirstWork(); }
+
+// 0 -A3-> 1 -B4-> 3, and 0 -C2-> 2 -D1-> 3 with four days of float in the row below.
+std::unique_ptr<Tpertgra> FloatPlan()
+{
+    auto plan = std::make_unique<Tpertgra>();
+    PlanBuilder b(*plan);
+    b.Calendar();
+    plan->SetViewKind(1);
+    b.Nodes(4);
+    b.Work(0, 1, 3.0);
+    b.Work(1, 3, 4.0);
+    b.Work(0, 2, 2.0)->SetRow(1);
+    b.Work(2, 3, 1.0)->SetRow(1);
+    b.n[2]->SetRow(1);
+    b.Schedule();
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
+
+// The work of node 2, C: the one with float.
+Tedge* FloatWork(const Tpertgra& plan)
+{
+    for (Tvertex* v : plan.GetNodes())
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
+            if (w->GetDuration() == 2.0) return w;
+    return nullptr;
+}
+
+QPoint LineMiddle(const Tedge* w)
+{
+    const TPoint* p = w->GetDrawnPoints();
+    return {(p[1].x + p[2].x) / 2, p[1].y};
+}
 
 } // namespace
 
@@ -144,4 +184,72 @@ TEST(DocumentWindowEditTools, SwapIsOneStepAndAnUndoBetweenThePicksIsSafe)
     pick(middle(1));
     EXPECT_EQ(boxes.Messages().size(), 1u);
     EXPECT_DOUBLE_EQ(FirstWork(*w.GetPlan())->GetDuration(), 3.0);
+}
+
+// A float move kept with OK is one undo step; a cancelled one, or OK without a
+// move, records none and leaves the work where it was.
+TEST(DocumentWindowEditTools, FloatMoveIsOneStepOnlyWhenKept)
+{
+    testsupport::EnsureQtApp();
+    const struct {
+        bool ok;
+        int move;
+        int steps;
+        double start;
+    } cases[] = {{true, 2, 1, 2.0}, {false, 2, 0, 0.0}, {true, 0, 0, 0.0}};
+    for (const auto& k : cases) {
+        ToolHost<TtimedicCmd> host;
+        Tpertfm w(FloatPlan(), &host);
+        w.resize(700, 500);
+        w.show();
+        w.RecomputeAndRedraw();
+        TScriptedCommandDialogs dialogs;
+        dialogs.FloatDialog = [&k](TtimedicfmCtr& ctr) {
+            ctr.Activate();
+            ctr.ScrollBarChanged(k.move);
+            return k.ok;
+        };
+        const int steps = w.GetUndoHistory().Count();
+        DoubleClick(w.PaintBox(), LineMiddle(FloatWork(*w.GetPlan())));
+        EXPECT_EQ(dialogs.FloatDialogCount, 1);
+        EXPECT_EQ(w.GetUndoHistory().Count(), steps + k.steps) << k.ok << " " << k.move;
+        EXPECT_DOUBLE_EQ(FloatWork(*w.GetPlan())->GetStart(), k.start) << k.ok << " " << k.move;
+        if (k.steps) {
+            w.Undo();
+            EXPECT_DOUBLE_EQ(FloatWork(*w.GetPlan())->GetStart(), 0.0);
+        }
+    }
+}
+
+// The real dialog over the window: each move and the restoring Cancel show
+// in the window at once.
+TEST(DocumentWindowEditTools, FloatDialogRedrawsTheWindowAsTheWorkMoves)
+{
+    testsupport::EnsureQtApp();
+    ToolHost<TtimedicCmd> host;
+    Tpertfm w(FloatPlan(), &host);
+    w.resize(700, 500);
+    w.show();
+    w.RecomputeAndRedraw();
+    TFormCommandDialogs forms;
+    TCommandDialogs* previous = SetCommandDialogs(&forms);
+    const int steps = w.GetUndoHistory().Count();
+    int redrawsAtOpening = -1, redrawsAfterMove = -1;
+    double moved = -1;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<Ttimedicfm*>(QApplication::activeModalWidget());
+        if (!form) return;
+        redrawsAtOpening = PaintCounter;
+        form->diceditscb->setValue(3);
+        redrawsAfterMove = PaintCounter;
+        moved = FloatWork(*w.GetPlan())->GetStart();
+        form->cancalbtn->click();
+    });
+    DoubleClick(w.PaintBox(), LineMiddle(FloatWork(*w.GetPlan())));
+    SetCommandDialogs(previous);
+    EXPECT_DOUBLE_EQ(moved, 3.0);
+    EXPECT_GT(redrawsAfterMove, redrawsAtOpening);
+    EXPECT_GT(PaintCounter, redrawsAfterMove) << "the restored plan is drawn again";
+    EXPECT_DOUBLE_EQ(FloatWork(*w.GetPlan())->GetStart(), 0.0);
+    EXPECT_EQ(w.GetUndoHistory().Count(), steps);
 }

@@ -5,11 +5,15 @@
 #include "commands/command_dialogs.h"
 #include "commands/command_factory.h"
 #include "commands/delete_cmd.h"
+#include "core/cursors.h"
 #include "core/messages.h"
+#include "core/text_layout.h"
 #include "dialogs/work/delete_ctr.h"
 #include "file/plan_file.h"
 #include "model/work_kinds.h"
+#include "platform/cursor.h"
 #include "platform/messagebox.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/gantt/gantt_fixture.h"
 #include "tests/plan/plan_builder.h"
@@ -218,6 +222,53 @@ TEST_F(DeleteGantt, CuttingLinksOfAChildWorkHappensInTheChildPlan)
     EXPECT_EQ(child->GetNodeCount(), childNodes + 1);
     EXPECT_EQ(g.plan->GetNodeCount(), nodes);
     EXPECT_TRUE(Holds(*child, g.c1));
+}
+
+// Over a work's bar the tool shows the bar cursor, elsewhere the default one;
+// a drag with the left button draws the rubber band of the rows to delete.
+TEST(DeleteGanttMove, CursorOverBarsAndTheRubberBand)
+{
+    testsupport::EnsureQtApp();
+    gantttest::GanttPlan g;
+    g.plan->Refresh(TPertDrawMode());
+    TRecordingCanvas canvas;
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    const Tgantt& gantt = g.Gantt();
+    const TGanttEdgeRow* rowB = g.Rows().FindRowOfWork(g.b);
+    const double midB = rowB->GetPosition().y + rowB->GetHeight() / 2;
+    TPosition2D p1, p2;
+    {
+        std::unique_ptr<TCanvas> screen = CreateScreenCanvas();
+        TPertDrawMode screenMode;
+        screenMode.Canvas = screen.get();
+        g.b->GetBarRect(*g.plan, *rowB, gantt.GetChartLeft(), rowB->GetSegmentSign(g.b), screenMode, p1, p2);
+    }
+    const struct {
+        const char* what;
+        TPosition2D at;
+        int cursor;
+    } cases[] = {
+        {"a bar", (p1 + p2) * 0.5, crGanttBar},
+        {"the table of the row", {gantt.originX + 5.0, midB}, crDefault},
+        {"beside the bar", {p2.x + 40, midB}, crDefault},
+        {"below the rows", {p1.x, midB + 40 * gantt.rowHeight}, crDefault},
+    };
+    TDelGanttCmd cmd;
+    for (const auto& k : cases) {
+        platform::SetScreenCursor(crHandPoint);
+        EXPECT_EQ(cmd.MouseMove(g.plan.get(), 0, k.at, mode), 0) << k.what;
+        EXPECT_EQ(platform::GetScreenCursor(), k.cursor) << k.what;
+    }
+    EXPECT_TRUE(canvas.Find("DrawFocusRect").empty());
+    const TPosition2D start(gantt.originX + 5.0, midB);
+    cmd.MouseDown(g.plan.get(), kMouseLeft, start, mode);
+    EXPECT_EQ(cmd.MouseMove(g.plan.get(), kMouseLeft, start + TPosition2D(30, 20), mode), 0);
+    EXPECT_EQ(cmd.MouseMove(g.plan.get(), kMouseLeft, start + TPosition2D(40, 30), mode), 0);
+    // The first move erases the empty frame at the press and draws its own;
+    // the second erases that one and draws the next.
+    EXPECT_EQ(canvas.Find("DrawFocusRect").size(), 4u);
+    platform::SetScreenCursor(crDefault);
 }
 
 } // namespace

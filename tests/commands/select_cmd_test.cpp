@@ -336,7 +336,7 @@ TEST(SelectCmd, KindsAndFactory)
     const struct {
         int viewKind;
         int select, edit, del, timedic, add;
-    } cases[] = {{0, 35, 37, 38, 35, 36}, {1, 22, 24, 25, 22, 23}, {2, 22, 24, 25, 22, 23}, {3, -1, -1, -1, -1, -1}};
+    } cases[] = {{0, 35, 37, 38, 39, 36}, {1, 22, 24, 25, 26, 23}, {2, 22, 24, 25, 26, 23}, {3, -1, -1, -1, -1, -1}};
     auto kind = [](const std::unique_ptr<CPertCommand>& cmd) { return cmd ? cmd->GetKind() : -1; };
     for (const auto& c : cases) {
         Tpertgra plan;

@@ -4,6 +4,7 @@
 
 #include "core/record_io.h"
 #include "dialogs/work/auto_search_edit_form.h"
+#include "dialogs/work/up_down_form.h"
 #include "dialogs/work/work_res_grid_form.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
 
 #include <memory>
 
@@ -179,4 +181,51 @@ TEST(WorktableForm, ChildModeAddsToTheChildPlan)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     ASSERT_NE(c.second->GetSubNetwork(), nullptr);
     EXPECT_FALSE(c.second->GetSubNetwork()->IsEmpty());
+}
+
+// Each up-down steps its edit by a whole number, and the edit's rule follows:
+// the days move the finish, the percent the remaining days and back.
+TEST(WorktableForm, UpDownsStepTheirFields)
+{
+    const struct {
+        const char* what;
+        TUpDown* Tworktablefm::*upDown;
+        int direction;
+        const char *days, *percent, *remaining;
+        int finishDays; // after the start day
+    } cases[] = {
+        {"days up", &Tworktablefm::ud1, 1, "11", "-1", "10", 10},
+        {"days down", &Tworktablefm::ud1, -1, "9", "-1", "10", 8},
+        {"percent up from none", &Tworktablefm::ud2, 1, "10", "0", "10", 9},
+        {"percent down at none", &Tworktablefm::ud2, -1, "10", "-1", "10", 9},
+        {"remaining down", &Tworktablefm::udShengyu, -1, "10", "10", "9", 9},
+        {"remaining up past the duration", &Tworktablefm::udShengyu, 1, "10", "-1", "11", 9},
+    };
+    for (const auto& k : cases) {
+        Chain c;
+        TWorktablefmCtr ctr(1, &c.plan, &c.plan, nullptr, nullptr, c.Empty(20), c.Empty(20), c.Empty(140));
+        Tworktablefm form(ctr);
+        form.show();
+        Retype(form.edtWorkdur, QStringLiteral("10"));
+        Retype(form.edtfinishbili, QStringLiteral("-1"));
+        ASSERT_EQ(form.edtShengyuTime->text(), QStringLiteral("10")) << k.what;
+        TUpDown* ud = form.*k.upDown;
+        QTest::mouseClick(k.direction > 0 ? ud->UpButton : ud->DownButton, Qt::LeftButton);
+        EXPECT_EQ(form.edtWorkdur->text(), QString::fromUtf8(k.days)) << k.what;
+        EXPECT_EQ(form.edtfinishbili->text(), QString::fromUtf8(k.percent)) << k.what;
+        EXPECT_EQ(form.edtShengyuTime->text(), QString::fromUtf8(k.remaining)) << k.what;
+        EXPECT_EQ(form.WorkendDateEdt->date(), form.WorkstartDateEdt->date().addDays(k.finishDays)) << k.what;
+    }
+    Chain c;
+    TWorktablefmCtr ctr(1, &c.plan, &c.plan, nullptr, nullptr, c.Empty(20), c.Empty(20), c.Empty(140));
+    Tworktablefm form(ctr);
+    const struct {
+        TUpDown* ud;
+        int min, max, position;
+    } ranges[] = {{form.ud1, 0, 2147483647, 0}, {form.ud2, -1, 100, 0}, {form.udShengyu, -1, 2147483647, -1}};
+    for (const auto& r : ranges) {
+        EXPECT_EQ(r.ud->GetMin(), r.min);
+        EXPECT_EQ(r.ud->GetMax(), r.max);
+        EXPECT_EQ(r.ud->GetPosition(), r.position);
+    }
 }
