@@ -17,6 +17,7 @@
 #include "commands/command_factory.h"
 #include "commands/flow_line_cmd.h"
 #include "commands/group_cmd.h"
+#include "commands/import_cmd.h"
 #include "commands/split_cmd.h"
 #include "commands/swap_cmd.h"
 #include "core/messages.h"
@@ -542,7 +543,7 @@ void Tpertmainfm::BuildPalette()
                            tool == TPaletteTool::Delete || tool == TPaletteTool::ChildWork ||
                            tool == TPaletteTool::BlankRow || tool == TPaletteTool::Group ||
                            tool == TPaletteTool::FlowLine || tool == TPaletteTool::Exchange ||
-                           tool == TPaletteTool::Split);
+                           tool == TPaletteTool::Split || tool == TPaletteTool::Replace);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }
@@ -650,6 +651,7 @@ void Tpertmainfm::PaletteClick(TPaletteTool tool)
     case TPaletteTool::Group: toolCommand_ = std::make_unique<TFenLeiCmd>(); break;
     case TPaletteTool::FlowLine: toolCommand_ = std::make_unique<Cliushui>(); break;
     case TPaletteTool::Split: toolCommand_ = std::make_unique<TFenduanCmd>(); break;
+    case TPaletteTool::Replace: toolCommand_ = std::make_unique<TimportCmd>([this] { return CopyBuffer(); }); break;
     default:
         // The other tools' commands are not in the program yet; their buttons are disabled.
         break;

@@ -156,12 +156,12 @@ TEST_F(MainWindow, EntriesOfLaterCommandsAreDisabled)
     std::set<QString> disabled;
     for (const QString& name : main->DisabledEntries()) disabled.insert(name);
     // The Gantt panel, "排序" in it, waits for a Gantt document.
-    const std::set<QString> expected = {"资源计划", "时差", "替换", "资源", "标注",
-                                        "上移",     "下移", "升级", "降级", "排序"};
+    const std::set<QString> expected = {"资源计划", "时差", "资源", "标注", "上移", "下移", "升级", "降级", "排序"};
     EXPECT_EQ(disabled, expected);
-    for (TPaletteTool tool : {TPaletteTool::Select, TPaletteTool::Add, TPaletteTool::Edit, TPaletteTool::Delete,
-                              TPaletteTool::ChildWork, TPaletteTool::BlankRow, TPaletteTool::Group,
-                              TPaletteTool::FlowLine, TPaletteTool::Exchange, TPaletteTool::Split})
+    for (TPaletteTool tool :
+         {TPaletteTool::Select, TPaletteTool::Add, TPaletteTool::Edit, TPaletteTool::Delete, TPaletteTool::ChildWork,
+          TPaletteTool::BlankRow, TPaletteTool::Group, TPaletteTool::FlowLine, TPaletteTool::Exchange,
+          TPaletteTool::Split, TPaletteTool::Replace})
         EXPECT_TRUE(main->PaletteButton(tool)->isEnabled()) << static_cast<int>(tool);
 }
 
