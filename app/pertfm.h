@@ -76,6 +76,10 @@ public:
     // paste: pressing one makes its command the tool command.
     virtual void PressToolButton(int /*kind*/) {}
     virtual bool IsToolButtonDown(int /*kind*/) { return false; }
+    // The copy buffer: filled from the plan's selected works; read by a paste
+    // (none until something was copied).
+    virtual void CopySelection(Tpertgra* /*plan*/) {}
+    virtual const Tpertgra* GetCopyBuffer() { return nullptr; }
     // ---- close question ----
     // Asked once when the window is about to close with a plan in it: true
     // when it may close. The main window asks its own question; the default

@@ -5,6 +5,7 @@
 #include "commands/annotation_cmd.h"
 #include "commands/delete_cmd.h"
 #include "commands/edit_cmd.h"
+#include "commands/import_cmd.h"
 #include "file/plan_file.h"
 #include "gantt/gantt.h"
 #include "model/edge.h"
@@ -42,8 +43,6 @@ void Tpertfm::BuildPopupMenu()
         return sub;
     };
     QMenu* m = popupMenu_;
-    // The copy and paste entries wait for their commands and the note-row
-    // dialog; they are there, disabled.
     QActionGroup* tools = new QActionGroup(m);
     tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     QAction* add = entry(m, "addpopmenu", QStringLiteral("添加"), true);
@@ -111,10 +110,23 @@ void Tpertfm::BuildPopupMenu()
         }
         TakeCommandAnswer(result, TSnapshotTime::BeforeRedraw);
     });
-    entry(m, "CopyPopmenu", QStringLiteral("复制"), false);
-    QAction* paste = entry(m, "inpopmenu", QStringLiteral("粘贴"), false);
+    connect(entry(m, "CopyPopmenu", QStringLiteral("复制"), true), &QAction::triggered, this, [this] {
+        if (host_ && plan_) host_->CopySelection(plan_.get());
+    });
+    QAction* paste = entry(m, "inpopmenu", QStringLiteral("粘贴"), true);
     paste->setCheckable(true);
     tools->addAction(paste);
+    // Pastes the copied works at the pressed point: in place of the work there
+    // (after a question) or unconnected in the rows there.
+    connect(paste, &QAction::triggered, this, [this] {
+        const Tpertgra* buffer = host_ ? host_->GetCopyBuffer() : nullptr;
+        std::int32_t result = 0;
+        if (plan_ && !plan_->IsResourceView() && buffer) {
+            const TPosition2D p = GetMouseDownPoint();
+            result = TimportCmd::Paste(plan_->PlanAtPoint(p), plan_->WorkAtPoint(p), p, plan_.get(), buffer);
+        }
+        TakeCommandAnswer(result, TSnapshotTime::BeforeRedraw);
+    });
     // A blank row opens under the pressed point; the recompute records it.
     connect(entry(m, "khpopmenu", QStringLiteral("空行"), true), &QAction::triggered, this, [this] {
         if (!plan_) return;

@@ -19,6 +19,7 @@
 #include "commands/command_factory.h"
 #include "commands/flow_line_cmd.h"
 #include "commands/group_cmd.h"
+#include "commands/import_cmd.h"
 #include "commands/split_cmd.h"
 #include "commands/swap_cmd.h"
 #include "core/messages.h"
@@ -543,12 +544,12 @@ void Tpertmainfm::BuildPalette()
         const TPaletteTool tool = entry.tool;
         On(button, [this, tool] { PaletteClick(tool); });
         // Until the other tools land, only the tools with a command are offered.
-        button->setEnabled(tool == TPaletteTool::Select || tool == TPaletteTool::Add || tool == TPaletteTool::Edit ||
-                           tool == TPaletteTool::Delete || tool == TPaletteTool::TimeFloat ||
-                           tool == TPaletteTool::ChildWork || tool == TPaletteTool::BlankRow ||
-                           tool == TPaletteTool::Group || tool == TPaletteTool::FlowLine ||
-                           tool == TPaletteTool::Exchange || tool == TPaletteTool::Split ||
-                           tool == TPaletteTool::Annotation || tool == TPaletteTool::Resource);
+        button->setEnabled(
+            tool == TPaletteTool::Select || tool == TPaletteTool::Add || tool == TPaletteTool::Edit ||
+            tool == TPaletteTool::Delete || tool == TPaletteTool::TimeFloat || tool == TPaletteTool::ChildWork ||
+            tool == TPaletteTool::BlankRow || tool == TPaletteTool::Group || tool == TPaletteTool::FlowLine ||
+            tool == TPaletteTool::Exchange || tool == TPaletteTool::Split || tool == TPaletteTool::Annotation ||
+            tool == TPaletteTool::Resource || tool == TPaletteTool::Replace);
     }
     paletteButtons_[TPaletteTool::Select]->setChecked(true);
 }
@@ -658,6 +659,7 @@ void Tpertmainfm::PaletteClick(TPaletteTool tool)
     case TPaletteTool::Split: toolCommand_ = std::make_unique<TFenduanCmd>(); break;
     case TPaletteTool::Annotation: toolCommand_ = std::make_unique<CCreateBiaozhu>(); break;
     case TPaletteTool::Resource: toolCommand_ = std::make_unique<TAddResCmd>(); break;
+    case TPaletteTool::Replace: toolCommand_ = std::make_unique<TimportCmd>([this] { return CopyBuffer(); }); break;
     default:
         // The other tools' commands are not in the program yet; their buttons are disabled.
         break;

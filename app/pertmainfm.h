@@ -73,7 +73,7 @@ public:
     // 25 "删除", 28 "替换"; any other kind does nothing.
     void PressToolButton(int kind);
     // The copy buffer becomes a plan of the selected works.
-    void CopySelection(Tpertgra* plan);
+    void CopySelection(Tpertgra* plan) override;
     // The panels 0 to 4 of the document status bar.
     void SetStatusPanel(int index, const QString& text);
     QString StatusPanel(int index) const;
@@ -114,6 +114,7 @@ public:
     void SetOneToOneDown(bool down) override { SetZoomButtonDown(down); }
     void SelectNetworkKind(int item) override;
     TTempCopyThrottle* GetTempCopyThrottle() override { return &throttle_; }
+    const Tpertgra* GetCopyBuffer() override { return CopyBuffer(); }
     // The controller's close question; a close whose save failed stays open.
     bool QueryClose(Tpertfm& window) override;
     void ShowProgress(int maximum) override;

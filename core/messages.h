@@ -145,6 +145,9 @@ inline constexpr char16_t AskDelete[] = u"真的要删除吗?";
 inline constexpr char16_t AskSwap[] = u"真的要交换“";
 inline constexpr char16_t AskSwapWith[] = u"”\r与“";
 inline constexpr char16_t AskSwapEnd[] = u"”吗?";
+// "真的要替换“" + the work's name + "”吗?".
+inline constexpr char16_t AskReplace[] = u"真的要替换“";
+inline constexpr char16_t AskReplaceEnd[] = u"”吗?";
 } // namespace msg
 
 // The work information dialog.

@@ -2,11 +2,13 @@
 // window: a double-click edits or deletes the work under it through the
 // scripted dialog, the window records one undo step for a change and none for
 // a cancelled dialog, and undo brings the work back.
+#include "app/main_window_ctr.h"
 #include "app/pertfm.h"
 #include "commands/command_dialogs.h"
 #include "commands/delete_cmd.h"
 #include "commands/edit_cmd.h"
 #include "commands/float_cmd.h"
+#include "commands/import_cmd.h"
 #include "commands/swap_cmd.h"
 #include "dialogs/work/delete_ctr.h"
 #include "dialogs/work/float_form.h"
@@ -252,4 +254,79 @@ TEST(DocumentWindowEditTools, FloatDialogRedrawsTheWindowAsTheWorkMoves)
     EXPECT_GT(PaintCounter, redrawsAfterMove) << "the restored plan is drawn again";
     EXPECT_DOUBLE_EQ(FloatWork(*w.GetPlan())->GetStart(), 0.0);
     EXPECT_EQ(w.GetUndoHistory().Count(), steps);
+}
+
+namespace {
+
+// A main window's share of copy and paste: the copy buffer, filled as the
+// main window fills it, and the replace tool reading it.
+struct CopyHost : TDocumentHost {
+    std::unique_ptr<Tpertgra> buffer;
+    TimportCmd tool{[this] { return buffer.get(); }};
+    CPertCommand* GetToolCommand() override { return &tool; }
+    void CopySelection(Tpertgra* plan) override { buffer = TPertMainfmCtr::BuildCopyBuffer(*plan); }
+    const Tpertgra* GetCopyBuffer() override { return buffer.get(); }
+};
+
+std::unique_ptr<Tpertfm> ShownWindow(std::unique_ptr<Tpertgra> plan, TDocumentHost& host)
+{
+    auto w = std::make_unique<Tpertfm>(std::move(plan), &host);
+    w->resize(700, 500);
+    w->show();
+    w->RecomputeAndRedraw();
+    return w;
+}
+
+void Click(QWidget* box, QPoint at)
+{
+    Send(box, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Send(box, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+} // namespace
+
+// The replace tool records one undo step for a replacement and none for No.
+TEST(DocumentWindowEditTools, ReplaceByDoubleClickIsOneStep)
+{
+    testsupport::EnsureQtApp();
+    for (const int answer : {IDNO, IDYES}) {
+        CopyHost host;
+        host.buffer = TimeScaledChain({1.0, 2.0});
+        auto w = ShownWindow(Chain(), host);
+        TScriptedMessageBoxes boxes;
+        boxes.Answer(answer);
+        const int steps = w->GetUndoHistory().Count();
+        DoubleClick(w->PaintBox(), FirstWorkMiddle(*w->GetPlan()));
+        EXPECT_EQ(boxes.Messages().size(), 1u) << answer;
+        EXPECT_EQ(w->GetUndoHistory().Count(), steps + (answer == IDYES ? 1 : 0)) << answer;
+        EXPECT_EQ(w->GetPlan()->GetWorksByStart().size(), answer == IDYES ? 3u : 2u) << answer;
+    }
+}
+
+// Works copied from a window stay pasteable after that window (and its plan)
+// is gone, and pasting with nothing copied records nothing.
+TEST(DocumentWindowEditTools, PasteAfterTheCopiedWindowClosed)
+{
+    testsupport::EnsureQtApp();
+    CopyHost host;
+    auto target = ShownWindow(Chain(), host);
+    const QPoint below = FirstWorkMiddle(*target->GetPlan()) + QPoint(0, 200);
+    const int steps = target->GetUndoHistory().Count();
+    Click(target->PaintBox(), below);
+    target->PopupEntry("inpopmenu")->trigger();
+    EXPECT_EQ(target->GetUndoHistory().Count(), steps);
+    {
+        auto source = ShownWindow(TimeScaledChain({1.0, 2.0, 3.0}), host);
+        for (Tedge* w : source->GetPlan()->GetWorksByStart()) source->GetPlan()->AddToSelection(w);
+        source->PopupEntry("CopyPopmenu")->trigger();
+    }
+    ASSERT_NE(host.buffer, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        Click(target->PaintBox(), below + QPoint(0, 100 * i));
+        target->PopupEntry("inpopmenu")->trigger();
+        EXPECT_EQ(target->GetUndoHistory().Count(), steps + 1 + i) << i;
+        EXPECT_EQ(target->GetPlan()->GetWorksByStart().size(), 2u + 3u * (i + 1)) << i;
+    }
+    target->Undo();
+    EXPECT_EQ(target->GetPlan()->GetWorksByStart().size(), 5u);
 }

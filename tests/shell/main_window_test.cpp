@@ -158,12 +158,12 @@ TEST_F(MainWindow, EntriesOfLaterCommandsAreDisabled)
     std::set<QString> disabled;
     for (const QString& name : main->DisabledEntries()) disabled.insert(name);
     // The Gantt panel (the outline moves and "排序") waits for a Gantt document.
-    const std::set<QString> expected = {"替换", "上移", "下移", "升级", "降级", "排序"};
+    const std::set<QString> expected = {"上移", "下移", "升级", "降级", "排序"};
     EXPECT_EQ(disabled, expected);
-    for (TPaletteTool tool :
-         {TPaletteTool::Select, TPaletteTool::Add, TPaletteTool::Edit, TPaletteTool::Delete, TPaletteTool::TimeFloat,
-          TPaletteTool::ChildWork, TPaletteTool::BlankRow, TPaletteTool::Group, TPaletteTool::FlowLine,
-          TPaletteTool::Exchange, TPaletteTool::Split, TPaletteTool::Annotation, TPaletteTool::Resource})
+    for (TPaletteTool tool : {TPaletteTool::Select, TPaletteTool::Add, TPaletteTool::Edit, TPaletteTool::Delete,
+                              TPaletteTool::TimeFloat, TPaletteTool::ChildWork, TPaletteTool::BlankRow,
+                              TPaletteTool::Group, TPaletteTool::FlowLine, TPaletteTool::Exchange, TPaletteTool::Split,
+                              TPaletteTool::Annotation, TPaletteTool::Resource, TPaletteTool::Replace})
         EXPECT_TRUE(main->PaletteButton(tool)->isEnabled()) << static_cast<int>(tool);
 }
 

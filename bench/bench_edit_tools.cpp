@@ -1,0 +1,194 @@
+// The mouse tools' edits of a big plan from the gesture to the repainted
+// window image, on generated plans of 10 000 and 100 000 works: a work edited
+// by double-click (the edit tool with its dialog answered at once), a work
+// deleted from the pop-up menu (its dialog answered at once), twenty copied
+// works pasted below the network, and twenty copied works put in place of a
+// work by the replace tool. Each iteration edits a fresh copy of the plan,
+// made outside the timing; before timing, the edited plan is checked against
+// the same plan recomputed and laid out by the whole pass.
+#include "plan_generator.h"
+
+#include "bench_app.h"
+
+#include "commands/command_dialogs.h"
+#include "commands/delete_cmd.h"
+#include "commands/edit_cmd.h"
+#include "commands/import_cmd.h"
+#include "core/draw_mode.h"
+#include "dialogs/work/delete_ctr.h"
+#include "dialogs/work/worktable_ctr.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "plan/pertgra.h"
+#include "platform/messagebox.h"
+#include "platform/text.h"
+
+#include <benchmark/benchmark.h>
+#include <QImage>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a tool acts on, as an index into GetWorksByStart, so that the same
+// edit applies to every copy of the plan.
+using TToolEdit = std::function<bool(Tpertgra&, std::size_t work, const Tpertgra& copied, TPosition2D& at)>;
+
+std::unique_ptr<Tpertgra> LaidOutPlan(int works)
+{
+    auto plan = GenerateLayeredPlan(works);
+    plan->SetViewKind(1);
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
+
+// A work in the middle of the plan whose line is long enough to grab.
+std::size_t ChooseWork(const std::vector<Tedge*>& works)
+{
+    for (std::size_t i = works.size() / 2; i < works.size(); ++i) {
+        const TPoint* p = works[i]->GetDrawnPoints();
+        if (!works[i]->IsDummy() && p[2].x - p[1].x > 30) return i;
+    }
+    return works.size() / 2;
+}
+
+TPosition2D MiddleOf(const Tedge& work)
+{
+    const TPoint* p = work.GetDrawnPoints();
+    return TPosition2D((p[1].x + p[2].x) / 2.0, p[1].y);
+}
+
+// Twenty works that follow one another by start from the chosen one, copied
+// as the copy action copies them.
+std::unique_ptr<Tpertgra> CopyOfTwentyWorks(const std::vector<Tedge*>& works, std::size_t from)
+{
+    from = std::min(from, works.size() - 20);
+    return std::make_unique<Tpertgra>(std::vector<Tedge*>(works.begin() + from, works.begin() + from + 20));
+}
+
+bool EditByDoubleClick(Tpertgra& plan, std::size_t index, const Tpertgra&, TPosition2D& at)
+{
+    Tedge* work = plan.GetWorksByStart()[index];
+    at = MiddleOf(*work);
+    const std::u16string longer = platform::Utf8ToUtf16(std::to_string(static_cast<int>(work->GetDuration()) + 3));
+    TScriptedCommandDialogs dialogs;
+    dialogs.WorkDialog = [&](TWorktablefmCtr& ctr) {
+        ctr.SetUpForm();
+        ctr.Fields.UserSetDurationText(longer);
+        return ctr.Ok().Closed;
+    };
+    TEditCmd command;
+    command.SetCurPoint(at.x, at.y);
+    return command.DblClick(&plan, TPertDrawMode()) == 1;
+}
+
+bool DeleteFromThePopup(Tpertgra& plan, std::size_t index, const Tpertgra&, TPosition2D& at)
+{
+    Tedge* work = plan.GetWorksByStart()[index];
+    at = work->GetStartNode()->GetPosition();
+    TScriptedCommandDialogs dialogs;
+    dialogs.DeleteDialog = [](TDeletefmCtr& ctr) { return ctr.Ok(); };
+    if (TDeleteCmd().DeleteWorks(&plan, {work}) != 1) return false;
+    plan.RecalculateAndRefresh(TPertDrawMode());
+    return true;
+}
+
+bool PasteBelow(Tpertgra& plan, std::size_t index, const Tpertgra& copied, TPosition2D& at)
+{
+    double bottom = 0;
+    for (const auto& v : plan.nodes) bottom = std::max(bottom, v->GetPosition().y);
+    at = TPosition2D(MiddleOf(*plan.GetWorksByStart()[index]).x, bottom + 2 * plan.GetRowHeight());
+    return TimportCmd::Paste(&plan, plan.WorkAtPoint(at), at, &plan, &copied) == 1;
+}
+
+bool ReplaceByDoubleClick(Tpertgra& plan, std::size_t index, const Tpertgra& copied, TPosition2D& at)
+{
+    Tedge* work = plan.GetWorksByStart()[index];
+    at = MiddleOf(*work);
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES);
+    TimportCmd command([&copied] { return &copied; });
+    command.MouseDown(&plan, kMouseLeft, at, TPertDrawMode());
+    command.MouseUp(&plan, kMouseLeft, at, TPertDrawMode());
+    return command.DblClick(&plan, TPertDrawMode()) == 1;
+}
+
+// The edited plan against the same plan recomputed and laid out by the whole
+// pass: equal plans, equal pictures. A clone numbers its nodes anew, and an
+// edit of a work's data leaves the numbers as they were: the copy takes the
+// edited plan's numbers (its nodes are in the same order) before its layout.
+bool MatchesWholePass(Tpertgra& edited, const TPosition2D& at)
+{
+    std::unique_ptr<Tpertgra> whole(edited.Clone());
+    for (std::size_t i = 0; i < edited.nodes.size(); ++i) whole->nodes[i]->SetNumber(edited.nodes[i]->GetNumber());
+    whole->SetViewKind(edited.GetViewKind());
+    whole->Refresh(TPertDrawMode());
+    QImage a(1920, 1080, QImage::Format_RGB32), b(1920, 1080, QImage::Format_RGB32);
+    bench::RepaintAround(edited, a, at);
+    bench::RepaintAround(*whole, b, at);
+    return whole->IsEqual(&edited) && a == b;
+}
+
+void BM_ToolToScreen(benchmark::State& state, const TToolEdit& edit)
+{
+    bench::EnsureGuiApp();
+    const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
+    const std::vector<Tedge*> works = pristine->GetWorksByStart();
+    const std::size_t index = ChooseWork(works);
+    const std::unique_ptr<Tpertgra> copied = CopyOfTwentyWorks(works, index);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    {
+        std::unique_ptr<Tpertgra> check(pristine->Clone());
+        check->Refresh(TPertDrawMode());
+        TPosition2D at;
+        if (!edit(*check, index, *copied, at)) {
+            state.SkipWithError("the edit does not apply to this plan");
+            return;
+        }
+        if (!MatchesWholePass(*check, at)) {
+            state.SkipWithError("the edit differs from the whole pass");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Tpertgra> plan(pristine->Clone());
+        plan->Refresh(TPertDrawMode());
+        state.ResumeTiming();
+        TPosition2D at;
+        edit(*plan, index, *copied, at);
+        bench::RepaintAround(*plan, image, at);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+// Only 10 000 works for now: the relayout after this edit spreads the nodes
+// of a row pair by pair, and at 100 000 works one iteration takes minutes.
+BENCHMARK_CAPTURE(BM_ToolToScreen, edit, TToolEdit(EditByDoubleClick))
+    ->Arg(10000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolToScreen, delete, TToolEdit(DeleteFromThePopup))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolToScreen, paste, TToolEdit(PasteBelow))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolToScreen, replace, TToolEdit(ReplaceByDoubleClick))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);

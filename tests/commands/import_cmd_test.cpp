@@ -1,0 +1,206 @@
+// The replace tool and the paste: a double-click on a work replaces it by a
+// copy of the copied network after a question, a paste inserts a copy at a
+// point or in place of the work there; one copy serves any number of times,
+// and whatever inserts nothing reports no change.
+#include "commands/import_cmd.h"
+#include "model/edge.h"
+#include "model/vertex.h"
+#include "platform/messagebox.h"
+#include "tests/plan/plan_builder.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t L = kMouseLeft;
+
+// p (3 days) -> q (4 days) -> r (5 days) in row 0 of the time-scaled view.
+struct TargetPlan {
+    Tpertgra plan;
+    PlanBuilder b{plan};
+    Tedge* p = nullptr;
+    Tedge* q = nullptr;
+    Tedge* r = nullptr;
+
+    TargetPlan()
+    {
+        testsupport::EnsureQtApp();
+        b.Calendar();
+        plan.SetViewKind(1);
+        b.Nodes(4);
+        p = b.Named(b.Work(0, 1, 3.0), "p");
+        q = b.Named(b.Work(1, 2, 4.0), "q");
+        r = b.Named(b.Work(2, 3, 5.0), "r");
+        plan.RenumberAndRecalculate();
+        plan.Refresh(TPertDrawMode());
+    }
+    TPosition2D At(int node) const { return b.n[static_cast<std::size_t>(node)]->GetPosition(); }
+    TPosition2D Middle(int from) const { return (At(from) + At(from + 1)) * 0.5; }
+    TPosition2D Beside() const { return {At(1).x, At(1).y + 4 * plan.GetRowHeight()}; }
+    std::vector<std::string> NamesByStart() const
+    {
+        std::vector<std::string> names;
+        for (const Tedge* w : plan.GetWorksByStart()) names.push_back(w->GetName());
+        return names;
+    }
+};
+
+// The copy: a (1 day) -> b (2 days), made as the copy action makes it, from
+// the selected works of another plan.
+std::unique_ptr<Tpertgra> CopyOfTwoWorks()
+{
+    Tpertgra source;
+    PlanBuilder b(source);
+    b.Calendar();
+    b.Nodes(3);
+    std::vector<Tedge*> works{b.Named(b.Work(0, 1, 1.0), "a"), b.Named(b.Work(1, 2, 2.0), "b")};
+    source.RenumberAndRecalculate();
+    return std::make_unique<Tpertgra>(works);
+}
+
+std::int32_t DoubleClick(TimportCmd& cmd, Tpertgra& plan, const TPosition2D& at)
+{
+    cmd.MouseDown(&plan, L, at, TPertDrawMode());
+    cmd.MouseUp(&plan, L, at, TPertDrawMode());
+    return cmd.DblClick(&plan, TPertDrawMode());
+}
+
+using Names = std::vector<std::string>;
+
+} // namespace
+
+TEST(ReplaceTool, DoubleClickReplacesTheWorkAfterTheQuestion)
+{
+    enum Buffer { Copy, NoCopy, EmptyCopy, NoSource };
+    const struct {
+        const char* name;
+        Buffer buffer;
+        bool onWork;
+        int answer;
+        std::int32_t result;
+        int questions;
+        Names names;
+    } cases[] = {
+        {"Yes", Copy, true, IDYES, 1, 1, {"p", "a", "b", "r"}},
+        {"No", Copy, true, IDNO, 0, 1, {"p", "q", "r"}},
+        {"beside every work", Copy, false, IDYES, 0, 0, {"p", "q", "r"}},
+        {"nothing copied", NoCopy, true, IDYES, 0, 0, {"p", "q", "r"}},
+        {"a copy without works", EmptyCopy, true, IDYES, 0, 0, {"p", "q", "r"}},
+        {"no copy buffer at all", NoSource, true, IDYES, 0, 0, {"p", "q", "r"}},
+    };
+    for (const auto& c : cases) {
+        TargetPlan t;
+        std::unique_ptr<Tpertgra> buffer = c.buffer == EmptyCopy ? std::make_unique<Tpertgra>() : CopyOfTwoWorks();
+        TimportCmd cmd = c.buffer == NoSource ? TimportCmd()
+                                              : TimportCmd([&] { return c.buffer == NoCopy ? nullptr : buffer.get(); });
+        TScriptedMessageBoxes boxes;
+        boxes.Answer(c.answer);
+        EXPECT_EQ(cmd.GetKind(), 28);
+        EXPECT_EQ(DoubleClick(cmd, t.plan, c.onWork ? t.Middle(1) : t.Beside()), c.result) << c.name;
+        ASSERT_EQ(boxes.Messages().size(), static_cast<std::size_t>(c.questions)) << c.name;
+        if (c.questions) {
+            EXPECT_EQ(boxes.Texts()[0], "真的要替换“q”吗?") << c.name;
+            EXPECT_EQ(boxes.Messages()[0].Caption, u"警告") << c.name;
+        }
+        EXPECT_EQ(t.NamesByStart(), c.names) << c.name;
+        EXPECT_EQ(t.plan.IsModified(), c.result == 1) << c.name;
+        // The gesture holds no work that a replace may have destroyed.
+        EXPECT_EQ(cmd.GetPressWork(), nullptr) << c.name;
+        EXPECT_TRUE(cmd.IsFinished()) << c.name;
+    }
+}
+
+// The copy runs between the replaced work's nodes: its first work starts
+// where the work started and its last ends where the work ended.
+TEST(ReplaceTool, TheCopyTakesTheWorksPlaceInTheNetwork)
+{
+    TargetPlan t;
+    std::unique_ptr<Tpertgra> buffer = CopyOfTwoWorks();
+    TimportCmd cmd([&] { return buffer.get(); });
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES);
+    Tvertex* start = t.q->GetStartNode();
+    Tvertex* end = t.q->GetEndNode();
+    ASSERT_EQ(DoubleClick(cmd, t.plan, t.Middle(1)), 1);
+    const std::vector<Tedge*> works = t.plan.GetWorksByStart();
+    ASSERT_EQ(works.size(), 4u);
+    EXPECT_EQ(works[1]->GetStartNode(), start);
+    EXPECT_EQ(works[1]->GetEndNode(), works[2]->GetStartNode());
+    EXPECT_EQ(works[2]->GetEndNode(), end);
+    EXPECT_EQ(t.r->GetStartNode(), end);
+    // q took 4 days, its replacement 1 + 2.
+    EXPECT_DOUBLE_EQ(t.plan.GetProjectEnd(false), 11.0);
+}
+
+// One copy inserted twice by the replace tool and twice by the paste gives
+// four independent copies, and the copy buffer stays as it was.
+TEST(ReplaceTool, OneCopyInsertedTwiceByReplaceAndByPaste)
+{
+    TargetPlan t;
+    std::unique_ptr<Tpertgra> buffer = CopyOfTwoWorks();
+    TimportCmd cmd([&] { return buffer.get(); });
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES);
+    boxes.Answer(IDYES);
+    ASSERT_EQ(DoubleClick(cmd, t.plan, t.Middle(0)), 1);
+    ASSERT_EQ(DoubleClick(cmd, t.plan, t.Middle(2)), 1);
+    EXPECT_EQ(t.NamesByStart(), (Names{"a", "b", "q", "a", "b"}));
+    for (int i = 0; i < 2; ++i) {
+        const TPosition2D below{t.At(0).x, t.At(0).y + (3 + 2 * i) * t.plan.GetRowHeight()};
+        ASSERT_EQ(TimportCmd::Paste(&t.plan, nullptr, below, &t.plan, buffer.get()), 1) << i;
+        EXPECT_EQ(t.plan.GetSelectedWorks().size(), 2u) << i;
+    }
+    const std::vector<Tedge*> works = t.plan.GetWorksByStart();
+    EXPECT_EQ(works.size(), 9u);
+    EXPECT_EQ(std::set<Tedge*>(works.begin(), works.end()).size(), 9u);
+    std::vector<Tedge*> kept;
+    buffer->GetWorks(kept);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(buffer->GetNodeCount(), 3);
+    for (Tedge* w : kept) EXPECT_EQ(works.end(), std::find(works.begin(), works.end(), w));
+}
+
+TEST(PasteCopiedWorks, AtAPointOrInPlaceOfTheWorkThere)
+{
+    enum Place { Empty, OnWork };
+    enum Buffer { Copy, NoCopy, EmptyCopy };
+    const struct {
+        const char* name;
+        int view;
+        Place place;
+        Buffer buffer;
+        int answer;
+        std::int32_t result;
+        int questions;
+        std::size_t works;
+    } cases[] = {
+        {"empty space", 1, Empty, Copy, IDYES, 1, 0, 5},
+        {"on a work, Yes", 1, OnWork, Copy, IDYES, 1, 1, 4},
+        {"on a work, No", 1, OnWork, Copy, IDNO, 0, 1, 3},
+        {"logical view", 2, Empty, Copy, IDYES, 0, 0, 3},
+        {"nothing copied", 1, Empty, NoCopy, IDYES, 0, 0, 3},
+        {"a copy without works", 1, OnWork, EmptyCopy, IDYES, 0, 0, 3},
+    };
+    for (const auto& c : cases) {
+        TargetPlan t;
+        const TPosition2D at = c.place == OnWork ? t.Middle(1) : t.Beside();
+        Tedge* work = c.place == OnWork ? t.q : nullptr;
+        t.plan.SetViewKind(c.view);
+        std::unique_ptr<Tpertgra> buffer = c.buffer == Copy        ? CopyOfTwoWorks()
+                                           : c.buffer == EmptyCopy ? std::make_unique<Tpertgra>()
+                                                                   : nullptr;
+        TScriptedMessageBoxes boxes;
+        boxes.Answer(c.answer);
+        EXPECT_EQ(TimportCmd::Paste(&t.plan, work, at, &t.plan, buffer.get()), c.result) << c.name;
+        EXPECT_EQ(boxes.Messages().size(), static_cast<std::size_t>(c.questions)) << c.name;
+        EXPECT_EQ(t.plan.GetWorksByStart().size(), c.works) << c.name;
+        EXPECT_EQ(t.plan.IsModified(), c.result == 1) << c.name;
+    }
+}
