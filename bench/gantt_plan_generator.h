@@ -39,6 +39,7 @@ inline std::unique_ptr<Tpertgra> GenerateGanttPlan(int workCount, unsigned seed 
     // without a name), and the plan is scheduled once at the end: splitting
     // through Tedge::SplitAt reschedules the whole plan at every split.
     k = 0;
+    std::vector<Tedge*> firstSegments;
     for (Tedge* w : works) {
         if (k++ % 40 != 3 || w->GetSubNetwork() || w->GetDuration() < 2 || w->IsDummy()) continue;
         Tvertex* joint = plan->AddNode(std::make_unique<Tvertex>());
@@ -58,8 +59,16 @@ inline std::unique_ptr<Tpertgra> GenerateGanttPlan(int workCount, unsigned seed 
         segment->SetIsSegment(1);
         segment->SetRow(w->GetRow());
         w->SetNextSegment(segment);
+        firstSegments.push_back(w);
     }
     plan->RenumberAndRecalculate();
+    // The schedule keeps a joint's time as it stands, so each joint is put at
+    // the end of its first segment, as a split leaves it, and the plan is
+    // numbered and scheduled again from those times.
+    if (!firstSegments.empty()) {
+        for (Tedge* w : firstSegments) w->GetEndNode()->SetTimeValue(w->GetFinish());
+        plan->RenumberAndRecalculate();
+    }
     plan->SetViewKind(0);
     return plan;
 }

@@ -23,6 +23,10 @@ void PlaceMovedWork(Tpertgra& plan, Tedge* work, Tvertex* node, Tvertex* old)
     plan.PlaceWorkInRow(work, static_cast<std::int32_t>(work->GetRow()));
     node->UpdateRow();
     if (old) old->UpdateRow();
+    // The work may have left its row: its node at the other end follows it as
+    // every refresh would make it, or the next refresh moves that node.
+    work->GetStartNode()->UpdateRow();
+    work->GetEndNode()->UpdateRow();
     plan.ArrangeAndPlaceWorks();
 }
 
