@@ -58,14 +58,15 @@ std::int32_t TimportCmd::Paste(Tpertgra* planAtPoint, Tedge* workAtPoint, const 
         }
     } else if (planAtPoint->GetViewKind() == 0) {
         // The rows belong to the document's chart even when the copy lands in
-        // a child plan, whose parent then has to follow it.
+        // a child plan, whose parent then has to follow it. The document's
+        // pass runs even when it is the plan at the point: the first pass may
+        // drop free milestones of the copy, and the times must be taken again
+        // on the plan as it then stands.
         Tpertgra* shown = documentPlan ? documentPlan : planAtPoint;
         if (planAtPoint->InsertPlanAtGanttRow(point, source, shown) == 1) {
-            planAtPoint->RenumberAndRecalculate();
-            planAtPoint->RecalculateAndRefresh(TPertDrawMode());
-            if (shown != planAtPoint) {
-                shown->RenumberAndRecalculate();
-                shown->RecalculateAndRefresh(TPertDrawMode());
+            for (Tpertgra* p : {planAtPoint, shown}) {
+                p->RenumberAndRecalculate();
+                p->RecalculateAndRefresh(TPertDrawMode());
             }
             result = 1;
         }
