@@ -715,8 +715,7 @@ void Tpertfm::HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode)
     if (plan->HitGroupColumn(p)) {
         // A row is added before the row under the point, or at the end; the
         // plan is renumbered and redrawn whatever the dialog's answer.
-        TFenzushuomingfmCtr noteRow(plan, 'a', p);
-        if (TCommandDialogs* dialogs = GetCommandDialogs()) dialogs->ShowNoteRowDialog(noteRow);
+        ShowNoteRowDialog(plan, 'a', p);
         RecomputeAndRedraw();
         return;
     }
@@ -725,6 +724,13 @@ void Tpertfm::HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode)
         return;
     }
     if (undo_.Count() > 0 && !undo_.EqualsCurrent(*plan_)) RecomputeAndRedraw();
+}
+
+bool Tpertfm::ShowNoteRowDialog(Tpertgra* plan, char mode, const TPosition2D& point)
+{
+    TFenzushuomingfmCtr noteRow(plan, mode, point);
+    TCommandDialogs* dialogs = GetCommandDialogs();
+    return dialogs && dialogs->ShowNoteRowDialog(noteRow);
 }
 
 void Tpertfm::AutoScroll(Qt::MouseButtons held, int x, int y)

@@ -60,16 +60,29 @@ void Tpertfm::BuildPopupMenu()
         TakeCommandAnswer(result, TSnapshotTime::BeforeRedraw);
         return true;
     };
-    // Edits the work at the pressed point, whatever the tool.
+    // Edits the note row at the pressed point, or else the work there,
+    // whatever the tool.
     connect(edit, &QAction::triggered, this, [this, editAnnotation] {
         if (editAnnotation()) return;
         if (!plan_ || plan_->IsResourceView()) return;
         const TPosition2D p = GetMouseDownPoint();
+        if (plan_->GroupCellAt(p) != -1) {
+            TakeCommandAnswer(ShowNoteRowDialog(plan_.get(), 'e', p) ? 1 : 0, TSnapshotTime::BeforeRedraw);
+            return;
+        }
         TEditCmd command;
         command.SetCurPoint(p.x, p.y);
         TakeCommandAnswer(command.EditWorkAt(plan_.get(), p, MouseContext()), TSnapshotTime::BeforeRedraw);
     });
+    // In the notes column the entry adds a note row there, as a double-click
+    // does; elsewhere it takes up the add tool.
     connect(add, &QAction::triggered, this, [this] {
+        const TPosition2D p = GetMouseDownPoint();
+        if (plan_ && !plan_->IsResourceView() && plan_->HitGroupColumn(p)) {
+            ShowNoteRowDialog(plan_.get(), 'a', p);
+            RecomputeAndRedraw();
+            return;
+        }
         if (host_) host_->PressToolButton(kAddKind);
     });
     // Adds a child work to the work at the pressed point.

@@ -2,10 +2,12 @@
 // window image, on generated plans of 10 000 and 100 000 works: a work edited
 // by double-click (the edit tool with its dialog answered at once), a work
 // deleted from the pop-up menu (its dialog answered at once), twenty copied
-// works pasted below the network, and twenty copied works put in place of a
-// work by the replace tool. Each iteration edits a fresh copy of the plan,
+// works pasted below the network, twenty copied works put in place of a
+// work by the replace tool, and twenty copied works pasted after a row in the
+// middle of a Gantt chart. Each iteration edits a fresh copy of the plan,
 // made outside the timing; before timing, the edited plan is checked against
 // the same plan recomputed and laid out by the whole pass.
+#include "gantt_plan_generator.h"
 #include "plan_generator.h"
 
 #include "bench_app.h"
@@ -17,6 +19,7 @@
 #include "core/draw_mode.h"
 #include "dialogs/work/delete_ctr.h"
 #include "dialogs/work/worktable_ctr.h"
+#include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "plan/pertgra.h"
@@ -169,7 +172,56 @@ void BM_ToolToScreen(benchmark::State& state, const TToolEdit& edit)
     }
 }
 
+// The pop-up paste in the Gantt chart: twenty copied works land after the
+// row in the middle of the chart, and the chart is repainted there.
+void BM_GanttPasteToScreen(benchmark::State& state)
+{
+    bench::EnsureGuiApp();
+    std::unique_ptr<Tpertgra> pristine = GenerateGanttPlan(static_cast<int>(state.range(0)));
+    pristine->SetViewKind(0);
+    pristine->Refresh(TPertDrawMode());
+    const std::vector<Tedge*> works = pristine->GetWorksByStart();
+    const std::unique_ptr<Tpertgra> copied = CopyOfTwentyWorks(works, works.size() / 2);
+    const auto paste = [&copied](Tpertgra& plan, TPosition2D& at) {
+        const Tgantt& gantt = *plan.GetGantt();
+        const TGanttEdgeRow& row = *gantt.rows.GetItem(gantt.rows.GetCount() / 2);
+        at = TPosition2D(gantt.originX + 5, row.GetPosition().y + row.GetHeight() / 2);
+        return TimportCmd::Paste(plan.PlanAtPoint(at), plan.WorkAtPoint(at), at, &plan, copied.get()) == 1;
+    };
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    {
+        std::unique_ptr<Tpertgra> check(pristine->Clone());
+        check->SetViewKind(0);
+        check->Refresh(TPertDrawMode());
+        TPosition2D at;
+        if (!paste(*check, at)) {
+            state.SkipWithError("the paste does not apply to this plan");
+            return;
+        }
+        if (!MatchesWholePass(*check, at)) {
+            state.SkipWithError("the paste differs from the whole pass");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Tpertgra> plan(pristine->Clone());
+        plan->SetViewKind(0);
+        plan->Refresh(TPertDrawMode());
+        state.ResumeTiming();
+        TPosition2D at;
+        paste(*plan, at);
+        bench::RepaintAround(*plan, image, at);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
+
+BENCHMARK(BM_GanttPasteToScreen)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Only 10 000 works for now: the relayout after this edit spreads the nodes
 // of a row pair by pair, and at 100 000 works one iteration takes minutes.

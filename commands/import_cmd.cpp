@@ -46,13 +46,28 @@ std::int32_t TimportCmd::Paste(Tpertgra* planAtPoint, Tedge* workAtPoint, const 
 {
     if (!planAtPoint || !HasWorks(source)) return 0;
     std::int32_t result = 0;
-    // Only the time-scaled view places a copy; the logical view takes nothing.
+    // The time-scaled view and the Gantt chart place a copy; the logical view
+    // takes nothing.
     if (planAtPoint->GetViewKind() == 1) {
         if (workAtPoint) {
             result = ReplaceWork(planAtPoint, workAtPoint, source);
         } else if (planAtPoint->InsertPlanAtPoint(point, source) == 1) {
             planAtPoint->RenumberAndRecalculate();
             planAtPoint->RecalculateAndRefresh(TPertDrawMode());
+            result = 1;
+        }
+    } else if (planAtPoint->GetViewKind() == 0) {
+        // The rows belong to the document's chart even when the copy lands in
+        // a child plan, whose parent then has to follow it. The document's
+        // pass runs even when it is the plan at the point: the first pass may
+        // drop free milestones of the copy, and the times must be taken again
+        // on the plan as it then stands.
+        Tpertgra* shown = documentPlan ? documentPlan : planAtPoint;
+        if (planAtPoint->InsertPlanAtGanttRow(point, source, shown) == 1) {
+            for (Tpertgra* p : {planAtPoint, shown}) {
+                p->RenumberAndRecalculate();
+                p->RecalculateAndRefresh(TPertDrawMode());
+            }
             result = 1;
         }
     }

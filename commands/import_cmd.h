@@ -29,8 +29,9 @@ public:
     static std::int32_t ReplaceWork(Tpertgra* plan, Tedge* work, const Tpertgra* source);
     // Pastes a copy of the source at the point of the plan there: in the
     // time-scaled view in place of the work at the point (asking first) or
-    // unconnected in the rows at the point. 1 when something was inserted
-    // (the plan is then laid out), else 0.
+    // unconnected in the rows at the point; in the Gantt chart unconnected,
+    // its rows after the row under the point of the document's chart. 1 when
+    // something was inserted (the plans are then laid out), else 0.
     static std::int32_t Paste(Tpertgra* planAtPoint, Tedge* workAtPoint, const TPosition2D& point,
                               Tpertgra* documentPlan, const Tpertgra* source);
 

@@ -17,6 +17,7 @@
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "platform/messagebox.h"
+#include "tests/gantt/gantt_fixture.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
@@ -329,4 +330,42 @@ TEST(DocumentWindowEditTools, PasteAfterTheCopiedWindowClosed)
     }
     target->Undo();
     EXPECT_EQ(target->GetPlan()->GetWorksByStart().size(), 5u);
+}
+
+// The pop-up "粘贴" in the Gantt view puts the copy after the row it was
+// opened on, each paste one undo step that undo takes back.
+TEST(DocumentWindowEditTools, PasteInTheGanttViewAfterTheRowAtThePopup)
+{
+    testsupport::EnsureQtApp();
+    CopyHost host;
+    host.buffer = std::make_unique<Tpertgra>();
+    host.buffer->SetProjectStartSeconds(gantttest::kStart);
+    filetest::Net net(*host.buffer, 3);
+    net.Work(0, 1, 2, "X")->SetWorkNumber(1);
+    net.Work(1, 2, 3, "Y")->SetWorkNumber(2);
+    host.buffer->RenumberAndRecalculate();
+    gantttest::GanttPlan g;
+    auto w = ShownWindow(std::move(g.plan), host);
+    auto names = [&] {
+        std::vector<std::string> list;
+        for (const Tedge* e : w->GetPlan()->GetWorksInOrder()) list.push_back(e->GetName());
+        return list;
+    };
+    const std::vector<std::string> start = names();
+    // Row A, in its work-name column; the chart shows unscrolled and unzoomed.
+    const Tgantt& gantt = *w->GetPlan()->GetGantt();
+    const QPoint onA(static_cast<int>(gantt.originX + 5),
+                     static_cast<int>(gantt.GetChartTop() + 0.5 * gantt.rowHeight));
+    const int steps = w->GetUndoHistory().Count();
+    for (int i = 0; i < 2; ++i) {
+        Click(w->PaintBox(), onA);
+        w->PopupEntry("inpopmenu")->trigger();
+        EXPECT_EQ(w->GetUndoHistory().Count(), steps + 1 + i) << i;
+    }
+    std::vector<std::string> twice = start;
+    twice.insert(twice.begin() + 1, {"X", "Y", "X", "Y"});
+    EXPECT_EQ(names(), twice);
+    w->Undo();
+    w->Undo();
+    EXPECT_EQ(names(), start);
 }

@@ -261,3 +261,72 @@ TEST(DocumentWindowHover, DoubleClickInTheNotesColumnAddsARow)
         EXPECT_EQ(w.GetUndoHistory().Count(), steps + (ok ? 1 : 0));
     }
 }
+
+namespace {
+
+struct NoteHost : TDocumentHost {
+    TEditCmd tool;
+    int pressed = -1;
+    CPertCommand* GetToolCommand() override { return &tool; }
+    void PressToolButton(int kind) override { pressed = kind; }
+};
+
+} // namespace
+
+// The pop-up "添加" adds a note row in the notes column and takes up the add
+// tool elsewhere; "编辑" changes the note row under the point. OK is one undo
+// step, Cancel none.
+TEST(DocumentWindowHover, PopupAddsAndEditsNoteRows)
+{
+    testsupport::EnsureQtApp();
+    const TPosition2D inCell(90, 150), outside(600, 400);
+    const struct {
+        const char* what;
+        const char* entry;
+        TPosition2D at;
+        bool ok;
+        int dialogs;
+        char mode;
+        int rows;
+        bool textChanged; // of the first row
+        int steps;
+        int pressed;
+    } cases[] = {
+        // The new row comes before the row under the point.
+        {"add in the notes column", "addpopmenu", inCell, true, 1, 'a', 2, true, 1, -1},
+        {"add in the notes column, cancelled", "addpopmenu", inCell, false, 1, 'a', 1, false, 0, -1},
+        {"add outside the notes column", "addpopmenu", outside, true, 0, 0, 1, false, 0, 23},
+        {"edit a note row", "editpopmenu", inCell, true, 1, 'e', 1, true, 1, -1},
+        {"edit a note row, cancelled", "editpopmenu", inCell, false, 1, 'e', 1, false, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NoteHost host;
+        Tpertfm w(NotesChain(), &host);
+        w.resize(900, 700);
+        w.show();
+        w.RecomputeAndRedraw();
+        w.StartHistory();
+        const int steps = w.GetUndoHistory().Count();
+        const std::string text = w.GetPlan()->GetGroupCell(0).text;
+        TScriptedCommandDialogs dialogs;
+        char mode = 0;
+        dialogs.NoteRowDialog = [&](TFenzushuomingfmCtr& ctr) {
+            mode = ctr.GetMode();
+            ctr.Load();
+            ctr.Text = u"基础";
+            return c.ok && ctr.Ok();
+        };
+        w.PaintBoxMouseDown(Qt::RightButton, Qt::RightButton, Qt::NoModifier, static_cast<int>(c.at.x),
+                            static_cast<int>(c.at.y));
+        w.PaintBoxMouseUp(Qt::RightButton, Qt::NoButton, Qt::NoModifier, static_cast<int>(c.at.x),
+                          static_cast<int>(c.at.y));
+        w.PopupEntry(QString::fromLatin1(c.entry))->trigger();
+        EXPECT_EQ(dialogs.NoteRowDialogCount, c.dialogs);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(w.GetPlan()->groups.GetCount(), c.rows);
+        EXPECT_EQ(w.GetPlan()->GetGroupCell(0).text != text, c.textChanged);
+        EXPECT_EQ(w.GetUndoHistory().Count(), steps + c.steps);
+        EXPECT_EQ(host.pressed, c.pressed);
+    }
+}

@@ -10,6 +10,8 @@
 #include "commands/command_factory.h"
 #include "commands/delete_cmd.h"
 #include "commands/edit_cmd.h"
+#include "commands/gantt_outline.h"
+#include "commands/move_gantt_rows_cmd.h"
 #include "commands/select_cmd.h"
 #include "core/text_layout.h"
 #include "platform/recording_canvas.h"
@@ -68,6 +70,30 @@ TPosition2D BarCentre(const gantttest::GanttPlan& g, Tedge* work)
     return (p1 + p2) * 0.5;
 }
 
+// The first column of the given kind in the chart (2 the number, 3 the work name).
+int ColumnOfKind(const gantttest::GanttPlan& g, int kind)
+{
+    const TShowDataList& columns = g.Gantt().columns.Get();
+    int column = 0;
+    while (columns[static_cast<std::size_t>(column)].GetKind() != kind) ++column;
+    return column;
+}
+
+// The centre of the expand box before a parent row's work name.
+TPosition2D ExpandBox(const gantttest::GanttPlan& g, int row, const TPertDrawMode& screen)
+{
+    const TCellPrefix& prefix = g.Rows().GetItem(row)->GetCell(ColumnOfKind(g, 3))->Prefix;
+    screen.Canvas->Font.Assign(prefix.Font.GetFont());
+    const double buttonLeft = prefix.Position.x + prefix.GetWidth(screen) - prefix.ButtonSize;
+    return {buttonLeft + prefix.ButtonSize / 2, prefix.Position.y + prefix.Height / 2};
+}
+
+TPosition2D NumberCell(const gantttest::GanttPlan& g, int row)
+{
+    const TGanttCell& cell = *g.Rows().GetItem(row)->GetCell(ColumnOfKind(g, 2));
+    return {cell.Position.x + 2, cell.Position.y + cell.Height / 2};
+}
+
 std::unique_ptr<CPertCommand> Tool(int kind)
 {
     switch (kind) {
@@ -86,13 +112,15 @@ std::unique_ptr<CPertCommand> Before(int kind, bool finished)
     if (kind == 18) c = std::make_unique<CMovefenzu>();
     if (kind == 20) c = std::make_unique<CMovetimedata>();
     if (kind == 42) c = std::make_unique<CAdjGanttbarCmd>();
+    if (kind == 41) c = std::make_unique<CExpansionEdge>();
+    if (kind == 19) c = std::make_unique<CMoveGanttEdge>();
     // A hovering move marks the gesture finished; a press starts one.
     if (c && finished) c->MouseMove(nullptr, 0, {-500, -500}, TPertDrawMode());
     if (c && !finished) c->MouseDown(nullptr, kMouseLeft, {-500, -500}, TPertDrawMode());
     return c;
 }
 
-enum class Over { Column, Label, Annotation, BarA, GanttEmpty, NetworkEmpty };
+enum class Over { Column, Label, Annotation, BarA, ExpandBoxC, NumberA, NumberB, GanttEmpty, NetworkEmpty };
 enum class After { Kept, Replaced, Dropped, None };
 
 struct Case {
@@ -114,6 +142,11 @@ TEST(HoverChooser, ChoosesKeepsReplacesAndDropsTheHoverCommand)
     NetworkHoverPlan net;
     gantttest::GanttPlan g;
     g.plan->Refresh(TPertDrawMode());
+    // Row A selected, row B not; row C is the parent of C1 and C2.
+    g.Gantt().SelectRows({0}, nullptr);
+    std::unique_ptr<TCanvas> screenCanvas = CreateScreenCanvas();
+    TPertDrawMode screen;
+    screen.Canvas = screenCanvas.get();
     // An annotation away from the notes column and the labels.
     const TPosition2D annotationAt(620, 420);
     {
@@ -149,10 +182,23 @@ TEST(HoverChooser, ChoosesKeepsReplacesAndDropsTheHoverCommand)
         {"bar without a tool drops the link", Over::BarA, 0, false, 42, true, -1, After::Dropped},
         {"bar with the left button held", Over::BarA, 35, true, -1, true, -1, After::None},
         {"beside the bars drops the link", Over::GanttEmpty, 35, false, 42, false, -1, After::Dropped},
+        {"expand box, empty slot", Over::ExpandBoxC, 0, false, -1, true, 41, After::Replaced},
+        {"expand box under the delete tool", Over::ExpandBoxC, 38, false, -1, true, 41, After::Replaced},
+        {"expand box keeps its own command", Over::ExpandBoxC, 35, false, 41, true, 41, After::Kept},
+        {"expand box replaces a bar link", Over::ExpandBoxC, 35, false, 42, true, 41, After::Replaced},
+        {"left held over the expand box changes nothing", Over::ExpandBoxC, 35, true, -1, true, -1, After::None},
+        {"beside the bars drops the fold", Over::GanttEmpty, 35, false, 41, true, -1, After::Dropped},
+        {"selected row's number cell, empty slot", Over::NumberA, 0, false, -1, true, 19, After::Replaced},
+        {"selected row's number cell keeps its own command", Over::NumberA, 35, false, 19, true, 19, After::Kept},
+        {"selected row's number cell replaces the fold", Over::NumberA, 35, false, 41, true, 19, After::Replaced},
+        {"left held over the number cell changes nothing", Over::NumberA, 35, true, -1, true, -1, After::None},
+        {"unselected row's number cell gives nothing", Over::NumberB, 35, false, -1, true, -1, After::None},
+        {"unselected row's number cell drops a row drag", Over::NumberB, 35, false, 19, true, -1, After::Dropped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool gantt = c.over == Over::BarA || c.over == Over::GanttEmpty;
+        const bool gantt = c.over == Over::BarA || c.over == Over::ExpandBoxC || c.over == Over::NumberA ||
+                           c.over == Over::NumberB || c.over == Over::GanttEmpty;
         Tpertgra* plan = gantt ? g.plan.get() : &net.plan;
         TPosition2D at;
         switch (c.over) {
@@ -160,13 +206,18 @@ TEST(HoverChooser, ChoosesKeepsReplacesAndDropsTheHoverCommand)
         case Over::Label: at = net.label; break;
         case Over::Annotation: at = annotationAt; break;
         case Over::BarA: at = BarCentre(g, g.a); break;
+        case Over::ExpandBoxC: at = ExpandBox(g, 2, screen); break;
+        case Over::NumberA: at = NumberCell(g, 0); break;
+        case Over::NumberB: at = NumberCell(g, 1); break;
         case Over::GanttEmpty: at = {-400, -400}; break;
         case Over::NetworkEmpty: at = {900, 900}; break;
         }
         std::unique_ptr<CPertCommand> tool = Tool(c.tool);
         std::unique_ptr<CPertCommand> slot = Before(c.before, c.beforeFinished);
         const CPertCommand* old = slot.get();
-        TSetpertCommand::ChooseHoverCommand(tool.get(), plan, slot, c.leftHeld ? kMouseLeft : 0, TPertDrawMode(), at);
+        // The expand box is measured with the screen's fonts, as the window does.
+        TSetpertCommand::ChooseHoverCommand(tool.get(), plan, slot, c.leftHeld ? kMouseLeft : 0,
+                                            gantt ? screen : TPertDrawMode(), at);
         EXPECT_EQ(slot ? slot->GetKind() : -1, c.kindAfter);
         switch (c.after) {
         case After::Kept: EXPECT_EQ(slot.get(), old); break;

@@ -6,6 +6,7 @@
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "platform/messagebox.h"
+#include "tests/gantt/gantt_fixture.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
@@ -202,5 +203,81 @@ TEST(PasteCopiedWorks, AtAPointOrInPlaceOfTheWorkThere)
         EXPECT_EQ(boxes.Messages().size(), static_cast<std::size_t>(c.questions)) << c.name;
         EXPECT_EQ(t.plan.GetWorksByStart().size(), c.works) << c.name;
         EXPECT_EQ(t.plan.IsModified(), c.result == 1) << c.name;
+    }
+}
+
+namespace {
+
+// The Gantt rows as "name" at the top level and "  name" one level deeper.
+std::string Outline(Tpertgra& plan)
+{
+    plan.RebuildGanttRows();
+    const TListGanttEdgeRow& rows = plan.GetGantt()->rows;
+    std::string text;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const TGanttEdgeRow* row = rows.GetItem(i);
+        if (!text.empty()) text += ",";
+        for (int level = 0; level < row->GetLevel(); ++level) text += "  ";
+        text += row->GetWork()->GetWorkdata()->name;
+    }
+    return text;
+}
+
+// A point in the work-name column of the chart's row.
+TPosition2D GanttRowPoint(const gantttest::GanttPlan& g, int row)
+{
+    const Tgantt& gantt = g.Gantt();
+    const double x = gantt.originX + 5;
+    return {x, gantt.GetChartTop() + (row + 0.5) * gantt.rowHeight};
+}
+
+} // namespace
+
+// In the Gantt chart the copy lands unconnected after the row under the
+// point, in the child plan when that row belongs to one; the document's
+// chart and numbers follow.
+TEST(PasteCopiedWorks, InTheGanttChartAfterTheRowAtThePoint)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra copy;
+    copy.SetProjectStartSeconds(gantttest::kStart);
+    filetest::Net net(copy, 3);
+    net.Work(0, 1, 2, "X")->SetWorkNumber(1);
+    net.Work(1, 2, 3, "Y")->SetWorkNumber(2);
+    copy.RenumberAndRecalculate();
+    const std::unique_ptr<Tpertgra> before(copy.Clone());
+    const struct {
+        const char* what;
+        std::vector<int> rows; // one paste per row, each on the rows as they then are
+        bool empty;
+        std::int32_t result;
+        const char* outline;
+        std::size_t childWorks;
+    } cases[] = {
+        {"one copy pasted twice", {0, 0}, false, 1, "A,X,Y,X,Y,B,C,  C1,  C2,D", 2},
+        {"into a child plan's row", {3}, false, 1, "A,B,C,  C1,  X,  Y,  C2,D", 4},
+        {"a copy without works", {0}, true, 0, "A,B,C,  C1,  C2,D", 2},
+    };
+    for (const auto& c : cases) {
+        gantttest::GanttPlan g;
+        g.plan->Refresh(TPertDrawMode());
+        Tpertgra empty;
+        for (const int row : c.rows) {
+            const TPosition2D at = GanttRowPoint(g, row);
+            Tpertgra* target = g.plan->PlanAtPoint(at);
+            EXPECT_EQ(TimportCmd::Paste(target, g.plan->WorkAtPoint(at), at, g.plan.get(), c.empty ? &empty : &copy),
+                      c.result)
+                << c.what;
+        }
+        EXPECT_EQ(Outline(*g.plan), c.outline) << c.what;
+        EXPECT_EQ(g.plan->IsModified(), c.result == 1) << c.what;
+        std::vector<Tedge*> childWorks;
+        g.c->GetSubNetwork()->GetWorks(childWorks);
+        EXPECT_EQ(childWorks.size(), c.childWorks) << c.what;
+        // Every paste is a copy of its own, and the copy buffer is untouched.
+        std::vector<Tedge*> works;
+        g.plan->GetWorks(works);
+        EXPECT_EQ(std::set<Tedge*>(works.begin(), works.end()).size(), works.size()) << c.what;
+        EXPECT_TRUE(copy.IsEqual(before.get())) << c.what;
     }
 }
