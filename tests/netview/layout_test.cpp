@@ -511,6 +511,37 @@ TEST(FastPasses, SpacingOutOfTimeOrderMatchesThePairByPairLoop)
     }
 }
 
+TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
+{
+    // Hundreds to thousands of nodes share a time: every node at time 0, as
+    // in a plan read before its times are calculated, or times gathered into
+    // a few wide steps (the order of times stays the order of numbers).
+    struct Case {
+        int works;
+        unsigned seed, rows;
+        double step; // 0: every node at time 0
+    };
+    for (const Case c : {Case{1500, 5, 12, 0.0}, Case{1500, 6, 3, 0.0}, Case{3000, 8, 200, 0.0}, Case{3000, 9, 40, 7.0},
+                         Case{2000, 10, 8, 3.0}}) {
+        auto crowded = [&] {
+            auto plan = GeneratedWithRows(c.works, c.seed, c.rows);
+            for (const auto& v : plan->nodes)
+                v->SetTimeValue(c.step > 0 ? std::floor(v->GetTime() / c.step) * c.step : 0.0);
+            return plan;
+        };
+        auto fast = crowded();
+        auto plain = crowded();
+        fast->ArrangeRows();
+        plain->ClearDisplacements();
+        plain->SpreadNodesPairByPair(plain->GetNodesByNumber());
+        fast->PlaceWorks(1.0);
+        plain->PlaceWorks(1.0);
+        EXPECT_FALSE(fast->displacements.empty());
+        SCOPED_TRACE(c.works);
+        ExpectSameLayout(*fast, *plain);
+    }
+}
+
 TEST(FastPasses, LogicalLayoutMatchesThePlainReads)
 {
     for (int works : {300, 2000}) {
