@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
 std::vector<Tvertex*> Tpertgra::GetNodesByNumber() const
@@ -31,7 +32,7 @@ void Tpertgra::SpreadNodes(std::vector<Tvertex*> list)
     if (list.size() < 2) return;
     const std::vector<Tvertex*> later(list.begin() + 1, list.end());
     ClearNodeDisplacements(later);
-    if (!SpreadNodesByTimeTable(list)) SpreadNodesPairByPair(list);
+    if (!SpreadNodesByTimeTable(list) && !SpreadNodesAcrossTimeOrder(list)) SpreadNodesPairByPair(list);
 }
 
 void Tpertgra::SpreadNodesPairByPair(const std::vector<Tvertex*>& list)
@@ -378,6 +379,150 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             if (xj > xa + spacing + 1e-6) break;
             if (!b.drawn) continue;
             const double xb = xj + offsets[j];
+            if (tooClose(i, xa, j, xb)) setOffset(j, (spacing - (xb - xa)) + offsets[j]);
+        }
+    }
+    for (std::size_t i = 1; i < list.size(); ++i) list[i]->SetXOffset(offsets[i]);
+    return true;
+}
+
+// ---- the spacing pass when numbers and times disagree ----
+//
+// An edit moves node times and keeps the numbers, so the number order need
+// not be the order of times and the table above does not apply. A pair still
+// acts only when the later node shares the reference's time or stands within
+// the node spacing of it; x grows with time and never shrinks while the pass
+// runs. So the nodes not yet taken as reference are kept ordered by time, and
+// a reference visits, in number order, those of earlier times than its own
+// (behind it in number, ahead of it in time), of its own time, and of the
+// later times whose x is within the spacing. The rules of each pair are the
+// pair-by-pair loop's, applied in its order; the x of a time comes from
+// running sums of the record widths, as above.
+bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
+{
+    if (list.size() < 2) return true;
+    std::vector<double> times;
+    times.reserve(list.size());
+    for (const Tvertex* v : list) {
+        if (std::isnan(v->GetTime())) return false;
+        times.push_back(v->GetTime());
+    }
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    for (std::size_t g = 1; g < times.size(); ++g)
+        if (times[g] - times[g - 1] < 1e-8) return false;
+    const auto axis = GetTimeAxis();
+    const bool countRecords = GetViewKind() != 0;
+    const double left = GetChartLeft();
+    const double spacing = metrics.nodeSpacing;
+    const double side = metrics.workNodeOffset;
+
+    std::vector<TNodeFacts> facts(list.size());
+    std::vector<TRowSpan> spans(list.size());
+    std::unordered_map<const Tvertex*, std::size_t> place;
+    place.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto g =
+            static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), list[i]->GetTime()) - times.begin());
+        facts[i] = {list[i], g, list[i]->IsDrawn(), list[i]->GetRowRangesRecord()};
+        spans[i] = SpanOf(facts[i].rows);
+        place.emplace(list[i], i);
+    }
+    std::vector<double> calendarTimes(times.size());
+    std::vector<std::size_t> firstEqual(times.size());
+    for (std::size_t g = 0; g < times.size(); ++g) {
+        calendarTimes[g] = axis->ShiftOverRestDays(times[g]);
+        firstEqual[g] = g > 0 && calendarTimes[g - 1] == calendarTimes[g] ? firstEqual[g - 1] : g;
+    }
+    // The records standing before the pass, as for the table.
+    std::vector<Tdisplace*> records(times.size(), nullptr);
+    TWidthSums sums(times.size());
+    std::vector<std::pair<double, double>> others;
+    for (const auto& d : displacements) {
+        if (!(d->width >= 0.0) || std::isnan(d->time)) return false;
+        const auto near = std::lower_bound(times.begin(), times.end(), d->time - 1e-6);
+        if (near != times.end() && *near <= d->time + 1e-6) {
+            const auto g = static_cast<std::size_t>(near - times.begin());
+            if (*near != d->time || records[g] || (g + 1 < times.size() && times[g + 1] <= d->time + 1e-6))
+                return false;
+            records[g] = d.get();
+        } else {
+            others.emplace_back(axis->ShiftOverRestDays(d->time), d->width);
+        }
+    }
+    for (std::size_t g = 0; g < times.size(); ++g)
+        if (records[g]) sums.Add(g, records[g]->width);
+    std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<double> othersBefore(times.size(), 0.0);
+    {
+        std::size_t k = 0;
+        double sum = 0.0;
+        for (std::size_t g = 0; g < times.size(); ++g) {
+            for (; k < others.size() && others[k].first < calendarTimes[g]; ++k) sum += others[k].second;
+            othersBefore[g] = sum;
+        }
+    }
+    auto timeX = [&](std::size_t g) {
+        const double x = left + axis->GetScale().TimeToX(calendarTimes[g]);
+        return countRecords ? x + (sums.Before(firstEqual[g]) + othersBefore[g]) : x;
+    };
+    std::vector<double> offsets(list.size(), 0.0);
+    // The plan's SetNodeDisplacement, with the record found by its time's index.
+    auto setOffset = [&](std::size_t j, double offset) {
+        offsets[j] = offset;
+        const TNodeFacts& f = facts[j];
+        Tdisplace*& d = records[f.group];
+        if (d) {
+            const double width = std::max(d->width, offset);
+            if (width != d->width) sums.Add(f.group, width - d->width);
+            d->width = width;
+            d->smallestOffset = std::min(d->smallestOffset, offset);
+        } else if (offset > 0) {
+            displacements.push_back(std::make_unique<Tdisplace>(Tdisplace{f.node->GetTime(), offset, offset}));
+            d = displacements.back().get();
+            sums.Add(f.group, offset);
+        }
+    };
+    // Tvertex::IsTooClose on the rows read once.
+    auto tooClose = [&](std::size_t i, double xa, std::size_t j, double xb) {
+        return !(std::fabs(xb - xa) > spacing) && SpansMeet(spans[i], spans[j], facts[i], facts[j], xa, xb, side);
+    };
+
+    offsets[0] = list[0]->GetXOffset();
+    std::set<std::pair<std::size_t, std::size_t>> waiting; // time index, list index
+    for (std::size_t i = 1; i < list.size(); ++i) waiting.emplace(facts[i].group, i);
+    std::vector<std::size_t> visit;
+    std::vector<std::size_t> targets;
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+        if (i > 0) waiting.erase({facts[i].group, i});
+        const TNodeFacts& a = facts[i];
+        if (!a.drawn) continue;
+        const double x = timeX(a.group);
+        const double offsetA = offsets[i];
+        const double xa = x + offsetA;
+        // Later times whose x is already beyond the spacing stay beyond it.
+        std::size_t last = a.group;
+        while (last + 1 < times.size() && timeX(last + 1) <= xa + spacing + 1e-6) ++last;
+        visit.clear();
+        const auto stop = waiting.lower_bound({last + 1, 0});
+        for (auto it = waiting.begin(); it != stop; ++it) visit.push_back(it->second);
+        std::sort(visit.begin(), visit.end());
+        // Tvertex::HasWorkTo holds only for the nodes of its time its works end in.
+        targets.clear();
+        for (const Tedge* w = a.node->GetFirstWork(); w; w = w->GetNextWork())
+            if (w->GetEndNode() && w->GetEndNode()->GetTime() == a.node->GetTime()) {
+                const auto found = place.find(w->GetEndNode());
+                if (found != place.end()) targets.push_back(found->second);
+            }
+        std::sort(targets.begin(), targets.end());
+        for (std::size_t j : visit) {
+            if (!facts[j].drawn) continue;
+            if (facts[j].group == a.group) {
+                if (std::binary_search(targets.begin(), targets.end(), j)) setOffset(j, std::max(offsetA, offsets[j]));
+                if (tooClose(i, xa, j, x + offsets[j])) setOffset(j, offsetA + spacing);
+                continue;
+            }
+            const double xb = timeX(facts[j].group) + offsets[j];
             if (tooClose(i, xa, j, xb)) setOffset(j, (spacing - (xb - xa)) + offsets[j]);
         }
     }

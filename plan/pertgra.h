@@ -942,6 +942,9 @@ private:
     // The full spacing pass on a table of node times; false (nothing changed)
     // when the nodes' numbers or times do not allow it.
     bool SpreadNodesByTimeTable(const std::vector<Tvertex*>& list);
+    // The same pass for a list whose number order is not the order of times;
+    // false (nothing changed) when the times or records do not allow it.
+    bool SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list);
 
     // ---- shown-resource list ----
     // Defined in resources/shown_resources.cpp.

@@ -473,6 +473,75 @@ TEST(FastPasses, SpacingOfARunMatchesThePairByPairLoop)
     }
 }
 
+TEST(FastPasses, SpacingOutOfTimeOrderMatchesThePairByPairLoop)
+{
+    // After an edit the numbers stay while times move: the list is in number
+    // order but not in time order. A few nodes moved far, many moved a
+    // little, and every node anywhere.
+    struct Case {
+        int works;
+        unsigned seed, rows;
+        int swaps, reach; // swaps of nodes at most reach places apart; 0 = any
+    };
+    for (const Case c : {Case{300, 3, 12, 5, 0}, Case{2000, 11, 12, 400, 6}, Case{2000, 4, 3, 40, 0},
+                         Case{3000, 7, 200, 300, 30}, Case{500, 9, 6, 2000, 0}}) {
+        auto fast = GeneratedWithRows(c.works, c.seed, c.rows);
+        std::unique_ptr<Tpertgra> plain(fast->Clone());
+        plain->SetViewKind(1);
+        auto shuffled = [&](const Tpertgra& plan) {
+            std::vector<Tvertex*> list = plan.GetNodesByNumber();
+            std::mt19937 rng(c.seed);
+            const std::size_t n = list.size();
+            for (int k = 0; k < c.swaps; ++k) {
+                const std::size_t a = rng() % n;
+                const std::size_t b = c.reach ? std::min(n - 1, a + 1 + rng() % c.reach) : rng() % n;
+                std::swap(list[a], list[b]);
+            }
+            return list;
+        };
+        fast->ClearDisplacements();
+        plain->ClearDisplacements();
+        fast->SpreadNodes(shuffled(*fast));
+        plain->SpreadNodesPairByPair(shuffled(*plain));
+        fast->PlaceWorks(1.0);
+        plain->PlaceWorks(1.0);
+        EXPECT_FALSE(fast->displacements.empty());
+        SCOPED_TRACE(c.works);
+        ExpectSameLayout(*fast, *plain);
+    }
+}
+
+TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
+{
+    // Hundreds to thousands of nodes share a time: every node at time 0, as
+    // in a plan read before its times are calculated, or times gathered into
+    // a few wide steps (the order of times stays the order of numbers).
+    struct Case {
+        int works;
+        unsigned seed, rows;
+        double step; // 0: every node at time 0
+    };
+    for (const Case c : {Case{1500, 5, 12, 0.0}, Case{1500, 6, 3, 0.0}, Case{3000, 8, 200, 0.0}, Case{3000, 9, 40, 7.0},
+                         Case{2000, 10, 8, 3.0}}) {
+        auto crowded = [&] {
+            auto plan = GeneratedWithRows(c.works, c.seed, c.rows);
+            for (const auto& v : plan->nodes)
+                v->SetTimeValue(c.step > 0 ? std::floor(v->GetTime() / c.step) * c.step : 0.0);
+            return plan;
+        };
+        auto fast = crowded();
+        auto plain = crowded();
+        fast->ArrangeRows();
+        plain->ClearDisplacements();
+        plain->SpreadNodesPairByPair(plain->GetNodesByNumber());
+        fast->PlaceWorks(1.0);
+        plain->PlaceWorks(1.0);
+        EXPECT_FALSE(fast->displacements.empty());
+        SCOPED_TRACE(c.works);
+        ExpectSameLayout(*fast, *plain);
+    }
+}
+
 TEST(FastPasses, LogicalLayoutMatchesThePlainReads)
 {
     for (int works : {300, 2000}) {
