@@ -6,9 +6,11 @@
 #include "commands/delete_cmd.h"
 #include "commands/edit_cmd.h"
 #include "commands/import_cmd.h"
+#include "core/messages.h"
 #include "file/plan_file.h"
 #include "gantt/gantt.h"
 #include "model/edge.h"
+#include "platform/messagebox.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -70,6 +72,11 @@ void Tpertfm::BuildPopupMenu()
             TakeCommandAnswer(ShowNoteRowDialog(plan_.get(), 'e', p) ? 1 : 0, TSnapshotTime::BeforeRedraw);
             return;
         }
+        if (!plan_->WorkAtPoint(p)) {
+            // Nowhere to edit: the entry takes up the edit tool.
+            if (host_) host_->PressToolButton(kEditKind);
+            return;
+        }
         TEditCmd command;
         command.SetCurPoint(p.x, p.y);
         TakeCommandAnswer(command.EditWorkAt(plan_.get(), p, MouseContext()), TSnapshotTime::BeforeRedraw);
@@ -103,13 +110,30 @@ void Tpertfm::BuildPopupMenu()
     QAction* del = entry(m, "delpopmenu", QStringLiteral("删除"), true);
     del->setCheckable(true);
     tools->addAction(del);
-    // Deletes the work at the pressed point: by the delete routine in the
-    // network views, through the row's delete dialog in the Gantt chart.
+    // Deletes what lies at the pressed point, after a question: a note row,
+    // else an annotation, else the work there (by the delete routine in the
+    // network views, through the row's delete dialog in the Gantt chart);
+    // with nothing there the entry takes up the delete tool.
     connect(del, &QAction::triggered, this, [this] {
         if (!plan_ || plan_->IsResourceView()) return;
         TPosition2D p = GetMouseDownPoint();
         TPertDrawMode mode = MouseContext();
+        const int noteRow = plan_->GroupCellAt(p);
+        if (noteRow != -1) {
+            if (MessageBox(msg::AskDelete, msg::CaptionWarning, MB_YESNO | MB_ICONQUESTION) == IDYES)
+                plan_->groups.DeleteCell(noteRow);
+            RecomputeAndRedraw();
+            return;
+        }
+        if (plan_->DeleteAnnotationAt(p)) {
+            TakeCommandAnswer(1, TSnapshotTime::BeforeRedraw);
+            return;
+        }
         std::int32_t result = 0;
+        if (!plan_->WorkAtPoint(p)) {
+            if (host_) host_->PressToolButton(kDeleteKind);
+            return;
+        }
         if (plan_->GetViewKind() == 0) {
             TPertHeader header(plan_.get());
             if (TDelGanttCmd().ShowDeleteDialog(&header, p)) {

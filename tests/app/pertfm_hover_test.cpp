@@ -274,8 +274,9 @@ struct NoteHost : TDocumentHost {
 } // namespace
 
 // The pop-up "添加" adds a note row in the notes column and takes up the add
-// tool elsewhere; "编辑" changes the note row under the point. OK is one undo
-// step, Cancel none.
+// tool elsewhere; "编辑" changes the note row under the point; "删除" deletes
+// it after a question. With nothing under the point, "编辑" and "删除" take up
+// their tools. A change is one undo step, Cancel or No none.
 TEST(DocumentWindowHover, PopupAddsAndEditsNoteRows)
 {
     testsupport::EnsureQtApp();
@@ -291,6 +292,7 @@ TEST(DocumentWindowHover, PopupAddsAndEditsNoteRows)
         bool textChanged; // of the first row
         int steps;
         int pressed;
+        int answer = 0; // to the question, 0: none asked
     } cases[] = {
         // The new row comes before the row under the point.
         {"add in the notes column", "addpopmenu", inCell, true, 1, 'a', 2, true, 1, -1},
@@ -298,6 +300,10 @@ TEST(DocumentWindowHover, PopupAddsAndEditsNoteRows)
         {"add outside the notes column", "addpopmenu", outside, true, 0, 0, 1, false, 0, 23},
         {"edit a note row", "editpopmenu", inCell, true, 1, 'e', 1, true, 1, -1},
         {"edit a note row, cancelled", "editpopmenu", inCell, false, 1, 'e', 1, false, 0, -1},
+        {"edit where nothing lies", "editpopmenu", outside, true, 0, 0, 1, false, 0, 24},
+        {"delete a note row", "delpopmenu", inCell, true, 0, 0, 0, false, 1, -1, IDYES},
+        {"delete a note row, answered no", "delpopmenu", inCell, true, 0, 0, 1, false, 0, -1, IDNO},
+        {"delete where nothing lies", "delpopmenu", outside, true, 0, 0, 1, false, 0, 25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -317,6 +323,8 @@ TEST(DocumentWindowHover, PopupAddsAndEditsNoteRows)
             ctr.Text = u"基础";
             return c.ok && ctr.Ok();
         };
+        TScriptedMessageBoxes boxes;
+        if (c.answer) boxes.Answer(c.answer);
         w.PaintBoxMouseDown(Qt::RightButton, Qt::RightButton, Qt::NoModifier, static_cast<int>(c.at.x),
                             static_cast<int>(c.at.y));
         w.PaintBoxMouseUp(Qt::RightButton, Qt::NoButton, Qt::NoModifier, static_cast<int>(c.at.x),
@@ -325,8 +333,11 @@ TEST(DocumentWindowHover, PopupAddsAndEditsNoteRows)
         EXPECT_EQ(dialogs.NoteRowDialogCount, c.dialogs);
         EXPECT_EQ(mode, c.mode);
         EXPECT_EQ(w.GetPlan()->groups.GetCount(), c.rows);
-        EXPECT_EQ(w.GetPlan()->GetGroupCell(0).text != text, c.textChanged);
+        if (c.rows > 0) {
+            EXPECT_EQ(w.GetPlan()->GetGroupCell(0).text != text, c.textChanged);
+        }
         EXPECT_EQ(w.GetUndoHistory().Count(), steps + c.steps);
         EXPECT_EQ(host.pressed, c.pressed);
+        EXPECT_EQ(boxes.Texts().size(), c.answer ? 1u : 0u);
     }
 }
