@@ -155,6 +155,89 @@ private:
     std::vector<double> tree_;
 };
 
+// The displacement records of a spread's distinct node times: each time's
+// calendar time, the record standing at it, and the widths that count before
+// it. Records strictly before a time count, so times of equal calendar time
+// share what lies before the first of them.
+class TTimeRecords {
+public:
+    using TRecords = std::vector<std::unique_ptr<Tdisplace>>;
+
+    // Reads the records standing before the pass (a spread of part of the
+    // plan keeps those of the other times): one at a time of the list is the
+    // record that time's offsets widen, the others only move the times after
+    // them. False for a record near a time without being at it, a second one
+    // at a time, or a negative width (x would no longer grow with time): the
+    // pair by pair loop is left those.
+    bool Read(const std::vector<double>& times, const TNetTimeAxis& axis, const TRecords& displacements)
+    {
+        const std::size_t n = times.size();
+        calendarTimes_.assign(n, 0.0);
+        firstEqual_.assign(n, 0);
+        for (std::size_t g = 0; g < n; ++g) {
+            calendarTimes_[g] = axis.ShiftOverRestDays(times[g]);
+            firstEqual_[g] = g > 0 && calendarTimes_[g - 1] == calendarTimes_[g] ? firstEqual_[g - 1] : g;
+        }
+        records_.assign(n, nullptr);
+        sums_ = TWidthSums(n);
+        std::vector<std::pair<double, double>> others; // calendar time, width
+        for (const auto& d : displacements) {
+            if (!(d->width >= 0.0) || std::isnan(d->time)) return false;
+            const auto near = std::lower_bound(times.begin(), times.end(), d->time - 1e-6);
+            if (near != times.end() && *near <= d->time + 1e-6) {
+                const auto g = static_cast<std::size_t>(near - times.begin());
+                if (*near != d->time || records_[g] || (g + 1 < n && times[g + 1] <= d->time + 1e-6)) return false;
+                records_[g] = d.get();
+            } else {
+                others.emplace_back(axis.ShiftOverRestDays(d->time), d->width);
+            }
+        }
+        for (std::size_t g = 0; g < n; ++g)
+            if (records_[g]) sums_.Add(g, records_[g]->width);
+        std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Per time, the widths of the other records strictly before its calendar time.
+        othersBefore_.assign(n, 0.0);
+        std::size_t k = 0;
+        double sum = 0.0;
+        for (std::size_t g = 0; g < n; ++g) {
+            for (; k < others.size() && others[k].first < calendarTimes_[g]; ++k) sum += others[k].second;
+            othersBefore_[g] = sum;
+        }
+        return true;
+    }
+
+    // The x of time g, with the widths of the records before it when they count.
+    double TimeX(std::size_t g, double left, const TNetTimeAxis& axis, bool countRecords) const
+    {
+        const double x = left + axis.GetScale().TimeToX(calendarTimes_[g]);
+        return countRecords ? x + (sums_.Before(firstEqual_[g]) + othersBefore_[g]) : x;
+    }
+
+    // The record of time g takes in an offset set on a node of that time, as
+    // the plan's SetNodeDisplacement does; a new record goes to the plan's list.
+    void Take(std::size_t g, double time, double offset, TRecords& displacements)
+    {
+        Tdisplace*& d = records_[g];
+        if (d) {
+            const double width = std::max(d->width, offset);
+            if (width != d->width) sums_.Add(g, width - d->width);
+            d->width = width;
+            d->smallestOffset = std::min(d->smallestOffset, offset);
+        } else if (offset > 0) {
+            displacements.push_back(std::make_unique<Tdisplace>(Tdisplace{time, offset, offset}));
+            d = displacements.back().get();
+            sums_.Add(g, offset);
+        }
+    }
+
+private:
+    std::vector<double> calendarTimes_;
+    std::vector<std::size_t> firstEqual_;
+    std::vector<Tdisplace*> records_;
+    TWidthSums sums_{0};
+    std::vector<double> othersBefore_;
+};
+
 struct TNodeFacts {
     Tvertex* node = nullptr;
     std::size_t group = 0;
@@ -232,65 +315,12 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     auto tooClose = [&](std::size_t i, double xa, std::size_t j, double xb) {
         return !(std::fabs(xb - xa) > spacing) && SpansMeet(spans[i], spans[j], facts[i], facts[j], xa, xb, side);
     };
-    std::vector<double> calendarTimes(times.size());
-    std::vector<std::size_t> firstEqual(times.size());
-    for (std::size_t g = 0; g < times.size(); ++g) {
-        calendarTimes[g] = axis->ShiftOverRestDays(times[g]);
-        firstEqual[g] = g > 0 && calendarTimes[g - 1] == calendarTimes[g] ? firstEqual[g - 1] : g;
-    }
-    std::vector<Tdisplace*> records(times.size(), nullptr);
-    TWidthSums sums(times.size());
-    // Records standing before the pass (a spread of part of the plan keeps
-    // those of the other times): one at a time of the list is the record that
-    // time's offsets widen, the others only move the times after them. A
-    // record near a time without being at it, a second one at a time, or a
-    // negative width (x would no longer grow with time) is left to the pair by
-    // pair loop.
-    std::vector<std::pair<double, double>> others; // calendar time, width
-    for (const auto& d : displacements) {
-        if (!(d->width >= 0.0) || std::isnan(d->time)) return false;
-        const auto near = std::lower_bound(times.begin(), times.end(), d->time - 1e-6);
-        if (near != times.end() && *near <= d->time + 1e-6) {
-            const auto g = static_cast<std::size_t>(near - times.begin());
-            if (*near != d->time || records[g] || (g + 1 < times.size() && times[g + 1] <= d->time + 1e-6))
-                return false;
-            records[g] = d.get();
-        } else {
-            others.emplace_back(axis->ShiftOverRestDays(d->time), d->width);
-        }
-    }
-    for (std::size_t g = 0; g < times.size(); ++g)
-        if (records[g]) sums.Add(g, records[g]->width);
-    std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    // Per time, the widths of the other records strictly before its calendar time.
-    std::vector<double> othersBefore(times.size(), 0.0);
-    {
-        std::size_t k = 0;
-        double sum = 0.0;
-        for (std::size_t g = 0; g < times.size(); ++g) {
-            for (; k < others.size() && others[k].first < calendarTimes[g]; ++k) sum += others[k].second;
-            othersBefore[g] = sum;
-        }
-    }
-    auto timeX = [&](std::size_t g) {
-        const double x = left + axis->GetScale().TimeToX(calendarTimes[g]);
-        return countRecords ? x + (sums.Before(firstEqual[g]) + othersBefore[g]) : x;
-    };
-    // The plan's SetNodeDisplacement, with the record found by its time's index.
+    TTimeRecords standing;
+    if (!standing.Read(times, *axis, displacements)) return false;
+    auto timeX = [&](std::size_t g) { return standing.TimeX(g, left, *axis, countRecords); };
     // The record of a node's time takes in an offset set on the node.
     auto record = [&](std::size_t j, double offset) {
-        const TNodeFacts& f = facts[j];
-        Tdisplace*& d = records[f.group];
-        if (d) {
-            const double width = std::max(d->width, offset);
-            if (width != d->width) sums.Add(f.group, width - d->width);
-            d->width = width;
-            d->smallestOffset = std::min(d->smallestOffset, offset);
-        } else if (offset > 0) {
-            displacements.push_back(std::make_unique<Tdisplace>(Tdisplace{f.node->GetTime(), offset, offset}));
-            d = displacements.back().get();
-            sums.Add(f.group, offset);
-        }
+        standing.Take(facts[j].group, facts[j].node->GetTime(), offset, displacements);
     };
     // The plan's SetNodeDisplacement.
     auto setOffset = [&](std::size_t j, double offset) {
@@ -428,60 +458,14 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
         spans[i] = SpanOf(facts[i].rows);
         place.emplace(list[i], i);
     }
-    std::vector<double> calendarTimes(times.size());
-    std::vector<std::size_t> firstEqual(times.size());
-    for (std::size_t g = 0; g < times.size(); ++g) {
-        calendarTimes[g] = axis->ShiftOverRestDays(times[g]);
-        firstEqual[g] = g > 0 && calendarTimes[g - 1] == calendarTimes[g] ? firstEqual[g - 1] : g;
-    }
-    // The records standing before the pass, as for the table.
-    std::vector<Tdisplace*> records(times.size(), nullptr);
-    TWidthSums sums(times.size());
-    std::vector<std::pair<double, double>> others;
-    for (const auto& d : displacements) {
-        if (!(d->width >= 0.0) || std::isnan(d->time)) return false;
-        const auto near = std::lower_bound(times.begin(), times.end(), d->time - 1e-6);
-        if (near != times.end() && *near <= d->time + 1e-6) {
-            const auto g = static_cast<std::size_t>(near - times.begin());
-            if (*near != d->time || records[g] || (g + 1 < times.size() && times[g + 1] <= d->time + 1e-6))
-                return false;
-            records[g] = d.get();
-        } else {
-            others.emplace_back(axis->ShiftOverRestDays(d->time), d->width);
-        }
-    }
-    for (std::size_t g = 0; g < times.size(); ++g)
-        if (records[g]) sums.Add(g, records[g]->width);
-    std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<double> othersBefore(times.size(), 0.0);
-    {
-        std::size_t k = 0;
-        double sum = 0.0;
-        for (std::size_t g = 0; g < times.size(); ++g) {
-            for (; k < others.size() && others[k].first < calendarTimes[g]; ++k) sum += others[k].second;
-            othersBefore[g] = sum;
-        }
-    }
-    auto timeX = [&](std::size_t g) {
-        const double x = left + axis->GetScale().TimeToX(calendarTimes[g]);
-        return countRecords ? x + (sums.Before(firstEqual[g]) + othersBefore[g]) : x;
-    };
+    TTimeRecords standing;
+    if (!standing.Read(times, *axis, displacements)) return false;
+    auto timeX = [&](std::size_t g) { return standing.TimeX(g, left, *axis, countRecords); };
     std::vector<double> offsets(list.size(), 0.0);
     // The plan's SetNodeDisplacement, with the record found by its time's index.
     auto setOffset = [&](std::size_t j, double offset) {
         offsets[j] = offset;
-        const TNodeFacts& f = facts[j];
-        Tdisplace*& d = records[f.group];
-        if (d) {
-            const double width = std::max(d->width, offset);
-            if (width != d->width) sums.Add(f.group, width - d->width);
-            d->width = width;
-            d->smallestOffset = std::min(d->smallestOffset, offset);
-        } else if (offset > 0) {
-            displacements.push_back(std::make_unique<Tdisplace>(Tdisplace{f.node->GetTime(), offset, offset}));
-            d = displacements.back().get();
-            sums.Add(f.group, offset);
-        }
+        standing.Take(facts[j].group, facts[j].node->GetTime(), offset, displacements);
     };
     // Tvertex::IsTooClose on the rows read once.
     auto tooClose = [&](std::size_t i, double xa, std::size_t j, double xb) {
