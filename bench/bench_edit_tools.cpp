@@ -11,6 +11,7 @@
 #include "plan_generator.h"
 
 #include "bench_app.h"
+#include "bench_edit_harness.h"
 
 #include "commands/command_dialogs.h"
 #include "commands/delete_cmd.h"
@@ -120,22 +121,6 @@ bool ReplaceByDoubleClick(Tpertgra& plan, std::size_t index, const Tpertgra& cop
     return command.DblClick(&plan, TPertDrawMode()) == 1;
 }
 
-// The edited plan against the same plan recomputed and laid out by the whole
-// pass: equal plans, equal pictures. A clone numbers its nodes anew, and an
-// edit of a work's data leaves the numbers as they were: the copy takes the
-// edited plan's numbers (its nodes are in the same order) before its layout.
-bool MatchesWholePass(Tpertgra& edited, const TPosition2D& at)
-{
-    std::unique_ptr<Tpertgra> whole(edited.Clone());
-    for (std::size_t i = 0; i < edited.nodes.size(); ++i) whole->nodes[i]->SetNumber(edited.nodes[i]->GetNumber());
-    whole->SetViewKind(edited.GetViewKind());
-    whole->Refresh(TPertDrawMode());
-    QImage a(1920, 1080, QImage::Format_RGB32), b(1920, 1080, QImage::Format_RGB32);
-    bench::RepaintAround(edited, a, at);
-    bench::RepaintAround(*whole, b, at);
-    return whole->IsEqual(&edited) && a == b;
-}
-
 void BM_ToolToScreen(benchmark::State& state, const TToolEdit& edit)
 {
     bench::EnsureGuiApp();
@@ -143,33 +128,10 @@ void BM_ToolToScreen(benchmark::State& state, const TToolEdit& edit)
     const std::vector<Tedge*> works = pristine->GetWorksByStart();
     const std::size_t index = ChooseWork(works);
     const std::unique_ptr<Tpertgra> copied = CopyOfTwentyWorks(works, index);
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    {
-        std::unique_ptr<Tpertgra> check(pristine->Clone());
-        check->Refresh(TPertDrawMode());
-        TPosition2D at;
-        if (!edit(*check, index, *copied, at)) {
-            state.SkipWithError("the edit does not apply to this plan");
-            return;
-        }
-        if (!MatchesWholePass(*check, at)) {
-            state.SkipWithError("the edit differs from the whole pass");
-            return;
-        }
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<Tpertgra> plan(pristine->Clone());
-        plan->Refresh(TPertDrawMode());
-        state.ResumeTiming();
-        TPosition2D at;
-        edit(*plan, index, *copied, at);
-        bench::RepaintAround(*plan, image, at);
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        plan.reset();
-        state.ResumeTiming();
-    }
+    // An edit of a work's data leaves the node numbers as they were.
+    bench::TimeEditToScreen(state, *pristine,
+                            [&](Tpertgra& plan, TPosition2D& at) { return edit(plan, index, *copied, at); },
+                            {.keepNumbers = true});
 }
 
 // The pop-up paste in the Gantt chart: twenty copied works land after the
@@ -188,35 +150,7 @@ void BM_GanttPasteToScreen(benchmark::State& state)
         at = TPosition2D(gantt.originX + 5, row.GetPosition().y + row.GetHeight() / 2);
         return TimportCmd::Paste(plan.PlanAtPoint(at), plan.WorkAtPoint(at), at, &plan, copied.get()) == 1;
     };
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    {
-        std::unique_ptr<Tpertgra> check(pristine->Clone());
-        check->SetViewKind(0);
-        check->Refresh(TPertDrawMode());
-        TPosition2D at;
-        if (!paste(*check, at)) {
-            state.SkipWithError("the paste does not apply to this plan");
-            return;
-        }
-        if (!MatchesWholePass(*check, at)) {
-            state.SkipWithError("the paste differs from the whole pass");
-            return;
-        }
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<Tpertgra> plan(pristine->Clone());
-        plan->SetViewKind(0);
-        plan->Refresh(TPertDrawMode());
-        state.ResumeTiming();
-        TPosition2D at;
-        paste(*plan, at);
-        bench::RepaintAround(*plan, image, at);
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        plan.reset();
-        state.ResumeTiming();
-    }
+    bench::TimeEditToScreen(state, *pristine, paste, {.viewKind = 0, .keepNumbers = true});
 }
 
 } // namespace

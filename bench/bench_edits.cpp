@@ -27,6 +27,7 @@
 #include "platform/qt/qt_canvas.h"
 
 #include "bench_app.h"
+#include "bench_edit_harness.h"
 
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
@@ -299,51 +300,12 @@ std::unique_ptr<Tpertgra> LaidOutPlan(int works)
     return plan;
 }
 
-// The edited plan against the same plan recomputed and laid out by the whole
-// pass: equal plans, equal pictures.
-bool MatchesWholePass(Tpertgra& edited, const TPosition2D& at)
-{
-    std::unique_ptr<Tpertgra> whole(edited.Clone());
-    whole->SetViewKind(edited.GetViewKind());
-    whole->Refresh(TPertDrawMode());
-    QImage a(1920, 1080, QImage::Format_RGB32), b(1920, 1080, QImage::Format_RGB32);
-    bench::RepaintAround(edited, a, at);
-    bench::RepaintAround(*whole, b, at);
-    return whole->IsEqual(&edited) && a == b;
-}
-
 void BM_EditToScreen(benchmark::State& state, const TStructuralEdit& edit)
 {
     bench::EnsureGuiApp();
     const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
-    QImage image(1920, 1080, QImage::Format_RGB32);
     const TEditTarget target = ChooseTarget(*pristine);
-    {
-        std::unique_ptr<Tpertgra> check(pristine->Clone());
-        check->Refresh(TPertDrawMode());
-        TPosition2D at;
-        if (!edit(*check, target, at)) {
-            state.SkipWithError("the edit does not apply to this plan");
-            return;
-        }
-        if (!MatchesWholePass(*check, at)) {
-            state.SkipWithError("the edit differs from the whole pass");
-            return;
-        }
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<Tpertgra> plan(pristine->Clone());
-        plan->Refresh(TPertDrawMode());
-        state.ResumeTiming();
-        TPosition2D at;
-        edit(*plan, target, at);
-        bench::RepaintAround(*plan, image, at);
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        plan.reset();
-        state.ResumeTiming();
-    }
+    bench::TimeEditToScreen(state, *pristine, [&](Tpertgra& plan, TPosition2D& at) { return edit(plan, target, at); });
 }
 
 } // namespace
@@ -470,34 +432,12 @@ void BM_GanttEditToScreen(benchmark::State& state, const TGanttEdit& edit)
 {
     bench::EnsureGuiApp();
     const auto pristine = GanttPlan(static_cast<int>(state.range(0)));
-    QImage image(1920, 1080, QImage::Format_RGB32);
     const int row = MiddleRow(*pristine);
-    {
-        std::unique_ptr<Tpertgra> check(pristine->Clone());
-        check->Refresh(TPertDrawMode());
-        TPosition2D at;
-        if (row < 0 || !edit(*check, row, at)) {
-            state.SkipWithError("the edit does not apply to this plan");
-            return;
-        }
-        if (!MatchesWholePass(*check, at)) {
-            state.SkipWithError("the edit differs from the whole pass");
-            return;
-        }
+    if (row < 0) {
+        state.SkipWithError("the edit does not apply to this plan");
+        return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<Tpertgra> plan(pristine->Clone());
-        plan->Refresh(TPertDrawMode());
-        state.ResumeTiming();
-        TPosition2D at;
-        edit(*plan, row, at);
-        bench::RepaintAround(*plan, image, at);
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        plan.reset();
-        state.ResumeTiming();
-    }
+    bench::TimeEditToScreen(state, *pristine, [&](Tpertgra& plan, TPosition2D& at) { return edit(plan, row, at); });
 }
 
 } // namespace
