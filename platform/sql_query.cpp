@@ -105,6 +105,38 @@ void TSqlConnection::BackupTo(const std::string& utf8Path)
     if (rc != SQLITE_OK && rc != SQLITE_DONE) throw TSqlError("backup failed: " + message);
 }
 
+bool TSqlConnection::CheckFile(const std::string& utf8Path, const std::string& table)
+{
+    if (!IsFile(utf8Path)) return false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(utf8Path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Steps the statement to its end; the first row's first column, when wanted.
+    const auto run = [db](const std::string& sql, std::string* first) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        int rc = SQLITE_ROW;
+        for (bool firstRow = true; (rc = sqlite3_step(stmt)) == SQLITE_ROW; firstRow = false)
+            if (first && firstRow) {
+                const unsigned char* text = sqlite3_column_text(stmt, 0);
+                *first = text ? reinterpret_cast<const char*>(text) : "";
+            }
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE;
+    };
+    std::string verdict;
+    const bool sound =
+        run("PRAGMA quick_check", &verdict) && verdict == "ok" && run("SELECT * FROM \"" + table + "\"", nullptr);
+    sqlite3_close(db);
+    return sound;
+}
+
 std::unique_ptr<TSqlQuery> TSqlQuery::Create(const std::string& utf8Path, const std::string& sql)
 {
     std::unique_ptr<TSqlConnection> connection = TSqlConnection::Open(utf8Path);

@@ -50,6 +50,10 @@ public:
     // Writes a consistent copy of the whole database, the write-ahead log
     // included, into the file at the path (replaced when it exists).
     void BackupTo(const std::string& utf8Path);
+    // True when the file at the path is a sound database (SQLite's quick check
+    // finds nothing) whose table reads to its last row. The file is opened for
+    // reading only and left as it was; any failure gives false.
+    static bool CheckFile(const std::string& utf8Path, const std::string& table);
     sqlite3* Handle() const { return db_; }
 
 private:

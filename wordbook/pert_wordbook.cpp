@@ -213,9 +213,39 @@ std::unique_ptr<platform::TSqlQuery> TPertWordbook::QueryAllRows() const
     return CreateQuery(mainfile, "SELECT rowid AS id, * FROM " + Table() + " ORDER BY rowid");
 }
 
+std::string TPertWordbook::UnmergedMarkPath() const
+{
+    return backupfile.empty() ? std::string() : DiskPath(backupfile) + ".unmerged";
+}
+
+bool TPertWordbook::IsMergeUnfinished() const
+{
+    const std::string mark = UnmergedMarkPath();
+    return !mark.empty() && FileExists(mark);
+}
+
+void TPertWordbook::MarkMergeUnfinished() const
+{
+    if (!Exists(backupfile)) return;
+    std::FILE* mark = std::fopen(UnmergedMarkPath().c_str(), "wb");
+    if (mark) std::fclose(mark);
+}
+
 void TPertWordbook::MergeCustomFromBackup() const
 {
-    if (!Exists(backupfile) || HasCustomRows()) return;
+    const bool unfinished = IsMergeUnfinished();
+    try {
+        MergeBackupRows(unfinished);
+    } catch (...) {
+        MarkMergeUnfinished();
+        throw;
+    }
+    if (unfinished) std::remove(UnmergedMarkPath().c_str());
+}
+
+void TPertWordbook::MergeBackupRows(bool unfinished) const
+{
+    if (!Exists(backupfile) || (!unfinished && HasCustomRows())) return;
     std::unique_ptr<platform::TSqlQuery> backup = QueryBackupCustomRows();
     if (!backup) return;
     backup->Open();
@@ -230,12 +260,19 @@ void TPertWordbook::MergeCustomFromBackup() const
     platform::TSqlConnection& db = main->Connection();
     InTransaction(db, [&] {
         // A user's name typed while the merge waited would make the merge wrong: look again.
-        if (HasPresentCustomRow(db, Table())) return;
-        // The first row of each name, whatever its letter case, deleted rows included.
-        std::unordered_map<std::string, std::int64_t> firstRow;
+        if (!unfinished && HasPresentCustomRow(db, Table())) return;
+        // The first row of each name, whatever its letter case, deleted rows
+        // included; whether it was a present name of the user's before the merge.
+        struct TFirstRow {
+            std::int64_t id;
+            bool own;
+        };
+        std::unordered_map<std::string, TFirstRow> firstRow;
         for (main->Open(); !main->Eof(); main->Next())
             if (!main->FieldIsNull(nameField))
-                firstRow.emplace(FoldCase(main->FieldText(nameField)), main->FieldInt("id"));
+                firstRow.emplace(
+                    FoldCase(main->FieldText(nameField)),
+                    TFirstRow{main->FieldInt("id"), main->FieldInt("custom") == 1 && main->FieldInt("isdel") != 0});
         main->Close();
         for (; !backup->Eof(); backup->Next()) {
             const std::string name = backup->FieldText(nameField);
@@ -248,15 +285,17 @@ void TPertWordbook::MergeCustomFromBackup() const
                 add.AddParam(name);
                 if (withUnit) add.AddParam(backup->FieldText(unitField));
                 add.Execute();
-                firstRow.emplace(FoldCase(name), db.LastInsertRowid());
+                firstRow.emplace(FoldCase(name), TFirstRow{db.LastInsertRowid(), false});
                 continue;
             }
+            // What the user typed since the backup was made is newer than the backup.
+            if (found->second.own) continue;
             platform::TSqlQuery edit(db, "UPDATE " + Table() + " SET " + n + " = ?, " +
                                              (withUnit ? u + " = ?, " : std::string()) +
                                              "custom = 1, isdel = 1 WHERE rowid = ?");
             edit.AddParam(name);
             if (withUnit) edit.AddParam(backup->FieldText(unitField));
-            edit.AddParam(found->second);
+            edit.AddParam(found->second.id);
             edit.Execute();
         }
     });
@@ -264,8 +303,9 @@ void TPertWordbook::MergeCustomFromBackup() const
 
 bool TPertWordbook::CopyToBackup() const
 {
-    // Without a main database the old backup is all that is left of the user's names.
-    if (!Exists(mainfile) || backupfile.empty()) return true;
+    // Without a main database the old backup is all that is left of the user's
+    // names; after a merge that did not finish it holds names the main lacks.
+    if (!Exists(mainfile) || backupfile.empty() || IsMergeUnfinished()) return true;
     const std::string target = DiskPath(backupfile);
     const std::string part = target + ".part";
     try {
@@ -273,13 +313,18 @@ bool TPertWordbook::CopyToBackup() const
         if (!db) return false;
         std::remove(part.c_str());
         db->BackupTo(part);
-        // A log left beside the old backup by an abnormal end would be read
-        // as the new file's: it goes with the file it belongs to.
-        std::error_code error;
-        fs::remove(target + "-wal", error);
-        fs::remove(target + "-shm", error);
-        fs::rename(part, target, error);
-        if (!error) return true;
+        db.reset();
+        // The copy takes pages as they are: a damaged main database must not
+        // take the place of a sound backup.
+        if (platform::TSqlConnection::CheckFile(part, tablename)) {
+            // A log left beside the old backup by an abnormal end would be read
+            // as the new file's: it goes with the file it belongs to.
+            std::error_code error;
+            fs::remove(target + "-wal", error);
+            fs::remove(target + "-shm", error);
+            fs::rename(part, target, error);
+            if (!error) return true;
+        }
     } catch (const platform::TSqlError&) {
         // The old backup stays as it was.
     }
@@ -324,9 +369,15 @@ void SyncCustomWordbooks()
 {
     TPertWordbook worknames;
     SetWorknameWordbook(&worknames);
-    worknames.MergeCustomFromBackup();
     TPertWordbook materials;
     SetMaterialWordbook(&materials);
+    try {
+        worknames.MergeCustomFromBackup();
+    } catch (...) {
+        // The material merge is not reached: its backup may hold names too.
+        materials.MarkMergeUnfinished();
+        throw;
+    }
     materials.MergeCustomFromBackup();
 }
 

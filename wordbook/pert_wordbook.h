@@ -62,10 +62,21 @@ public:
     std::unique_ptr<platform::TSqlQuery> QueryAllRows() const;
     // When the main database holds no present user-added name, brings those of
     // the backup back into it, in one transaction.
+    //
+    // A merge that fails (a damaged backup, a main database that cannot be
+    // written) leaves a mark beside the backup until a merge finishes: the
+    // backup then holds names the main database lacks. While the mark is
+    // there the exit copy keeps the backup, and the merge runs even into a
+    // main database that holds names of the user's (typed since), leaving
+    // those rows as they are.
     void MergeCustomFromBackup() const;
-    // Replaces the backup by a consistent copy of the main database; the old
-    // backup stays when there is no main database or the copy fails.
-    // False when a copy was due and failed.
+    // Leaves the mark of a merge that did not finish (nothing without a backup).
+    void MarkMergeUnfinished() const;
+    bool IsMergeUnfinished() const;
+    // Replaces the backup by a consistent copy of the main database, once the
+    // copy has been checked whole and its table reads. The old backup stays
+    // when there is no main database, the copy fails or is damaged, or a
+    // merge of the backup did not finish. False when a copy was due and failed.
     bool CopyToBackup() const;
 
     std::string mainfile;
@@ -76,6 +87,8 @@ public:
 private:
     std::string Table() const;
     std::string Column(const std::string& name) const;
+    std::string UnmergedMarkPath() const;
+    void MergeBackupRows(bool unfinished) const;
     std::vector<UnicodeString> ListNames(int custom) const;
 };
 

@@ -2,6 +2,8 @@
 
 #include "wordbook/wordbook_search.h"
 
+#include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -347,6 +349,105 @@ TEST_F(WordbookBackup, OldBackupStaysWithoutMainOrWhenTheCopyFails)
     std::fclose(junk);
     EXPECT_FALSE(book.CopyToBackup());
     EXPECT_EQ(Rows(book.backupfile), std::vector<std::string>{"old||1|1"});
+}
+
+// Overwrites the root page of the table with bytes no page has.
+void DamageTableRoot(const std::string& utf8Path, const std::string& table = "workname")
+{
+    std::int64_t root = 0, pageSize = 0;
+    {
+        std::unique_ptr<platform::TSqlConnection> db = platform::TSqlConnection::Open(utf8Path);
+        platform::TSqlQuery page(*db, "PRAGMA page_size");
+        page.Open();
+        pageSize = page.FieldInt("page_size");
+        platform::TSqlQuery master(*db, "SELECT rootpage FROM sqlite_master WHERE name = ?");
+        master.AddParam(table);
+        master.Open();
+        root = master.FieldInt("rootpage");
+    }
+    std::string bytes = testsupport::ReadAll(utf8Path);
+    ASSERT_GE(static_cast<std::int64_t>(bytes.size()), root * pageSize);
+    std::fill_n(bytes.begin() + (root - 1) * pageSize, pageSize, '\xff');
+    testsupport::WriteAll(utf8Path, bytes);
+}
+
+TEST_F(WordbookBackup, ADamagedMainNeverReplacesASoundBackup)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> spoil;
+    } cases[] = {
+        {"the table's root page is damaged", [](const std::string& path) { DamageTableRoot(path); }},
+        {"the file holds no dictionary table",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             platform::TSqlConnection::CreateNew(path)->Execute("CREATE TABLE other (x)");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make(book.mainfile, {Built("a"), Own("new")});
+        c.spoil(Disk(book.mainfile));
+        Make(book.backupfile, {Own("甲", "m"), Own("乙"), Own("丙", "t")});
+        const std::string before = testsupport::ReadAll(Disk(book.backupfile));
+        EXPECT_FALSE(book.CopyToBackup());
+        EXPECT_TRUE(testsupport::ReadAll(Disk(book.backupfile)) == before) << "the backup was replaced";
+        EXPECT_EQ(Rows(book.backupfile), (std::vector<std::string>{"甲|m|1|1", "乙||1|1", "丙|t|1|1"}));
+        EXPECT_FALSE(std::filesystem::exists(Disk(book.backupfile) + ".part"));
+    }
+}
+
+// A merge that fails leaves the backup as the one place of the names it did
+// not bring back: the exit keeps it, the next start merges it.
+TEST_F(WordbookMerge, AFailedMergeKeepsTheBackupUntilAMergeFinishes)
+{
+    SeedRows own;
+    for (int i = 0; i < 2000; ++i) own.push_back(Own("自己的名" + std::to_string(i), "m"));
+    const auto bytes = [](const TPertWordbook& b) { return testsupport::ReadAll(Disk(b.backupfile)); };
+
+    // A damaged page in the backup: neither dictionary is merged, and the
+    // material dictionary, never reached, keeps its backup too.
+    Make(book.mainfile, {Built("墙")});
+    Make(book.backupfile, own);
+    DamageTableRoot(Disk(book.backupfile));
+    Make(materials.mainfile, {Built("砖", "千块")}, "cltable");
+    Make(materials.backupfile, {Own("我的材料", "t")}, "cltable");
+    const std::string damaged = bytes(book);
+    const std::string materialBackup = bytes(materials);
+    EXPECT_THROW(SyncCustomWordbooks(), platform::TSqlError);
+    BackupWordbooks();
+    EXPECT_TRUE(bytes(book) == damaged) << "the backup was replaced";
+    EXPECT_TRUE(bytes(materials) == materialBackup) << "the material backup was replaced";
+    EXPECT_TRUE(book.IsMergeUnfinished());
+    EXPECT_TRUE(materials.IsMergeUnfinished());
+    // The backup mended: the next start merges both, and the exits copy again.
+    Make(book.backupfile, {Own("自己的名0", "m")});
+    SyncCustomWordbooks();
+    EXPECT_FALSE(book.IsMergeUnfinished());
+    EXPECT_FALSE(materials.IsMergeUnfinished());
+    EXPECT_EQ(Rows(materials.mainfile, "cltable"), (std::vector<std::string>{"砖|千块|0|1", "我的材料|t|1|1"}));
+    BackupWordbooks();
+    EXPECT_EQ(Rows(book.backupfile), (std::vector<std::string>{"墙||0|1", "自己的名0|m|1|1"}));
+
+    // A main database that refuses to be written (a full disk): the user
+    // types a name once it takes writes again, and the next start still
+    // brings the backup's names back beside it.
+    Make(book.backupfile, {Own("旧名", "m"), Own("同名", "t")});
+    Make(book.mainfile, {Built("墙")});
+    {
+        auto db = platform::TSqlConnection::Open(Disk(book.mainfile));
+        db->Execute("CREATE TRIGGER full BEFORE INSERT ON workname BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }
+    const std::string sound = bytes(book);
+    EXPECT_THROW(book.MergeCustomFromBackup(), platform::TSqlError);
+    platform::TSqlConnection::Open(Disk(book.mainfile))->Execute("DROP TRIGGER full");
+    book.AddCustomNames({{Gbk("新名"), Gbk("项"), ""}, {Gbk("同名"), Gbk("m3"), ""}});
+    EXPECT_TRUE(book.CopyToBackup());
+    EXPECT_TRUE(bytes(book) == sound) << "the backup was replaced";
+    book.MergeCustomFromBackup();
+    EXPECT_EQ(Rows(book.mainfile), (std::vector<std::string>{"墙||0|1", "新名|项|1|1", "同名|m3|1|1", "旧名|m|1|1"}));
+    EXPECT_TRUE(book.CopyToBackup());
+    EXPECT_EQ(Rows(book.backupfile), Rows(book.mainfile));
 }
 
 TEST_F(WordbookBackup, BackupWordbooksCopiesBothAndTheMergeBringsNamesBack)
