@@ -121,6 +121,8 @@ struct TDbfReader {
 
 // A column the import needs and the table lacks: the import stops.
 struct TMissingColumn {};
+// A bill whose codes would give a tree no bill of quantities has: the import stops.
+struct TTreeTooLarge {};
 
 int NeedColumn(const TBudgetTable& table, const std::string& name)
 {
@@ -401,6 +403,14 @@ void TYusuanDbf::FillMdbTree(TBudgetTree& tree, const TBudgetTable& bill, const 
         };
         std::vector<char> onPath(bill.RecordCount(), 0);
         std::vector<TFrame> path;
+        // A sound bill meets each record once as a child. A record whose code
+        // is shared gives each holder a copy of its children; records that
+        // share their codes with their parents (codes left empty read as 0)
+        // would copy without end in practice, the tree growing as the
+        // factorial of their count. Past a few meetings per record the bill
+        // is refused.
+        const std::size_t meetingLimit = 8 * bill.RecordCount() + 64;
+        std::size_t meetings = 0;
         auto enter = [&](std::size_t record, int parentNode) {
             auto data = reader.ReadWorkRecord(record);
             // The record's own uses wait in its frame until its children are
@@ -419,6 +429,7 @@ void TYusuanDbf::FillMdbTree(TBudgetTree& tree, const TBudgetTable& bill, const 
                     const std::vector<std::size_t>& children = reader.Children(reader.Code(frame.record));
                     if (frame.next < children.size()) {
                         const std::size_t child = children[frame.next++];
+                        if (++meetings > meetingLimit) throw TTreeTooLarge();
                         if (onPath[child]) continue;
                         enter(child, frame.node);
                         host.StepProgress();
@@ -438,6 +449,9 @@ void TYusuanDbf::FillMdbTree(TBudgetTree& tree, const TBudgetTable& bill, const 
             host.StepProgress();
         }
     } catch (const TMissingColumn&) {
+        ReportUnreadable();
+        return;
+    } catch (const TTreeTooLarge&) {
         ReportUnreadable();
         return;
     }

@@ -43,7 +43,9 @@ public:
 
     // ---- Access ----
     // Reads the three tables of the database (path in UTF-8) and builds the
-    // tree; every failure says "不能读取该数据库！" and leaves the tree as it was.
+    // tree; every failure (a missing table or column, records whose shared
+    // codes would copy their children without end) says "不能读取该数据库！"
+    // and leaves the tree as it was.
     void LoadMdbTree(const std::string& utf8Path, TBudgetTree& tree, TBudgetImportHost& host) const;
     // The same on tables already read: the bill, consumption and price tables.
     void FillMdbTree(TBudgetTree& tree, const TBudgetTable& bill, const TBudgetTable& consumption,

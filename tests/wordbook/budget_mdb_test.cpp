@@ -8,6 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <thread>
+
 using namespace budgetfixture;
 
 namespace {
@@ -175,6 +184,81 @@ TEST_F(BudgetMdb, ACycleOfCodesIsCutWhereItComesBack)
     Fill({{"0", "0", "X", "", "0"}, {"0", "5", "Y", "", "0"}});
     EXPECT_EQ(Shape(tree), "X(Y),Y");
     EXPECT_EQ(boxes.Texts(), (Strings{"数据读入完成！", "数据读入完成！"}));
+}
+
+// The exit code of the check run in a child process, or -1 when the child
+// did not end within the time (it is killed then).
+int ExitCodeWithin(const std::function<int()>& check, std::chrono::seconds limit)
+{
+    const pid_t child = ::fork();
+    if (child < 0) return -2;
+    if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+        // A bill that grows without end must not take the machine's memory with it.
+        const rlim_t twoGigabytes = rlim_t{2} << 30;
+        const rlimit memory{twoGigabytes, twoGigabytes};
+        ::setrlimit(RLIMIT_AS, &memory);
+#endif
+        ::_exit(check());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+}
+
+TEST_F(BudgetMdb, RecordsSharingTheirCodesAreRefusedAtOnceAndTheEarlierTreeStays)
+{
+    const auto shared = [](const std::string& fid, const std::string& dm, int count) {
+        Rows rows;
+        for (int i = 0; i < count; ++i) rows.push_back({fid, dm, "R" + std::to_string(i), "", "0"});
+        return rows;
+    };
+    Rows underOneTop = {{"0", "5", "Top", "", "0"}};
+    for (const auto& row : shared("5", "5", 12)) underOneTop.push_back(row);
+    // No cycle at all: each layer's two records both hold the next layer.
+    Rows layers;
+    for (int layer = 0; layer < 40; ++layer)
+        for (const char* name : {"a", "b"})
+            layers.push_back({std::to_string(layer), std::to_string(layer + 1), name, "", "0"});
+    const struct {
+        const char* what;
+        Rows bill;
+    } cases[] = {
+        {"twelve records of one code under a record of that code", underOneTop},
+        {"codes left empty", shared("", "", 12)},
+        {"every layer held by two records", layers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int code = ExitCodeWithin(
+            [&] {
+                Fill({{"0", "1", "Old", "", "0"}});
+                Fill(c.bill);
+                if (Shape(tree) != "Old") return 1;
+                if (boxes.Texts().back() != "不能读取该数据库！") return 2;
+                return host.starts == host.ends ? 0 : 3;
+            },
+            std::chrono::seconds(10));
+        EXPECT_EQ(code, 0) << "-1: no end in time; 1: the tree changed; 2: no message; 3: progress shown";
+    }
+}
+
+TEST_F(BudgetMdb, ALongChainOfCodesIsReadWhole)
+{
+    Rows chain;
+    for (int i = 0; i < 20000; ++i) chain.push_back({std::to_string(i), std::to_string(i + 1), "C", "", "0"});
+    Fill(chain);
+    EXPECT_EQ(tree.Count(), 20001);
+    EXPECT_EQ(tree.Node(20000).parent, 19999);
+    EXPECT_EQ(boxes.Texts(), Strings{"数据读入完成！"});
 }
 
 TEST_F(BudgetMdb, AnEmptyBillGivesTheRootAlone)
