@@ -403,12 +403,12 @@ void TYusuanDbf::FillMdbTree(TBudgetTree& tree, const TBudgetTable& bill, const 
         };
         std::vector<char> onPath(bill.RecordCount(), 0);
         std::vector<TFrame> path;
-        // A sound bill meets each record once as a child. A record whose code
-        // is shared gives each holder a copy of its children; records that
-        // share their codes with their parents (codes left empty read as 0)
-        // would copy without end in practice, the tree growing as the
-        // factorial of their count. Past a few meetings per record the bill
-        // is refused.
+        // A sound bill meets each record at most once as a child. A record
+        // whose code is shared gives each holder a copy of its children;
+        // records that share their codes with their parents (codes left empty
+        // read as 0) would copy without end in practice, the tree growing as
+        // the factorial of their count. Past a few meetings per record the
+        // bill is refused.
         const std::size_t meetingLimit = 8 * bill.RecordCount() + 64;
         std::size_t meetings = 0;
         auto enter = [&](std::size_t record, int parentNode) {
