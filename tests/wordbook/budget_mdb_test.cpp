@@ -186,6 +186,12 @@ TEST_F(BudgetMdb, ACycleOfCodesIsCutWhereItComesBack)
     EXPECT_EQ(boxes.Texts(), (Strings{"数据读入完成！", "数据读入完成！"}));
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PERTPLAN_TEST_UNDER_ASAN
+#endif
+#endif
+
 // The exit code of the check run in a child process, or -1 when the child
 // did not end within the time (it is killed then).
 int ExitCodeWithin(const std::function<int()>& check, std::chrono::seconds limit)
@@ -193,8 +199,9 @@ int ExitCodeWithin(const std::function<int()>& check, std::chrono::seconds limit
     const pid_t child = ::fork();
     if (child < 0) return -2;
     if (child == 0) {
-#if !defined(__SANITIZE_ADDRESS__)
-        // A bill that grows without end must not take the machine's memory with it.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(PERTPLAN_TEST_UNDER_ASAN)
+        // A bill that grows without end must not take the machine's memory
+        // with it (the address sanitizer reserves more than any limit).
         const rlim_t twoGigabytes = rlim_t{2} << 30;
         const rlimit memory{twoGigabytes, twoGigabytes};
         ::setrlimit(RLIMIT_AS, &memory);
