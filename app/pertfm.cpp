@@ -169,8 +169,6 @@ Tpertfm::~Tpertfm()
     // The commands may point into the plan: they go first.
     hoverCommand_.reset();
     undo_.Clear();
-    // The view would delete a deep budget tree by recursion.
-    ClearBudgetTree();
 }
 
 void Tpertfm::ReleasePlan()

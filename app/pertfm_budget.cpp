@@ -97,23 +97,6 @@ QTreeWidget* MakeList(const char* name, std::initializer_list<std::pair<const ch
     return list;
 }
 
-// Takes every item off the view and deletes it. An item deletes its children,
-// and they theirs, by recursion: a tree a hundred thousand levels deep (a
-// dBase table counting its levels up, a long chain of parent codes) would
-// overflow the stack. So the items come off the view first and are taken
-// apart from the deepest up, each delete meeting an item without children.
-void ClearTreeItems(QTreeWidget* view)
-{
-    std::vector<QTreeWidgetItem*> items;
-    while (view->topLevelItemCount() > 0) items.push_back(view->takeTopLevelItem(view->topLevelItemCount() - 1));
-    const std::size_t topLevel = items.size();
-    // Every item after its parent.
-    for (std::size_t i = 0; i < items.size(); ++i)
-        for (int c = 0; c < items[i]->childCount(); ++c) items.push_back(items[i]->child(c));
-    for (auto item = items.rbegin(); item != items.rend(); ++item) qDeleteAll((*item)->takeChildren());
-    for (std::size_t i = 0; i < topLevel; ++i) delete items[i];
-}
-
 } // namespace
 
 void Tpertfm::BuildBudgetPage()
@@ -211,7 +194,7 @@ void Tpertfm::ImportBudgetFile(const std::string& utf8Path)
 void Tpertfm::ShowBudgetTree(const TBudgetTree& tree)
 {
     chosenBudgetItem_ = nullptr;
-    ClearTreeItems(treegc_);
+    treegc_->clear();
     listgc_->clear();
     listzy_->clear();
     if (tree.IsEmpty()) return;
@@ -302,7 +285,7 @@ void Tpertfm::TreegcMouseUp()
 void Tpertfm::ClearBudgetTree()
 {
     chosenBudgetItem_ = nullptr;
-    ClearTreeItems(treegc_);
+    treegc_->clear();
     listgc_->clear();
     listzy_->clear();
     budget_->Clear();

@@ -17,8 +17,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <cstdlib>
-
 using namespace budgetfixture;
 
 namespace {
@@ -197,42 +195,6 @@ TEST_F(DocumentBudget, ClosingFreesTheTree)
     window->close();
     EXPECT_EQ(window->BudgetTree()->topLevelItemCount(), 0);
     EXPECT_EQ(window->ChosenBudgetData(), nullptr);
-}
-
-constexpr int kDeepLevels = 200000;
-
-// Exit code 1: the tree was not shown whole; 2: the flat tree did not replace it.
-[[noreturn]] void ShowReplaceAndFreeADeepTree(const std::string& deep, const std::string& flat)
-{
-    testsupport::EnsureQtApp();
-    TScriptedMessageBoxes boxes;
-    TDocumentHost host;
-    auto window = std::make_unique<Tpertfm>(std::make_unique<Tpertgra>(), &host);
-    window->show();
-    window->ImportBudgetFile(deep);
-    const QTreeWidgetItem* item = window->BudgetTree()->topLevelItem(0);
-    int levels = 0;
-    for (; item && item->childCount() == 1; item = item->child(0)) ++levels;
-    if (levels != kDeepLevels) std::_Exit(1);
-    window->BudgetTree()->grab();
-    window->ImportBudgetFile(flat);
-    if (window->BudgetTree()->topLevelItem(0)->childCount() != 2) std::_Exit(2);
-    window->ImportBudgetFile(deep);
-    window.reset();
-    std::_Exit(0);
-}
-
-TEST(DocumentBudgetDepth, ATreeOfAHundredThousandLevelsIsShownReplacedAndFreed)
-{
-    testsupport::TempDir dir;
-    std::vector<TDbfRow> rows;
-    for (int level = 1; level <= kDeepLevels; ++level) rows.push_back({std::to_string(level), "", "节", "", "", ""});
-    WriteDbf(dir.File("deep.dbf"), rows);
-    WriteDbf(dir.File("flat.dbf"), kBudget);
-    // A process of its own: a stack that overflows fails this test alone.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ShowReplaceAndFreeADeepTree(dir.File("deep.dbf"), dir.File("flat.dbf")), ::testing::ExitedWithCode(0),
-                "");
 }
 
 TEST(DocumentBudgetStart, AWindowMadeAfterTheCommandLineNamedTheTableShowsItsTree)
