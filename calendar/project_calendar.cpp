@@ -181,6 +181,11 @@ TDateTime TPrjCalendar::GetFinishDate(double start, double duration, bool skipRe
     return OffsetToDate(static_cast<double>(x), skipRestDays ? ModeStart : ModeCalendarDays);
 }
 
+bool TPrjCalendar::SpanFitsSecondsValues(double start, double duration) const
+{
+    return FitsSecondsValue(OffsetToDate(start, ModeStart)) && FitsSecondsValue(GetFinishDate(start, duration, true));
+}
+
 double TPrjCalendar::GetWorkingDuration(TDateTime first, TDateTime second) const
 {
     const double d = DateToOffset(second, false) - DateToOffset(first, false);

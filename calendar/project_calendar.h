@@ -48,6 +48,11 @@ public:
     // Working days from the first date to the second, the fraction of a day
     // counted in working seconds.
     double GetWorkingDuration(TDateTime first, TDateTime second) const;
+    // True when a span of working days from a working-day offset starts and
+    // finishes (as GetFinishDate with rest days skipped gives it) at moments a
+    // seconds value can hold. A number typed as a work's time is checked with
+    // this before it reaches the plan, whose dates are seconds values.
+    bool SpanFitsSecondsValues(double start, double duration) const;
     bool IsClipWindowEmpty() const { return clipStart_ >= clipEnd_; }
 
 private:

@@ -91,7 +91,10 @@ void PaintUsageTable(QPrinter& printer, const TUsageTable& table)
 
     bool firstPage = true;
     for (int rowPage = 0; rowPage < rowPages; ++rowPage) {
-        for (const auto& [first, last] : columnBands) {
+        // Plain names, not a structured binding: the lambda below captures
+        // them, which clang before 16 refuses for bindings.
+        for (const std::pair<int, int>& band : columnBands) {
+            const int first = band.first, last = band.second;
             if (!firstPage) printer.newPage();
             firstPage = false;
             std::vector<int> left(static_cast<std::size_t>(table.ColumnCount()) + 1, 0);

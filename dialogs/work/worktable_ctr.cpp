@@ -503,6 +503,30 @@ bool TWorktablefmCtr::ApplyEdit()
     return ContextWork->ApplyWorkdata(data, TargetPlan);
 }
 
+bool TWorktablefmCtr::TimesFitThePlan() const
+{
+    if (!TargetPlan) return true;
+    const TPrjCalendar calendar = TargetPlan->GetCalendar();
+    const double duration = Fields.GetDurationDays();
+    double start = calendar.DateToOffset(Fields.GetStartMoment(), false);
+    if (!calendar.SpanFitsSecondsValues(start, duration)) return false;
+    // An edited work starts no earlier than its start node, and the works
+    // after it move on by at most as much as its finish moves; a new work
+    // pushes them by at most its own duration.
+    double growth = duration;
+    if (GetModeLetter() == 'e' && ContextWork) {
+        if (const Tvertex* node = ContextWork->GetStartNode()) start = std::max(start, node->GetTime());
+        growth = std::max(0.0, start + duration - ContextWork->GetFinish());
+    }
+    // A child plan's end moves its parent work, and so the plans above. A
+    // change that pushes nothing on is let through, so that a plan read with
+    // dates beyond the range can be mended.
+    if (growth <= 0.0) return true;
+    for (const Tpertgra* plan : {TargetPlan, RootPlan})
+        if (plan && !plan->GetCalendar().SpanFitsSecondsValues(0.0, plan->GetProjectEnd(false) + growth)) return false;
+    return true;
+}
+
 TWorktableOkResult TWorktablefmCtr::Ok()
 {
     TWorktableOkResult result;
@@ -519,7 +543,7 @@ TWorktableOkResult TWorktablefmCtr::Ok()
             MessageBox(msg::EnterOneNumber, u"", MB_OK);
             return result;
         }
-    if (!FitsSecondsValue(Fields.GetStartMoment())) {
+    if (!FitsSecondsValue(Fields.GetStartMoment()) || !TimesFitThePlan()) {
         MessageBox(msg::BadTimeInput, u"", MB_OK);
         return result;
     }

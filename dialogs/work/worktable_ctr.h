@@ -138,6 +138,9 @@ private:
     bool ApplyEdit();
     bool AddNewWork(Tpertgra* plan, Tworkdata& data);
     bool AddRelativeToWork(Tworkdata& data);
+    // Whether the work's start and finish, and the plan's finish as the work
+    // can push it, stay within the dates a plan holds.
+    bool TimesFitThePlan() const;
     // The day of the time under a point, at 00:00, as seconds.
     std::int32_t DateUnderPoint(const TPosition2D& point) const;
     std::int32_t ToMoment(double workingOffset) const;

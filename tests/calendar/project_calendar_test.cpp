@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 constexpr int kDay = 86400;
@@ -140,4 +142,30 @@ TEST(ProjectCalendar, FieldsAndCopies)
     later.SetProjectStart(SecondsToDateTime(At(3, 13)));
     EXPECT_EQ(later.GetProjectStart(), At(3, 13));
     EXPECT_DOUBLE_EQ(later.GetDayOffset(At(4, 13)), 1.0);
+}
+
+TEST(ProjectCalendar, SpansThatSecondsValuesHold)
+{
+    // From 2038-01-01, the last day whose end a seconds value holds is
+    // 2038-01-18: 18 working days, or 16 with two rest days among them.
+    const int start = DateTimeToSeconds(EncodeDate(2038, 1, 1));
+    const TPrjCalendar plain(start, TPertTime_out(), 0, 0, 0);
+    const TPrjCalendar weekend(start, Rest({{start + 5 * kDay, start + 7 * kDay}}), 0, 0, 0);
+    const struct {
+        const char* name;
+        const TPrjCalendar& cal;
+        double start, duration;
+        bool fits;
+    } cases[] = {
+        {"ends on the last whole day", plain, 0, 18, true},
+        {"ends a day later", plain, 0, 19, false},
+        {"ends in the morning after it, still held", plain, 0, 18.25, true},
+        {"ends at noon after it", plain, 0, 18.5, false},
+        {"over rest days, on the last whole day", weekend, 0, 16, true},
+        {"over rest days, a day later", weekend, 0, 17, false},
+        {"starts after the last day", plain, 19, 0, false},
+        {"starts before the first day", plain, -60000, 10, false},
+        {"no number", plain, 0, std::numeric_limits<double>::quiet_NaN(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.cal.SpanFitsSecondsValues(c.start, c.duration), c.fits) << c.name;
 }

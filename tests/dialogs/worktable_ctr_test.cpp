@@ -686,6 +686,64 @@ TEST(WorktableCtr, AStartBeyondTheSecondsRangeIsRefused)
     EXPECT_TRUE(n.plan.IsEqual(clone.get()));
 }
 
+TEST(WorktableCtr, DurationsWhoseDatesLeaveTheSecondsRangeAreRefused)
+{
+    // The plan starts on 2024-01-01; 5132 days later is 2038-01-19, the day
+    // whose end a seconds value no longer holds. The network's works are
+    // 0 -> 1 (4 days) and 1 -> 2 (3 days).
+    struct Case {
+        const char* what;
+        int mode; // 7 edits the work, 0 adds one to an empty plan
+        bool firstWork;
+        double stored; // the edited work's duration before the dialog, 0 as built
+        const char16_t* duration;
+        const char* finish; // the plan's finish after OK; none when refused
+    };
+    const Case cases[] = {
+        {"a work of 999 999 days", 7, false, 0, u"999999", nullptr},
+        {"a new work of 999 999 days", 0, false, 0, u"999999", nullptr},
+        {"the last work ends on the last whole day", 7, false, 0, u"5128", "2038-01-18"},
+        {"the last work ends a day later", 7, false, 0, u"5129", nullptr},
+        {"the work before pushes the last one to the last whole day", 7, true, 0, u"5129", "2038-01-18"},
+        {"the work before pushes the last one a day further", 7, true, 0, u"5130", nullptr},
+        {"a new work ends on the last whole day", 0, false, 0, u"5132", "2038-01-18"},
+        {"a new work ends a day later", 0, false, 0, u"5133", nullptr},
+        {"a work read too long is shortened", 7, false, 999999, u"10", "2024-01-14"},
+    };
+    for (const Case& c : cases) {
+        Network n;
+        Tpertgra empty;
+        PlanBuilder(empty).Calendar();
+        empty.SetViewKind(1);
+        empty.Refresh(TPertDrawMode());
+        Tpertgra* plan = c.mode == 0 ? &empty : &n.plan;
+        Tedge* work = c.mode == 0 ? nullptr : c.firstWork ? n.first : n.second;
+        if (c.stored > 0) {
+            work->GetWorkdata()->SetDuration(c.stored);
+            plan->RenumberAndRecalculate();
+        }
+        plan->SetModified(false);
+        const std::unique_ptr<Tpertgra> clone(plan->Clone());
+        TScriptedMessageBoxes boxes;
+        TWorktablefmCtr ctr(c.mode, plan, plan, work, nullptr, {}, {}, {});
+        ctr.SetUpForm();
+        if (c.mode == 0) ctr.Fields.SetStartMoment(kStartDay);
+        ctr.Fields.DurationText = c.duration;
+        const TWorktableOkResult result = ctr.Ok();
+        EXPECT_EQ(result.Closed, c.finish != nullptr) << c.what;
+        EXPECT_EQ(result.Changed, c.finish != nullptr) << c.what;
+        if (c.finish) {
+            EXPECT_TRUE(boxes.Texts().empty()) << c.what;
+            EXPECT_TRUE(FitsSecondsValue(plan->GetProjectFinishDate())) << c.what;
+            EXPECT_EQ(FormatDateParts(plan->GetProjectFinishDate(), true, true, true), c.finish) << c.what;
+        } else {
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"输入的时间有误！"}) << c.what;
+            EXPECT_FALSE(plan->IsModified()) << c.what;
+            EXPECT_TRUE(plan->IsEqual(clone.get())) << c.what;
+        }
+    }
+}
+
 TEST(WorktableCtr, APickedBudgetItemReplacesNameQuantityAndUnit)
 {
     Network n;
