@@ -328,6 +328,11 @@ Tpertgra* Tpertgra::Clone() const
     auto copy = std::make_unique<Tpertgra>();
     CloneNodesInto(*copy);
     copy->CopyFrom(this);
+    // The inserted day columns belong to the node offsets the copy has just
+    // taken: without them an undone plan would be drawn, and saved, with its
+    // nodes pushed off their dates until the next row layout.
+    copy->displacements.reserve(displacements.size());
+    for (const auto& d : displacements) copy->displacements.push_back(std::make_unique<Tdisplace>(*d));
     copy->RenumberAndRecalculate();
     return copy.release();
 }

@@ -4,10 +4,12 @@
 // plan that goes, zoom, the close question, the status bar, the screen image,
 // and the window drawn offscreen into a PNG.
 #include "app/pertfm.h"
+#include "commands/bar_link_cmd.h"
 #include "commands/command_factory.h"
 #include "commands/select_cmd.h"
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "file/plan_file.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "platform/datetime.h"
@@ -164,6 +166,102 @@ TEST_F(DocumentWindow, NodeDragsAreUndoneAndRedone)
     Drag(*w, last->GetPosition(), RowUnder(*w->GetPlan(), last, 2));
     EXPECT_EQ(w->GetUndoHistory().Count(), 2);
     EXPECT_EQ(w->GetUndoHistory().Position(), 0);
+}
+
+namespace {
+
+// What the window shows of a plan and what a save of it writes.
+struct ShownPlan {
+    std::vector<std::pair<double, double>> nodes; // drawn positions, in node-list order
+    std::vector<std::pair<double, double>> works; // x of each work line's start and end
+    std::vector<std::uint32_t> pixels;
+    std::string saved;
+    bool operator==(const ShownPlan&) const = default;
+};
+
+ShownPlan Shown(Tpertfm& w, const std::string& path)
+{
+    ShownPlan s;
+    Tpertgra& plan = *w.GetPlan();
+    for (const Tvertex* v : plan.GetNodes()) {
+        s.nodes.emplace_back(v->GetPosition().x, v->GetPosition().y);
+        for (const Tedge* e = v->GetFirstWork(); e; e = e->GetNextWork())
+            s.works.emplace_back(e->GetLineStart().x, e->GetLineEnd().x);
+    }
+    TBitmap& picture = w.GetPicture().GetBitmap();
+    for (int y = 0; y < picture.Height(); ++y) {
+        const std::uint32_t* line = picture.ScanLine(y);
+        s.pixels.insert(s.pixels.end(), line, line + picture.Width());
+    }
+    EXPECT_TRUE(TPertHeader(&plan).SaveToFile(path));
+    s.saved = testsupport::ReadAll(path);
+    return s;
+}
+
+} // namespace
+
+// Space the layout put between crowded nodes is part of the picture: undo and
+// redo bring back the plan as it was drawn and saved, not a narrower one.
+TEST_F(DocumentWindow, UndoAndRedoShowThePlanAsItStood)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Tpertgra>()> plan;
+    } cases[] = {
+        {"a half-day work between longer ones pushes its end node",
+         [] {
+             return TimeScaledChain({3.0, 0.5, 3.0});
+         }},
+        {"a bar link made in the Gantt chart leaves a dummy between nodes of one time",
+         [] {
+             auto plan = std::make_unique<Tpertgra>();
+             PlanBuilder b(*plan);
+             b.Calendar();
+             plan->SetViewKind(0);
+             b.Nodes(6);
+             Tedge* a = b.Work(0, 1, 10.0);
+             b.Work(1, 4, 3.0);
+             b.Work(5, 2, 4.0);
+             Tedge* after = b.Work(2, 3, 5.0);
+             plan->RenumberAndRecalculate();
+             plan->Refresh(TPertDrawMode());
+             TPertHeader header(plan.get());
+             EXPECT_TRUE(CAdjGanttbarCmd::LinkBars(header, plan.get(), a, plan.get(), after));
+             plan->SetViewKind(1);
+             plan->RenumberAndRecalculate();
+             plan->Refresh(TPertDrawMode());
+             return plan;
+         }},
+    };
+    testsupport::TempDir dir;
+    const std::string path = dir.File("plan.prt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = Open(c.plan());
+        ASSERT_FALSE(w->GetPlan()->GetDisplacements().empty()) << "the layout spaced the nodes";
+        w->StartHistory();
+        const ShownPlan before = Shown(*w, path);
+        // A later change: the first work lasts a day longer.
+        Tedge* first = w->GetPlan()->GetNodes().front()->GetFirstWork();
+        first->ChangeDuration(first->GetDuration() + 1.0, w->GetPlan(), false);
+        w->RecomputeAndRedraw();
+        ASSERT_EQ(w->GetUndoHistory().Count(), 2);
+        const ShownPlan after = Shown(*w, path);
+        ASSERT_FALSE(after == before);
+
+        ASSERT_EQ(w->Undo(), 1);
+        const ShownPlan undone = Shown(*w, path);
+        EXPECT_EQ(undone.nodes, before.nodes);
+        EXPECT_EQ(undone.works, before.works);
+        EXPECT_TRUE(undone.pixels == before.pixels) << "the same picture";
+        EXPECT_TRUE(undone.saved == before.saved) << "the same saved bytes";
+        ASSERT_EQ(w->Redo(), 1);
+        const ShownPlan redone = Shown(*w, path);
+        EXPECT_EQ(redone.nodes, after.nodes);
+        EXPECT_EQ(redone.works, after.works);
+        EXPECT_TRUE(redone.pixels == after.pixels) << "the same picture";
+        EXPECT_TRUE(redone.saved == after.saved) << "the same saved bytes";
+    }
 }
 
 TEST_F(DocumentWindow, UndoWithoutHistoryDoesNothing)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TZkTime Day(double day) { return TZkTime(kPlanStart + static_cast<std::int32_t>(day * kDay)); }
@@ -296,6 +298,34 @@ TEST(Segments, ChainFlagsAndTakingSegmentsOut)
     Tedge* cut = e.z->GetNextSegment();
     cut->GetStartNode()->SetSegmentJoint(0);
     EXPECT_EQ(cut->GetPreviousSegment(), nullptr);
+}
+
+// X is moved three days inside its float, which pushes Y behind it. A split of
+// another work, even of the work that sets the plan's end, leaves them there.
+TEST(Segments, SplittingKeepsTheDelaysOfOtherWorks)
+{
+    const struct {
+        char split;
+        double at;
+    } cases[] = {{'z', 4.0}, {'z', 9.0}, {'w', 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.split) + " at " + std::to_string(c.at));
+        Diamond d;
+        ASSERT_TRUE(d.x->SetStartTime(Day(3), &d.plan));
+        d.plan.RenumberAndRecalculate();
+        ASSERT_EQ(d.x->GetStart(), 3.0);
+        ASSERT_EQ(d.y->GetStart(), 7.0);
+        Tedge* split = c.split == 'z' ? d.z : d.w;
+        const double duration = split->GetDuration();
+        ASSERT_EQ(split->SplitAt(c.at, &d.plan), 1);
+        d.plan.RenumberAndRecalculate();
+        EXPECT_EQ(split->GetDuration(), c.at);
+        EXPECT_EQ(split->GetNextSegment()->GetDuration(), duration - c.at);
+        EXPECT_EQ(d.x->GetStart(), 3.0);
+        EXPECT_EQ(d.b.n[1]->GetTime(), 7.0f);
+        EXPECT_EQ(d.y->GetStart(), 7.0);
+        EXPECT_EQ(d.plan.GetProjectEnd(false), 10.0);
+    }
 }
 
 TEST(ChildWorks, WhichWorksMayHaveThem)
