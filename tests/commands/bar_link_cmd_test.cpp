@@ -218,6 +218,28 @@ TEST(BarLinks, LinksBecomeSharedNodesOrDummyWorks)
     }
 }
 
+// A start node whose out-degree counts its successor alone (set so by the
+// test: no operation leaves a node like that) passes the checks; the last step
+// then finds the way back through the other work leaving it and refuses the
+// link after the dummy behind the predecessor went in. The plan is as it was,
+// node order and chains included.
+TEST(BarLinks, AFailureAfterADummyWentInLeavesThePlanAsItWas)
+{
+    testsupport::EnsureQtApp();
+    LinkPlan p(
+        6, Works{{'F', 0, 1, kReal}, {'Y', 5, 1, kReal}, {'W', 2, 3, kReal}, {'T', 3, 4, kReal}, {'X', 3, 0, kReal}});
+    p.b.n[3]->SetOutDegree(1);
+    p.plan->RebuildGanttRows();
+    const std::unique_ptr<Tpertgra> before(p.plan->Clone());
+    ASSERT_TRUE(p.plan->IsEqual(before.get()));
+    TPertHeader header(p.plan.get());
+    TScriptedMessageBoxes boxes;
+    EXPECT_FALSE(CAdjGanttbarCmd::LinkBars(header, p.plan.get(), p.w['F'], p.plan.get(), p.w['T']));
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(p.Dummies(), 0);
+    EXPECT_TRUE(p.plan->IsEqual(before.get()));
+}
+
 TEST(BarLinks, WorksOfDifferentPlanLevelsAreNotLinked)
 {
     testsupport::EnsureQtApp();
