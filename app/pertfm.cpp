@@ -730,7 +730,7 @@ bool Tpertfm::ShowNoteRowDialog(Tpertgra* plan, char mode, const TPosition2D& po
 {
     TFenzushuomingfmCtr noteRow(plan, mode, point);
     TCommandDialogs* dialogs = GetCommandDialogs();
-    return dialogs && dialogs->ShowNoteRowDialog(noteRow);
+    return dialogs && dialogs->ShowNoteRowDialog(noteRow) && noteRow.IsChanged();
 }
 
 void Tpertfm::AutoScroll(Qt::MouseButtons held, int x, int y)

@@ -285,7 +285,7 @@ private:
     void UpdateZoomControls();
     void HandleDoubleClick(Tpertgra* plan, TPertDrawMode& mode);
     // The note row dialog, modal, adding a row at the point ('a') or changing
-    // the row there ('e'); true when it ended with OK.
+    // the row there ('e'); true when it ended with OK and changed the notes.
     bool ShowNoteRowDialog(Tpertgra* plan, char mode, const TPosition2D& point);
     // When the undo step of a change is recorded: the presses and releases
     // record the plan as redrawn, the double-click records it before.

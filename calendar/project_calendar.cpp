@@ -153,6 +153,11 @@ double TPrjCalendar::DateToOffset(TDateTime date, bool calendarDays) const
     return calendarDays ? x : SubtractRestDays(x);
 }
 
+double TPrjCalendar::StartToCalendarOffset(double workingStart) const
+{
+    return GetDayOffset(OffsetToSeconds(workingStart, ModeStart));
+}
+
 double TPrjCalendar::SubtractRestDays(double calendarOffset) const
 {
     // Every interval is compared with the given offset, not the running result:

@@ -41,6 +41,10 @@ public:
     std::int32_t OffsetToSeconds(double offset, int mode) const;
     // Working-day offset of a date, or its calendar-day offset with the flag.
     double DateToOffset(TDateTime date, bool calendarDays) const;
+    // A work's start in working days as the calendar-day offset of its start
+    // moment (whole seconds): the scale in which edited work data carries its
+    // start, so that a start handed back unchanged lands where it was.
+    double StartToCalendarOffset(double workingStart) const;
     double SubtractRestDays(double calendarOffset) const;
     // One second before the end of the last working day of the span; rest
     // intervals are skipped only with the flag.

@@ -40,7 +40,8 @@ std::int32_t TAddWorkCmd::RunWorkDialog(TWorktablefmCtr& controller)
 {
     TCommandDialogs* dialogs = GetCommandDialogs();
     if (!dialogs) return 0;
-    return dialogs->ShowWorkDialog(controller) && controller.PlanChanged ? 1 : 0;
+    const bool ok = dialogs->ShowWorkDialog(controller);
+    return (ok && controller.PlanChanged) || controller.TitlesChanged ? 1 : 0;
 }
 
 void TAddWorkCmd::Reset()

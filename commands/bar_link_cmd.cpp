@@ -29,6 +29,15 @@ Tworkdata DummyData()
     return data;
 }
 
+// The work alone enters its end node / leaves its start node: the node can
+// stand for its end of the link without a dummy work.
+bool OwnsEndNode(const Tedge* work) { return work->GetEndNode()->IncomingWorks().size() == 1; }
+bool OwnsStartNode(const Tedge* work)
+{
+    const Tvertex* start = work->GetStartNode();
+    return start->GetOutDegree() == 1 && start->GetFirstWork() == work;
+}
+
 // A node that stands for one end of the link and that a merge will refuse:
 // a milestone's lone node is not drawn, and only drawn nodes merge.
 bool RefusesMerge(const Tvertex* node) { return !node->IsDrawn(); }
@@ -44,8 +53,8 @@ bool LinkWouldFail(const Tpertgra* plan, const Tedge* from, const Tedge* to)
         if (!plan->HoldsNode(w->GetStartNode()) || !plan->HoldsNode(w->GetEndNode())) return true;
     const Tvertex* end = from->GetEndNode();
     const Tvertex* start = to->GetStartNode();
-    const bool endIsOwn = end->IncomingWorks().size() == 1;
-    const bool startIsOwn = start->GetOutDegree() == 1 && start->GetFirstWork() == to;
+    const bool endIsOwn = OwnsEndNode(from);
+    const bool startIsOwn = OwnsStartNode(to);
     if (!startIsOwn && to->IsLaterSegment() && !to->GetPreviousSegment()) return true;
     return (endIsOwn && RefusesMerge(end)) || (startIsOwn && RefusesMerge(start));
 }
@@ -127,7 +136,13 @@ std::int32_t CAdjGanttbarCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const 
         Tgantt* gantt = plan->GetGantt();
         Tpertgra* fromPlan = gantt->GetRowPlanAt(plan, startPoint);
         Tpertgra* toPlan = gantt->GetRowPlanAt(plan, point);
-        if (LinkBars(header, fromPlan, fromWork_, toPlan, toWork_)) result = 1;
+        if (LinkBars(header, fromPlan, fromWork_, toPlan, toWork_)) {
+            result = 1;
+        } else {
+            // A failed link may have put new works in place of the plan level's.
+            fromWork_ = nullptr;
+            toWork_ = nullptr;
+        }
     }
     pressCount = 0;
     finished = true;
@@ -137,8 +152,7 @@ std::int32_t CAdjGanttbarCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const 
 Tvertex* CAdjGanttbarCmd::GetOwnEndNode(Tpertgra* plan, Tedge* work, Tedge*& dummy)
 {
     dummy = nullptr;
-    Tvertex* end = work->GetEndNode();
-    if (end->IncomingWorks().size() == 1) return end;
+    if (OwnsEndNode(work)) return work->GetEndNode();
     Tworkdata data = DummyData();
     dummy = plan->AddWorkAfter(work, &data);
     return dummy ? work->GetEndNode() : nullptr;
@@ -147,8 +161,7 @@ Tvertex* CAdjGanttbarCmd::GetOwnEndNode(Tpertgra* plan, Tedge* work, Tedge*& dum
 Tvertex* CAdjGanttbarCmd::GetOwnStartNode(Tpertgra* plan, Tedge* work, Tedge*& dummy)
 {
     dummy = nullptr;
-    Tvertex* start = work->GetStartNode();
-    if (start->GetOutDegree() == 1 && start->GetFirstWork() == work) return start;
+    if (OwnsStartNode(work)) return work->GetStartNode();
     Tworkdata data = DummyData();
     dummy = plan->AddWorkBefore(work, &data);
     return dummy ? work->GetStartNode() : nullptr;
@@ -192,6 +205,18 @@ Tvertex* CAdjGanttbarCmd::FindJoinNode(Tvertex* a, Tvertex* b)
     return nullptr;
 }
 
+void CAdjGanttbarCmd::RestorePlan(TPertHeader& header, Tpertgra* plan, Tpertgra& copy)
+{
+    // The works of the plan level are replaced by those of the copy: none of
+    // them may stay selected or in a row.
+    std::vector<Tedge*> replaced;
+    plan->GetWorks(replaced);
+    header.DeselectWorks(replaced);
+    plan->AdoptLoadedPlan(copy);
+    plan->LinkParentWork(plan->GetParentWork());
+    header.RebuildGanttRows();
+}
+
 bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* from, Tpertgra* toPlan, Tedge* to)
 {
     if (fromPlan != toPlan || !fromPlan || !from || !to || from == to) return false;
@@ -201,6 +226,14 @@ bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* f
         return false;
     }
     if (LinkWouldFail(plan, from, to)) return false;
+
+    // The checks above keep the steps below from refusing; should one still
+    // refuse after a dummy work went in, the plan goes back to this copy.
+    // Deleting the dummies again would keep the links but not the order of
+    // the nodes and of the works leaving them. Only a link that inserts a
+    // dummy needs the copy.
+    std::unique_ptr<Tpertgra> before;
+    if (!OwnsEndNode(from) || !OwnsStartNode(to)) before.reset(plan->Clone());
 
     Tedge* endDummy = nullptr;
     Tedge* startDummy = nullptr;
@@ -221,11 +254,8 @@ bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* f
         }
     }
     if (!linked) {
-        // The checks above keep this from happening; should a step still
-        // refuse, the dummies it inserted go again, so a refused link never
-        // leaves a change that nobody sees or can undo.
-        for (Tedge* dummy : {startDummy, endDummy})
-            if (dummy) plan->DeleteWork(dummy);
+        // A refused link never leaves a change that nobody sees or can undo.
+        if (endDummy || startDummy) RestorePlan(header, plan, *before);
         return false;
     }
 

@@ -27,7 +27,9 @@ public:
     void UpdateCursor(Tpertgra* plan, std::int32_t count, const TPosition2D& point) const;
     // Makes `from` a predecessor of `to`, both works of `plan` (a plan level
     // of the document the header wraps); true when the diagram changed. A
-    // refused or failed link leaves the plan as it was.
+    // refused or failed link leaves the plan as it was; a failure after a
+    // dummy work went in puts a copy's works in place of the plan level's
+    // (the two given works are gone then).
     static bool LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* from, Tpertgra* toPlan, Tedge* to);
     // The work's end node when it alone enters it, else the end node of the
     // work after a dummy work inserted behind it (null when that fails);
@@ -47,6 +49,10 @@ public:
     Tedge* GetToWork() const { return toWork_; }
 
 private:
+    // Puts the copy's network in place of the plan level's, taken before a
+    // link that then failed.
+    static void RestorePlan(TPertHeader& header, Tpertgra* plan, Tpertgra& copy);
+
     Tedge* fromWork_ = nullptr;
     Tedge* toWork_ = nullptr;
 };

@@ -22,7 +22,8 @@ public:
     virtual bool ShowWorkDialog(TWorktablefmCtr& controller) = 0;
     // The delete dialog; true when it closed with OK (it changed the plan).
     virtual bool ShowDeleteDialog(TDeletefmCtr& controller) = 0;
-    // The grouping dialog for the plan's selected works; true on OK.
+    // The grouping dialog for the plan's selected works; true when it changed
+    // the plan (OK, or a group deleted before Cancel).
     virtual bool ShowGroupDialog(Tpertgra& plan) = 0;
     // The flow-line dialog for the plan's selected chain; true on OK.
     virtual bool ShowFlowLineDialog(Tpertgra& plan) = 0;

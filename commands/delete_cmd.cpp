@@ -129,18 +129,18 @@ std::int32_t TDeleteCmd::DblClick(Tpertgra* plan, const TPertDrawMode& mode)
 
 // ---- the Gantt chart ----
 
-void TDelGanttCmd::DeleteRowWork(TPertHeader* header, std::int32_t rowIndex, Tedge* work)
+bool TDelGanttCmd::DeleteRowWork(TPertHeader* header, std::int32_t rowIndex, Tedge* work)
 {
-    if (!header) return;
+    if (!header) return false;
     TGanttEdgeRow* row = header->GetGanttRow(rowIndex);
-    if (!row) return;
+    if (!row) return false;
     TGanttEdgeRow* parentRow = header->GetParentRow(rowIndex);
     Tedge* parentWork = row->GetParentWork();
     Tedge* target = work ? work : row->GetWork();
-    if (!target) return;
+    if (!target) return false;
     // Without its owning plan the work cannot be deleted (the look-up has told the planner).
     Tpertgra* holder = header->GetOwningPlan(target);
-    if (!holder) return;
+    if (!holder) return false;
     if (work) holder->DeleteWork(work);
     else holder->DeleteWorkWithSegments(target);
     if (holder->GetNodeCount() == 0) {
@@ -152,6 +152,7 @@ void TDelGanttCmd::DeleteRowWork(TPertHeader* header, std::int32_t rowIndex, Ted
     }
     header->RebuildGanttRows();
     header->ClearSelection();
+    return true;
 }
 
 bool TDelGanttCmd::ShowDeleteDialog(TPertHeader* header, const TPosition2D& point)

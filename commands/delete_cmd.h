@@ -41,8 +41,9 @@ public:
     std::int32_t DblClick(Tpertgra* plan, const TPertDrawMode& mode) override;
 
     // Deletes the work (null: the row's work with all its segments) from the
-    // plan holding the row and repairs the outline.
-    void DeleteRowWork(TPertHeader* header, std::int32_t rowIndex, Tedge* work);
+    // plan holding the row and repairs the outline. False, with nothing
+    // changed, when there is no such row or no plan is found to hold the work.
+    bool DeleteRowWork(TPertHeader* header, std::int32_t rowIndex, Tedge* work);
     // The delete dialog for the row and bar under the point; true when it changed the plan.
     bool ShowDeleteDialog(TPertHeader* header, const TPosition2D& point);
 };

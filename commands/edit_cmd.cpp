@@ -125,17 +125,31 @@ std::int32_t TEditCmd::MoveRowsToRow(Tpertgra* plan, TListGanttEdgeRow& rows, st
     std::vector<TGanttEdgeRow*> involved = moving;
     involved.push_back(target);
     rows.GetParentRows(involved, parents);
+    // Rows dropped where they already stand leave the order and the numbers
+    // as they were: that is no change.
+    std::vector<std::pair<Tedge*, std::int32_t>> order;
+    for (Tedge* w : siblings) order.emplace_back(w, w->GetWorkNumber());
+    bool copied = false;
 
     const std::size_t before = moved.size();
     for (TGanttEdgeRow* row : moving) {
-        if (row && row->GetParentWork() != target->GetParentWork()) ForgetSubtreeRows(rows, row);
+        const bool carried = row && row->GetParentWork() != target->GetParentWork();
+        if (carried) ForgetSubtreeRows(rows, row);
         TGanttEdgeRow* done = MoveRowToRow(plan, siblings, where, row, target);
         if (!done) break;
+        copied = copied || carried;
         target = done;
         where = 0;
         moved.push_back(done->GetWork());
     }
     if (moved.size() == before) return 0;
+    const auto inPlace = [&] {
+        if (siblings.size() != order.size()) return false;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (siblings[i] != order[i].first || siblings[i]->GetWorkNumber() != order[i].second) return false;
+        return true;
+    };
+    if (!copied && inPlace()) return 0;
     RecalculateParentPlans(plan, parents);
     FitParentsToChildPlans(plan, rows, parents);
     return 1;

@@ -38,7 +38,9 @@ public:
     // Moves the rows, in order, the first next to the target and each further
     // one just after the one before, then renumbers and recalculates the plans
     // involved and fits the parents to their child plans. The moved rows'
-    // works are appended to `moved`. 1 when a row moved, else 0.
+    // works are appended to `moved`. 1 when the plan changed; 0 when no row
+    // moved, or when the rows stand where they stood with their numbers
+    // (`moved` still lists them then).
     static std::int32_t MoveRowsToRow(Tpertgra* plan, TListGanttEdgeRow& rows, std::int32_t where,
                                       const std::vector<TGanttEdgeRow*>& moving, TGanttEdgeRow* target,
                                       std::vector<Tedge*>& moved);

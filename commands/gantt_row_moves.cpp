@@ -77,7 +77,8 @@ std::int32_t Tpertgra::InsertPlanAtGanttRow(const TPosition2D& point, const Tper
     if (target != -1 && target != -3) target = gantt->IndexOfWork(under);
     else if (target == -3 && gantt->rows.GetCount() > 0) target = gantt->rows.GetCount() - 1;
     std::vector<Tedge*> moved;
-    if (!gantt->MoveRowsTo(shown, inserted, target, moved)) {
+    // Rows that stay where they were inserted keep their numbers.
+    if (!gantt->MoveRowsTo(shown, inserted, target, moved) && moved.empty()) {
         std::vector<Tedge*> works;
         GetWorks(works);
         for (std::size_t i = 0; i < works.size(); ++i) works[i]->SetWorkNumber(static_cast<std::int32_t>(i + 1));

@@ -57,8 +57,8 @@ std::int32_t TFenLeiCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const TPosi
         const int view = ViewOf(plan);
         if (view == kGanttView) result = TSelectGanttCmd::MouseUp(plan, flags, point, mode);
         else if (view == kTimeScaledView) result = TSelectCmd::MouseUp(plan, flags, point, mode);
-        // A plain click selects and offers nothing.
-        if (std::fabs(startPoint.x - curPoint.x) < 1e-4 && std::fabs(startPoint.y - curPoint.y) < 1e-4) return result;
+        // A plain click selects and offers nothing; selecting changes no plan.
+        if (std::fabs(startPoint.x - curPoint.x) < 1e-4 && std::fabs(startPoint.y - curPoint.y) < 1e-4) return 0;
         if (result == 0 && pressed_) {
             result = AssignGroup(plan) ? 1 : 0;
             if (plan) plan->Refresh(mode);

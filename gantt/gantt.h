@@ -222,7 +222,9 @@ public:
     // or -1, the band above the first row) and appends the moved rows' works
     // to `moved`. False, with nothing changed, for a target below -1 or with
     // no drop row, for no rows, and for a target that is one of the rows or
-    // lies in a sub-tree of one of them. The caller refreshes the plan.
+    // lies in a sub-tree of one of them; false too, with `moved` filled, when
+    // the rows were dropped where they already stand (nothing changed). The
+    // caller refreshes the plan after true.
     bool MoveRowsTo(Tpertgra* plan, const std::vector<int>& indices, int target, std::vector<Tedge*>& moved);
     // Makes the work the first of the plan's work order, numbering it 1..n.
     void MoveWorkToFront(Tpertgra* plan, Tedge* work);

@@ -89,16 +89,13 @@ bool Tedge::SwapWith(Tedge* other, Tpertgra* plan)
     SetSubNetwork(other->ReleaseSubNetwork());
     other->SetSubNetwork(std::move(mine));
 
-    // The applied start is read in calendar days from the project start.
+    // Each work keeps its own start; the applied data carries it in calendar days.
     const TPrjCalendar calendar = plan->GetCalendar();
-    auto calendarStart = [&](double workingStart) {
-        return calendar.GetDayOffset(calendar.OffsetToSeconds(workingStart, 1));
-    };
     Tworkdata copyA(originalA);
     Tworkdata copyB(originalB);
-    copyB.SetStart(calendarStart(GetStart()));
+    copyB.SetStart(calendar.StartToCalendarOffset(GetStart()));
     const bool firstApplied = ApplyWorkdata(copyB, plan);
-    copyA.SetStart(calendarStart(other->GetStart()));
+    copyA.SetStart(calendar.StartToCalendarOffset(other->GetStart()));
     const bool secondApplied = firstApplied && other->ApplyWorkdata(copyA, plan);
     if (firstApplied && secondApplied) return true;
 

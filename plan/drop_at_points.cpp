@@ -17,6 +17,27 @@ namespace {
 
 void ShowLoopRefused() { MessageBox(msg::NetworkHasLoopAscii, msg::CaptionWarning, MB_OK | MB_ICONWARNING); }
 
+// True when the works dropped at toY would land on their own rows with no
+// other work in the way there: the move would change nothing but the rows of
+// their nodes, so the drop leaves the plan as it is.
+bool BandStaysInPlace(const Tpertgra& plan, const std::vector<Tedge*>& works, std::int32_t fromY, std::int32_t toY)
+{
+    if (works.empty()) return true;
+    std::int32_t target = plan.ChooseRowAtY(works.front(), fromY, toY);
+    auto minRow = static_cast<std::int32_t>(works.front()->GetRow());
+    for (const Tedge* w : works) {
+        target = std::max(target, plan.ChooseRowAtY(w, fromY, toY));
+        minRow = std::min(minRow, static_cast<std::int32_t>(w->GetRow()));
+    }
+    if (target != minRow) return false;
+    for (const Tedge* w : works) {
+        const Tedge* other = plan.FindWorkInRow(w->GetStartNodeX(plan), w->GetEndNodeX(plan),
+                                                static_cast<std::int32_t>(w->GetRow()), 3, w);
+        if (other && std::find(works.begin(), works.end(), other) == works.end()) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::int32_t Tpertgra::AddWorkAtPoints(Tedge* work, const TPosition2D& a, const TPosition2D& b,
@@ -45,9 +66,10 @@ std::int32_t Tpertgra::AddWorkAtPoints(Tedge* work, const TPosition2D& a, const 
         if (!selection.empty() && IsSelected(work)) {
             if (std::fabs(b.y - a.y) <= 0.5 * GetRowHeight()) return 0;
             const double top = GetTopSelectedRowY();
-            if (!MoveWorksToRowAtY(selection, static_cast<std::int32_t>(top),
-                                   static_cast<std::int32_t>(b.y - (static_cast<std::int32_t>(a.y) - top))))
-                return 0;
+            const auto fromY = static_cast<std::int32_t>(top);
+            const auto toY = static_cast<std::int32_t>(b.y - (static_cast<std::int32_t>(a.y) - top));
+            if (BandStaysInPlace(*this, selection, fromY, toY)) return 0;
+            if (!MoveWorksToRowAtY(selection, fromY, toY)) return 0;
             RecalculateAndRefresh(mode);
             return 1;
         } else {
@@ -106,12 +128,14 @@ std::int32_t Tpertgra::MoveWorksToRowAtY(std::vector<Tedge*> works, std::int32_t
         oldRows.push_back(row);
     }
     const auto listed = [&](const Tedge* w) { return std::find(works.begin(), works.end(), w) != works.end(); };
+    bool opened = false;
     for (const Tedge* w : works) {
         const auto row = static_cast<std::int32_t>(w->GetRow() + target - minRow);
         const Tedge* other = FindWorkInRow(w->GetStartNodeX(*this), w->GetEndNodeX(*this), row, 3, w);
         if (other && !listed(other)) {
             // Room for the whole band, once.
             ShiftRows(toY < GetChartTop() ? 0 : row, maxRow + target - minRow - row + 1);
+            opened = true;
             break;
         }
     }
@@ -123,5 +147,7 @@ std::int32_t Tpertgra::MoveWorksToRowAtY(std::vector<Tedge*> works, std::int32_t
     }
     for (std::int32_t row : leftRows)
         if (!IsRowOccupied(row, nullptr)) ShiftRowsUp(row + 1, 1, nullptr);
-    return 1;
+    // No work changed its row when the band landed on its own rows with
+    // nothing in the way.
+    return opened || target != minRow ? 1 : 0;
 }

@@ -11,13 +11,33 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Moving the work to its own row changes nothing when the row needs no
+// freeing and each node that would go along stands in the row already.
+bool StaysInItsRow(const Tpertgra& plan, const Tedge* work, std::int32_t row)
+{
+    if (row != static_cast<std::int32_t>(work->GetRow())) return false;
+    if (work->IsSpanTakenOnRow(row, plan) || work->HasNodeAtSpanEnds(row, plan) ||
+        work->IsEndNodeCrowdedOnRow(row, plan.GetNodesByNumber(), plan))
+        return false;
+    if (work->StartNodeFollowsRow(row, plan) && work->GetStartNode()->GetRow() != row) return false;
+    return !work->EndNodeFollowsRow(row, plan) || work->GetEndNode()->GetRow() == row;
+}
+
+} // namespace
+
 std::int32_t Tpertgra::MoveNodeToY(Tedge* work, std::int32_t /*referenceX*/, std::int32_t referenceY, double y)
 {
     if (!work) return 0;
     // The work's line runs at the y of its first bend point, as last placed.
     const double d = std::fabs(work->GetDrawnPoints()[1].y - y);
     if (d < 0.5 * GetRowHeight()) return 0;
-    MoveNodeToRow(work, ChooseRowAtY(work, referenceY, static_cast<std::int32_t>(y)));
+    const std::int32_t row = ChooseRowAtY(work, referenceY, static_cast<std::int32_t>(y));
+    // A drop that picks the work's own row with nothing to do there leaves it
+    // where it stands.
+    if (StaysInItsRow(*this, work, row)) return 0;
+    MoveNodeToRow(work, row);
     return 1;
 }
 

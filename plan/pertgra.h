@@ -1172,7 +1172,9 @@ public:
     std::int32_t AddWorkAtPoints(Tedge* work, const TPosition2D& a, const TPosition2D& b, const TPertDrawMode& mode);
     bool DropWorkEndOnNode(Tedge* work, const TPosition2D& point);
     bool DropWorkStartOnNode(Tedge* work, const TPosition2D& point);
-    // Moves the works to the rows at toY keeping their relative rows; 0 for none.
+    // Moves the works to the rows at toY keeping their relative rows; 0 for
+    // none, and 0 when they land on their own rows with nothing to make room
+    // for (their nodes' rows are still brought in line with them).
     std::int32_t MoveWorksToRowAtY(std::vector<Tedge*> works, std::int32_t fromY, std::int32_t toY);
     // Stably by row, ascending.
     static std::vector<Tedge*> SortWorksByRow(std::vector<Tedge*> list);
@@ -1181,7 +1183,9 @@ public:
     // Defined in plan/move_work_rows.cpp.
     // Moves the work (with the nodes that follow it) to the row a target y
     // picks, when the y lies at least half a row from the work's line: 1 when
-    // moved, else 0. Only the reference point's y is read.
+    // moved, else 0. The work's own row, when it needs no freeing and holds
+    // the nodes that would go along, is no move (0, nothing changes). Only the
+    // reference point's y is read.
     std::int32_t MoveNodeToY(Tedge* work, std::int32_t referenceX, std::int32_t referenceY, double y);
     std::int32_t ChooseRowAtY(const Tedge* work, std::int32_t referenceY, std::int32_t y) const;
     // Moves the work, and those of its nodes that follow it, to the row: frees

@@ -79,7 +79,7 @@ bool TDeletefmCtr::OkInGantt()
 {
     if (!Header || !Work) return false;
     if (DeleteWorkChecked) {
-        TDelGanttCmd().DeleteRowWork(Header, RowIndex, Work);
+        if (!TDelGanttCmd().DeleteRowWork(Header, RowIndex, Work)) return false;
         Work = nullptr;
         Header->SetModified(true);
         return true;

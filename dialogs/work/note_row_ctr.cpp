@@ -63,8 +63,11 @@ bool TFenzushuomingfmCtr::Ok()
         if (index == -1) plan_->AddGroupCell(cell_);
         else plan_->InsertGroupCell(index, cell_);
     } else if (mode_ == 'e' && index != -1) {
+        // A row left as it was is no change: nothing is stored or laid out anew.
+        if (plan_->GetGroupCell(index).IsEqual(cell_)) return true;
         plan_->SetGroupCell(index, cell_);
     }
+    changed_ = mode_ == 'a' || index != -1;
     plan_->RecalculateAndRefresh(TPertDrawMode());
     return true;
 }

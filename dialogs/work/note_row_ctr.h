@@ -26,6 +26,9 @@ public:
     // under the point), then recalculates and refreshes. False, with the
     // message shown and nothing stored, when the height is no whole number.
     bool Ok();
+    // After an accepted OK: whether the notes table changed. A row edited
+    // into what it was stays as it is.
+    bool IsChanged() const { return changed_; }
 
     const Tfenzu& GetCell() const { return cell_; }
 
@@ -41,4 +44,5 @@ private:
     char mode_;
     TPosition2D point_;
     Tfenzu cell_;
+    bool changed_ = false;
 };

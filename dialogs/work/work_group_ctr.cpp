@@ -74,6 +74,10 @@ bool TWorkfenzufmCtr::DeleteCurrentGroup()
     const UnicodeString name = Groups.Cells[static_cast<std::size_t>(Groups.Row)][1];
     std::vector<Tedge*> works;
     plan_->GetWorks(works);
+    const std::string gbkName = ConvertToStdString(name);
+    if (!gbkName.empty())
+        for (const Tedge* w : works)
+            if (w->GetWorkdata() && w->GetWorkdata()->groupName.str() == gbkName) deletedGroups_ = true;
     ReplaceWorksGroupName(Tpertgra::SortWorksByNumber(works), name, UnicodeString());
     LoadGroups();
     return true;

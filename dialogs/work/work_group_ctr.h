@@ -39,6 +39,9 @@ public:
     // Clears the name of the current group in the plan's own works at once
     // and lists the groups anew. False for the title row.
     bool DeleteCurrentGroup();
+    // True once a deletion cleared a group name in a work: that change stays
+    // whether the dialog then ends with OK or Cancel.
+    bool HasDeletedGroups() const { return deletedGroups_; }
 
     // Titles of the custom information items, in choice order.
     std::vector<UnicodeString> GetCustomInfoTitles() const;
@@ -67,4 +70,5 @@ private:
     std::vector<UnicodeString> workNames_;
     TShowDataList items_;
     int chosenItem_ = -1;
+    bool deletedGroups_ = false;
 };

@@ -229,5 +229,7 @@ bool RunGroupDialog(Tpertgra& plan)
     Tworkfenzufm dialog(&plan, QApplication::activeWindow());
     dialog.ShowOnlyPage(0);
     dialog.chkShowgroupname->setChecked(true);
-    return dialog.exec() == QDialog::Accepted;
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    // A group deleted in the dialog is gone from the works at once, Cancel or not.
+    return ok || dialog.Controller().HasDeletedGroups();
 }

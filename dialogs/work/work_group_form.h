@@ -15,7 +15,8 @@ class QTableWidget;
 class QTabWidget;
 class QTreeWidget;
 
-// The group tool's dialog: the selection page only, group names shown; true on OK.
+// The group tool's dialog: the selection page only, group names shown; true
+// when the plan changed: on OK, or after a group was deleted.
 bool RunGroupDialog(Tpertgra& plan);
 
 class Tworkfenzufm : public QDialog {

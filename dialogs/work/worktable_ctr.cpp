@@ -497,6 +497,10 @@ bool TWorktablefmCtr::ApplyEdit()
     // resource rows without the blank one, so those compare by content.
     const Tworkdata& old = *ContextWork->GetWorkdata();
     Tworkdata unchanged(data);
+    // The dialog carries the start in calendar days, the work keeps it in
+    // working days: a start date left as shown is the same start.
+    if (data.GetStart() == TargetPlan->GetCalendar().StartToCalendarOffset(old.GetStart()))
+        unchanged.SetStart(old.GetStart());
     unchanged.SetCustomInfoList(old.customInfo);
     if (SameResourceRows(data.resList, old.resList)) unchanged.resList = old.resList;
     if (unchanged.IsEqual(&old) && SameCustomTexts(data, old)) return false;

@@ -125,6 +125,10 @@ public:
     const Tworkdata* BudgetItem = nullptr;
     // Set by OK: whether the plan changed (a work added or edited).
     bool PlanChanged = false;
+    // Set when the custom information titles, opened from this dialog, changed
+    // the plan: they change every work's values at once, so the plan has
+    // changed whatever this dialog's own answer.
+    bool TitlesChanged = false;
 
     TWorktableFields Fields;
     // The material dictionary the resource rows take units from; made before them.

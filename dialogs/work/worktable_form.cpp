@@ -536,6 +536,7 @@ void Tworktablefm::butCusworkinfClick()
 {
     TfmCusworkinf titles(ctr_.RootPlan, this);
     titles.exec();
+    if (titles.Controller().IsChanged()) ctr_.TitlesChanged = true;
     Tworkdata kept;
     ctr_.StoreCustomInfo(kept);
     ctr_.LoadCustomInfo(kept);

@@ -292,7 +292,8 @@ TEST(DocumentWindowHover, PopupAddsAndEditsNoteRows)
         bool textChanged; // of the first row
         int steps;
         int pressed;
-        int answer = 0; // to the question, 0: none asked
+        int answer = 0;    // to the question, 0: none asked
+        bool typed = true; // a new text typed into the dialog
     } cases[] = {
         // The new row comes before the row under the point.
         {"add in the notes column", "addpopmenu", inCell, true, 1, 'a', 2, true, 1, -1},
@@ -300,6 +301,7 @@ TEST(DocumentWindowHover, PopupAddsAndEditsNoteRows)
         {"add outside the notes column", "addpopmenu", outside, true, 0, 0, 1, false, 0, 23},
         {"edit a note row", "editpopmenu", inCell, true, 1, 'e', 1, true, 1, -1},
         {"edit a note row, cancelled", "editpopmenu", inCell, false, 1, 'e', 1, false, 0, -1},
+        {"edit a note row, OK with nothing changed", "editpopmenu", inCell, true, 1, 'e', 1, false, 0, -1, 0, false},
         {"edit where nothing lies", "editpopmenu", outside, true, 0, 0, 1, false, 0, 24},
         {"delete a note row", "delpopmenu", inCell, true, 0, 0, 0, false, 1, -1, IDYES},
         {"delete a note row, answered no", "delpopmenu", inCell, true, 0, 0, 1, false, 0, -1, IDNO},
@@ -320,11 +322,12 @@ TEST(DocumentWindowHover, PopupAddsAndEditsNoteRows)
         dialogs.NoteRowDialog = [&](TFenzushuomingfmCtr& ctr) {
             mode = ctr.GetMode();
             ctr.Load();
-            ctr.Text = u"基础";
+            if (c.typed) ctr.Text = u"基础";
             return c.ok && ctr.Ok();
         };
         TScriptedMessageBoxes boxes;
         if (c.answer) boxes.Answer(c.answer);
+        w.GetPlan()->SetModified(false);
         w.PaintBoxMouseDown(Qt::RightButton, Qt::RightButton, Qt::NoModifier, static_cast<int>(c.at.x),
                             static_cast<int>(c.at.y));
         w.PaintBoxMouseUp(Qt::RightButton, Qt::NoButton, Qt::NoModifier, static_cast<int>(c.at.x),
@@ -337,6 +340,10 @@ TEST(DocumentWindowHover, PopupAddsAndEditsNoteRows)
             EXPECT_EQ(w.GetPlan()->GetGroupCell(0).text != text, c.textChanged);
         }
         EXPECT_EQ(w.GetUndoHistory().Count(), steps + c.steps);
+        // An edit marks the plan modified exactly when it is recorded.
+        if (c.mode == 'e') {
+            EXPECT_EQ(w.GetPlan()->IsModified(), c.steps == 1);
+        }
         EXPECT_EQ(host.pressed, c.pressed);
         EXPECT_EQ(boxes.Texts().size(), c.answer ? 1u : 0u);
     }

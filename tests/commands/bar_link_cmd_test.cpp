@@ -140,6 +140,28 @@ TEST(BarLinks, LinksBecomeSharedNodesOrDummyWorks)
          {{'A', 'B'}, {'F', 'B'}, {'G', 'B'}},
          {},
          [](LinkPlan& p) { EXPECT_EQ(p.w['A']->GetEndNode(), p.w['F']->GetEndNode()); }},
+        // Node 5 lies two dummies (Y, S) back from B's start node and through Z
+        // also feeds F's old end node: its successors are those of node 4 (G,
+        // B) and of F's end together, not those of B's start and F's end.
+        // Merging F's end into node 5 would put F before G, a work it was
+        // never linked to; the link becomes a dummy instead.
+        {"a node two dummies back that also feeds another work is no join node",
+         8,
+         Works{{'F', 0, 1, kReal},
+               {'E', 1, 6, kReal},
+               {'B', 2, 3, kReal},
+               {'G', 4, 7, kReal},
+               {'S', 4, 2, workkind::Dummy},
+               {'Y', 5, 4, workkind::Dummy},
+               {'Z', 5, 1, workkind::Dummy}},
+         'F',
+         'B',
+         true,
+         5,
+         {},
+         {{'F', 'B'}, {'F', 'E'}},
+         {{'F', 'G'}},
+         nullptr},
         {"already linked directly",
          3,
          Works{{'A', 0, 1, kReal}, {'B', 1, 2, kReal}},
@@ -194,6 +216,28 @@ TEST(BarLinks, LinksBecomeSharedNodesOrDummyWorks)
         }
         if (c.check) c.check(p);
     }
+}
+
+// A start node whose out-degree counts its successor alone (set so by the
+// test: no operation leaves a node like that) passes the checks; the last step
+// then finds the way back through the other work leaving it and refuses the
+// link after the dummy behind the predecessor went in. The plan is as it was,
+// node order and chains included.
+TEST(BarLinks, AFailureAfterADummyWentInLeavesThePlanAsItWas)
+{
+    testsupport::EnsureQtApp();
+    LinkPlan p(
+        6, Works{{'F', 0, 1, kReal}, {'Y', 5, 1, kReal}, {'W', 2, 3, kReal}, {'T', 3, 4, kReal}, {'X', 3, 0, kReal}});
+    p.b.n[3]->SetOutDegree(1);
+    p.plan->RebuildGanttRows();
+    const std::unique_ptr<Tpertgra> before(p.plan->Clone());
+    ASSERT_TRUE(p.plan->IsEqual(before.get()));
+    TPertHeader header(p.plan.get());
+    TScriptedMessageBoxes boxes;
+    EXPECT_FALSE(CAdjGanttbarCmd::LinkBars(header, p.plan.get(), p.w['F'], p.plan.get(), p.w['T']));
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(p.Dummies(), 0);
+    EXPECT_TRUE(p.plan->IsEqual(before.get()));
 }
 
 TEST(BarLinks, WorksOfDifferentPlanLevelsAreNotLinked)

@@ -224,6 +224,22 @@ TEST_F(DeleteGantt, CuttingLinksOfAChildWorkHappensInTheChildPlan)
     EXPECT_TRUE(Holds(*child, g.c1));
 }
 
+// A work whose holding plan is not found among the rows (the dummy has no row
+// of its own) is not deleted: the dialog's OK then answers no change, after
+// the look-up's message, and leaves the plan and its modified mark alone.
+TEST_F(DeleteGantt, NoHoldingPlanFoundIsNoChange)
+{
+    TScriptedMessageBoxes boxes;
+    g.plan->SetModified(false);
+    const std::unique_ptr<Tpertgra> before(g.plan->Clone());
+    TDeletefmCtr ctr(header.get(), g.dummy, g.Rows().IndexOfWork(g.a));
+    EXPECT_FALSE(ctr.Ok());
+    EXPECT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_TRUE(Holds(*g.plan, g.dummy));
+    EXPECT_FALSE(g.plan->IsModified());
+    EXPECT_TRUE(g.plan->IsEqual(before.get()));
+}
+
 // Over a work's bar the tool shows the bar cursor, elsewhere the default one;
 // a drag with the left button draws the rubber band of the rows to delete.
 TEST(DeleteGanttMove, CursorOverBarsAndTheRubberBand)

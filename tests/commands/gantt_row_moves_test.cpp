@@ -75,6 +75,9 @@ TEST(GanttRowMoves, RowsLandNextToTheTargetOrAreRefused)
         {"beyond the last row", {0}, 6, false, false, "A,B,C,  C1,  C2,D", ""},
         {"no rows", {}, 1, false, false, "A,B,C,  C1,  C2,D", ""},
         {"the first child onto its parent lands on itself", {3}, 2, false, false, "A,B,C,  C1,  C2,D", ""},
+        // Dropped where they stand: the works are handed back, nothing changed.
+        {"after the row before it", {1}, 0, false, false, "A,B,C,  C1,  C2,D", "B"},
+        {"two rows after the row before them", {1, 2}, 0, false, false, "A,B,C,  C1,  C2,D", "B,C"},
     };
     for (const auto& c : cases) {
         gantttest::GanttPlan g;

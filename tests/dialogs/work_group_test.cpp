@@ -209,8 +209,16 @@ TEST(WorkGrouping, DeletingAGroupClearsItsNameAtOnce)
     EXPECT_EQ(p.GroupName("B"), "");
     EXPECT_EQ(p.GroupNumbers().at("B"), 1) << "the number stays";
     EXPECT_EQ(Column1(ctr.Groups), std::vector<UnicodeString>{u"丙"});
+    EXPECT_TRUE(ctr.HasDeletedGroups()) << "the deletion stays, OK or Cancel";
     ctr.Groups.Row = 0;
     EXPECT_FALSE(ctr.DeleteCurrentGroup());
+
+    // A new row that no work is in goes without a change.
+    TWorkfenzufmCtr fresh(&p.plan);
+    fresh.Load();
+    fresh.NewGroup();
+    ASSERT_TRUE(fresh.DeleteCurrentGroup());
+    EXPECT_FALSE(fresh.HasDeletedGroups());
 }
 
 TEST(WorkGrouping, MovesStopAtTheEnds)

@@ -627,23 +627,31 @@ TEST(WorktableCtr, EditSetsProgressOnlyAfterAnAcceptedChange)
 
 TEST(WorktableCtr, AnEditOkWithoutChangesChangesNothing)
 {
-    Network n;
-    n.plan.SetModified(false);
-    const std::unique_ptr<Tpertgra> before(n.plan.Clone());
-    TWorktablefmCtr edit(7, &n.plan, &n.plan, n.second, nullptr, {}, {}, {});
-    edit.SetUpForm();
-    const TWorktableOkResult result = edit.Ok();
-    EXPECT_TRUE(result.Closed);
-    EXPECT_FALSE(result.Changed);
-    EXPECT_FALSE(n.plan.IsModified());
-    EXPECT_TRUE(n.plan.IsEqual(before.get()));
+    // Without rest days, and with a rest weekend before the second work, where
+    // the dialog's start date and the stored working-day start differ.
+    const std::vector<std::pair<int, int>> calendars[] = {{}, {{1, 2}}};
+    for (const auto& rest : calendars) {
+        SCOPED_TRACE(rest.size());
+        Network n(1, rest);
+        n.plan.SetModified(false);
+        const std::unique_ptr<Tpertgra> before(n.plan.Clone());
+        TWorktablefmCtr edit(7, &n.plan, &n.plan, n.second, nullptr, {}, {}, {});
+        edit.SetUpForm();
+        const TWorktableOkResult result = edit.Ok();
+        EXPECT_TRUE(result.Closed);
+        EXPECT_FALSE(result.Changed);
+        EXPECT_FALSE(n.plan.IsModified());
+        EXPECT_TRUE(n.plan.IsEqual(before.get()));
 
-    // A changed name is a change.
-    TWorktablefmCtr renamed(7, &n.plan, &n.plan, n.second, nullptr, {}, {}, {});
-    renamed.SetUpForm();
-    renamed.Fields.Name = u"Other";
-    EXPECT_TRUE(renamed.Ok().Changed);
-    EXPECT_TRUE(n.plan.IsModified());
+        // A changed name is a change, and the work keeps its start.
+        const double start = n.second->GetStart();
+        TWorktablefmCtr renamed(7, &n.plan, &n.plan, n.second, nullptr, {}, {}, {});
+        renamed.SetUpForm();
+        renamed.Fields.Name = u"Other";
+        EXPECT_TRUE(renamed.Ok().Changed);
+        EXPECT_TRUE(n.plan.IsModified());
+        EXPECT_NEAR(n.second->GetStart(), start, 1e-6);
+    }
 }
 
 TEST(WorktableCtr, CustomInfoGridKeepsOneTextPerItem)
