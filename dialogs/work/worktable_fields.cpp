@@ -47,6 +47,12 @@ TWorktableFields::TWorktableFields(const TPrjCalendar& calendar) : TypeText(u"�
 {
     // The pickers start on today, 00时, until a start is loaded.
     StartDate = StartTime = std::floor(TZkTime().ToDateTime());
+    // A new work's font, also when the planner ticks the custom font without
+    // choosing one: 宋体 of 12 pixels in yellow.
+    TFont& font = Font.GetFont();
+    font.Name = u"宋体";
+    font.SetHeight(-12);
+    font.Color = clYellow;
 }
 
 void TWorktableFields::SetDurationDays(double days)

@@ -44,7 +44,7 @@ public:
     std::int32_t NamePosition = 0; // 0 to 6
     std::int32_t Placement = 0;    // 0 or 1
     bool CustomFont = false;
-    TZkFont Font;
+    TZkFont Font; // a new work's: 宋体 12 pixels, yellow
     bool CustomLineWidth = false;
     bool CustomLineColor = false;
     bool CustomLineStyle = false;
