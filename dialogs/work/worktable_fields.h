@@ -37,7 +37,8 @@ public:
     UnicodeString UnitText;
     UnicodeString CompletionText = u"0";
     UnicodeString RemainingText = u"-1";
-    // The quantity's or the completion's text when the planner entered it.
+    // The quantity's, the completion's or the milestone width's text when the
+    // planner entered its edit.
     UnicodeString LastValidText;
 
     // ---- the settings page ----
@@ -85,6 +86,9 @@ public:
     void UserEnterQuantity() { LastValidText = QuantityText; }
     void UserSetQuantity(const UnicodeString& text);
     void UserEscapeQuantity() { UserSetQuantity(LastValidText); }
+    // Leaving the edit with a text still on its way to a number (a lone point):
+    // the planner is told, and the text of entering comes back.
+    void UserLeaveQuantity();
     void UserEnterCompletion() { LastValidText = CompletionText; }
     void UserSetCompletion(const UnicodeString& text);
     void UserEscapeCompletion() { UserSetCompletion(LastValidText); }
@@ -93,6 +97,9 @@ public:
     // The milestone width's edit: false when the text was refused (the edit
     // then takes back its last change).
     bool UserSetMilestoneWidth(const UnicodeString& text);
+    void UserEnterMilestoneWidth() { LastValidText = MilestoneWidthText; }
+    // As UserLeaveQuantity.
+    void UserLeaveMilestoneWidth();
 
     // The rules behind the handlers.
     void UpdateFinish();
