@@ -29,6 +29,7 @@ int main(int argc, char** argv)
     SetAccessCodePage();
     TPertApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pertplan"));
+    InstallChineseLocale();
     QTranslator qtTexts;
     InstallQtTranslation(qtTexts);
     platform::InstallQtMessageBox(nullptr);

@@ -26,6 +26,7 @@
 #include "platform/text.h"
 #include "wordbook/budget_tree.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -819,7 +820,9 @@ void TpertfmCtr::ShowPropertyDialog(Tpertfm* window, char page)
     if (!window || !window->GetPlan()) return;
     bool confirmed = false;
     {
-        Tpertsetfm dialog(window, page, window->GetPlan());
+        // Opened from the print preview, which stays on top, it goes over the preview.
+        QWidget* modal = QApplication::activeModalWidget();
+        Tpertsetfm dialog(modal ? modal : window, page, window->GetPlan());
         confirmed = dialog.exec() == QDialog::Accepted;
     }
     // The dialog stored the settings only; the window renumbers, recomputes,

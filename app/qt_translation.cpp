@@ -14,3 +14,5 @@ bool InstallQtTranslation(QTranslator& translator)
         return false;
     return QCoreApplication::installTranslator(&translator);
 }
+
+void InstallChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }

@@ -8,3 +8,9 @@ class QTranslator;
 // the translator and installs it in the application; false, with Qt's texts
 // left in English, when the translation is not installed.
 bool InstallQtTranslation(QTranslator& translator);
+
+// Month and day names, dates in the file dialogs and the like in Chinese for
+// every widget made afterwards. Numbers are no concern of it: the program
+// writes and reads them itself, with a point, and the Chinese locale's decimal
+// point is the point too.
+void InstallChineseLocale();

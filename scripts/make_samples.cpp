@@ -135,6 +135,10 @@ std::unique_ptr<Tpertgra> OfficeBuilding()
     b.Work(7, 8, 6, "设备调试", 2);
     b.Dummy(8, 6, 2);
     b.Work(6, 9, 3, "竣工验收", 0);
+    // The services' nodes stand on the services' row, as nodes drawn with
+    // their works do; on the main row the fit-out would seem to pass them.
+    b.n[7]->SetRow(2);
+    b.n[8]->SetRow(2);
     NumberListedWorks(p);
     p.RenumberAndRecalculate();
 

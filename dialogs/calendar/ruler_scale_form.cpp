@@ -12,11 +12,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int kRangeColumnWidth = 150;
 
 QDateEdit* DatePicker()
 {
@@ -43,8 +48,8 @@ Tfmscalebiliset::Tfmscalebiliset(QWidget* owner, Tpertgra* plan, TRulerScaleCtr:
     listtime->setRootIsDecorated(false);
     listtime->setSelectionBehavior(QAbstractItemView::SelectRows);
     listtime->setHeaderLabels({QStringLiteral("开始时间"), QStringLiteral("结束时间")});
-    listtime->setColumnWidth(0, 150);
-    listtime->setColumnWidth(1, 150);
+    listtime->setColumnWidth(0, kRangeColumnWidth);
+    listtime->setColumnWidth(1, kRangeColumnWidth);
     listtime->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     btnaddx = new QToolButton;
     btnaddx->setText(QStringLiteral("+"));
@@ -119,6 +124,15 @@ void Tfmscalebiliset::FillRangeList()
         auto* row = new QTreeWidgetItem(listtime, {ToQString(from), ToQString(to)});
         row->setTextAlignment(1, Qt::AlignCenter);
     }
+    // Each column as wide as its widest text (an end carries its time of day),
+    // never narrower than at first, and the list wide enough for both.
+    int width = 2 * listtime->frameWidth() + listtime->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 2; ++c) {
+        listtime->resizeColumnToContents(c);
+        listtime->setColumnWidth(c, std::max(kRangeColumnWidth, listtime->columnWidth(c)));
+        width += listtime->columnWidth(c);
+    }
+    listtime->setMinimumWidth(width);
 }
 
 int Tfmscalebiliset::SelectedRow() const

@@ -20,6 +20,10 @@ bool HandleTypedKey(QLineEdit* edit, QKeyEvent* event, const TKeyPressEvent& onK
     char16_t key = typed;
     onKeyPress(key);
     if (key == typed) return false;
+    // A key-press event drops the character only: Enter still presses the
+    // dialog's default button and Escape still cancels, which the edit's own
+    // handling passes on to the dialog.
+    if (key == 0 && (typed == 13 || typed == 27)) return false;
     if (key != 0) edit->insert(QString(QChar(key)));
     event->accept();
     return true;

@@ -16,5 +16,7 @@ char16_t TypedCharacter(const QKeyEvent* event);
 
 // Runs the key-press event for the character the key types: a dropped
 // character is swallowed, a changed one typed in its place. False when the key
-// types nothing or goes in unchanged: the edit's own handling then follows.
+// types nothing or goes in unchanged, and for a dropped Enter or Escape, which
+// types nothing but still reaches the dialog: the edit's own handling then
+// follows.
 bool HandleTypedKey(QLineEdit* edit, QKeyEvent* event, const TKeyPressEvent& onKeyPress);

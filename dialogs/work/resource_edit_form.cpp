@@ -67,8 +67,7 @@ TWorkReseditfm::TWorkReseditfm(TPertHeader* document, QWidget* parent)
     connect(btnAdddresgridrow, &QPushButton::clicked, this, [this] { resourceGrid->AddRow(); });
     connect(btnDelresgridrow, &QPushButton::clicked, this, [this] { resourceGrid->DeleteCurrentRow(); });
     connect(btnSaveRes, &QPushButton::clicked, this, [this] {
-        resourceGrid->CommitEditors();
-        ctr_.SaveRes();
+        if (resourceGrid->CommitEditors()) ctr_.SaveRes();
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
     connect(GridWorktbl, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
@@ -80,7 +79,7 @@ TWorkReseditfm::~TWorkReseditfm() = default;
 
 void TWorkReseditfm::SelectWork(int index)
 {
-    resourceGrid->CommitEditors();
+    resourceGrid->CloseEditors();
     ctr_.SelectWork(index);
     resourceGrid->Refresh();
     resourceGrid->scrollToTop();
@@ -102,7 +101,7 @@ void TWorkReseditfm::done(int result)
 {
     // Every way of closing (the button, the title bar, Escape) ends here and
     // offers to save.
-    resourceGrid->CommitEditors();
+    resourceGrid->CloseEditors();
     ctr_.AskSaveRes();
     QDialog::done(result);
 }

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -97,6 +98,8 @@ public:
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        // Back in a refused amount: leaving it again is judged again.
+        if (event->type() == QEvent::FocusIn && object == grid_.refusedAmount_) grid_.refusedAmount_ = nullptr;
         // The search pop-up takes the focus while it is open: the name is not committed then.
         if (event->type() == QEvent::FocusOut)
             if (auto* search = qobject_cast<TZkEditAutoSch*>(object); search && search->PopupOpen()) return false;
@@ -171,13 +174,59 @@ void TGridWorkres::Refresh()
     }
 }
 
-void TGridWorkres::CommitEditors()
+bool TGridWorkres::CommitEditors()
 {
-    if (QWidget* editor = indexWidget(currentIndex())) {
+    QWidget* editor = refusedAmount_ ? refusedAmount_.data() : indexWidget(currentIndex());
+    if (editor) {
         emit editors_->commitData(editor);
         emit editors_->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     Refresh();
+    return !refusedAmount_;
+}
+
+void TGridWorkres::CloseEditors()
+{
+    if (!CommitEditors()) {
+        closing_ = true;
+        closeEditor(refusedAmount_, QAbstractItemDelegate::NoHint);
+        closing_ = false;
+    }
+}
+
+void TGridWorkres::commitData(QWidget* editor)
+{
+    auto* amount = qobject_cast<TZkDigitEdit*>(editor);
+    if (amount) {
+        if (editor == refusedAmount_ && amount->text() == refusedText_) return;
+        if (!rows_.CommitAmount(amount->text().toStdU16String())) {
+            refusedAmount_ = editor;
+            refusedText_ = amount->text();
+            refusedColumn_ = rows_.GetEditedColumn();
+            refusedRow_ = rows_.GetEditedRow();
+            return;
+        }
+        refusedAmount_ = nullptr;
+    }
+    QTableWidget::commitData(editor);
+}
+
+void TGridWorkres::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor && editor == refusedAmount_ && !closing_) {
+        // The planner goes back to the refused text, in its own cell, once the
+        // click that tried to leave it has been handled.
+        QTimer::singleShot(0, this, [this] {
+            if (!refusedAmount_) return;
+            const QSignalBlocker block(this);
+            rows_.SetCurrent(refusedColumn_, refusedRow_);
+            setCurrentCell(refusedRow_ - 1, refusedColumn_);
+            refusedAmount_->setFocus();
+        });
+        return;
+    }
+    if (editor == refusedAmount_) refusedAmount_ = nullptr;
+    QTableWidget::closeEditor(editor, hint);
 }
 
 void TGridWorkres::FollowCurrentCell()
@@ -190,14 +239,14 @@ void TGridWorkres::FollowCurrentCell()
 
 void TGridWorkres::AddRow()
 {
-    CommitEditors();
+    if (!CommitEditors()) return;
     rows_.AddRow();
     FollowCurrentCell();
 }
 
 void TGridWorkres::DeleteCurrentRow()
 {
-    CommitEditors();
+    if (!CommitEditors()) return;
     if (currentRow() >= 0) rows_.SetCurrent(std::max(currentColumn(), 1), currentRow() + 1);
     rows_.DeleteCurrentRow();
     Refresh();

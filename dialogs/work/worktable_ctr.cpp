@@ -205,12 +205,7 @@ UnicodeString TWorktablefmCtr::LookupUnit(const UnicodeString& name) const
 {
     TPertWordbook book;
     SetWorknameWordbook(&book);
-    try {
-        return book.LookupUnit(name);
-    } catch (const platform::TSqlError&) {
-        // An unreadable dictionary knows no unit.
-        return {};
-    }
+    return book.LookupUnit(name);
 }
 
 void TWorktablefmCtr::NameEditExit(const UnicodeString& name)

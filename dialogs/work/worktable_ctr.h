@@ -79,10 +79,11 @@ public:
 
     // ---- the dictionaries ----
     // The unit the work-name dictionary holds for exactly this name; "" when
-    // there is none or the dictionary cannot be read.
+    // there is none or the dictionary is missing. A database that cannot be
+    // read throws its error, for the planner to see.
     UnicodeString LookupUnit(const UnicodeString& name) const;
     // Leaving the name edit: an empty unit takes the dictionary's unit of a
-    // name that is not blank; a unit already chosen stays.
+    // name that is not blank; a unit already chosen stays. Throws as LookupUnit.
     void NameEditExit(const UnicodeString& name);
     // After an OK that closed the dialog: the name with its unit goes to the
     // work-name dictionary when addMode is 0 (automatic), the named resource

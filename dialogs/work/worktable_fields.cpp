@@ -17,6 +17,12 @@ void SayEnterNumber() { MessageBox(msg::EnterOneNumber, u"", MB_OK); }
 
 double TimeOfDay(TDateTime value) { return value - std::floor(value); }
 
+// What the quantity and the milestone width take while the planner types:
+// digits with at most one point, and the lone point that the next digit turns
+// into a number (".5" is typed point first). The whole text is judged when
+// the edit is left and on OK.
+bool IsDecimalWhileTyping(const UnicodeString& text) { return text == u"." || IsDecimalText(ConvertToStdString(text)); }
+
 } // namespace
 
 std::string WorktableTrimmed(const UnicodeString& text)
@@ -47,6 +53,12 @@ TWorktableFields::TWorktableFields(const TPrjCalendar& calendar) : TypeText(u"�
 {
     // The pickers start on today, 00时, until a start is loaded.
     StartDate = StartTime = std::floor(TZkTime().ToDateTime());
+    // A new work's font, also when the planner ticks the custom font without
+    // choosing one: 宋体 of 12 pixels in yellow.
+    TFont& font = Font.GetFont();
+    font.Name = u"宋体";
+    font.SetHeight(-12);
+    font.Color = clYellow;
 }
 
 void TWorktableFields::SetDurationDays(double days)
@@ -176,10 +188,17 @@ void TWorktableFields::UserSetQuantity(const UnicodeString& text)
         return;
     }
     if (QuantityText.empty()) QuantityText = u"0";
-    else if (!IsDecimalText(ConvertToStdString(QuantityText))) {
+    else if (!IsDecimalWhileTyping(QuantityText)) {
         SayEnterNumber();
         QuantityText = LastValidText;
     }
+}
+
+void TWorktableFields::UserLeaveQuantity()
+{
+    if (IsDecimalText(ConvertToStdString(QuantityText))) return;
+    SayEnterNumber();
+    QuantityText = LastValidText;
 }
 
 void TWorktableFields::UserSetCompletion(const UnicodeString& text)
@@ -241,10 +260,17 @@ void TWorktableFields::UserSetRemaining(const UnicodeString& text)
 bool TWorktableFields::UserSetMilestoneWidth(const UnicodeString& text)
 {
     const UnicodeString shown = text.empty() ? UnicodeString(u"0") : text;
-    if (!IsDecimalText(ConvertToStdString(shown))) {
+    if (!IsDecimalWhileTyping(shown)) {
         SayEnterNumber();
         return false;
     }
     MilestoneWidthText = shown;
     return true;
+}
+
+void TWorktableFields::UserLeaveMilestoneWidth()
+{
+    if (IsDecimalText(ConvertToStdString(MilestoneWidthText))) return;
+    SayEnterNumber();
+    MilestoneWidthText = LastValidText;
 }

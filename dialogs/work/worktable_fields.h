@@ -37,14 +37,15 @@ public:
     UnicodeString UnitText;
     UnicodeString CompletionText = u"0";
     UnicodeString RemainingText = u"-1";
-    // The quantity's or the completion's text when the planner entered it.
+    // The quantity's, the completion's or the milestone width's text when the
+    // planner entered its edit.
     UnicodeString LastValidText;
 
     // ---- the settings page ----
     std::int32_t NamePosition = 0; // 0 to 6
     std::int32_t Placement = 0;    // 0 or 1
     bool CustomFont = false;
-    TZkFont Font;
+    TZkFont Font; // a new work's: 宋体 12 pixels, yellow
     bool CustomLineWidth = false;
     bool CustomLineColor = false;
     bool CustomLineStyle = false;
@@ -85,6 +86,9 @@ public:
     void UserEnterQuantity() { LastValidText = QuantityText; }
     void UserSetQuantity(const UnicodeString& text);
     void UserEscapeQuantity() { UserSetQuantity(LastValidText); }
+    // Leaving the edit with a text still on its way to a number (a lone point):
+    // the planner is told, and the text of entering comes back.
+    void UserLeaveQuantity();
     void UserEnterCompletion() { LastValidText = CompletionText; }
     void UserSetCompletion(const UnicodeString& text);
     void UserEscapeCompletion() { UserSetCompletion(LastValidText); }
@@ -93,6 +97,9 @@ public:
     // The milestone width's edit: false when the text was refused (the edit
     // then takes back its last change).
     bool UserSetMilestoneWidth(const UnicodeString& text);
+    void UserEnterMilestoneWidth() { LastValidText = MilestoneWidthText; }
+    // As UserLeaveQuantity.
+    void UserLeaveMilestoneWidth();
 
     // The rules behind the handlers.
     void UpdateFinish();

@@ -1,6 +1,7 @@
 #include "dialogs/work/worktable_form.h"
 
 #include "app/document_side.h"
+#include "app/exception_display.h"
 #include "app/pertfm.h"
 #include "app/pertmainfm.h"
 #include "app/preferences.h"
@@ -27,6 +28,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFontDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -133,6 +135,14 @@ Tworktablefm::Tworktablefm(TWorktablefmCtr& controller, QWidget* parent) : QDial
     okbtn->setDefault(true);
 
     ctr_.SetUpForm();
+    // The name box is filled once: afterwards it holds what the planner typed,
+    // an emptied name included, and OK takes it from there.
+    {
+        const QSignalBlocker block(NameEdit);
+        NameEdit->setText(ToQString(ctr_.Fields.Name));
+    }
+    // The grid was built before its rows were loaded.
+    ResourceGrid->Refresh();
     workpage->setCurrentIndex(ctr_.GetStartPage());
     ShowFields();
     Connect();
@@ -309,7 +319,9 @@ void Tworktablefm::Connect()
     // The names button acts on the release, where the Shift state is known.
     btnworkname->installEventFilter(this);
     NameEdit->installEventFilter(this);
+    NameEdit->PopupForm->installEventFilter(this);
     gcledit->installEventFilter(this);
+    edtCustomNameWidth->installEventFilter(this);
     edtfinishbili->installEventFilter(this);
     edtWorkdur->installEventFilter(this);
     for (int i = 0; i < 7; ++i)
@@ -372,14 +384,26 @@ bool Tworktablefm::eventFilter(QObject* watched, QEvent* event)
         if (btnworkname->rect().contains(mouse->position().toPoint()))
             btnworknameMouseUp(mouse->modifiers().testFlag(Qt::ShiftModifier));
     }
-    // The pop-up of the name edit takes the focus while the planner is still typing.
-    if (watched == NameEdit && event->type() == QEvent::FocusOut && !NameEdit->PopupOpen()) {
-        ctr_.NameEditExit(U(NameEdit->text()));
-        ShowFields();
-    }
-    if (event->type() == QEvent::FocusIn && (watched == gcledit || watched == edtfinishbili)) {
+    // The pop-up of the name edit takes the focus while the planner is still
+    // typing; the name box is left when the focus goes elsewhere, from the box
+    // or from its open pop-up (a click anywhere else closes it).
+    if (watched == NameEdit && event->type() == QEvent::FocusOut && !NameEdit->PopupOpen())
+        NameEditExit(NameEdit->text());
+    if (watched == NameEdit->PopupForm && event->type() == QEvent::WindowDeactivate && NameEdit->PopupOpen())
+        NameEditExit(NameEdit->PopupEdit->text());
+    if (event->type() == QEvent::FocusIn) {
         if (watched == gcledit) f.UserEnterQuantity();
-        else f.UserEnterCompletion();
+        else if (watched == edtfinishbili) f.UserEnterCompletion();
+        else if (watched == edtCustomNameWidth) f.UserEnterMilestoneWidth();
+    }
+    // A message box or a pop-up taking the activation does not leave the edit.
+    if (event->type() == QEvent::FocusOut && (watched == gcledit || watched == edtCustomNameWidth)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (watched == gcledit) f.UserLeaveQuantity();
+            else f.UserLeaveMilestoneWidth();
+            ShowFields();
+        }
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -412,6 +436,18 @@ bool Tworktablefm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void Tworktablefm::NameEditExit(const QString& name)
+{
+    // The message of a failed lookup takes the activation from the pop-up:
+    // that is no second leaving.
+    if (leavingName_) return;
+    leavingName_ = true;
+    // A dictionary the database cannot read is said; the unit stays as it was.
+    RunGuarded([&] { ctr_.NameEditExit(U(name)); });
+    leavingName_ = false;
+    ShowFields();
+}
+
 void Tworktablefm::ShowFields()
 {
     if (showing_) return;
@@ -421,10 +457,6 @@ void Tworktablefm::ShowFields()
         const QSignalBlocker block(edit);
         if (edit->text() != ToQString(text)) edit->setText(ToQString(text));
     };
-    if (NameEdit->text().isEmpty() && !f.Name.empty()) {
-        const QSignalBlocker block(NameEdit);
-        NameEdit->setText(ToQString(f.Name));
-    }
     setText(edtWorkdur, f.DurationText);
     setText(gcledit, f.QuantityText);
     setText(edtfinishbili, f.CompletionText);
@@ -584,7 +616,11 @@ void Tworktablefm::butGanttStyleClick()
 
 void Tworktablefm::okbtnClick()
 {
-    ResourceGrid->CommitEditors();
+    // A refused amount stays open on its page, and the dialog with it.
+    if (!ResourceGrid->CommitEditors()) {
+        workpage->setCurrentIndex(1);
+        return;
+    }
     ctr_.Fields.Name = U(NameEdit->text());
     const TWorktableOkResult result = ctr_.Ok();
     ShowFields();

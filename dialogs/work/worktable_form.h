@@ -103,6 +103,8 @@ private:
     void BuildCustomInfoPage(QWidget* page);
     void BuildSettingsPage(QWidget* page);
     void Connect();
+    // Leaving the name box with this name: the unit lookup.
+    void NameEditExit(const QString& name);
     // Shows every field of the controller, notifying nobody.
     void ShowFields();
     void ShowCustomInfo();
@@ -122,6 +124,7 @@ private:
     TWorktablefmCtr& ctr_;
     int closingPage_ = 0;
     bool showing_ = false;
+    bool leavingName_ = false;
 };
 
 // The real forms behind the commands' dialogs: the work dialog is shown

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStringList>
@@ -59,6 +60,17 @@ void CenterControlInPanel(QWidget* control, const QWidget* panel)
 {
     const int left = static_cast<int>(std::trunc((panel->width() - control->width()) * 0.5));
     control->move(left, control->y());
+}
+
+QWidget* DialogOwner(QWidget* fallback)
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    QWidget* active = QApplication::activeWindow();
+    // A tool or pop-up window (a search list over its edit) stands for the
+    // window it belongs to.
+    while (active && (active->windowType() == Qt::Tool || active->windowType() == Qt::Popup) && active->parentWidget())
+        active = active->parentWidget()->window();
+    return active ? active : fallback;
 }
 
 } // namespace platform

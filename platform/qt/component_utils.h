@@ -1,6 +1,6 @@
 // Small services over the widgets of a form: filling a list from texts,
-// walking every object a form owns, passing every caption through a hook, and
-// centring a control in a panel.
+// walking every object a form owns, passing every caption through a hook,
+// centring a control in a panel, and the window a dialog opens over.
 #pragma once
 
 #include "platform/types.h"
@@ -30,5 +30,10 @@ void ReapplyComponentCaptions(QObject* root, void* context, TCaptionHook hook);
 // Puts the control's left edge where it stands in the horizontal middle of
 // the panel, truncated toward zero; its top stays.
 void CenterControlInPanel(QWidget* control, const QWidget* panel);
+
+// The window a dialog opens over, so that it stacks above the window it was
+// opened from: the modal window in front (the print preview stays on top of
+// the others), else the active window, else the fallback.
+QWidget* DialogOwner(QWidget* fallback = nullptr);
 
 } // namespace platform

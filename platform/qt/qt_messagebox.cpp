@@ -1,6 +1,7 @@
 #include "platform/qt/qt_messagebox.h"
 
 #include "platform/messagebox.h"
+#include "platform/qt/component_utils.h"
 #include "platform/qt/qt_canvas.h"
 
 #include <QApplication>
@@ -44,8 +45,10 @@ void InstallQtMessageBox(QWidget* parent)
         case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
         default: break;
         }
-        QWidget* parentWidget = owner ? owner.data() : QApplication::activeWindow();
-        QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::NoButton, parentWidget);
+        // An empty title would let the window system show the program's
+        // name; the program has no title of its own, so the caption stays blank.
+        const QString title = caption.empty() ? QStringLiteral(" ") : ToQString(caption);
+        QMessageBox box(icon, title, ToQString(text), QMessageBox::NoButton, DialogOwner(owner.data()));
         std::vector<ButtonSpec> buttons = ButtonsOf(flags);
         QMessageBox::StandardButtons set;
         for (const ButtonSpec& b : buttons) set |= b.button;

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_printer.h"
 
+#include "platform/qt/component_utils.h"
 #include "platform/screen_canvas.h"
 
 #include <cmath>
@@ -121,10 +122,10 @@ void TQtPrinter::Abort()
 bool TQtPrinter::ShowPlatformDialog(TPrinterDialogKind kind)
 {
     if (kind == TPrinterDialogKind::Setup) {
-        QPageSetupDialog dialog(&printer_);
+        QPageSetupDialog dialog(&printer_, platform::DialogOwner());
         return dialog.exec() == QDialog::Accepted;
     }
-    QPrintDialog dialog(&printer_);
+    QPrintDialog dialog(&printer_, platform::DialogOwner());
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -151,6 +151,32 @@ TEST_F(MainWindowForm, PreviewAndPrintNeedNoInstalledPrinter)
     CloseAll();
 }
 
+// The preview stays on top: the dialogs its buttons open go over it.
+TEST_F(MainWindowForm, ThePreviewsDialogsOpenOverIt)
+{
+    ASSERT_NE(OpenSample("office-building.prt"), nullptr);
+    QWidget* previewShown = nullptr;
+    QWidget* settingsOwner = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<Tpreviewfm*>(QApplication::activeModalWidget());
+        if (!preview) return;
+        previewShown = preview;
+        QTimer::singleShot(0, [&] {
+            if (auto* settings = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                settingsOwner = settings->parentWidget();
+                settings->reject();
+            }
+        });
+        preview->Printadjbut->click();
+        preview->close();
+    });
+    main->previewmenu->trigger();
+    Flush();
+    ASSERT_NE(previewShown, nullptr);
+    EXPECT_EQ(settingsOwner, previewShown) << "the property dialog opened from the preview";
+    CloseAll();
+}
+
 // ---- windows ----
 
 TEST_F(MainWindowForm, CascadeKeepsEveryWindowUsable)

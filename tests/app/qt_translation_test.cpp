@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDialogButtonBox>
+#include <QLocale>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTranslator>
 
 TEST(QtTranslation, StandardButtonsAndPrintDialogTextsAreChinese)
@@ -25,4 +29,24 @@ TEST(QtTranslation, StandardButtonsAndPrintDialogTextsAreChinese)
     QCoreApplication::removeTranslator(&translator);
     QDialogButtonBox after(QDialogButtonBox::Cancel);
     EXPECT_EQ(after.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+}
+
+// Widgets made after start-up name months and days in Chinese; numbers keep
+// their point.
+TEST(QtTranslation, WidgetsNameMonthsAndDaysInChinese)
+{
+    testsupport::EnsureQtApp();
+    const QLocale before;
+    InstallChineseLocale();
+    {
+        QCalendarWidget calendar;
+        calendar.setSelectedDate(QDate(2026, 12, 17));
+        calendar.setCurrentPage(2026, 12);
+        const auto* month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        ASSERT_NE(month, nullptr);
+        EXPECT_EQ(month->text(), QStringLiteral("十二月"));
+        EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
+        EXPECT_EQ(calendar.locale().toString(2.5), QStringLiteral("2.5"));
+    }
+    QLocale::setDefault(before);
 }

@@ -5,6 +5,7 @@
 #include "core/record_io.h"
 #include "file/plan_file.h"
 #include "model/edge.h"
+#include "model/vertex.h"
 #include "model/workdata.h"
 #include "plan/biaozhu.h"
 #include "plan/pertgra.h"
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,26 @@ TEST(SamplePlans, EachOpensAndSavesToTheSameBytes)
         const std::string saved = testsupport::ReadAll(name);
         EXPECT_EQ(saved.size(), original.size());
         EXPECT_TRUE(saved == original) << "the saved plan differs from the sample";
+    }
+}
+
+// A node stands on the row of one of the works it joins, as a node drawn with
+// its work does, so that no work seems to pass through another's node; dummy
+// works have no row of their own.
+TEST(SamplePlans, EachNodeStandsOnTheRowOfOneOfItsWorks)
+{
+    for (const std::string& path : SampleFiles()) {
+        SCOPED_TRACE(path);
+        std::unique_ptr<Tpertgra> plan = Open(path);
+        ASSERT_NE(plan, nullptr);
+        std::vector<Tedge*> works;
+        AllWorks(*plan, works);
+        std::map<const Tvertex*, std::set<double>> rows;
+        for (const Tedge* w : works)
+            if (!w->IsDummy())
+                for (const Tvertex* v : {w->GetStartNode(), w->GetEndNode()}) rows[v].insert(w->GetRow());
+        for (const auto& [node, workRows] : rows)
+            EXPECT_TRUE(workRows.count(node->GetRow())) << "node " << node->GetNumber() << " on row " << node->GetRow();
     }
 }
 

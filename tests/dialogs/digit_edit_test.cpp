@@ -1,3 +1,4 @@
+#include "dialogs/work/auto_search_edit_form.h"
 #include "dialogs/work/digit_edit_ctr.h"
 #include "dialogs/work/digit_edit_form.h"
 
@@ -10,8 +11,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -138,6 +141,44 @@ TEST_F(DigitEditForm, LeavingChecksTheWholeText)
     Leave();
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_EQ(edit->text(), QStringLiteral("."));
+}
+
+// The edits drop Enter (and the numeric one Escape) as characters only: in a
+// dialog Enter still presses the default button and Escape still cancels.
+TEST(EditKeys, EnterAndEscapeReachTheDialog)
+{
+    testsupport::EnsureQtApp();
+    const struct {
+        const char* edit;
+        Qt::Key key;
+        QDialog::DialogCode result;
+    } cases[] = {
+        {"numeric", Qt::Key_Return, QDialog::Accepted},     {"numeric", Qt::Key_Enter, QDialog::Accepted},
+        {"numeric", Qt::Key_Escape, QDialog::Rejected},     {"auto-search", Qt::Key_Return, QDialog::Accepted},
+        {"auto-search", Qt::Key_Escape, QDialog::Rejected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " key " + std::to_string(c.key));
+        QDialog dialog;
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QLineEdit* edit = nullptr;
+        if (std::string(c.edit) == "numeric") {
+            edit = new TZkDigitEdit(&dialog);
+        } else {
+            auto* search = new TZkEditAutoSch(&dialog);
+            search->SetBoundsRect(0, 40, 200, 60);
+            edit = search;
+        }
+        edit->setText(QStringLiteral("12"));
+        dialog.show();
+        edit->setFocus();
+        QTest::keyClick(edit, c.key);
+        EXPECT_EQ(dialog.result(), c.result);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(edit->text(), QStringLiteral("12")) << "nothing is typed";
+    }
 }
 
 } // namespace

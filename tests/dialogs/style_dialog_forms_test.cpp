@@ -20,11 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -116,6 +119,30 @@ TEST(RulerScaleDialog, AddStretchAndCancelRedrawsWithTheOldScale)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(refreshes, 2);
     EXPECT_TRUE(p.plan.GetScaleIntervals().intervals.empty());
+}
+
+// Each range shows whole: its start and its end (with the time of day an end
+// carries) fit their columns, and both columns fit the list.
+TEST(RulerScaleDialog, RangeColumnsFitTheirTexts)
+{
+    testsupport::EnsureQtApp();
+    Plan p;
+    Tfmscalebiliset dialog(nullptr, &p.plan, nullptr);
+    dialog.dtpstart->setDate(p.Start().addDays(2));
+    dialog.dtpend->setDate(p.Start().addDays(4));
+    QTest::mouseClick(dialog.btnadd, Qt::LeftButton);
+    dialog.show();
+    QApplication::processEvents();
+    QTreeWidget* list = dialog.listtime;
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = list->topLevelItem(0);
+    const QFontMetrics metrics(list->font());
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(row->text(c).toStdString());
+        EXPECT_GT(list->header()->sectionSize(c), metrics.horizontalAdvance(row->text(c)));
+        EXPECT_LE(list->header()->sectionViewportPosition(c) + list->header()->sectionSize(c),
+                  list->viewport()->width());
+    }
 }
 
 TEST(TimeParameterDialog, TheSwitchEnablesTheGroupsAndOkStores)

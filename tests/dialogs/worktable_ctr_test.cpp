@@ -768,3 +768,27 @@ TEST(WorktableCtr, APickedBudgetItemReplacesNameQuantityAndUnit)
     EXPECT_EQ(U8(ctr.Fields.DurationText), "3") << "the work's own times stay";
     EXPECT_GE(ctr.ResourceRows.GetRowCount(), 21);
 }
+
+// A new work carries the dialog's font: 宋体 of 12 pixels in yellow, also when
+// the planner ticks the custom font without choosing one.
+TEST(WorktableCtr, ANewWorkTakesTheDialogsFont)
+{
+    Network n;
+    TWorktablefmCtr ctr(1, &n.plan, &n.plan, nullptr, nullptr, n.Empty(20), n.Empty(20), n.Empty(140));
+    ctr.SetUpForm();
+    ctr.Fields.CustomFont = true;
+    std::vector<Tedge*> before;
+    n.plan.GetWorks(before);
+    ASSERT_TRUE(ctr.Ok().Changed);
+    std::vector<Tedge*> after;
+    n.plan.GetWorks(after);
+    const Tedge* added = nullptr;
+    for (const Tedge* w : after)
+        if (std::find(before.begin(), before.end(), w) == before.end()) added = w;
+    ASSERT_NE(added, nullptr);
+    const TFont& font = added->GetWorkdata()->font.Get().GetFont();
+    EXPECT_EQ(U8(font.Name), "宋体");
+    EXPECT_EQ(font.Height(), -12);
+    EXPECT_EQ(font.Color, clYellow);
+    EXPECT_TRUE(added->GetWorkdata()->customFont);
+}

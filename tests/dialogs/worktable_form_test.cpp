@@ -10,16 +10,20 @@
 #include "model/vertex.h"
 #include "model/workdata.h"
 #include "platform/messagebox.h"
+#include "resources/work_resources.h"
 #include "tests/dialogs/typing.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -228,4 +232,127 @@ TEST(WorktableForm, UpDownsStepTheirFields)
         EXPECT_EQ(r.ud->GetMax(), r.max);
         EXPECT_EQ(r.ud->GetPosition(), r.position);
     }
+}
+
+// Enter in the name box presses OK; Escape in a numeric box cancels.
+TEST(WorktableForm, EnterAndEscapeInTheEditsEndTheDialog)
+{
+    const struct {
+        const char* what;
+        Qt::Key key;
+        QDialog::DialogCode result;
+        std::size_t addedWorks;
+    } cases[] = {{"Enter", Qt::Key_Return, QDialog::Accepted, 1}, {"Escape", Qt::Key_Escape, QDialog::Rejected, 0}};
+    for (const auto& k : cases) {
+        Chain c;
+        TWorktablefmCtr ctr(1, &c.plan, &c.plan, nullptr, nullptr, c.Empty(20), c.Empty(20), c.Empty(140));
+        Tworktablefm form(ctr);
+        form.show();
+        const std::size_t works = c.WorkCount();
+        TypeText(form.NameEdit, QStringLiteral("砌墙"));
+        QTest::keyClick(form.NameEdit, k.key);
+        EXPECT_EQ(form.result(), k.result) << k.what;
+        EXPECT_EQ(c.WorkCount(), works + k.addedWorks) << k.what;
+    }
+}
+
+// A name the planner empties stays empty, on leaving the box and on OK.
+TEST(WorktableForm, AClearedNameStaysCleared)
+{
+    Chain c;
+    c.second->GetWorkdata()->SetName(ConvertToStdString(u"浇筑"));
+    TWorktablefmCtr ctr(7, &c.plan, &c.plan, c.second, nullptr, {}, {}, {});
+    Tworktablefm form(ctr);
+    form.show();
+    ASSERT_EQ(form.NameEdit->text(), QStringLiteral("浇筑"));
+    form.NameEdit->clear();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(form.NameEdit, &out);
+    EXPECT_EQ(form.NameEdit->text(), QString()) << "leaving the box keeps it empty";
+    form.okbtn->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(c.second->GetName(), "");
+}
+
+// The quantity and the milestone width are typed point first: the lone point
+// passes while typing, and is judged on leaving the edit.
+TEST(WorktableForm, ANumberTypedPointFirst)
+{
+    const struct {
+        QLineEdit* Tworktablefm::*edit;
+        int page;
+    } edits[] = {{&Tworktablefm::gcledit, 0}, {&Tworktablefm::edtCustomNameWidth, 3}};
+    for (const auto& e : edits) {
+        Chain c;
+        TWorktablefmCtr ctr(1, &c.plan, &c.plan, nullptr, nullptr, c.Empty(20), c.Empty(20), c.Empty(140));
+        Tworktablefm form(ctr);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.workpage->setCurrentIndex(e.page);
+        QLineEdit* edit = form.*e.edit;
+        const QString entered = edit->text();
+        TScriptedMessageBoxes boxes;
+        Retype(edit, QStringLiteral(".5"));
+        EXPECT_EQ(edit->text(), QStringLiteral(".5")) << entered.toStdString();
+        EXPECT_TRUE(boxes.Texts().empty());
+
+        Retype(edit, QStringLiteral("."));
+        EXPECT_EQ(edit->text(), QStringLiteral("."));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &out);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"请输入一个数字"});
+        EXPECT_EQ(edit->text(), entered) << "the text of entering comes back";
+    }
+}
+
+// The resources of an edited work show at once; an amount that is no number
+// keeps its editor when another cell is clicked, and OK does not close over it.
+TEST(WorktableForm, ResourcePageShowsTheRowsAndKeepsARefusedAmount)
+{
+    Chain c;
+    TRecSource record;
+    record.Id = 5;
+    record.NameSpec = ConvertToStdString(u"水泥");
+    record.Unit = "t";
+    record.Amount = 5.0;
+    TWorkRes row;
+    row.SetFromRecSource(record, 0);
+    c.second->GetWorkdata()->resList.SetItems({row});
+    TWorktablefmCtr ctr(7, &c.plan, &c.plan, c.second, nullptr, {}, {}, {});
+    Tworktablefm form(ctr);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.workpage->setCurrentIndex(1);
+    TGridWorkres* grid = form.ResourceGrid;
+    ASSERT_NE(grid->item(0, 1), nullptr);
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("水泥"));
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("5"));
+
+    TScriptedMessageBoxes boxes;
+    grid->setCurrentCell(0, 2);
+    grid->edit(grid->currentIndex());
+    QPointer<QLineEdit> amount = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(amount, nullptr);
+    amount->setFocus();
+    amount->setText(QStringLiteral("-."));
+    const QRect other = grid->visualItemRect(grid->item(2, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"请输入数字！"});
+    ASSERT_EQ(grid->indexWidget(grid->model()->index(0, 2)), amount.data()) << "the editor stays";
+    EXPECT_EQ(amount->text(), QStringLiteral("-.")) << "with the typed text";
+    EXPECT_EQ(grid->currentRow(), 0);
+
+    form.okbtn->click();
+    QApplication::processEvents();
+    EXPECT_NE(form.result(), QDialog::Accepted) << "OK does not close over a refused amount";
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_DOUBLE_EQ(c.second->GetWorkdata()->resList.GetItems().at(0).GetRecSource().Amount, 5.0);
+
+    amount->setText(QStringLiteral("7"));
+    form.okbtn->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(c.second->GetWorkdata()->resList.GetItems().at(0).GetRecSource().Amount, 7.0);
 }

@@ -10,6 +10,7 @@
 #include "model/edge.h"
 #include "model/workdata.h"
 #include "platform/messagebox.h"
+#include "tests/dialogs/typing.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/wordbook/wordbook_fixture.h"
 
@@ -124,6 +125,30 @@ TEST_F(WorktableLinks, TheNameBoxCompletesFromTheDictionaryAndLeavingItFillsOnly
     }
     std::filesystem::remove(Disk(book.mainfile));
     EXPECT_EQ(ctr->LookupUnit(u"基础开挖"), UnicodeString()) << "no dictionary, no unit";
+}
+
+// A click elsewhere while the completion list is open leaves the name box as
+// well; a dictionary the database cannot read is said, and the unit stays.
+TEST_F(WorktableLinks, LeavingTheNameBoxFromItsOpenListOrOverABrokenDictionary)
+{
+    auto ctr = EditController();
+    Tworktablefm form(*ctr);
+    form.show();
+    TypeText(form.NameEdit, QStringLiteral("基础开挖"));
+    ASSERT_TRUE(form.NameEdit->PopupOpen());
+    QEvent away(QEvent::WindowDeactivate);
+    QApplication::sendEvent(form.NameEdit->PopupForm, &away);
+    EXPECT_FALSE(form.NameEdit->PopupOpen());
+    EXPECT_EQ(form.NameEdit->text(), QStringLiteral("基础开挖"));
+    EXPECT_EQ(form.gcldwcob->currentText(), QStringLiteral("m3"));
+    EXPECT_TRUE(boxes.Texts().empty());
+
+    form.gcldwcob->setCurrentText(QString());
+    testsupport::WriteAll(Disk(book.mainfile), std::string(4096, 'x'));
+    LeaveNameEdit(form);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].Flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
+    EXPECT_EQ(form.gcldwcob->currentText(), QString());
 }
 
 TEST_F(WorktableLinks, AResourceNameTakesItsUnitFromTheMaterialDictionary)
