@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -155,6 +156,40 @@ TEST(PropertyDialog, NumberEditsTakeDigitsOnly)
         EXPECT_EQ(edit->text().toStdString(), c.text) << c.typed;
         EXPECT_EQ(dialog.Pages().State().numbers[c.field], c.text) << c.typed;
         EXPECT_EQ(boxes.Messages().size(), c.message ? 1u : 0u) << c.typed;
+    }
+}
+
+// The length limits hold for typing only: stored values longer than the
+// limit are shown whole, typing cannot lengthen them, and OK keeps them.
+TEST(PropertyDialog, StoredNumbersAreShownWhole)
+{
+    testsupport::EnsureQtApp();
+    const struct {
+        TNumberField field;
+        std::function<void(Tpertgra&)> store;
+        const char* shown;
+        std::function<std::int32_t(const Tpertgra&)> stored;
+    } cases[] = {
+        {nfTitleGap, [](Tpertgra& p) { p.titleGap = 1234; }, "1234",
+         [](const Tpertgra& p) { return static_cast<std::int32_t>(p.titleGap); }},
+        {nfNodeRadiusX, [](Tpertgra& p) { p.metrics.nodeHalfWidth = 150; }, "150",
+         [](const Tpertgra& p) { return static_cast<std::int32_t>(p.metrics.nodeHalfWidth); }},
+        {nfPenCritical, [](Tpertgra& p) { p.metrics.criticalLineWidth = 12; }, "12",
+         [](const Tpertgra& p) { return static_cast<std::int32_t>(p.metrics.criticalLineWidth); }},
+    };
+    for (const auto& c : cases) {
+        Tpertgra plan;
+        c.store(plan);
+        Tpertsetfm dialog(nullptr, 'w', &plan);
+        dialog.show();
+        QLineEdit* edit = dialog.NumberEdit(c.field);
+        EXPECT_EQ(edit->text().toStdString(), c.shown);
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_9);
+        EXPECT_EQ(edit->text().toStdString(), c.shown) << "typing past the limit";
+        QTest::mouseClick(dialog.okbtn, Qt::LeftButton);
+        EXPECT_EQ(std::to_string(c.stored(plan)), c.shown);
     }
 }
 
