@@ -104,6 +104,37 @@ TEST(PropertyDialog, TheBarTextButtonEditsTheControllersBarStyleOnTheTextPageOnl
     EXPECT_TRUE(dialog.isVisible());
 }
 
+// A level whose critical bar height has a fraction: the bar-text dialog
+// confirms with the height left as loaded.
+TEST(PropertyDialog, TheBarTextDialogConfirmsAFractionalHeight)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    TGanttSet set = plan.GetGanttSet();
+    TGanttRowStyleList levels = set.RowStyles.Get();
+    levels[0].CriticalStyle.Height = 6.5;
+    set.SetRowStyles(levels);
+    plan.SetGanttSet(set);
+    Tpertsetfm dialog(nullptr, 'h', &plan);
+    dialog.show();
+    TScriptedMessageBoxes boxes;
+    int result = -1;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* bars = qobject_cast<TfmGanttStyleSet*>(QApplication::activeModalWidget());
+        if (!bars) return;
+        bars->OkbutClick();
+        result = bars->result();
+        if (bars->isVisible()) bars->reject();
+    });
+    timer.start(0);
+    dialog.butSetGanttText->click();
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(boxes.Messages().empty());
+    EXPECT_EQ(dialog.Pages().Ctr().barStyle.Height, 6.5);
+}
+
 TEST(PropertyDialog, EveryPageIsDrawn)
 {
     testsupport::EnsureQtApp();

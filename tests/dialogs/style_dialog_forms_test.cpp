@@ -192,21 +192,31 @@ TEST(BarStyleDialog, ChooserInsertsIntoTheGridAndOkStoresOnTheCopy)
     }
 }
 
+// A height typed with a fraction keeps the dialog open; one left as loaded,
+// a fraction included, goes back as it was.
 TEST(BarStyleDialog, AHeightThatIsNoWholeNumberKeepsItOpen)
 {
     testsupport::EnsureQtApp();
     Plan p;
-    TGanttgraStyle style;
-    style.Height = 6.5;
-    TfmGanttStyleSet dialog(nullptr, &p.plan, &style);
-    dialog.HideStylePage();
-    dialog.show();
-    EXPECT_EQ(dialog.Ganttheightedt->text(), QStringLiteral("6.5"));
-    TScriptedMessageBoxes boxes;
-    QTest::mouseClick(dialog.Okbut, Qt::LeftButton);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{platform::Utf16ToUtf8(msg::EnterOneInteger)});
-    EXPECT_EQ(style.Height, 6.5);
+    const struct {
+        const char* typed; // nullptr: left as shown
+        bool closes;
+    } cases[] = {{nullptr, true}, {"7.5", false}};
+    for (const auto& c : cases) {
+        TGanttgraStyle style;
+        style.Height = 6.5;
+        TfmGanttStyleSet dialog(nullptr, &p.plan, &style);
+        dialog.HideStylePage();
+        dialog.show();
+        EXPECT_EQ(dialog.Ganttheightedt->text(), QStringLiteral("6.5"));
+        if (c.typed) dialog.Ganttheightedt->setText(QString::fromUtf8(c.typed));
+        TScriptedMessageBoxes boxes;
+        QTest::mouseClick(dialog.Okbut, Qt::LeftButton);
+        EXPECT_EQ(dialog.isVisible(), !c.closes) << c.typed;
+        EXPECT_EQ(boxes.Texts(), c.closes ? std::vector<std::string>{}
+                                          : std::vector<std::string>{platform::Utf16ToUtf8(msg::EnterOneInteger)});
+        EXPECT_EQ(style.Height, 6.5);
+    }
 }
 
 // Pictures of the five dialogs under test-output/, for looking at.
