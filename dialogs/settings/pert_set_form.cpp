@@ -366,8 +366,9 @@ QWidget* Tpertsetfm::BuildGanttPage()
 
 void Tpertsetfm::cbbSelganttlevelSelect(int item)
 {
-    pages_.cbbSelganttlevelSelect(item);
+    const bool switched = pages_.cbbSelganttlevelSelect(item);
     ShowGanttLevel();
+    if (!switched) numberEdits_[static_cast<std::size_t>(pages_.State().focusedField)]->setFocus();
 }
 
 void Tpertsetfm::ChooseBrushStyle(TShape* shape) { ChooseShapeBrushStyle(shape, clBlack); }
