@@ -1155,15 +1155,17 @@ void Tpertsetfm::ShowLegendPage()
 void Tpertsetfm::ReadLegendControls()
 {
     TPertSetState& s = pages_.State();
-    auto lines = [](const QPlainTextEdit* memo) {
-        std::vector<UnicodeString> result;
+    // A memo the planner did not edit leaves its lines as loaded: it cannot
+    // show a list of one empty line, nor a line holding a line break, as such.
+    auto read = [](const QPlainTextEdit* memo, std::vector<UnicodeString>& lines) {
+        if (!memo->document()->isModified()) return;
+        lines.clear();
         const QString text = memo->toPlainText();
-        if (text.isEmpty()) return result;
-        for (const QString& line : text.split(QLatin1Char('\n'))) result.push_back(line.toStdU16String());
-        return result;
+        if (text.isEmpty()) return;
+        for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.toStdU16String());
     };
-    s.explainNotes = lines(shuomingmemo);
-    s.titleBlockLines = lines(tilanmemo);
+    read(shuomingmemo, s.explainNotes);
+    read(tilanmemo, s.titleBlockLines);
     s.titleBarStyle = Pagetitlebarstyle->currentIndex();
     QTableWidget* grids[2] = {SGridTitlebar, SGridTitlebar1};
     for (std::size_t i = 0; i < 2; ++i) {

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -315,6 +316,31 @@ TEST(PropertyDialog, TitleBarGridsStoreWhatTheyShow)
         EXPECT_EQ(panel.TitleStyle, 1);
         EXPECT_EQ(panel.RightTitleBar.Captions, (std::vector<std::string>{"1", ""}));
         EXPECT_EQ(panel.RightTitleBar.Texts, (std::vector<std::string>{"a", ""}));
+    }
+}
+
+// The memos cannot show a list of one empty line or a line holding a CR as
+// such: left untouched, they go back as loaded; edited, as they read.
+TEST(PropertyDialog, UntouchedMemosGoBackAsLoaded)
+{
+    testsupport::EnsureQtApp();
+    for (const bool edited : {false, true}) {
+        Tpertgra plan;
+        for (Tpertgrid* frame : {plan.GetGrid(), plan.GetGanttGrid()}) {
+            frame->SetExplainNotes({""});
+            frame->SetExplainTitleLines({"a\rb"});
+        }
+        Tpertsetfm dialog(nullptr, 'w', &plan);
+        dialog.show();
+        if (edited) {
+            dialog.pertsetpage->setCurrentIndex(kPageLegend);
+            dialog.shuomingmemo->setFocus();
+            QTest::keyClicks(dialog.shuomingmemo, QStringLiteral("x"));
+        }
+        QTest::mouseClick(dialog.okbtn, Qt::LeftButton);
+        EXPECT_EQ(plan.GetGrid()->GetExplainNotes(),
+                  edited ? std::vector<std::string>{"x"} : std::vector<std::string>{""});
+        EXPECT_EQ(plan.GetGrid()->GetExplainTitleLines(), std::vector<std::string>{"a\rb"}) << edited;
     }
 }
 
