@@ -76,8 +76,7 @@ TEST(PropertyDialog, TheBarTextButtonEditsTheControllersBarStyleOnTheTextPageOnl
     Tpertgra plan;
     Tpertsetfm dialog(nullptr, 'h', &plan);
     dialog.show();
-    // The Gantt page takes input once its own stores are in.
-    dialog.pertsetpage->widget(kPageGantt)->setEnabled(true);
+    EXPECT_TRUE(dialog.butSetGanttText->isEnabled());
     TGanttgraStyle& style = dialog.Pages().Ctr().barStyle;
     const double before = style.Height;
     for (const bool ok : {false, true}) {
