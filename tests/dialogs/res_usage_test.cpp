@@ -94,6 +94,32 @@ TEST(ResourceUsageDialog, ShowsTheTableByMonthWhenShown)
     EXPECT_FALSE(form.dtpickEnd->isEnabled());
 }
 
+// A plan of no length (a new one, or works of no duration) opens on the
+// header rows, without a refused range.
+TEST(ResourceUsageDialog, APlanOfNoLengthOpensOnTheHeaderRows)
+{
+    for (const bool works : {false, true}) {
+        testsupport::EnsureQtApp();
+        Tpertgra plan;
+        plan.SetProjectStartSeconds(kStart);
+        if (works) {
+            Net net(plan, 2);
+            net.Work(0, 1, 0.0, "mark");
+            plan.RenumberAndRecalculate();
+        }
+        TScriptedMessageBoxes boxes;
+        TresyongliangfmCtr ctr(&plan);
+        Tresyongliangfm form(ctr);
+        form.show();
+        EXPECT_TRUE(boxes.Texts().empty()) << works;
+        EXPECT_EQ(form.grid->rowCount(), 2) << works;
+        ASSERT_GE(form.grid->columnCount(), 4) << works;
+        EXPECT_EQ(form.grid->item(0, 1)->text(), QStringLiteral("资源名称及规格"));
+        EXPECT_TRUE(ctr.MakeTable()) << works;
+        EXPECT_TRUE(boxes.Texts().empty()) << works;
+    }
+}
+
 TEST(ResourceUsageDialog, TheRangeKeepsWithinTheProject)
 {
     const struct {
