@@ -143,7 +143,12 @@ TEST(PropertyDialog, EveryPageIsDrawn)
     dialog.show();
     for (int page = 0; page < kPageCount; ++page) {
         dialog.pertsetpage->setCurrentIndex(page);
-        EXPECT_TRUE(SaveFormShot(dialog, "property_dialog_page" + std::to_string(page) + ".png")) << page;
+        const QImage shot = FormShot(dialog, "property_dialog_page" + std::to_string(page) + ".png");
+        ASSERT_FALSE(shot.isNull()) << page;
+        EXPECT_FALSE(dialog.pertsetpage->currentWidget()->findChildren<QLineEdit*>().isEmpty() &&
+                     dialog.pertsetpage->currentWidget()->findChildren<QAbstractButton*>().isEmpty())
+            << page;
+        EXPECT_EQ(BlankControls(dialog, shot), std::vector<std::string>{}) << page;
     }
 }
 

@@ -231,13 +231,20 @@ TEST(StyleDialogs, PicturesForLooking)
     TTimedatasetFm times(nullptr, &p.plan);
     Tvanguardlinesetfm progress(nullptr, &header);
     TfmGanttStyleSet bar(nullptr, &p.plan, &style);
-    EXPECT_TRUE(SaveFormShot(rest, "dialog_rest_days.png"));
-    EXPECT_TRUE(SaveFormShot(scale, "dialog_ruler_scale.png"));
-    EXPECT_TRUE(SaveFormShot(times, "dialog_time_parameters.png"));
-    EXPECT_TRUE(SaveFormShot(progress, "dialog_progress_line.png"));
-    EXPECT_TRUE(SaveFormShot(bar, "dialog_bar_texts.png"));
-    bar.pgcGanttset->setCurrentIndex(0);
-    EXPECT_TRUE(SaveFormShot(bar, "dialog_bar_style.png"));
+    const struct {
+        QWidget* form;
+        const char* file;
+        int page; // of the bar-style dialog; -1 for the others
+    } shots[] = {{&rest, "dialog_rest_days.png", -1},        {&scale, "dialog_ruler_scale.png", -1},
+                 {&times, "dialog_time_parameters.png", -1}, {&progress, "dialog_progress_line.png", -1},
+                 {&bar, "dialog_bar_texts.png", 1},          {&bar, "dialog_bar_style.png", 0}};
+    for (const auto& s : shots) {
+        if (s.page >= 0) bar.pgcGanttset->setCurrentIndex(s.page);
+        const QImage shot = FormShot(*s.form, s.file);
+        ASSERT_FALSE(shot.isNull()) << s.file;
+        EXPECT_FALSE(s.form->findChildren<QAbstractButton*>().isEmpty()) << s.file;
+        EXPECT_EQ(BlankControls(*s.form, shot), std::vector<std::string>{}) << s.file;
+    }
 }
 
 } // namespace
