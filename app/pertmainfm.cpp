@@ -34,10 +34,12 @@
 #include "platform/file.h"
 #include "platform/jpeg.h"
 #include "platform/metafile.h"
+#include "platform/qt/component_utils.h"
 #include "platform/text.h"
 #include "wordbook/pert_wordbook.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -627,6 +629,10 @@ void Tpertmainfm::SetToolLayout()
     coolbarCmd->setFixedWidth(kPaletteWidth + 4);
     pertPanel->setFixedWidth(kPaletteWidth);
     for (auto& [tool, button] : paletteButtons_) button->setFixedWidth(kPaletteWidth);
+    // The captions of everything the application's windows hold pass the
+    // caption hook again.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        platform::ReapplyComponentCaptions(window, captionContext_, captionHook_);
 }
 
 // ---- the palette ----

@@ -7,6 +7,7 @@
 
 #include "app/main_window_ctr.h"
 #include "app/pertfm.h"
+#include "app/soft_name.h"
 #include "app/undo_history.h"
 #include "core/zk_printer.h"
 
@@ -212,6 +213,15 @@ public:
     // Entries and buttons whose command or dialog is not in the program yet.
     std::vector<QString> DisabledEntries() const;
 
+    // The hook every caption of the application's windows passes through
+    // each time the tool layout is set (TranslateCaption); tests watch it.
+    using TCaptionHook = void (*)(void* context, QObject* component, QString& caption);
+    void SetCaptionHook(TCaptionHook hook, void* context)
+    {
+        captionHook_ = hook;
+        captionContext_ = context;
+    }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -264,5 +274,7 @@ private:
     std::map<TPaletteTool, QToolButton*> paletteButtons_;
     std::vector<QLabel*> statusPanels_;
     bool setupDone_ = false;
+    TCaptionHook captionHook_ = TranslateCaption;
+    void* captionContext_ = nullptr;
     int windowMenuFixed_ = 0;
 };

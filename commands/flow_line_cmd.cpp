@@ -4,7 +4,12 @@
 #include "dialogs/work/flow_line_ctr.h"
 #include "plan/pertgra.h"
 
-#include <cmath>
+std::int32_t Cliushui::MouseDown(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
+                                 const TPertDrawMode& mode)
+{
+    if (pressCount == 0) pressPoint_ = point;
+    return TSelectCmd::MouseDown(plan, flags, point, mode);
+}
 
 std::int32_t Cliushui::MouseUp(Tpertgra* plan, std::int32_t flags, const TPosition2D& point, const TPertDrawMode& mode)
 {
@@ -14,7 +19,7 @@ std::int32_t Cliushui::MouseUp(Tpertgra* plan, std::int32_t flags, const TPositi
         return 0;
     }
     if (TSelectCmd::MouseUp(plan, flags, point, mode) == 1) return 1;
-    if (!plan || (std::fabs(point.x - startPoint.x) < 1e-4 && std::fabs(point.y - startPoint.y) < 1e-4)) return 0;
+    if (!plan || point == pressPoint_) return 0;
     curPoint = point;
     if (TliushuisetfmCtr::SelectedChain(*plan).empty()) return 0;
     TCommandDialogs* dialogs = GetCommandDialogs();

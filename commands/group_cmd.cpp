@@ -5,8 +5,6 @@
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr int kGanttView = 0;
@@ -32,6 +30,7 @@ std::int32_t TFenLeiCmd::MouseDown(Tpertgra* plan, std::int32_t flags, const TPo
                                    const TPertDrawMode& mode)
 {
     pressed_ = true;
+    pressPoint_ = point;
     const int view = ViewOf(plan);
     if (view == kGanttView || view == kTimeScaledView) return TSelectCmd::MouseDown(plan, flags, point, mode);
     return 0;
@@ -57,8 +56,9 @@ std::int32_t TFenLeiCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const TPosi
         const int view = ViewOf(plan);
         if (view == kGanttView) result = TSelectGanttCmd::MouseUp(plan, flags, point, mode);
         else if (view == kTimeScaledView) result = TSelectCmd::MouseUp(plan, flags, point, mode);
-        // A plain click selects and offers nothing; selecting changes no plan.
-        if (std::fabs(startPoint.x - curPoint.x) < 1e-4 && std::fabs(startPoint.y - curPoint.y) < 1e-4) return 0;
+        // A plain click selects and offers nothing; selecting changes no plan. The press
+        // point is compared raw: the select tool snaps its own copy to the row or node.
+        if (pressPoint_ == point) return 0;
         if (result == 0 && pressed_) {
             result = AssignGroup(plan) ? 1 : 0;
             if (plan) plan->Refresh(mode);

@@ -55,14 +55,9 @@ void TzresourcefmCtr::NumberChanged()
     Unit = FromGbk(uses.front()->Unit);
 }
 
-void TzresourcefmCtr::PrefixNumber()
-{
-    if (!Number.empty() && Number.front() != u'Z') Number = u"Z" + Number;
-}
-
 void TzresourcefmCtr::CompleteNumber()
 {
-    PrefixNumber();
+    if (!Number.empty() && Number.front() != u'Z') Number = u"Z" + Number;
     NumberChanged();
 }
 
@@ -98,10 +93,11 @@ std::int64_t TzresourcefmCtr::ProjectDays() const
 bool TzresourcefmCtr::Ok()
 {
     if (!plan_) return false;
-    // Enter commits the number as leaving the box does, so a typed "3" never
-    // reaches the plan as the number of work resource 3. The name and unit
-    // typed since stay as they are.
-    PrefixNumber();
+    // Enter commits a number typed and not yet left as leaving the box does:
+    // "3" becomes "Z3", never the number of work resource 3, and an existing
+    // resource of that number gives its name and unit. A number already
+    // committed keeps the name and unit typed since.
+    if (!Number.empty() && Number.front() != u'Z') CompleteNumber();
     if (Number.empty()) {
         MessageBox(msg::ResourceNumberEmpty, msg::CaptionWarning, MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -28,11 +28,10 @@ public:
     // The number text changed: an existing custom resource of that number
     // gives its name and unit.
     void NumberChanged();
-    // The number is committed (the box is left, or OK is pressed): a number
-    // that does not begin with "Z" gets it in front, then as NumberChanged.
+    // The number is committed (the box is left, or OK is pressed on a number
+    // not yet committed): a number that does not begin with "Z" gets it in
+    // front, then as NumberChanged.
     void CompleteNumber();
-    // Only the "Z" in front, as OK commits a number typed and not yet left.
-    void PrefixNumber();
     // The amount text changed: an empty text becomes "0" (true: the form
     // selects it); a text that is no decimal number is refused with a message
     // and becomes "0".

@@ -21,11 +21,18 @@ UnicodeString FloatText(double value) { return platform::Utf8ToUtf16(FormatGener
 
 } // namespace
 
+TDateTime TresyongliangfmCtr::ProjectFinishDate() const
+{
+    // A plan of no length (a new one among them) ends where it starts: its
+    // table is the header rows, not a refused range.
+    return std::max(plan_->GetProjectStartDate(), plan_->GetProjectFinishDate());
+}
+
 void TresyongliangfmCtr::InitUsagePlan()
 {
     if (!plan_) return;
     PickerStart = plan_->GetProjectStartDate();
-    PickerEnd = plan_->GetProjectFinishDate();
+    PickerEnd = ProjectFinishDate();
     ShowTotal = true;
     ShowSum = false;
     GenerateTable(Mode, PickerStart, PickerEnd);
@@ -35,7 +42,7 @@ bool TresyongliangfmCtr::MakeTable()
 {
     if (!plan_) return false;
     const TDateTime projectStart = plan_->GetProjectStartDate();
-    const TDateTime projectEnd = plan_->GetProjectFinishDate();
+    const TDateTime projectEnd = ProjectFinishDate();
     TDateTime start = std::max(PickerStart, projectStart);
     TDateTime end = std::min(PickerEnd, projectEnd);
     if (RangeAll) {

@@ -66,5 +66,8 @@ public:
     UnicodeString RatioText = u"0";
 
 private:
+    // The project's finish date, never before its start.
+    TDateTime ProjectFinishDate() const;
+
     Tpertgra* plan_;
 };

@@ -1,9 +1,11 @@
 #include "dialogs/settings/gantt_style_ctr.h"
 
 #include "core/messages.h"
+#include "core/number_format.h"
 #include "dialogs/settings/whole_number.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
+#include "platform/text.h"
 
 TBarTextRow BuildBarTextRow(const TShowDataList& list)
 {
@@ -19,6 +21,7 @@ TBarTextRow BuildBarTextRow(const TShowDataList& list)
 
 void TGanttStyleCtr::LoadStyle(const TGanttgraStyle& style)
 {
+    loadedHeight_ = style.Height;
     rows_ = {style.RightTexts, style.AboveTexts, style.LeftTexts, style.BelowTexts, style.InsideTexts};
 }
 
@@ -26,6 +29,11 @@ void TGanttStyleCtr::LoadChoices(const Tpertgra& plan)
 {
     choices_.clear();
     plan.GetShowDataChoices(choices_);
+}
+
+UnicodeString TGanttStyleCtr::LoadedHeightText() const
+{
+    return platform::Utf8ToUtf16(FormatGeneralNumber(loadedHeight_, 15));
 }
 
 TShowDataList* TGanttStyleCtr::RowList(int row)
@@ -59,12 +67,15 @@ bool TGanttStyleCtr::DeleteItem(int column, int row)
 bool TGanttStyleCtr::StoreStyle(TGanttgraStyle& style, const UnicodeString& heightText, std::int32_t fillStyle,
                                 TColor color, TColor printColor) const
 {
+    // A height left as it was shown goes back as loaded, even one with a
+    // fraction that could not be typed.
+    const bool untouched = heightText == LoadedHeightText();
     std::int32_t height = 0;
-    if (!ParseWholeNumber(heightText, height)) {
+    if (!untouched && !ParseWholeNumber(heightText, height)) {
         MessageBox(msg::EnterOneInteger, msg::CaptionWarning, MB_OK | MB_ICONWARNING);
         return false;
     }
-    style.Height = static_cast<double>(height);
+    style.Height = untouched ? loadedHeight_ : static_cast<double>(height);
     style.FillStyle = fillStyle;
     style.Color = color;
     style.PrintColor = printColor;

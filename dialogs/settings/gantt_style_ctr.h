@@ -23,8 +23,10 @@ TBarTextRow BuildBarTextRow(const TShowDataList& list);
 
 class TGanttStyleCtr {
 public:
-    // The lists of the style into the working lists.
+    // The lists of the style into the working lists; its height is kept as loaded.
     void LoadStyle(const TGanttgraStyle& style);
+    // The loaded height as the edit shows it.
+    UnicodeString LoadedHeightText() const;
     // The data items the plan offers, in order.
     void LoadChoices(const Tpertgra& plan);
     const TShowDataList& GetChoices() const { return choices_; }
@@ -39,9 +41,10 @@ public:
     // Asks "真的要删除吗?" when the cell holds an item and removes it on Yes.
     bool DeleteItem(int column, int row);
 
-    // The height text must be a whole number: otherwise "请输入一个整数" and
-    // nothing is stored (false). Then the height, fill style, colours and the
-    // five lists go into the style; its text font and colours stay.
+    // The height text must be a whole number or the loaded height's text, which
+    // stores the loaded height: otherwise "请输入一个整数" and nothing is
+    // stored (false). Then the height, fill style, colours and the five lists
+    // go into the style; its text font and colours stay.
     bool StoreStyle(TGanttgraStyle& style, const UnicodeString& heightText, std::int32_t fillStyle, TColor color,
                     TColor printColor) const;
 
@@ -49,4 +52,5 @@ private:
     // right, above, left, below, inside: the grid's order.
     std::array<TShowDataList, kBarTextRows> rows_;
     TShowDataList choices_;
+    double loadedHeight_ = 0.0;
 };

@@ -1,6 +1,5 @@
 #include "dialogs/settings/gantt_style_form.h"
 
-#include "core/number_format.h"
 #include "dialogs/work/brush_style_form.h"
 #include "dialogs/work/font_set_form.h"
 #include "dialogs/work/shape_form.h"
@@ -136,13 +135,13 @@ void TfmGanttStyleSet::InitDialog()
 
 void TfmGanttStyleSet::LoadStyle()
 {
-    Ganttheightedt->setText(QString::fromStdString(FormatGeneralNumber(style_->Height, 15)));
+    ctr_.LoadStyle(*style_);
+    Ganttheightedt->setText(ToQString(ctr_.LoadedHeightText()));
     Ganttbsshp->SetBrush(TBrush{clBlack, static_cast<TBrushStyle>(style_->FillStyle & 0xFF)});
     color_ = style_->Color;
     printColor_ = style_->PrintColor;
     PaintPanel(Ganttshowclpnl, color_);
     PaintPanel(Ganttprintclpnl, printColor_);
-    ctr_.LoadStyle(*style_);
 }
 
 void TfmGanttStyleSet::BuildTextGrid()

@@ -208,9 +208,12 @@ void TPertSetfmCtr::ShowLevelStyle(TPertSetPages& form)
 bool TPertSetfmCtr::StoreLevelStyle(TPertSetPages& form)
 {
     if (selectedLevel < 0 || selectedLevel >= static_cast<std::int32_t>(levelStyles.size())) return true;
-    const TPertSetState& s = form.State();
+    TPertSetState& s = form.State();
     for (const TNumberField field : kBarHeightFields)
-        if (!form.IsNumber(field)) return false;
+        if (!form.IsNumber(field) && !form.KeepsLoadedValue(field)) {
+            s.focusedField = field;
+            return false;
+        }
     TGanttRowStyle& target = levelStyles[static_cast<std::size_t>(selectedLevel)];
     TGanttRowStyle level = target;
     const std::array<TGanttgraStyle*, 3> bars = PageBarStyles(level);

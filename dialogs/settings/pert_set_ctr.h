@@ -54,7 +54,8 @@ public:
     void ShowLevelStyle(TPertSetPages& form);
     // The page's controls into a copy of the level at selectedLevel: only the
     // fields the page shows change, so the rest keep what the file gave. A
-    // height beyond 32 bits fails the store before anything is written: false.
+    // height typed beyond 32 bits fails the store before anything is written:
+    // false, with the state's focused field on its edit.
     bool StoreLevelStyle(TPertSetPages& form);
     // Stores the level shown, then the title settings, every level and the
     // three flags into the plan's first Gantt.

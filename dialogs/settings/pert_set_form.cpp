@@ -32,9 +32,11 @@
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -61,6 +63,26 @@ protected:
         return !TPertSetPages::FilterDigitKey(c);
     }
 };
+
+// The limit of a number edit holds for typing only: a stored value longer
+// than the limit is shown whole. The characters just typed or pasted (between
+// what stayed of the text before and the cursor) are cut to the room the rest
+// of the text leaves, as the edit's own length limit would cut them.
+QString LimitTyped(const QString& before, const QString& after, int& cursor, int limit)
+{
+    if (limit <= 0 || after.size() <= limit) return after;
+    const qsizetype tail = after.size() - cursor;
+    if (tail < 0 || tail > before.size()) return after;
+    const qsizetype keptMost = std::min<qsizetype>(cursor, before.size() - tail);
+    qsizetype kept = 0;
+    while (kept < keptMost && before.at(kept) == after.at(kept)) ++kept;
+    const qsizetype typed = cursor - kept;
+    const qsizetype room = std::max<qsizetype>(0, limit - (after.size() - typed));
+    if (typed <= room) return after;
+    const QString cut = after.left(kept + room) + after.right(tail);
+    cursor = static_cast<int>(kept + room);
+    return cut;
+}
 
 void Paint(QPushButton* panel, TColor colour)
 {
@@ -112,23 +134,29 @@ QLineEdit* Tpertsetfm::AddNumber(TNumberField field)
     const TNumberFieldRule& rule = NumberFieldRule(field);
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromLatin1(rule.name));
-    if (rule.maxLength > 0) edit->setMaxLength(rule.maxLength);
     edit->installEventFilter(new TDigitKeyFilter(edit));
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { NumberEdited(field, text); });
     numberEdits_[field] = edit;
     return edit;
 }
 
-void Tpertsetfm::NumberEdited(TNumberField field, const QString& text)
+void Tpertsetfm::NumberEdited(TNumberField field, const QString& typed)
 {
     TPertSetState& s = pages_.State();
-    s.numbers[field] = text.toStdString();
-    if (!pages_.CheckIntegerText(field)) return;
-    // Only a replaced text is selected, so that the next digit replaces it.
     QLineEdit* edit = numberEdits_[field];
+    int cursor = edit->cursorPosition();
+    const QString text =
+        LimitTyped(QString::fromStdString(s.numbers[field]), typed, cursor, NumberFieldRule(field).maxLength);
+    s.numbers[field] = text.toStdString();
     const QSignalBlocker block(edit);
-    edit->setText(QString::fromStdString(s.numbers[field]));
-    edit->selectAll();
+    if (pages_.CheckIntegerText(field)) {
+        // Only a replaced text is selected, so that the next digit replaces it.
+        edit->setText(QString::fromStdString(s.numbers[field]));
+        edit->selectAll();
+    } else if (text != typed) {
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+    }
 }
 
 QPushButton* Tpertsetfm::ColorPanel(TColor* colour)
@@ -338,8 +366,9 @@ QWidget* Tpertsetfm::BuildGanttPage()
 
 void Tpertsetfm::cbbSelganttlevelSelect(int item)
 {
-    pages_.cbbSelganttlevelSelect(item);
+    const bool switched = pages_.cbbSelganttlevelSelect(item);
     ShowGanttLevel();
+    if (!switched) numberEdits_[static_cast<std::size_t>(pages_.State().focusedField)]->setFocus();
 }
 
 void Tpertsetfm::ChooseBrushStyle(TShape* shape) { ChooseShapeBrushStyle(shape, clBlack); }
@@ -1126,15 +1155,17 @@ void Tpertsetfm::ShowLegendPage()
 void Tpertsetfm::ReadLegendControls()
 {
     TPertSetState& s = pages_.State();
-    auto lines = [](const QPlainTextEdit* memo) {
-        std::vector<UnicodeString> result;
+    // A memo the planner did not edit leaves its lines as loaded: it cannot
+    // show a list of one empty line, nor a line holding a line break, as such.
+    auto read = [](const QPlainTextEdit* memo, std::vector<UnicodeString>& lines) {
+        if (!memo->document()->isModified()) return;
+        lines.clear();
         const QString text = memo->toPlainText();
-        if (text.isEmpty()) return result;
-        for (const QString& line : text.split(QLatin1Char('\n'))) result.push_back(line.toStdU16String());
-        return result;
+        if (text.isEmpty()) return;
+        for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.toStdU16String());
     };
-    s.explainNotes = lines(shuomingmemo);
-    s.titleBlockLines = lines(tilanmemo);
+    read(shuomingmemo, s.explainNotes);
+    read(tilanmemo, s.titleBlockLines);
     s.titleBarStyle = Pagetitlebarstyle->currentIndex();
     QTableWidget* grids[2] = {SGridTitlebar, SGridTitlebar1};
     for (std::size_t i = 0; i < 2; ++i) {

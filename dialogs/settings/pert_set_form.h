@@ -1,7 +1,6 @@
 // The property dialog "属性设置": seven pages over the dialog's plain state
 // (TPertSetPages). The form shows the state, writes every user edit into it
 // at once, and leaves loading, checking and storing to the plain routines.
-// Pages whose stores come later are shown read-only.
 #pragma once
 
 #include "dialogs/settings/pert_set_pages.h"

@@ -324,7 +324,7 @@ void TPertSetPages::LoadGeneralSettings()
     // the edit is not touched.
     state_.loadedGroupColumnWidth = plan_->GetGroupColumnWidthSetting();
     state_.loadedGroupColumnText = WholeText(state_.loadedGroupColumnWidth);
-    SetNumberText(nfGroupColumnWidth, state_.loadedGroupColumnText);
+    SetWholeNumber(nfGroupColumnWidth, state_.loadedGroupColumnWidth);
 }
 
 void TPertSetPages::StoreGeneralSettings()
@@ -428,7 +428,17 @@ void TPertSetPages::SetNumberText(TNumberField field, const std::string& text)
 
 void TPertSetPages::SetNumber(TNumberField field, std::int64_t value) { SetNumberText(field, std::to_string(value)); }
 
-void TPertSetPages::SetWholeNumber(TNumberField field, double value) { SetNumberText(field, WholeText(value)); }
+void TPertSetPages::SetWholeNumber(TNumberField field, double value)
+{
+    SetNumberText(field, WholeText(value));
+    state_.loadedWholeTexts[field] = state_.numbers[field];
+}
+
+bool TPertSetPages::KeepsLoadedValue(TNumberField field) const
+{
+    const std::string& shown = state_.loadedWholeTexts[field];
+    return !shown.empty() && state_.numbers[field] == shown;
+}
 
 double TPertSetPages::WholeNumber(TNumberField field, double loaded) const
 {
@@ -457,8 +467,9 @@ int TPertSetPages::FindBadNumberField() const
             if (check != TNumberCheck::None) return i;
             continue;
         }
-        // The stores read every field as a 32-bit number: anything else is refused.
-        if (DigitValue(text) < 0) return i;
+        // The stores read every field as a 32-bit number: anything else is
+        // refused, but for a loaded value that goes back as it was.
+        if (DigitValue(text) < 0 && !KeepsLoadedValue(static_cast<TNumberField>(i))) return i;
     }
     return -1;
 }
@@ -598,17 +609,20 @@ void TPertSetPages::ApplyGanttPage()
     plan_->GetGantt()->SetColumnList(state_.ganttColumns.Items());
 }
 
-void TPertSetPages::cbbSelganttlevelSelect(int item)
+bool TPertSetPages::cbbSelganttlevelSelect(int item)
 {
     TPertSetfmCtr& ctr = *ctr_;
-    if (item < 0 || item >= static_cast<int>(ctr.levelStyles.size())) return;
+    if (item < 0 || item >= static_cast<int>(ctr.levelStyles.size())) return true;
     if (!ctr.StoreLevelStyle(*this)) {
         state_.ganttLevelItem = ctr.selectedLevel;
-        return;
+        // Said as OK says it of the same height.
+        MessageBox(msg::EnterOneNumber, u"", MB_OK);
+        return false;
     }
     ctr.selectedLevel = item;
     state_.ganttLevelItem = item;
     ctr.ShowLevelStyle(*this);
+    return true;
 }
 
 void TPertSetPages::LoadGanttRecordValues()

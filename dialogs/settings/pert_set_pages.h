@@ -84,8 +84,12 @@ public:
     // read back is the loaded one while the edit still shows that text.
     void SetWholeNumber(TNumberField field, double value);
     double WholeNumber(TNumberField field, double loaded) const;
+    // True while the edit shows the text SetWholeNumber gave it: the loaded
+    // value goes back unchanged, so the edit needs no check.
+    bool KeepsLoadedValue(TNumberField field) const;
     // The first refused edit in check order, or -1: the first 28 edits by
-    // their own rule, and every edit holding digits beyond 32 bits.
+    // their own rule, and every edit holding digits beyond 32 bits but one
+    // that keeps its loaded value.
     int FindBadNumberField() const;
     bool HasBadNumberField();
 
@@ -143,9 +147,10 @@ public:
     // The OK step of the Gantt pages: the page, then the columns.
     void ApplyGanttPage();
     // cbbSelganttlevel picked (also the level shown): the shown level is
-    // stored, then the picked one shown. A store that fails puts the combo
-    // back on the level shown, which keeps its edits.
-    void cbbSelganttlevelSelect(int item);
+    // stored, then the picked one shown. A store that fails says why, puts the
+    // combo back on the level shown, which keeps its edits, and names the
+    // height edit to focus: false.
+    bool cbbSelganttlevelSelect(int item);
 
 private:
     Tpertgra* plan_;

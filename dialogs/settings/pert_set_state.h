@@ -129,6 +129,10 @@ struct TPertSetState {
     int focusedField = -1;
 
     std::array<std::string, kNumberFieldCount> numbers;
+    // The text shown for a value the plan keeps as a double; while its edit
+    // still shows it, the value goes back as loaded, also one beyond 32 bits.
+    // Empty for the edits of whole numbers.
+    std::array<std::string, kNumberFieldCount> loadedWholeTexts;
 
     // The network page.
     UnicodeString projectName;

@@ -28,7 +28,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -100,6 +102,20 @@ protected:
 
 // "预览" goes straight to the preview, whose pages have the plan's paper and
 // orientation; its "打印" asks once where to print and prints.
+// Setting the tool layout (as every resize does) passes the caption of every
+// control of the application's windows through the caption hook again.
+TEST_F(MainWindowForm, ResizingPassesEveryCaptionThroughTheCaptionHook)
+{
+    std::vector<QString> seen;
+    main->SetCaptionHook([](void* context, QObject*,
+                            QString& caption) { static_cast<std::vector<QString>*>(context)->push_back(caption); },
+                         &seen);
+    main->resize(main->width() + 10, main->height());
+    Flush();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), main->ganttswbtn->text()), seen.end());
+    main->SetCaptionHook(TranslateCaption, nullptr);
+}
+
 TEST_F(MainWindowForm, PreviewAndPrintNeedNoInstalledPrinter)
 {
     struct Case {

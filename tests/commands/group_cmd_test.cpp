@@ -27,6 +27,7 @@ struct ChainPlan {
     Tpertgra plan;
     PlanBuilder b{plan};
     Tedge* first = nullptr;
+    Tedge* second = nullptr;
 
     explicit ChainPlan(int view)
     {
@@ -35,7 +36,7 @@ struct ChainPlan {
         plan.SetViewKind(1);
         b.Nodes(3);
         first = b.Work(0, 1, 4.0);
-        b.Work(1, 2, 3.0);
+        second = b.Work(1, 2, 3.0);
         plan.RenumberAndRecalculate();
         plan.Refresh(TPertDrawMode());
         plan.SetViewKind(view);
@@ -44,7 +45,25 @@ struct ChainPlan {
     // Above and left of every node, and below and right of them.
     TPosition2D TopLeft() const { return {At(0).x - 40, At(0).y - 3 * plan.GetRowHeight()}; }
     TPosition2D BottomRight() const { return {At(2).x + 40, At(2).y + 3 * plan.GetRowHeight()}; }
+    // Just off the first work's line, between its nodes, and just off node 1:
+    // points that the press moves onto the row or the node.
+    TPosition2D OnFirstWork() const { return {(At(0).x + At(1).x) / 2, At(0).y + 2}; }
+    TPosition2D BesideNode() const { return {At(1).x + 2, At(1).y + 2}; }
+    void SelectChain()
+    {
+        plan.SelectOnlyWork(first);
+        plan.AddToSelection(second);
+    }
 };
+
+// A plain click of a tool at a point, as the mouse gives it: the pointer
+// comes to rest there, then the press and the release.
+std::int32_t Click(CPertCommand& cmd, Tpertgra& plan, const TPosition2D& at)
+{
+    cmd.MouseMove(&plan, 0, at, TPertDrawMode());
+    cmd.MouseDown(&plan, L, at, TPertDrawMode());
+    return cmd.MouseUp(&plan, L, at, TPertDrawMode());
+}
 
 } // namespace
 
@@ -76,11 +95,12 @@ TEST(GroupTool, OffersTheDialogOncePerGesture)
          },
          false, 1, 0, nullptr},
         {"a plain click offers nothing", 1, true,
-         [](TFenLeiCmd& cmd, ChainPlan& p) {
-             cmd.MouseDown(&p.plan, L, p.TopLeft(), TPertDrawMode());
-             return cmd.MouseUp(&p.plan, L, p.TopLeft(), TPertDrawMode());
-         },
-         true, 0, 0, nullptr},
+         [](TFenLeiCmd& cmd, ChainPlan& p) { return Click(cmd, p.plan, p.TopLeft()); }, true, 0, 0, nullptr},
+        // The press moves its start point onto the work's row or the node.
+        {"a click on a work offers nothing", 1, true,
+         [](TFenLeiCmd& cmd, ChainPlan& p) { return Click(cmd, p.plan, p.OnFirstWork()); }, true, 0, 0, nullptr},
+        {"a click beside a node offers nothing", 1, true,
+         [](TFenLeiCmd& cmd, ChainPlan& p) { return Click(cmd, p.plan, p.BesideNode()); }, true, 0, 0, nullptr},
         {"a band over nothing", 1, false,
          [](TFenLeiCmd& cmd, ChainPlan& p) {
              const TPosition2D far{p.BottomRight().x + 100, p.BottomRight().y + 100};
@@ -136,34 +156,44 @@ TEST(GroupTool, OffersTheDialogOncePerGesture)
 
 TEST(FlowLineTool, OffersTheDialogForAChain)
 {
+    enum TGesture { kBand, kClickOnWork, kClickBesideNode };
     const struct {
         const char* name;
-        bool click;
+        TGesture gesture;
         bool branch;
         bool answer;
         int dialogs;
         std::int32_t result;
         const char* message;
     } cases[] = {
-        {"a band over the chain, OK", false, false, true, 1, 1, nullptr},
-        {"a band over the chain, Cancel", false, false, false, 1, 0, nullptr},
-        {"a click", true, false, true, 0, 0, nullptr},
-        {"a band over a branch", false, true, true, 0, 0, "不能生成流水！"},
+        {"a band over the chain, OK", kBand, false, true, 1, 1, nullptr},
+        {"a band over the chain, Cancel", kBand, false, false, 1, 0, nullptr},
+        // Clicks with the chain selected: the press moves its start point
+        // onto the work's row or the node, yet a click offers nothing.
+        {"a click on a work", kClickOnWork, false, true, 0, 0, nullptr},
+        {"a click beside a node", kClickBesideNode, false, true, 0, 0, nullptr},
+        {"a band over a branch", kBand, true, true, 0, 0, "不能生成流水！"},
     };
     for (const auto& c : cases) {
         ChainPlan p(1);
         if (c.branch) p.b.Work(0, 2, 1.0);
         p.plan.RenumberAndRecalculate();
         p.plan.Refresh(TPertDrawMode());
+        if (c.gesture != kBand) p.SelectChain();
         TScriptedCommandDialogs dialogs;
         dialogs.FlowLineDialog = [&](Tpertgra&) { return c.answer; };
         TScriptedMessageBoxes boxes;
         Cliushui cmd;
         EXPECT_EQ(cmd.GetKind(), 30);
-        const TPosition2D end = c.click ? p.TopLeft() : p.BottomRight();
-        cmd.MouseDown(&p.plan, L, p.TopLeft(), TPertDrawMode());
-        cmd.MouseMove(&p.plan, L, end, TPertDrawMode());
-        EXPECT_EQ(cmd.MouseUp(&p.plan, L, end, TPertDrawMode()), c.result) << c.name;
+        std::int32_t result = 0;
+        if (c.gesture == kBand) {
+            cmd.MouseDown(&p.plan, L, p.TopLeft(), TPertDrawMode());
+            cmd.MouseMove(&p.plan, L, p.BottomRight(), TPertDrawMode());
+            result = cmd.MouseUp(&p.plan, L, p.BottomRight(), TPertDrawMode());
+        } else {
+            result = Click(cmd, p.plan, c.gesture == kClickOnWork ? p.OnFirstWork() : p.BesideNode());
+        }
+        EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(dialogs.FlowLineDialogCount, c.dialogs) << c.name;
         EXPECT_EQ(boxes.Texts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
             << c.name;

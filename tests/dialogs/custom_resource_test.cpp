@@ -182,6 +182,22 @@ TEST(CustomResourceDialog, EnterCommitsTheNumberWithItsPrefix)
     }
 }
 
+// Enter on the number of an existing resource, typed and not yet left,
+// commits it as leaving the box does: its name and unit are taken over,
+// never blanked on its days.
+TEST(CustomResourceDialog, EnterOnAnExistingNumberKeepsItsNameAndUnit)
+{
+    Site site;
+    ASSERT_TRUE(Enter(site, {3, 8, "12", "Crane", "2", "t"}));
+    ASSERT_TRUE(Enter(site, {7, 10, "12", "", "3", "", true}));
+    EXPECT_EQ(site.DaysOf("Z12"), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_DOUBLE_EQ(site.AmountOn(9, "Z12"), 3.0);
+    for (Trecsource* u : site.plan.FindResourceUses("Z12")) {
+        EXPECT_EQ(u->NameSpec, "Crane");
+        EXPECT_EQ(u->Unit, "t");
+    }
+}
+
 TEST(CustomResourceDialog, LeavingTheNumberBoxPrefixesItAndTakesTheResourceOver)
 {
     Site site;

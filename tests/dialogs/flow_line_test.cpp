@@ -8,6 +8,7 @@
 #include "model/work_kinds.h"
 #include "platform/cursor.h"
 #include "platform/messagebox.h"
+#include "platform/text.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
@@ -29,21 +30,24 @@ struct ChainPlan {
     PlanBuilder b{plan};
     Tedge* x = nullptr;
 
-    explicit ChainPlan(bool branch = false)
+    // Without the work apart, the plan holds only the chain.
+    explicit ChainPlan(bool branch = false, bool apart = true)
     {
         testsupport::EnsureQtApp();
         b.Calendar();
         plan.SetViewKind(1);
-        b.Nodes(6);
+        b.Nodes(apart ? 6 : 4);
         const char* names[] = {"A", "B", "C"};
         const double days[] = {2, 3, 1};
         std::vector<Tedge*> chain;
         for (int i = 0; i < 3; ++i) chain.push_back(b.Named(b.Work(i, i + 1, days[i]), names[i]));
         if (branch) chain.push_back(b.Named(b.Work(1, 3, 1), "D"));
-        x = b.Named(b.Work(4, 5, 4), "X");
-        x->SetRow(3);
-        b.n[4]->SetRow(3);
-        b.n[5]->SetRow(3);
+        if (apart) {
+            x = b.Named(b.Work(4, 5, 4), "X");
+            x->SetRow(3);
+            b.n[4]->SetRow(3);
+            b.n[5]->SetRow(3);
+        }
         plan.RenumberAndRecalculate();
         plan.Refresh(TPertDrawMode());
         plan.ClearSelection();
@@ -77,7 +81,68 @@ struct ChainPlan {
     }
 };
 
+// The flow line built the plain way, step by step as the dialog's OK is
+// described: every further section's copy hangs at the last work of the
+// works of the whole plan in start order, which are the base of the layers.
+void PlainFlowLine(Tpertgra& plan, int sections, int layers, bool naming, int direction)
+{
+    const std::vector<Tedge*> selected = Tpertgra::SortWorksByStart(plan.GetSelectedWorks());
+    const Tpertgra chain(selected);
+    std::vector<Tedge*> base = selected;
+    if (sections > 1 && naming) Tpertgra::AppendWorkNameSuffix(base, "1");
+    for (int i = 1; i < sections; ++i) {
+        const Tedge* last = base.back();
+        const std::vector<Tedge*> copy =
+            plan.InsertPlanAtNode(last->GetEndNode(), static_cast<std::int32_t>(last->GetRow()), &chain);
+        if (naming) Tpertgra::AppendWorkNameSuffix(copy, std::to_string(i + 1));
+        base = plan.GetWorksByStart();
+    }
+    auto rowFor = [direction](const std::vector<Tedge*>& previous) {
+        return direction == 0 ? 0 : static_cast<std::int32_t>(previous.front()->GetRow() + 1.0);
+    };
+    std::vector<Tedge*> layer = base;
+    for (int j = 1; j < layers - 1; ++j) {
+        layer = plan.GenerateFlowLine(layer, base, rowFor(layer), true);
+        if (naming) Tpertgra::AppendWorkNameSuffix(layer, std::to_string(sections <= 1 ? j + 1 : -(j + 1)));
+    }
+    if (layers > 1) {
+        layer = plan.GenerateFlowLine(layer, base, rowFor(layer), false);
+        if (naming) {
+            Tpertgra::AppendWorkNameSuffix(layer, std::to_string(sections > 1 ? -layers : layers));
+            Tpertgra::AppendWorkNameSuffix(base, sections > 1 ? "-1" : "1");
+        }
+    }
+    plan.ClearSelection();
+    plan.RenumberAndRecalculate();
+    plan.RecalculateAndRefresh(TPertDrawMode());
+}
+
 } // namespace
+
+// On a plan that holds only the chain, the dialog builds what the plain way
+// builds: the same works, names, nodes, rows and times.
+TEST(FlowLine, OnAPlanOfTheChainAloneAsThePlainWay)
+{
+    const struct {
+        int sections, layers, direction;
+        bool naming;
+    } cases[] = {{1, 1, 1, true}, {3, 1, 1, true}, {1, 2, 1, true},  {1, 3, 0, true},
+                 {1, 4, 1, true}, {2, 2, 1, true}, {3, 3, 1, false}, {2, 4, 0, true}};
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.sections) + " by " + std::to_string(c.layers);
+        ChainPlan dialog(false, false), plain(false, false);
+        TliushuisetfmCtr ctr(&dialog.plan);
+        ctr.SectionsText = platform::Utf8ToUtf16(std::to_string(c.sections));
+        ctr.LayersText = platform::Utf8ToUtf16(std::to_string(c.layers));
+        ctr.Naming = c.naming;
+        ctr.Direction = c.direction;
+        ASSERT_TRUE(ctr.Ok()) << name;
+        PlainFlowLine(plain.plan, c.sections, c.layers, c.naming, c.direction);
+        EXPECT_EQ(dialog.Names(), plain.Names()) << name;
+        EXPECT_EQ(dialog.Dummies(), plain.Dummies()) << name;
+        EXPECT_TRUE(dialog.plan.IsEqual(&plain.plan)) << name;
+    }
+}
 
 TEST(FlowLine, SectionsAndLayersOfAChain)
 {

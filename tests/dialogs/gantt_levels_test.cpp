@@ -146,7 +146,8 @@ TEST(GanttLevels, BarTextsReachTheThreeBarsOfTheLevelShownOnly)
     EXPECT_TRUE(after[3] == levels[3]);
 }
 
-// A height beyond 32 bits cannot be stored: the switch stays on the level shown.
+// A height typed beyond 32 bits cannot be stored: the switch says why and
+// stays on the level shown.
 TEST(GanttLevels, AFailedStoreKeepsTheLevelShown)
 {
     Dialog d;
@@ -154,11 +155,13 @@ TEST(GanttLevels, AFailedStoreKeepsTheLevelShown)
     d.pages->cbbSelganttlevelSelect(1);
     d.s().barScreenColors[0] = clRed;
     d.s().numbers[nfMilestoneBarHeight] = "99999999999";
-    d.pages->cbbSelganttlevelSelect(3);
+    TScriptedMessageBoxes boxes;
+    EXPECT_FALSE(d.pages->cbbSelganttlevelSelect(3));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{platform::Utf16ToUtf8(msg::EnterOneNumber)});
+    EXPECT_EQ(d.s().focusedField, nfMilestoneBarHeight);
     EXPECT_EQ(d.s().ganttLevelItem, 1);
     EXPECT_EQ(d.ctr().selectedLevel, 1);
     EXPECT_EQ(d.s().barScreenColors[0], clRed);
-    TScriptedMessageBoxes boxes;
     EXPECT_FALSE(d.pages->Ok());
     EXPECT_TRUE(Levels(d.plan) == levels);
     d.s().numbers[nfMilestoneBarHeight] = "9";
@@ -168,6 +171,23 @@ TEST(GanttLevels, AFailedStoreKeepsTheLevelShown)
     EXPECT_EQ(after[1].CriticalStyle.Color, clRed);
     EXPECT_EQ(after[1].MilestoneStyle.Height, 9.0);
     EXPECT_TRUE(after[3] == levels[3]);
+}
+
+// A height from a file beyond 32 bits, left as shown, goes back as loaded at
+// a level switch and on OK.
+TEST(GanttLevels, AnUntouchedHeightBeyond32BitsIsKept)
+{
+    TGanttRowStyleList levels = Levels(Tpertgra());
+    levels[0].NormalStyle.Height = 1e10;
+    levels[1].MilestoneStyle.Height = 3e10;
+    Dialog d(levels, true);
+    TScriptedMessageBoxes boxes;
+    EXPECT_TRUE(d.pages->cbbSelganttlevelSelect(1));
+    EXPECT_TRUE(d.pages->Ok());
+    EXPECT_TRUE(boxes.Messages().empty());
+    const TGanttRowStyleList after = Levels(d.plan);
+    EXPECT_EQ(after[0].NormalStyle.Height, 1e10);
+    EXPECT_EQ(after[1].MilestoneStyle.Height, 3e10);
 }
 
 TEST(GanttPage, TitleAndFlagsAreWrittenOnOkWhicheverLevelShows)

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,8 +76,7 @@ TEST(PropertyDialog, TheBarTextButtonEditsTheControllersBarStyleOnTheTextPageOnl
     Tpertgra plan;
     Tpertsetfm dialog(nullptr, 'h', &plan);
     dialog.show();
-    // The Gantt page takes input once its own stores are in.
-    dialog.pertsetpage->widget(kPageGantt)->setEnabled(true);
+    EXPECT_TRUE(dialog.butSetGanttText->isEnabled());
     TGanttgraStyle& style = dialog.Pages().Ctr().barStyle;
     const double before = style.Height;
     for (const bool ok : {false, true}) {
@@ -103,6 +104,37 @@ TEST(PropertyDialog, TheBarTextButtonEditsTheControllersBarStyleOnTheTextPageOnl
     EXPECT_TRUE(dialog.isVisible());
 }
 
+// A level whose critical bar height has a fraction: the bar-text dialog
+// confirms with the height left as loaded.
+TEST(PropertyDialog, TheBarTextDialogConfirmsAFractionalHeight)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    TGanttSet set = plan.GetGanttSet();
+    TGanttRowStyleList levels = set.RowStyles.Get();
+    levels[0].CriticalStyle.Height = 6.5;
+    set.SetRowStyles(levels);
+    plan.SetGanttSet(set);
+    Tpertsetfm dialog(nullptr, 'h', &plan);
+    dialog.show();
+    TScriptedMessageBoxes boxes;
+    int result = -1;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* bars = qobject_cast<TfmGanttStyleSet*>(QApplication::activeModalWidget());
+        if (!bars) return;
+        bars->OkbutClick();
+        result = bars->result();
+        if (bars->isVisible()) bars->reject();
+    });
+    timer.start(0);
+    dialog.butSetGanttText->click();
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(boxes.Messages().empty());
+    EXPECT_EQ(dialog.Pages().Ctr().barStyle.Height, 6.5);
+}
+
 TEST(PropertyDialog, EveryPageIsDrawn)
 {
     testsupport::EnsureQtApp();
@@ -111,7 +143,12 @@ TEST(PropertyDialog, EveryPageIsDrawn)
     dialog.show();
     for (int page = 0; page < kPageCount; ++page) {
         dialog.pertsetpage->setCurrentIndex(page);
-        EXPECT_TRUE(SaveFormShot(dialog, "property_dialog_page" + std::to_string(page) + ".png")) << page;
+        const QImage shot = FormShot(dialog, "property_dialog_page" + std::to_string(page) + ".png");
+        ASSERT_FALSE(shot.isNull()) << page;
+        EXPECT_FALSE(dialog.pertsetpage->currentWidget()->findChildren<QLineEdit*>().isEmpty() &&
+                     dialog.pertsetpage->currentWidget()->findChildren<QAbstractButton*>().isEmpty())
+            << page;
+        EXPECT_EQ(BlankControls(dialog, shot), std::vector<std::string>{}) << page;
     }
 }
 
@@ -155,6 +192,40 @@ TEST(PropertyDialog, NumberEditsTakeDigitsOnly)
         EXPECT_EQ(edit->text().toStdString(), c.text) << c.typed;
         EXPECT_EQ(dialog.Pages().State().numbers[c.field], c.text) << c.typed;
         EXPECT_EQ(boxes.Messages().size(), c.message ? 1u : 0u) << c.typed;
+    }
+}
+
+// The length limits hold for typing only: stored values longer than the
+// limit are shown whole, typing cannot lengthen them, and OK keeps them.
+TEST(PropertyDialog, StoredNumbersAreShownWhole)
+{
+    testsupport::EnsureQtApp();
+    const struct {
+        TNumberField field;
+        std::function<void(Tpertgra&)> store;
+        const char* shown;
+        std::function<std::int32_t(const Tpertgra&)> stored;
+    } cases[] = {
+        {nfTitleGap, [](Tpertgra& p) { p.titleGap = 1234; }, "1234",
+         [](const Tpertgra& p) { return static_cast<std::int32_t>(p.titleGap); }},
+        {nfNodeRadiusX, [](Tpertgra& p) { p.metrics.nodeHalfWidth = 150; }, "150",
+         [](const Tpertgra& p) { return static_cast<std::int32_t>(p.metrics.nodeHalfWidth); }},
+        {nfPenCritical, [](Tpertgra& p) { p.metrics.criticalLineWidth = 12; }, "12",
+         [](const Tpertgra& p) { return static_cast<std::int32_t>(p.metrics.criticalLineWidth); }},
+    };
+    for (const auto& c : cases) {
+        Tpertgra plan;
+        c.store(plan);
+        Tpertsetfm dialog(nullptr, 'w', &plan);
+        dialog.show();
+        QLineEdit* edit = dialog.NumberEdit(c.field);
+        EXPECT_EQ(edit->text().toStdString(), c.shown);
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_9);
+        EXPECT_EQ(edit->text().toStdString(), c.shown) << "typing past the limit";
+        QTest::mouseClick(dialog.okbtn, Qt::LeftButton);
+        EXPECT_EQ(std::to_string(c.stored(plan)), c.shown);
     }
 }
 
@@ -249,6 +320,31 @@ TEST(PropertyDialog, TitleBarGridsStoreWhatTheyShow)
         EXPECT_EQ(panel.TitleStyle, 1);
         EXPECT_EQ(panel.RightTitleBar.Captions, (std::vector<std::string>{"1", ""}));
         EXPECT_EQ(panel.RightTitleBar.Texts, (std::vector<std::string>{"a", ""}));
+    }
+}
+
+// The memos cannot show a list of one empty line or a line holding a CR as
+// such: left untouched, they go back as loaded; edited, as they read.
+TEST(PropertyDialog, UntouchedMemosGoBackAsLoaded)
+{
+    testsupport::EnsureQtApp();
+    for (const bool edited : {false, true}) {
+        Tpertgra plan;
+        for (Tpertgrid* frame : {plan.GetGrid(), plan.GetGanttGrid()}) {
+            frame->SetExplainNotes({""});
+            frame->SetExplainTitleLines({"a\rb"});
+        }
+        Tpertsetfm dialog(nullptr, 'w', &plan);
+        dialog.show();
+        if (edited) {
+            dialog.pertsetpage->setCurrentIndex(kPageLegend);
+            dialog.shuomingmemo->setFocus();
+            QTest::keyClicks(dialog.shuomingmemo, QStringLiteral("x"));
+        }
+        QTest::mouseClick(dialog.okbtn, Qt::LeftButton);
+        EXPECT_EQ(plan.GetGrid()->GetExplainNotes(),
+                  edited ? std::vector<std::string>{"x"} : std::vector<std::string>{""});
+        EXPECT_EQ(plan.GetGrid()->GetExplainTitleLines(), std::vector<std::string>{"a\rb"}) << edited;
     }
 }
 

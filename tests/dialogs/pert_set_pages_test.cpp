@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -510,6 +511,49 @@ TEST(PrintPage, FractionalValuesSurviveAnUntouchedOk)
     EXPECT_EQ(top, 8.0);
     EXPECT_EQ(right, 0.5);
     EXPECT_EQ(bottom, 3.0);
+}
+
+// Values kept as doubles that no 32-bit number holds (from a file) go back
+// unchanged on an untouched OK; retyped, they are refused as any such text.
+TEST(OkSequence, UntouchedValuesBeyond32BitsGoBackAsLoaded)
+{
+    const struct {
+        const char* name;
+        TNumberField field;
+        std::function<void(Tpertgra&)> store;
+        std::function<double(Tpertgra&)> stored;
+    } cases[] = {
+        {"page margin", nfPageLeft, [](Tpertgra& p) { p.SetPrintSettings(1e10, 1, 2, 3); },
+         [](Tpertgra& p) {
+             double l = 0, t = 0, r = 0, b = 0;
+             p.GetPageMargins(l, t, r, b);
+             return l;
+         }},
+        {"origin", nfTopInterval, [](Tpertgra& p) { p.SetOrigin(5, 3e10); },
+         [](Tpertgra& p) { return p.GetViewOrigin(1).y; }},
+        {"legend width", nfLegendWidth,
+         [](Tpertgra& p) {
+             for (Tpertgrid* frame : {p.GetGrid(), p.GetGanttGrid()}) frame->GetExplain()->Tuli.TuliWidth = 5e9;
+         },
+         [](Tpertgra& p) { return p.GetGrid()->GetExplain()->Tuli.TuliWidth; }},
+        {"notes column", nfGroupColumnWidth, [](Tpertgra& p) { p.SetGroupColumnWidth(4e9); },
+         [](Tpertgra& p) { return p.GetGroupColumnWidthSetting(); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool retyped : {false, true}) {
+            Tpertgra plan;
+            c.store(plan);
+            const double loaded = c.stored(plan);
+            TPertSetPages pages('p', &plan);
+            pages.FormCreate();
+            const std::string shown = pages.State().numbers[c.field];
+            if (retyped) pages.State().numbers[c.field] = shown + "1";
+            TScriptedMessageBoxes boxes;
+            EXPECT_EQ(pages.Ok(), !retyped) << c.name;
+            EXPECT_EQ(boxes.Messages().size(), retyped ? 1u : 0u) << c.name;
+            EXPECT_EQ(c.stored(plan), loaded) << c.name;
+        }
+    }
 }
 
 // The legend page reads the frame of the view showing and writes both frames:

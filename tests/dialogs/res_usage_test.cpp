@@ -8,6 +8,7 @@
 #include "platform/qt/qt_printer.h"
 #include "platform/text.h"
 #include "tests/file/plan_fixture.h"
+#include "tests/output/output_files.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 using namespace filetest;
 
@@ -92,6 +95,32 @@ TEST(ResourceUsageDialog, ShowsTheTableByMonthWhenShown)
     EXPECT_TRUE(form.dtpickStart->isEnabled());
     form.rangeAll->setChecked(true);
     EXPECT_FALSE(form.dtpickEnd->isEnabled());
+}
+
+// A plan of no length (a new one, or works of no duration) opens on the
+// header rows, without a refused range.
+TEST(ResourceUsageDialog, APlanOfNoLengthOpensOnTheHeaderRows)
+{
+    for (const bool works : {false, true}) {
+        testsupport::EnsureQtApp();
+        Tpertgra plan;
+        plan.SetProjectStartSeconds(kStart);
+        if (works) {
+            Net net(plan, 2);
+            net.Work(0, 1, 0.0, "mark");
+            plan.RenumberAndRecalculate();
+        }
+        TScriptedMessageBoxes boxes;
+        TresyongliangfmCtr ctr(&plan);
+        Tresyongliangfm form(ctr);
+        form.show();
+        EXPECT_TRUE(boxes.Texts().empty()) << works;
+        EXPECT_EQ(form.grid->rowCount(), 2) << works;
+        ASSERT_GE(form.grid->columnCount(), 4) << works;
+        EXPECT_EQ(form.grid->item(0, 1)->text(), QStringLiteral("资源名称及规格"));
+        EXPECT_TRUE(ctr.MakeTable()) << works;
+        EXPECT_TRUE(boxes.Texts().empty()) << works;
+    }
 }
 
 TEST(ResourceUsageDialog, TheRangeKeepsWithinTheProject)
@@ -201,13 +230,37 @@ TEST(ResourceUsageDialog, PreviewsInLandscapeAndPrints)
     TresyongliangfmCtr small(&site.plan);
     small.InitUsagePlan();
     for (const auto& c : cases) {
-        TQtPrinter printer(dir.File(c.file));
-        printer.SetOrientation(kLandscape);
-        PaintUsageTable(printer.Device(), c.table ? *c.table : small.Table);
+        {
+            TQtPrinter printer(dir.File(c.file));
+            printer.SetOrientation(kLandscape);
+            PaintUsageTable(printer.Device(), c.table ? *c.table : small.Table);
+        }
         ASSERT_TRUE(std::filesystem::is_regular_file(dir.File(c.file))) << c.file;
         sizes.push_back(std::filesystem::file_size(dir.File(c.file)));
     }
     EXPECT_GT(sizes[1], sizes[0]);
+
+    // What the pages say: the table's header and rows on the one page; the
+    // wide table's day columns run on over further pages, each printed.
+    const auto pageText = [&dir](const char* file, int page) {
+        bool ok = false;
+        const std::string text = outputtest::RunCommand("pdftotext -layout -f " + std::to_string(page) + " -l " +
+                                                            std::to_string(page) + " '" + dir.File(file) + "' -",
+                                                        &ok);
+        EXPECT_TRUE(ok) << file << " page " << page;
+        return text;
+    };
+    const std::string one = pageText("one.pdf", 1);
+    for (const char* expected : {"资源名称及规格", "单位", "总量", "2024年", "3月", "concrete", "steel", "10"})
+        EXPECT_NE(one.find(expected), std::string::npos) << expected << " in\n" << one;
+    const std::string info = outputtest::RunCommand("pdfinfo '" + dir.File("wide.pdf") + "'");
+    const std::size_t pagesAt = info.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos);
+    const int pages = std::atoi(info.c_str() + pagesAt + 6);
+    EXPECT_GT(pages, 1);
+    EXPECT_NE(pageText("wide.pdf", 1).find("concrete"), std::string::npos);
+    for (int page = 2; page <= pages; ++page)
+        EXPECT_NE(pageText("wide.pdf", page).find_first_of("0123456789"), std::string::npos) << "page " << page;
 }
 
 TEST(ResourceUsageDialog, AnalysisPageAmountsAndRatio)

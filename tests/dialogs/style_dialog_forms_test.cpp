@@ -219,21 +219,31 @@ TEST(BarStyleDialog, ChooserInsertsIntoTheGridAndOkStoresOnTheCopy)
     }
 }
 
+// A height typed with a fraction keeps the dialog open; one left as loaded,
+// a fraction included, goes back as it was.
 TEST(BarStyleDialog, AHeightThatIsNoWholeNumberKeepsItOpen)
 {
     testsupport::EnsureQtApp();
     Plan p;
-    TGanttgraStyle style;
-    style.Height = 6.5;
-    TfmGanttStyleSet dialog(nullptr, &p.plan, &style);
-    dialog.HideStylePage();
-    dialog.show();
-    EXPECT_EQ(dialog.Ganttheightedt->text(), QStringLiteral("6.5"));
-    TScriptedMessageBoxes boxes;
-    QTest::mouseClick(dialog.Okbut, Qt::LeftButton);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{platform::Utf16ToUtf8(msg::EnterOneInteger)});
-    EXPECT_EQ(style.Height, 6.5);
+    const struct {
+        const char* typed; // nullptr: left as shown
+        bool closes;
+    } cases[] = {{nullptr, true}, {"7.5", false}};
+    for (const auto& c : cases) {
+        TGanttgraStyle style;
+        style.Height = 6.5;
+        TfmGanttStyleSet dialog(nullptr, &p.plan, &style);
+        dialog.HideStylePage();
+        dialog.show();
+        EXPECT_EQ(dialog.Ganttheightedt->text(), QStringLiteral("6.5"));
+        if (c.typed) dialog.Ganttheightedt->setText(QString::fromUtf8(c.typed));
+        TScriptedMessageBoxes boxes;
+        QTest::mouseClick(dialog.Okbut, Qt::LeftButton);
+        EXPECT_EQ(dialog.isVisible(), !c.closes) << c.typed;
+        EXPECT_EQ(boxes.Texts(), c.closes ? std::vector<std::string>{}
+                                          : std::vector<std::string>{platform::Utf16ToUtf8(msg::EnterOneInteger)});
+        EXPECT_EQ(style.Height, 6.5);
+    }
 }
 
 // Pictures of the five dialogs under test-output/, for looking at.
@@ -248,13 +258,20 @@ TEST(StyleDialogs, PicturesForLooking)
     TTimedatasetFm times(nullptr, &p.plan);
     Tvanguardlinesetfm progress(nullptr, &header);
     TfmGanttStyleSet bar(nullptr, &p.plan, &style);
-    EXPECT_TRUE(SaveFormShot(rest, "dialog_rest_days.png"));
-    EXPECT_TRUE(SaveFormShot(scale, "dialog_ruler_scale.png"));
-    EXPECT_TRUE(SaveFormShot(times, "dialog_time_parameters.png"));
-    EXPECT_TRUE(SaveFormShot(progress, "dialog_progress_line.png"));
-    EXPECT_TRUE(SaveFormShot(bar, "dialog_bar_texts.png"));
-    bar.pgcGanttset->setCurrentIndex(0);
-    EXPECT_TRUE(SaveFormShot(bar, "dialog_bar_style.png"));
+    const struct {
+        QWidget* form;
+        const char* file;
+        int page; // of the bar-style dialog; -1 for the others
+    } shots[] = {{&rest, "dialog_rest_days.png", -1},        {&scale, "dialog_ruler_scale.png", -1},
+                 {&times, "dialog_time_parameters.png", -1}, {&progress, "dialog_progress_line.png", -1},
+                 {&bar, "dialog_bar_texts.png", 1},          {&bar, "dialog_bar_style.png", 0}};
+    for (const auto& s : shots) {
+        if (s.page >= 0) bar.pgcGanttset->setCurrentIndex(s.page);
+        const QImage shot = FormShot(*s.form, s.file);
+        ASSERT_FALSE(shot.isNull()) << s.file;
+        EXPECT_FALSE(s.form->findChildren<QAbstractButton*>().isEmpty()) << s.file;
+        EXPECT_EQ(BlankControls(*s.form, shot), std::vector<std::string>{}) << s.file;
+    }
 }
 
 } // namespace
