@@ -7,6 +7,8 @@ SANITIZE ?= OFF
 # Continuous integration (CI=true) lets no compiler warning land.
 WERROR ?= $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc)
+# The sanitizer build runs the tests, not the benchmarks.
+BENCH ?= $(if $(filter ON,$(SANITIZE)),OFF,ON)
 
 # make fuzz   builds the libFuzzer target of the plan-file open with clang in
 #             $(FUZZ_DIR), writes its seed corpus and runs it for FUZZ_TIME seconds
@@ -27,7 +29,7 @@ deps:
 
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPERTPLAN_SANITIZE=$(SANITIZE) -DPERTPLAN_WERROR=$(WERROR); \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPERTPLAN_SANITIZE=$(SANITIZE) -DPERTPLAN_BENCH=$(BENCH) -DPERTPLAN_WERROR=$(WERROR); \
 	fi
 
 build: configure
