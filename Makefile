@@ -7,6 +7,8 @@ SANITIZE ?= OFF
 # Continuous integration (CI=true) lets no compiler warning land.
 WERROR ?= $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc)
+# The sanitizer build runs the tests, not the benchmarks.
+BENCH ?= $(if $(filter ON,$(SANITIZE)),OFF,ON)
 
 # make fuzz   builds the libFuzzer targets of the readers of outside input with
 #             clang in $(FUZZ_DIR): the plan-file open (plan_open), the dBase
@@ -36,7 +38,7 @@ deps:
 
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPERTPLAN_SANITIZE=$(SANITIZE) -DPERTPLAN_WERROR=$(WERROR); \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPERTPLAN_SANITIZE=$(SANITIZE) -DPERTPLAN_BENCH=$(BENCH) -DPERTPLAN_WERROR=$(WERROR); \
 	fi
 
 build: configure
