@@ -326,6 +326,24 @@ TEST(Segments, SplittingKeepsTheDelaysOfOtherWorks)
         EXPECT_EQ(d.y->GetStart(), 7.0);
         EXPECT_EQ(d.plan.GetProjectEnd(false), 10.0);
     }
+
+    // The first work of a chain alone leaves its node: putting it at its start
+    // node recalculates the whole plan on the spot.
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Calendar();
+    b.Nodes(3);
+    Tedge* first = b.Work(0, 1, 10);
+    b.Work(1, 2, 5);
+    Tedge* delayed = b.Work(1, 2, 2);
+    b.Schedule();
+    ASSERT_TRUE(delayed->SetStartTime(Day(12), &plan));
+    plan.RenumberAndRecalculate();
+    ASSERT_EQ(delayed->GetStart(), 12.0);
+    ASSERT_EQ(first->SplitAt(4.0, &plan), 1);
+    plan.RenumberAndRecalculate();
+    EXPECT_EQ(delayed->GetStart(), 12.0);
+    EXPECT_EQ(plan.GetProjectEnd(false), 15.0);
 }
 
 TEST(ChildWorks, WhichWorksMayHaveThem)
