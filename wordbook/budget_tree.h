@@ -19,6 +19,11 @@ struct TBudgetNode {
 class TBudgetTree {
 public:
     static constexpr int kRoot = 0;
+    // The deepest an item may lie below the root. No bill of quantities nests
+    // anywhere near so deep; the tree view recurses once per level when it
+    // expands a whole branch or deletes its items, and runs out of stack some
+    // tens of thousands of levels down.
+    static constexpr int kMaxDepth = 1000;
 
     bool IsEmpty() const { return nodes_.empty(); }
     int Count() const { return static_cast<int>(nodes_.size()); }

@@ -121,7 +121,8 @@ struct TDbfReader {
 
 // A column the import needs and the table lacks: the import stops.
 struct TMissingColumn {};
-// A bill whose codes would give a tree no bill of quantities has: the import stops.
+// A bill whose codes would give a tree no bill of quantities has (too large
+// or too deep): the import stops.
 struct TTreeTooLarge {};
 
 int NeedColumn(const TBudgetTable& table, const std::string& name)
@@ -349,15 +350,27 @@ bool TYusuanDbf::LoadDbfTree(const TBudgetTable* table, TBudgetTree& tree, TBudg
     const TDbfReader reader{*table, col};
     TBudgetTree built;
     int current = built.AddRoot();
+    int depth = 0; // of the current node below the root
     {
         TProgressGuard progress(host, table->RecordCount());
         for (std::size_t row = 0; row < table->RecordCount(); ++row) {
             const std::int32_t level = LevelOf(reader.Text(row, col.kind));
+            if (level > 0) {
+                while (GetNodeLevel(built, current) >= level) {
+                    current = built.Node(current).parent;
+                    --depth;
+                }
+            }
+            // A table counting its levels up past any bill's nesting.
+            if (level >= 0 && depth >= TBudgetTree::kMaxDepth) {
+                ReportUnreadable();
+                return false;
+            }
             if (level == 0) {
                 built.AddChild(current, reader.ReadWorkRecord(row));
             } else if (level > 0) {
-                while (GetNodeLevel(built, current) >= level) current = built.Node(current).parent;
                 current = built.AddChild(current, reader.ReadWorkRecord(row));
+                ++depth;
             }
             host.StepProgress();
         }
@@ -412,6 +425,8 @@ void TYusuanDbf::FillMdbTree(TBudgetTree& tree, const TBudgetTable& bill, const 
         const std::size_t meetingLimit = 8 * bill.RecordCount() + 64;
         std::size_t meetings = 0;
         auto enter = [&](std::size_t record, int parentNode) {
+            // A chain of parent codes past any bill's nesting.
+            if (path.size() >= static_cast<std::size_t>(TBudgetTree::kMaxDepth)) throw TTreeTooLarge();
             auto data = reader.ReadWorkRecord(record);
             // The record's own uses wait in its frame until its children are
             // known; the data gets its final list then.

@@ -36,7 +36,8 @@ public:
     // readable dBase table says so and gives none.
     std::unique_ptr<TBudgetTable> OpenDbfTable() const;
     // Builds the tree from the table (none: false, nothing done); false with a
-    // message when a field is missing, the tree untouched.
+    // message when a field is missing or the sections nest deeper than any
+    // bill does, the tree untouched.
     bool LoadDbfTree(const TBudgetTable* table, TBudgetTree& tree, TBudgetImportHost& host) const;
     // The level of a node: 0 without data, else the value of its budget code.
     static std::int32_t GetNodeLevel(const TBudgetTree& tree, int node);
@@ -44,8 +45,8 @@ public:
     // ---- Access ----
     // Reads the three tables of the database (path in UTF-8) and builds the
     // tree; every failure (a missing table or column, records whose shared
-    // codes would copy their children without end) says "不能读取该数据库！"
-    // and leaves the tree as it was.
+    // codes would copy their children without end, codes nesting deeper than
+    // any bill does) says "不能读取该数据库！" and leaves the tree as it was.
     void LoadMdbTree(const std::string& utf8Path, TBudgetTree& tree, TBudgetImportHost& host) const;
     // The same on tables already read: the bill, consumption and price tables.
     void FillMdbTree(TBudgetTree& tree, const TBudgetTable& bill, const TBudgetTable& consumption,

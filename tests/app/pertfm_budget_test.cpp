@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cstdlib>
+
 using namespace budgetfixture;
 
 namespace {
@@ -195,6 +197,37 @@ TEST_F(DocumentBudget, ClosingFreesTheTree)
     window->close();
     EXPECT_EQ(window->BudgetTree()->topLevelItemCount(), 0);
     EXPECT_EQ(window->ChosenBudgetData(), nullptr);
+}
+
+// Exit code 1: the deep table was not refused; 2: the earlier tree is gone.
+[[noreturn]] void ImportADeepTableAndFreeTheWindow(const std::string& deep, const std::string& earlier)
+{
+    testsupport::EnsureQtApp();
+    TScriptedMessageBoxes boxes;
+    TDocumentHost host;
+    auto window = std::make_unique<Tpertfm>(std::make_unique<Tpertgra>(), &host);
+    window->show();
+    window->ImportBudgetFile(earlier);
+    window->ImportBudgetFile(deep);
+    if (boxes.Texts().back() != "不能读取该数据库！") std::_Exit(1);
+    if (window->BudgetTree()->topLevelItem(0)->childCount() != 2) std::_Exit(2);
+    window.reset();
+    std::_Exit(0);
+}
+
+// A table whose sections count up to 200 000 levels: the view would delete
+// such a tree by recursion, past the end of the stack.
+TEST(DocumentBudgetDepth, ATableOfAHundredThousandLevelsIsRefusedAndTheWindowClosesWhole)
+{
+    testsupport::TempDir dir;
+    std::vector<TDbfRow> rows;
+    for (int level = 1; level <= 200000; ++level) rows.push_back({std::to_string(level), "", "节", "", "", ""});
+    WriteDbf(dir.File("deep.dbf"), rows);
+    WriteDbf(dir.File("earlier.dbf"), kBudget);
+    // A process of its own: a stack that overflows fails this test alone.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ImportADeepTableAndFreeTheWindow(dir.File("deep.dbf"), dir.File("earlier.dbf")),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DocumentBudgetStart, AWindowMadeAfterTheCommandLineNamedTheTableShowsItsTree)

@@ -149,6 +149,41 @@ TEST_F(BudgetDbf, AMissingFieldKeepsTheEarlierTree)
     EXPECT_EQ(host.replaced, 1);
 }
 
+// How far below the root a node lies.
+int Depth(const TBudgetTree& tree, int node)
+{
+    int depth = 0;
+    for (; node != TBudgetTree::kRoot; node = tree.Node(node).parent) ++depth;
+    return depth;
+}
+
+TEST_F(BudgetDbf, SectionsNestingPastAnyBillAreRefusedAndTheEarlierTreeStays)
+{
+    const auto counting = [](int sections, bool item) {
+        std::vector<TDbfRow> rows;
+        for (int level = 1; level <= sections; ++level) rows.push_back({std::to_string(level), "", "S", "", "", ""});
+        if (item) rows.push_back({"0", "", "I", "", "", ""});
+        return rows;
+    };
+    const int most = TBudgetTree::kMaxDepth;
+    const struct {
+        int sections;
+        bool item, read;
+    } cases[] = {{most, false, true}, {most - 1, true, true}, {most + 1, false, false}, {most, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sections) + (c.item ? " and an item" : ""));
+        ASSERT_TRUE(Import({{"0", "", "Old", "", "", ""}}));
+        EXPECT_EQ(Import(counting(c.sections, c.item)), c.read);
+        if (c.read) {
+            EXPECT_EQ(Depth(tree, tree.Count() - 1), most);
+        } else {
+            EXPECT_EQ(Shape(tree), "Old");
+            EXPECT_EQ(boxes.Texts().back(), "不能读取该数据库！");
+        }
+        EXPECT_EQ(host.starts, host.ends);
+    }
+}
+
 TEST_F(BudgetDbf, NoTableDoesNothing)
 {
     TYusuanDbf importer;

@@ -258,14 +258,20 @@ TEST_F(BudgetMdb, RecordsSharingTheirCodesAreRefusedAtOnceAndTheEarlierTreeStays
     }
 }
 
-TEST_F(BudgetMdb, ALongChainOfCodesIsReadWhole)
+TEST_F(BudgetMdb, AChainOfCodesNestsAsDeepAsABillMayAndNoDeeper)
 {
-    Rows chain;
-    for (int i = 0; i < 20000; ++i) chain.push_back({std::to_string(i), std::to_string(i + 1), "C", "", "0"});
-    Fill(chain);
-    EXPECT_EQ(tree.Count(), 20001);
-    EXPECT_EQ(tree.Node(20000).parent, 19999);
-    EXPECT_EQ(boxes.Texts(), Strings{"数据读入完成！"});
+    const auto chain = [](int records) {
+        Rows rows;
+        for (int i = 0; i < records; ++i) rows.push_back({std::to_string(i), std::to_string(i + 1), "C", "", "0"});
+        return rows;
+    };
+    const int most = TBudgetTree::kMaxDepth;
+    Fill(chain(most));
+    EXPECT_EQ(tree.Count(), most + 1);
+    EXPECT_EQ(tree.Node(most).parent, most - 1);
+    Fill(chain(most + 1));
+    EXPECT_EQ(tree.Count(), most + 1);
+    EXPECT_EQ(boxes.Texts(), (Strings{"数据读入完成！", "不能读取该数据库！"}));
 }
 
 TEST_F(BudgetMdb, AnEmptyBillGivesTheRootAlone)
