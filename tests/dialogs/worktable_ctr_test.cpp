@@ -702,3 +702,15 @@ TEST(WorktableCtr, APickedBudgetItemReplacesNameQuantityAndUnit)
     EXPECT_EQ(U8(ctr.Fields.DurationText), "3") << "the work's own times stay";
     EXPECT_GE(ctr.ResourceRows.GetRowCount(), 21);
 }
+
+TEST(WorktableCtr, OpeningLeavesTheGanttRowsToTheChart)
+{
+    // A refresh outside the Gantt view leaves its rows to be rebuilt when the
+    // chart next needs them. The dialog reads the chart's columns only, so
+    // opening it after an edit rebuilds no rows of the whole plan.
+    Network n;
+    ASSERT_TRUE(n.plan.AreGanttRowsStale());
+    TWorktablefmCtr ctr(7, &n.plan, &n.plan, n.second, nullptr, {}, {}, {});
+    ctr.SetUpForm();
+    EXPECT_TRUE(n.plan.AreGanttRowsStale());
+}
