@@ -1,16 +1,18 @@
-// How a benchmark's time grows with the plan: the console output as usual, then
-// for every case run at 100 000 works the time over that of the same case at
-// 10 000. Work that grows near-linearly keeps the factor at most 12 (a tenfold
-// plan may cost a little more than tenfold, never the square). With
-// repetitions, the medians are compared.
+// How a benchmark's time grows with the plan: the library's own output as
+// usual (console, JSON or CSV, as --benchmark_format asks), then for every
+// case run at 100 000 works the time over that of the same case at 10 000.
+// Work that grows near-linearly keeps the factor at most 12 (a tenfold plan
+// may cost a little more than tenfold, never the square). With repetitions,
+// the medians are compared. The growth lines follow the console output; under
+// another format they go to the error stream, so that the output stays
+// readable by tools.
 //
-// A benchmark program takes it as its main:
+// A benchmark program takes it as its main (bench/main/growth_main.cpp does
+// for those without a main of their own):
 //     int main(int argc, char** argv) { return RunWithGrowthReport(argc, argv); }
 #pragma once
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -19,18 +21,25 @@
 #include <string>
 #include <vector>
 
-class TTimeCollector : public benchmark::ConsoleReporter {
+// The reporter the library would use by itself, with the real times kept.
+class TTimeCollector : public benchmark::BenchmarkReporter {
 public:
-    // In colour on a terminal only, as the library's own console output.
-    TTimeCollector() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    TTimeCollector() : shown_(benchmark::CreateDefaultDisplayReporter()) {}
+    bool ReportContext(const Context& context) override { return shown_->ReportContext(context); }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
             if (!run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+        shown_->ReportRuns(runs);
     }
-    // Real times by the names the console shows, in each case's own unit.
+    void Finalize() override { shown_->Finalize(); }
+    // True when the output is the console's table, which lines of text may follow.
+    bool IsConsole() const { return dynamic_cast<const benchmark::ConsoleReporter*>(shown_) != nullptr; }
+    // Real times by the names the output shows, in each case's own unit.
     std::map<std::string, double> times;
+
+private:
+    benchmark::BenchmarkReporter* shown_; // the library's, kept by it
 };
 
 constexpr double kGrowthLimit = 12.0;
@@ -52,9 +61,9 @@ inline double TimeOf(const std::map<std::string, double>& times, const std::stri
     return plain == times.end() ? 0.0 : plain->second;
 }
 
-// One line per case at 100 000 works with a case at 10 000 beside it; false
-// when any grew by more than the limit.
-inline bool ReportGrowth(const std::map<std::string, double>& times)
+// One line per case at 100 000 works with a case at 10 000 beside it, to out;
+// false when any grew by more than the limit.
+inline bool ReportGrowth(const std::map<std::string, double>& times, std::FILE* out = stdout)
 {
     // The cases by name, whether they ran once or as repetitions.
     std::set<std::string> cases;
@@ -74,23 +83,26 @@ inline bool ReportGrowth(const std::map<std::string, double>& times)
         const double growth = TimeOf(times, name) / smaller;
         const bool ok = growth <= kGrowthLimit;
         within = within && ok;
-        std::printf("growth %-50s x%.1f from 10000 to 100000 works (at most %.0f): %s\n", name.c_str(), growth,
-                    kGrowthLimit, ok ? "ok" : "TOO STEEP");
+        std::fprintf(out, "growth %-50s x%.1f from 10000 to 100000 works (at most %.0f): %s\n", name.c_str(), growth,
+                     kGrowthLimit, ok ? "ok" : "TOO STEEP");
     }
     return within;
 }
 
 // The main of a benchmark program that reports growth after its runs, and
-// then what else the program checks in its times.
+// then what else the program checks in its times (written to the stream it is
+// given: standard output under the console table, else the error stream).
 inline int RunWithGrowthReport(int argc, char** argv,
-                               const std::function<void(const std::map<std::string, double>&)>& more = {})
+                               const std::function<void(const std::map<std::string, double>&, std::FILE*)>& more = {})
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     TTimeCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    ReportGrowth(collector.times);
-    if (more) more(collector.times);
+    std::fflush(stdout);
+    std::FILE* out = collector.IsConsole() ? stdout : stderr;
+    ReportGrowth(collector.times, out);
+    if (more) more(collector.times, out);
     benchmark::Shutdown();
     return 0;
 }

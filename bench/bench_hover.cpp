@@ -4,9 +4,10 @@
 // one point of a fixed table spread over the drawing, labels and bars.
 //
 // And a bar link in the Gantt chart from the release to the repainted window
-// image (BM_BarLinkToScreen): each iteration links two unlinked works of a
-// fresh copy of the plan, made outside the timing; beside it the spacing
-// pass of the time-scaled rows that the link runs last, which takes most of it.
+// image (BM_BarLinkToScreen) at 10 000 and 100 000 works: each iteration links
+// two unlinked works of a fresh copy of the plan, made outside the timing,
+// after one link is checked against the whole pass; beside it the spacing
+// pass of the rows that the link runs last.
 #include "bench/gantt_plan_generator.h"
 #include "commands/bar_link_cmd.h"
 #include "commands/command_factory.h"
@@ -17,6 +18,7 @@
 #include "model/vertex.h"
 
 #include "bench_app.h"
+#include "bench_edit_harness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,27 +142,50 @@ void BM_BarLinkToScreen(benchmark::State& state)
         state.SkipWithError("no unlinked pair");
         return;
     }
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto freshCopy = [&] {
         std::unique_ptr<Tpertgra> plan(pristine->Clone());
         plan->SetViewKind(0);
         plan->Refresh(TPertDrawMode());
-        const std::vector<Tedge*> works = plan->GetWorksInOrder();
+        return plan;
+    };
+    // The link, and where the window shows it.
+    auto link = [&](Tpertgra& plan, TPosition2D& at) {
+        const std::vector<Tedge*> works = plan.GetWorksInOrder();
         Tedge* a = works[static_cast<std::size_t>(from)];
         Tedge* b = works[static_cast<std::size_t>(to)];
+        TPertHeader header(&plan);
+        if (!CAdjGanttbarCmd::LinkBars(header, &plan, a, &plan, b)) return false;
+        const TGanttEdgeRow* row = plan.GetGantt()->rows.FindRowOfWork(b);
+        at = row ? row->GetPosition() : TPosition2D();
+        return true;
+    };
+    {
+        std::unique_ptr<Tpertgra> check = freshCopy();
+        TPosition2D at;
+        if (!link(*check, at)) {
+            state.SkipWithError("not linked");
+            return;
+        }
+        if (!bench::MatchesWholePass(*check, at)) {
+            state.SkipWithError("the link differs from the whole pass");
+            return;
+        }
+    }
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Tpertgra> plan = freshCopy();
         state.ResumeTiming();
-        TPertHeader header(plan.get());
-        if (!CAdjGanttbarCmd::LinkBars(header, plan.get(), a, plan.get(), b)) state.SkipWithError("not linked");
-        const TGanttEdgeRow* row = plan->GetGantt()->rows.FindRowOfWork(b);
-        bench::RepaintAround(*plan, image, row ? row->GetPosition() : TPosition2D());
+        TPosition2D at;
+        link(*plan, at);
+        bench::RepaintAround(*plan, image, at);
         benchmark::ClobberMemory();
         state.PauseTiming();
         plan.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BarLinkToScreen)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarLinkToScreen)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The spacing pass of the time-scaled rows alone, which a link runs last.
 void BM_ArrangeAndPlaceAfterLink(benchmark::State& state)
@@ -168,6 +193,6 @@ void BM_ArrangeAndPlaceAfterLink(benchmark::State& state)
     auto plan = GanttPlan(static_cast<int>(state.range(0)));
     for (auto _ : state) plan->ArrangeAndPlaceWorks();
 }
-BENCHMARK(BM_ArrangeAndPlaceAfterLink)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrangeAndPlaceAfterLink)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -160,6 +160,7 @@ BENCHMARK(BM_CreateColumnsPageForm200Resources)->Unit(benchmark::kMillisecond);
 // changed, then the Gantt rows rebuilt from the new columns.
 void BM_OkRebuildsGanttRows200Resources(benchmark::State& state)
 {
+    App(); // the rebuilt rows measure their texts
     auto plan = PlanWith200Resources();
     plan->RenumberAndRecalculate();
     for (auto _ : state) {

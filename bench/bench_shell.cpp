@@ -275,11 +275,12 @@ BENCHMARK(BM_BareMainWindowCreate)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char** argv)
 {
-    return RunWithGrowthReport(argc, argv, [](const std::map<std::string, double>& times) {
+    return RunWithGrowthReport(argc, argv, [](const std::map<std::string, double>& times, std::FILE* out) {
         const double main = TimeOf(times, "BM_MainWindowCreate/real_time");
         const double bare = TimeOf(times, "BM_BareMainWindowCreate/real_time");
         if (main <= 0 || bare <= 0) return;
         const double ratio = main / bare;
-        std::printf("main window over a bare one: x%.2f (at most 1.2): %s\n", ratio, ratio <= 1.2 ? "ok" : "TOO SLOW");
+        std::fprintf(out, "main window over a bare one: x%.2f (at most 1.2): %s\n", ratio,
+                     ratio <= 1.2 ? "ok" : "TOO SLOW");
     });
 }

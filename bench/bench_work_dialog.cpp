@@ -1,8 +1,9 @@
 // The work information dialog on big plans, without widgets: opening it (its
 // fields set up, the custom information drop-down of one item gathered over
-// all works) and OK adding a work beside a work, at a node and between two
-// points, through the plan's refresh to the repainted window image. Each
-// iteration adds to a fresh copy of the plan, made outside the timing.
+// all works), again and as the first open after an edit, and OK adding a work
+// beside a work, at a node and between two points, through the plan's refresh
+// to the repainted window image. Each iteration of the first open and of OK
+// works on a fresh copy of the plan, made outside the timing.
 #include "plan_generator.h"
 
 #include "core/draw_mode.h"
@@ -101,6 +102,33 @@ void BM_WorkDialogOpen(benchmark::State& state)
     }
 }
 
+// The first open after an edit, as the planner meets it. Every edit ends in
+// the plan's refresh, which leaves the Gantt rows to be rebuilt when next
+// asked for, so each iteration opens the dialog on a freshly refreshed copy
+// (made outside the timing) instead of on a plan that earlier opens brought
+// up to date.
+void BM_WorkDialogFirstOpenAfterEdit(benchmark::State& state)
+{
+    bench::EnsureGuiApp();
+    const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
+    const TOpening opening = OpeningOf(*pristine, 3);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Tpertgra> plan(pristine->Clone());
+        plan->Refresh(TPertDrawMode());
+        const TOpening o = InCopy(*pristine, *plan, opening);
+        state.ResumeTiming();
+        auto ctr =
+            std::make_unique<TWorktablefmCtr>(o.mode, plan.get(), plan.get(), o.work, o.node, o.start, o.start, o.end);
+        ctr->SetUpForm();
+        benchmark::DoNotOptimize(ctr->GetCustomInfoValues(1));
+        state.PauseTiming();
+        ctr.reset();
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BM_WorkDialogOk(benchmark::State& state, int mode)
 {
     bench::EnsureGuiApp();
@@ -132,6 +160,7 @@ void BM_WorkDialogOk(benchmark::State& state, int mode)
 } // namespace
 
 BENCHMARK(BM_WorkDialogOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkDialogFirstOpenAfterEdit)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WorkDialogOk, after, 3)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WorkDialogOk, node, 5)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WorkDialogOk, drawn, 1)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);

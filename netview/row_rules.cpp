@@ -374,8 +374,15 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         }
         const TRowSpan sa = spans[i];
         hard.clear();
-        bool anyMove = false;
+        // Every close node moves to one offset, and the record takes one
+        // offset twice in a row as once: a move is told when it is the first,
+        // or the first after a link (which the record heard in between), and
+        // the others are left out, however many nodes a crowded time has.
+        bool moveOpen = true;
+        std::size_t nextLink = 0;
         for (std::size_t j = i + 1; j < end; ++j) {
+            for (; nextLink < targets.size() && targets[nextLink] <= j; ++nextLink)
+                moveOpen = moveOpen || drawn[targets[nextLink]];
             const double xb = x + offsets[j];
             const TRowSpan& b = spans[j];
             const bool close = drawn[j] & !(std::fabs(xb - xa) > spacing);
@@ -383,8 +390,10 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             const bool apart = (sa.high < b.low) | (b.high < sa.low);
             const bool moves = close & rowInside;
             if (close & !rowInside & !apart) hard.push_back(j);
-            if (moves && (!anyMove || everyMove)) events.push_back({j, pushed, false});
-            anyMove = anyMove | moves;
+            if (moves && moveOpen) {
+                events.push_back({j, pushed, false});
+                moveOpen = false;
+            }
             offsets[j] = moves ? pushed : offsets[j];
         }
         for (std::size_t j : hard) {

@@ -297,7 +297,10 @@ void TWorktablefmCtr::LoadBudgetItem(const Tworkdata& item)
 void TWorktablefmCtr::BuildCustomInfoGrid()
 {
     TShowDataList items;
-    if (RootPlan) items = GetCustomInfoItems(RootPlan->GetGantt()->GetColumns());
+    // The chart's columns alone, read without GetGantt(): the rows it would
+    // first rebuild after an edit (a pass over the whole plan) play no part
+    // in them.
+    if (RootPlan) items = GetCustomInfoItems(RootPlan->ganttChart->GetColumns());
     CustomInfo.SetSize(3, std::max(static_cast<int>(items.size()) + 1, 2));
     CustomInfo.FixedCols = 2;
     CustomInfo.FixedRows = 1;

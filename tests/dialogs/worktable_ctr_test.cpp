@@ -792,3 +792,15 @@ TEST(WorktableCtr, ANewWorkTakesTheDialogsFont)
     EXPECT_EQ(font.Color, clYellow);
     EXPECT_TRUE(added->GetWorkdata()->customFont);
 }
+
+TEST(WorktableCtr, OpeningLeavesTheGanttRowsToTheChart)
+{
+    // A refresh outside the Gantt view leaves its rows to be rebuilt when the
+    // chart next needs them. The dialog reads the chart's columns only, so
+    // opening it after an edit rebuilds no rows of the whole plan.
+    Network n;
+    ASSERT_TRUE(n.plan.AreGanttRowsStale());
+    TWorktablefmCtr ctr(7, &n.plan, &n.plan, n.second, nullptr, {}, {}, {});
+    ctr.SetUpForm();
+    EXPECT_TRUE(n.plan.AreGanttRowsStale());
+}

@@ -515,18 +515,24 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
 {
     // Hundreds to thousands of nodes share a time: every node at time 0, as
     // in a plan read before its times are calculated, or times gathered into
-    // a few wide steps (the order of times stays the order of numbers).
+    // a few wide steps (the order of times stays the order of numbers). In
+    // one row every node of a time pushes every later one. Without node
+    // spacing every node of a time stands close to every other and each pair
+    // moves one, with the record of the time told of each.
     struct Case {
         int works;
         unsigned seed, rows;
-        double step; // 0: every node at time 0
+        double step;           // 0: every node at time 0
+        double spacing = -1.0; // below 0: the plan's own
     };
     for (const Case c : {Case{1500, 5, 12, 0.0}, Case{1500, 6, 3, 0.0}, Case{3000, 8, 200, 0.0}, Case{3000, 9, 40, 7.0},
-                         Case{2000, 10, 8, 3.0}}) {
+                         Case{2000, 10, 8, 3.0}, Case{3000, 12, 1, 0.0}, Case{2000, 13, 2, 0.0}, Case{2500, 14, 5, 2.0},
+                         Case{3000, 12, 1, 0.0, 0.0}, Case{2000, 15, 4, 0.0, 0.0}, Case{2000, 16, 12, 5.0, 0.0}}) {
         auto crowded = [&] {
             auto plan = GeneratedWithRows(c.works, c.seed, c.rows);
             for (const auto& v : plan->nodes)
                 v->SetTimeValue(c.step > 0 ? std::floor(v->GetTime() / c.step) * c.step : 0.0);
+            if (c.spacing >= 0) plan->metrics.nodeSpacing = c.spacing;
             return plan;
         };
         auto fast = crowded();
@@ -536,7 +542,7 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
         plain->SpreadNodesPairByPair(plain->GetNodesByNumber());
         fast->PlaceWorks(1.0);
         plain->PlaceWorks(1.0);
-        EXPECT_FALSE(fast->displacements.empty());
+        EXPECT_EQ(fast->displacements.empty(), c.spacing == 0); // no offset above 0, no record
         SCOPED_TRACE(c.works);
         ExpectSameLayout(*fast, *plain);
     }
