@@ -1,5 +1,6 @@
-// Undo history on a generated 10 000-work plan: recording a change (clone and
-// push) and stepping back (a fresh clone of the snapshot), without painting.
+// Undo history on generated plans of 10 000 and 100 000 works: recording a
+// change (clone and push) and stepping back (a fresh clone of the snapshot),
+// without painting.
 #include "app/undo_history.h"
 #include "bench/plan_generator.h"
 
@@ -12,7 +13,7 @@ static void BM_UndoPush(benchmark::State& state)
     for (auto _ : state) history.Push(*plan);
     state.SetLabel(std::to_string(state.range(0)) + " works");
 }
-BENCHMARK(BM_UndoPush)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoPush)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 static void BM_UndoStep(benchmark::State& state)
 {
@@ -29,4 +30,4 @@ static void BM_UndoStep(benchmark::State& state)
     }
     state.SetLabel(std::to_string(state.range(0)) + " works");
 }
-BENCHMARK(BM_UndoStep)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoStep)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -76,6 +76,9 @@ std::unique_ptr<Tvertex> Tvertex::Clone() const
 {
     auto node = std::make_unique<Tvertex>();
     node->Assign(*this);
+    // A copy of a plan links as many works to the copy as end here: its list
+    // then grows once instead of doubling its way there.
+    node->incoming_.reserve(incoming_.size());
     return node;
 }
 

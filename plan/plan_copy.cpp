@@ -295,8 +295,10 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy) const
     workCopy.Reset(workCount);
     std::vector<std::pair<Tedge*, const Tedge*>> segments; // copy, and the source's next segment
     // The works of nodes further on are asked for first, then, once they are
-    // near, their data and end nodes: a work's copy reads all three.
-    constexpr std::size_t WorksAhead = 8, PartsAhead = 4;
+    // near, their data and end nodes: a work's copy reads all three. Last come
+    // the copies of the end nodes, whose incoming lists each copied work joins,
+    // and the parts of the later works of a chain, reached through the first.
+    constexpr std::size_t WorksAhead = 8, PartsAhead = 4, EndCopiesAhead = 2;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (i + WorksAhead < nodes.size()) PrefetchObject(nodes[i + WorksAhead]->GetFirstWork());
         if (i + PartsAhead < nodes.size())
@@ -304,6 +306,14 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy) const
                 PrefetchObject(w->GetWorkdata());
                 Prefetch(w->GetEndNode());
                 Prefetch(w->GetNextWork());
+            }
+        if (i + EndCopiesAhead < nodes.size())
+            for (const Tedge* w = nodes[i + EndCopiesAhead]->GetFirstWork(); w; w = w->GetNextWork()) {
+                if (w != nodes[i + EndCopiesAhead]->GetFirstWork()) {
+                    PrefetchObject(w->GetWorkdata());
+                    Prefetch(w->GetNextWork());
+                }
+                PrefetchObject(copyOf(w->GetEndNode()));
             }
         Tvertex* n = copy.nodes[base + i].get();
         Tedge* last = nullptr;
