@@ -47,7 +47,13 @@ std::int32_t TDeleteCmd::DeleteWorks(Tpertgra* plan, std::vector<Tedge*> works)
         if (plan->GetViewKind() != 0) {
             for (Tedge* work : works) plan->DeleteWork(work);
         } else {
-            for (TGanttEdgeRow* row : topRows) DeleteRow(plan, row);
+            // A row's work takes its child plans with it: the rows below it
+            // let go of their works first, so that the outline's repair
+            // below reads no work that is gone.
+            for (TGanttEdgeRow* row : topRows) {
+                TEditCmd::ForgetSubtreeRows(rows, row);
+                DeleteRow(plan, row);
+            }
         }
         plan->SetModified(true);
     }

@@ -47,7 +47,8 @@ public:
 
     // Clears the rows below the row in the outline (deeper, up to the next row
     // at its level or above): they show works that go with the row's work
-    // when it is copied elsewhere and deleted, and must not be read after.
+    // when it is deleted (after a copy elsewhere, or for good), and must not
+    // be read after.
     static void ForgetSubtreeRows(TListGanttEdgeRow& rows, const TGanttEdgeRow* row);
 
     // The outline repair after works left or joined child plans. Each parent

@@ -479,7 +479,9 @@ TAtomicFile::TAtomicFile(const std::string& targetPath) : target_(FollowLinks(ta
     if (target_.empty() || !SplitPath(target_, folder_, name_)) return;
     struct stat old {};
     const bool replaces = ::stat(target_.c_str(), &old) == 0;
-    if (replaces && (S_ISDIR(old.st_mode) || IsReadOnly(target_, old))) return;
+    // A folder, a pipe, a device or a socket is no file to replace: a rename
+    // would put a plain file where a reader or writer expects something else.
+    if (replaces && (!S_ISREG(old.st_mode) || IsReadOnly(target_, old))) return;
     RemoveLeftTempFiles(folder_);
     int fd = namedTempFilesOnly ? -1 : OpenUnnamed(folder_);
     if (fd < 0) fd = CreateNamed(folder_, name_, temp_);
@@ -493,6 +495,10 @@ TAtomicFile::TAtomicFile(const std::string& targetPath) : target_(FollowLinks(ta
         return;
     }
     mode_ = (replaces ? old.st_mode : made.st_mode) & 07777;
+    if (replaces && (old.st_uid != made.st_uid || old.st_gid != made.st_gid)) {
+        owner_ = old.st_uid;
+        group_ = old.st_gid;
+    }
     handle_ = AddStream(fd, 0, true);
 }
 
@@ -501,6 +507,17 @@ TAtomicFile::~TAtomicFile()
     if (done_ || handle_ < 0) return;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     FileClose(handle_);
+}
+
+// The replaced file's owner and group, as far as this user may give them: a
+// shared plan stays its owner's and its group's after another member saves it.
+// A user who may give neither keeps the file as made.
+void TAtomicFile::KeepOwner(int fd) const
+{
+    if (owner_ < 0) return;
+    const auto owner = static_cast<uid_t>(owner_);
+    const auto group = static_cast<gid_t>(group_);
+    if (::fchown(fd, owner, group) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), group);
 }
 
 // Gives the complete file the target's name.
@@ -529,7 +546,10 @@ bool TAtomicFile::Commit()
     if (done_ || handle_ < 0) return false;
     done_ = true;
     Stream* s = Table().Get(handle_);
-    // The permissions go first, so that the sync of the file covers them too.
+    // The owner and permissions go first, so that the sync of the file covers
+    // them too; the owner before the permissions, since a change of owner
+    // clears the set-id bits.
+    if (s) KeepOwner(s->fd);
     bool ok = s && ::fchmod(s->fd, static_cast<mode_t>(mode_)) == 0 && FileFlush(handle_);
     if (ok) ok = PutInPlace(s->fd) && SyncFolder(folder_);
     else if (!temp_.empty()) ::unlink(temp_.c_str());

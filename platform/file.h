@@ -69,9 +69,12 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
 //   such files whose save has ended.
 // - A symbolic link is followed: the file it names is replaced, the link stays.
 // - A file that is read-only (no write permission for anyone, or none for this
-//   user) is refused: no handle, and nothing is written.
-// - A replaced file keeps its permissions; a new one gets those a new file of
-//   the folder gets (0666 less the umask).
+//   user) is refused: no handle, and nothing is written. So is a target that
+//   is no regular file (a folder, a pipe, a device, a socket).
+// - A replaced file keeps its permissions, and its owner and group as far as
+//   this user may give them (root both, a member of the file's group the
+//   group); a new one gets those a new file of the folder gets (0666 less the
+//   umask, this user and group).
 class TAtomicFile {
 public:
     explicit TAtomicFile(const std::string& targetPath);
@@ -87,12 +90,15 @@ public:
 
 private:
     bool PutInPlace(int fd);
+    void KeepOwner(int fd) const;
 
     std::string target_; // links followed
     std::string folder_;
-    std::string name_;  // the target's name in its folder
-    std::string temp_;  // path of the named temporary file; empty while it has no name
-    unsigned mode_ = 0; // permissions the file gets on commit
+    std::string name_;     // the target's name in its folder
+    std::string temp_;     // path of the named temporary file; empty while it has no name
+    unsigned mode_ = 0;    // permissions the file gets on commit
+    long long owner_ = -1; // the replaced file's user and group, -1 when the file keeps those it was made with
+    long long group_ = -1;
     int handle_ = -1;
     bool done_ = false;
 };

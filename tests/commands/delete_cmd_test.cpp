@@ -101,7 +101,7 @@ TEST_F(DeleteNetwork, SeveralWorksAfterTheQuestionKeepTheOtherNumbers)
         TDeleteCmd command;
         EXPECT_EQ(command.DeleteWorks(&plan, {w[0], w[1]}), answer == IDYES ? 1 : 0);
         ASSERT_EQ(boxes.Messages().size(), 1u);
-        EXPECT_EQ(boxes.Messages()[0].Text, msg::AskDelete);
+        EXPECT_EQ(boxes.Messages()[0].Text, UnicodeString(msg::AskDelete));
         EXPECT_EQ(boxes.Messages()[0].Caption, msg::CaptionWarning);
         EXPECT_EQ(boxes.Messages()[0].Flags, MB_YESNO | MB_ICONQUESTION);
         EXPECT_TRUE(plan.GetSelectedWorks().empty());
@@ -208,6 +208,45 @@ TEST_F(DeleteGantt, SeveralRowsTakeTheirSegmentsAndSubTrees)
     for (const Tedge* gone : {g.c, g.d, g.d2}) EXPECT_FALSE(Holds(*g.plan, gone));
     EXPECT_TRUE(Holds(*g.plan, g.a));
     EXPECT_TRUE(Holds(*g.plan, g.b));
+}
+
+// A rubber band over a child work and the expanded row of its own child plan
+// deletes the work with that child plan; the outline forgets the inner row
+// before its work goes, and the parent follows what is left of its child plan.
+TEST_F(DeleteGantt, ARubberBandOverAChildWorkAndItsInnerRowDeletesBoth)
+{
+    Tpertgra* child = g.c->GetSubNetwork();
+    Tpertgra* inner = g.c2->GetOrCreateSubNetwork(child);
+    filetest::Net net(*inner, 2);
+    net.Work(0, 1, 2, "C2a");
+    inner->RenumberAndRecalculate();
+    g.c2->SetExpanded(1);
+    g.plan->RenumberAndRecalculate();
+    g.plan->RebuildGanttRows();
+    g.plan->Refresh(TPertDrawMode());
+    const int at = g.Rows().IndexOfWork(g.c2);
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at + 1, g.Rows().GetCount());
+    const TGanttEdgeRow* rowC2 = g.Rows().GetItem(at);
+    const TGanttEdgeRow* rowC2a = g.Rows().GetItem(at + 1);
+    ASSERT_EQ(rowC2a->GetParentWork(), g.c2);
+    const double x = g.Gantt().originX + 5.0;
+    const TPosition2D from(x, rowC2->GetPosition().y + rowC2->GetHeight() / 2);
+    const TPosition2D to(x, rowC2a->GetPosition().y + rowC2a->GetHeight() / 2);
+
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES);
+    TDelGanttCmd cmd;
+    const TPertDrawMode mode;
+    cmd.MouseDown(g.plan.get(), kMouseLeft, from, mode);
+    cmd.MouseMove(g.plan.get(), kMouseLeft, to, mode);
+    EXPECT_EQ(cmd.MouseUp(g.plan.get(), kMouseLeft, to, mode), 1);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].Text, UnicodeString(msg::AskDelete));
+    ASSERT_EQ(g.c->GetSubNetwork(), child);
+    EXPECT_FALSE(Holds(*child, g.c2));
+    EXPECT_TRUE(Holds(*child, g.c1));
+    EXPECT_DOUBLE_EQ(g.c->GetDuration(), 1.0);
 }
 
 TEST_F(DeleteGantt, CuttingLinksOfAChildWorkHappensInTheChildPlan)

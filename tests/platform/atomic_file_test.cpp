@@ -1,6 +1,7 @@
 // Saving safely: a save reaches the file a symbolic link names, never replaces
-// a read-only file, gives new files the user's umask and leaves nothing behind
-// when it is killed.
+// a read-only file or one that is no regular file, gives new files the user's
+// umask, keeps a replaced file's owner and group as far as the saver may, and
+// leaves nothing behind when it is killed.
 #include "platform/file.h"
 #include "tests/support/saved_files.h"
 #include "tests/support/test_support.h"
@@ -9,8 +10,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <grp.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -129,6 +133,106 @@ TEST(AtomicFile, AReadOnlyFileIsRefusedBeforeAnythingIsWritten)
         if (c.throughLink) {
             EXPECT_TRUE(fs::is_symlink(path));
         }
+    }
+}
+
+TEST(AtomicFile, ATargetThatIsNoRegularFileIsRefusedAndStays)
+{
+    const struct {
+        const char* name;
+        bool socket; // else a pipe
+        bool throughLink;
+    } cases[] = {
+        {"a named pipe", false, false},
+        {"a named pipe reached through a link", false, true},
+        {"a socket", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string real = dir.File("plan.prt");
+        int listener = -1;
+        if (c.socket) {
+            listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(real.size(), sizeof address.sun_path);
+            real.copy(address.sun_path, real.size());
+            ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        } else {
+            ASSERT_EQ(::mkfifo(real.c_str(), 0666), 0);
+        }
+        const std::string path = c.throughLink ? dir.File("link.prt") : real;
+        if (c.throughLink) fs::create_symlink("plan.prt", path);
+        WriteAll(dir.File("other.prt"), "other plan");
+        const std::vector<std::string> before = FolderNames(dir.Path());
+
+        TAtomicFile file(path);
+        EXPECT_EQ(file.Handle(), -1);
+        EXPECT_FALSE(file.Commit());
+        EXPECT_FALSE(WriteAtomically(path, "new plan"));
+        EXPECT_FALSE(CopyFile(dir.File("other.prt"), path, false));
+
+        EXPECT_EQ(fs::status(real).type(), c.socket ? fs::file_type::socket : fs::file_type::fifo);
+        EXPECT_EQ(FolderNames(dir.Path()), before);
+        if (listener >= 0) ::close(listener);
+    }
+}
+
+// In a shared folder a plan belongs to its owner and the team's group: a save
+// by root keeps both, a save by another member of the group keeps the group
+// (the owner becomes the saver, who may give no file away), and a saver of
+// neither keeps the file as a new one of theirs. The mode stays throughout.
+TEST(AtomicFile, AReplacedFileKeepsItsOwnerAndGroupAsFarAsTheSaverMay)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+    constexpr uid_t kOwner = 1000, kOther = 1001;
+    constexpr gid_t kTeam = 2000, kOtherGroup = 1001;
+    const struct {
+        const char* name;
+        bool asRoot;
+        bool inTeam;
+        uid_t owner;
+        gid_t group;
+    } cases[] = {
+        {"root", true, true, kOwner, kTeam},
+        {"another member of the group", false, true, kOther, kTeam},
+        {"a user outside the group", false, false, kOther, kOtherGroup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ::chmod(dir.Path().c_str(), 0755);
+        const std::string folder = dir.File("shared");
+        fs::create_directory(folder);
+        ASSERT_EQ(::chown(folder.c_str(), kOwner, kTeam), 0);
+        ::chmod(folder.c_str(), 0777);
+        const std::string path = folder + "/plan.prt";
+        WriteAll(path, "old plan");
+        ASSERT_EQ(::chown(path.c_str(), kOwner, kTeam), 0);
+        ::chmod(path.c_str(), 0666);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!c.asRoot) {
+                const gid_t groups[] = {c.inTeam ? kTeam : kOtherGroup};
+                if (::setgroups(1, groups) != 0 || ::setgid(kOtherGroup) != 0 || ::setuid(kOther) != 0) ::_exit(2);
+            }
+            ::_exit(WriteAtomically(path, "new plan") ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(ReadAll(path), "new plan");
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, c.group);
+        EXPECT_EQ(st.st_mode & 07777, 0666u);
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"plan.prt"});
     }
 }
 
