@@ -49,7 +49,13 @@ TEST(MoveWorkRows, AMoveByYNeedsHalfARow)
     const struct {
         double offset;
         int moved;
-    } cases[] = {{24, 0}, {-24, 0}, {25, 1}, {-25, 1}, {0, 0}, {-150, 1}};
+    } cases[] = {{24, 0},
+                 {-24, 0},
+                 {25, 1},
+                 // Half a row up picks the work's own row, where it has nothing to do.
+                 {-25, 0},
+                 {0, 0},
+                 {-150, 1}};
     for (const auto& c : cases) {
         Rows r(0, 2, 4);
         r.UpdatePositions();
