@@ -16,6 +16,7 @@
 #include <vector>
 
 class Tedge;
+class TGanttBarTops;
 class Tpertgra;
 class TPertHeader;
 class TPrjCalendar;
@@ -185,9 +186,11 @@ public:
     };
     // The targets of the work's lines in the order they are drawn; only the
     // successors `keep` accepts (all without it) are measured and listed.
+    // A painting hands in its memo of bar-text line heights.
     std::vector<TLinkTarget> GetLinkTargets(const Tpertgra& plan, const Tedge* work, const TGanttEdgeRow& row,
                                             double left, const TPertDrawMode& mode,
-                                            const std::function<bool(const Tedge*)>& keep = {}) const;
+                                            const std::function<bool(const Tedge*)>& keep = {},
+                                            TGanttBarTops* tops = nullptr) const;
     // Right at least 4 units from p, then down or up onto t, with an arrowhead.
     void DrawLinkLine(const TPosition2D& p, const TPosition2D& t, const TPertDrawMode& mode) const;
     // Each cell takes the frame's line colour, then paints background, text and rule lines.
@@ -257,10 +260,11 @@ private:
         double top = 0.0, bottom = 0.0;
     };
     // The relation lines of one work: targets measured through `geometry`
-    // (the same answers as the canvas, remembered), lines drawn on `mode`.
+    // (the same answers as the canvas, remembered) and the painting's bar
+    // tops, lines drawn on `mode`.
     void DrawWorkLinksMeasured(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
-                               const TGanttEdgeRow& row, const TPertDrawMode& geometry,
-                               const TPertDrawMode& mode) const;
+                               const TGanttEdgeRow& row, const TPertDrawMode& geometry, const TPertDrawMode& mode,
+                               TGanttBarTops& tops) const;
     // For a row outside the painted rows v1..v2 (index i): the lines of the
     // work that end in those rows, whole, and the vertical part of those that
     // pass them on the way to a row on the other side; the rest lies outside.
@@ -268,7 +272,7 @@ private:
     // table, so no successor is looked up again.
     void DrawLinksReachingRows(double left, double y, double contentHeight, const Tpertgra& plan,
                                const TPrjCalendar& calendar, const TGanttEdgeRow& row, int i, int v1, int v2,
-                               const TPertDrawMode& geometry, const TPertDrawMode& mode) const;
+                               const TPertDrawMode& geometry, const TPertDrawMode& mode, TGanttBarTops& tops) const;
     // The index of the row that shows a successor work: its own, or for a
     // segment its first segment's; -1 when no row shows it.
     int TargetRowIndex(const Tedge* work) const;

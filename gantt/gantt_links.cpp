@@ -4,6 +4,8 @@
 // works followed through; the segments of one split work are never linked.
 #include "gantt/gantt.h"
 
+#include "gantt/gantt_bar_tops.h"
+
 #include "calendar/chart_frame.h"
 #include "core/draw_mode.h"
 #include "core/line_shapes.h"
@@ -30,17 +32,18 @@ void SetRelationPen(const Tpertgra& plan, const Tedge& from, const Tedge& to, co
 std::vector<Tgantt::TLinkTarget> Tgantt::GetLinkTargets(const Tpertgra& plan, const Tedge* work,
                                                         const TGanttEdgeRow& row, double left,
                                                         const TPertDrawMode& mode,
-                                                        const std::function<bool(const Tedge*)>& keep) const
+                                                        const std::function<bool(const Tedge*)>& keep,
+                                                        TGanttBarTops* tops) const
 {
     std::vector<TLinkTarget> targets;
-    const double sourceTop = work->GetBarTop(ganttSet, row, 0, mode);
+    const double sourceTop = work->GetBarTop(ganttSet, row, 0, mode, tops);
     for (const Tedge* w : plan.GetSuccessorWorks(work)) {
         if (w == work->GetNextSegment()) continue;
         if (keep && !keep(w)) continue;
         const TGanttEdgeRow* target = rows.FindRowOfWork(w);
         if (!target) continue;
         TPosition2D a, b;
-        w->GetBarRect(plan, *target, left, target->GetSegmentSign(w), mode, a, b);
+        w->GetBarRect(plan, *target, left, target->GetSegmentSign(w), mode, a, b, nullptr, tops);
         const double y = sourceTop > a.y ? b.y : a.y;
         targets.push_back({TPosition2D(std::trunc(a.x), std::trunc(y)), w});
     }
@@ -50,19 +53,20 @@ std::vector<Tgantt::TLinkTarget> Tgantt::GetLinkTargets(const Tpertgra& plan, co
 void Tgantt::DrawWorkLinks(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
                            const TGanttEdgeRow& row, const TPertDrawMode& mode) const
 {
-    DrawWorkLinksMeasured(left, y, contentHeight, plan, work, row, mode, mode);
+    TGanttBarTops tops;
+    DrawWorkLinksMeasured(left, y, contentHeight, plan, work, row, mode, mode, tops);
 }
 
 void Tgantt::DrawWorkLinksMeasured(double left, double y, double contentHeight, const Tpertgra& plan, const Tedge* work,
-                                   const TGanttEdgeRow& row, const TPertDrawMode& geometry,
-                                   const TPertDrawMode& mode) const
+                                   const TGanttEdgeRow& row, const TPertDrawMode& geometry, const TPertDrawMode& mode,
+                                   TGanttBarTops& tops) const
 {
     if (!mode.Canvas || !work) return;
     double x1 = 0.0, x2 = 0.0;
     work->GetBarXRange(plan, row, left, x1, x2);
     const TPosition2D p(std::trunc(x2), std::trunc(y));
     const double chartTop = GetChartTop();
-    for (const TLinkTarget& t : GetLinkTargets(plan, work, row, left, geometry)) {
+    for (const TLinkTarget& t : GetLinkTargets(plan, work, row, left, geometry, {}, &tops)) {
         if (!(chartTop < t.point.y && t.point.y < chartTop + contentHeight)) continue;
         SetRelationPen(plan, *work, *t.work, mode);
         DrawLinkLine(p, t.point, mode);
@@ -71,7 +75,7 @@ void Tgantt::DrawWorkLinksMeasured(double left, double y, double contentHeight, 
 
 void Tgantt::DrawLinksReachingRows(double left, double y, double contentHeight, const Tpertgra& plan,
                                    const TPrjCalendar& calendar, const TGanttEdgeRow& row, int i, int v1, int v2,
-                                   const TPertDrawMode& geometry, const TPertDrawMode& mode) const
+                                   const TPertDrawMode& geometry, const TPertDrawMode& mode, TGanttBarTops& tops) const
 {
     if (!mode.Canvas || rowLinkStart_.size() != static_cast<std::size_t>(rows.GetCount()) + 1) return;
     const double chartTop = GetChartTop();
@@ -103,11 +107,11 @@ void Tgantt::DrawLinksReachingRows(double left, double y, double contentHeight, 
             double x1 = 0.0, x2 = 0.0;
             work->GetBarXRange(plan, row, left, x1, x2, &calendar);
             p = TPosition2D(std::trunc(x2), std::trunc(y));
-            sourceTop = work->GetBarTop(ganttSet, row, 0, geometry);
+            sourceTop = work->GetBarTop(ganttSet, row, 0, geometry, &tops);
             placed = true;
         }
         TPosition2D a, b;
-        w->GetBarRect(plan, *target, left, target->GetSegmentSign(w), geometry, a, b, &calendar);
+        w->GetBarRect(plan, *target, left, target->GetSegmentSign(w), geometry, a, b, &calendar, &tops);
         const TPosition2D t(std::trunc(a.x), std::trunc(sourceTop > a.y ? b.y : a.y));
         if (!(chartTop < t.y && t.y < chartTop + contentHeight)) continue;
         SetRelationPen(plan, *work, *w, mode);

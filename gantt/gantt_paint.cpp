@@ -11,6 +11,8 @@
 // are still drawn.
 #include "gantt/gantt.h"
 
+#include "gantt/gantt_bar_tops.h"
+
 #include "calendar/project_calendar.h"
 
 #include "calendar/chart_frame.h"
@@ -111,6 +113,8 @@ void Tgantt::DrawRows(int first, int last, double contentHeight, double endX, Tp
     TGanttTextLayout measuring(&canvas, &measured);
     TPertDrawMode geometry = mode;
     geometry.Canvas = &measuring.Canvas();
+    // The relation lines place the bars of many rows of few looks.
+    TGanttBarTops tops;
 
     // Rows outside the visible ones paint only the relation lines that end in
     // the visible rows or pass them; a row's lines come before the rows below
@@ -120,18 +124,19 @@ void Tgantt::DrawRows(int first, int last, double contentHeight, double endX, Tp
         if (!links || v1 > v2 || !LinksReachInto(i, v1, v2)) return;
         const TGanttEdgeRow& row = *rows.GetItem(i);
         TPosition2D a, b;
-        row.GetWork()->GetBarRect(plan, row, left, row.GetWork()->GetNextSegment() ? -1 : 0, geometry, a, b, &calendar);
+        row.GetWork()->GetBarRect(plan, row, left, row.GetWork()->GetNextSegment() ? -1 : 0, geometry, a, b, &calendar,
+                                  &tops);
         double y = 0.0;
         if (row.GetWork()->GetNextSegment()) {
             const Tedge* s = row.GetWork();
             while (s->GetNextSegment()) s = s->GetNextSegment();
             TPosition2D sa, sb;
-            s->GetBarRect(plan, row, left, row.GetSegmentSign(s), geometry, sa, sb, &calendar);
+            s->GetBarRect(plan, row, left, row.GetSegmentSign(s), geometry, sa, sb, &calendar, &tops);
             y = (a.y + sb.y) / 2;
         } else {
             y = (a.y + b.y) / 2;
         }
-        DrawLinksReachingRows(left, y, contentHeight, plan, calendar, row, i, v1, v2, geometry, mode);
+        DrawLinksReachingRows(left, y, contentHeight, plan, calendar, row, i, v1, v2, geometry, mode, tops);
     };
     const bool anyVisible = v1 <= v2;
     if (anyVisible)
@@ -144,7 +149,7 @@ void Tgantt::DrawRows(int first, int last, double contentHeight, double endX, Tp
         const double y = DrawRowBars(plan, row, left, mode);
         if (links)
             for (const Tedge* s = row.GetWork(); s; s = s->GetNextSegment())
-                DrawWorkLinksMeasured(left, y, contentHeight, plan, s, row, geometry, mode);
+                DrawWorkLinksMeasured(left, y, contentHeight, plan, s, row, geometry, mode, tops);
     }
     if (anyVisible)
         for (int i = v2 + 1; i <= last; ++i) linksOnly(i);

@@ -48,6 +48,7 @@ class Trecsource;
 class TRecSource_dt;
 // Gantt rows and bars
 class Tgantt;
+class TGanttBarTops;
 class TGanttEdgeRow;
 class TGanttgraStyle;
 class TGanttRowStyle;
@@ -361,9 +362,10 @@ public:
     // The bar's top: centred on the row's middle with one text line above and
     // below, moved a quarter bar height by the segment sign k.
     double GetBarTop(const TPertgraSet& settings, const TGanttEdgeRow& row, int k, const TPertDrawMode& drawMode) const;
+    // A painting that places many bars hands in its memo of text-line heights.
     void GetBarRect(const Tpertgra& plan, const TGanttEdgeRow& row, double chartLeft, int k,
                     const TPertDrawMode& drawMode, TPosition2D& topLeft, TPosition2D& bottomRight,
-                    const TPrjCalendar* planCalendar = nullptr) const;
+                    const TPrjCalendar* planCalendar = nullptr, TGanttBarTops* tops = nullptr) const;
     // ---- incoming lists of the end nodes ----
 private:
     friend class Tvertex;
@@ -444,7 +446,8 @@ public:
     // The bar style and the bar's top from the Gantt settings alone, which is
     // all the geometry reads of the display settings: nothing is copied.
     const TGanttgraStyle& GetBarStyle(const TGanttSet& settings, int level) const;
-    double GetBarTop(const TGanttSet& settings, const TGanttEdgeRow& row, int k, const TPertDrawMode& drawMode) const;
+    double GetBarTop(const TGanttSet& settings, const TGanttEdgeRow& row, int k, const TPertDrawMode& drawMode,
+                     TGanttBarTops* tops = nullptr) const;
     // The bar of this work or segment in the row, moved by the segment sign k,
     // with its progress bar and its rest-day gaps.
     void DrawGanttBar(const Tpertgra& plan, const TGanttEdgeRow& row, int k, double chartLeft,

@@ -9,6 +9,7 @@
 #include "calendar/chart_frame.h"
 #include "calendar/rest_days.h"
 #include "gantt/gantt.h"
+#include "gantt/gantt_bar_tops.h"
 #include "model/work_kinds.h"
 #include "plan/biaozhu.h"
 #include "platform/recording_canvas.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 
 using filetest::kDay;
@@ -479,6 +481,75 @@ TEST_F(GanttPaint, SegmentsOfASplitWorkAreNeverLinked)
     const Bar d = ExpectedBar(*g.plan, row, *g.d, 9, 11, -1, m);
     EXPECT_EQ(targets[0].point.x, std::trunc(d.x1));
     EXPECT_EQ(targets[0].point.y, std::trunc(d.top));
+}
+
+// The bar tops a painting places through its memo of text-line heights are
+// those of the plain measuring, on rows of several looks: each level in a font
+// size of its own with texts above or below the bar, a work whose own bar
+// style has its own font and texts on both sides, one whose own style has none,
+// and the segments of a split work; the rows visited in an order that switches
+// looks, twice over, so that the second pass reads only remembered heights.
+TEST(GanttBarTops, TopsThroughThePaintingsMemoAreThePlainOnesOnRowsOfSeveralLooks)
+{
+    testsupport::EnsureQtApp();
+    GanttPlan g;
+    TGanttRowStyleList styles = g.Gantt().ganttSet.RowStyles.Get();
+    styles.resize(2, styles.front());
+    const struct {
+        int size;
+        bool above, below;
+    } levels[] = {{9, true, false}, {15, false, true}};
+    for (std::size_t level = 0; level < 2; ++level) {
+        styles[level].Font.GetFont().SetSize(levels[level].size);
+        for (TGanttgraStyle* st :
+             {&styles[level].CriticalStyle, &styles[level].NormalStyle, &styles[level].MilestoneStyle,
+              &styles[level].SuspendedStyle, &styles[level].GapStyle}) {
+            st->AboveTexts = levels[level].above ? TShowDataList{MakeWorkNameItem()} : TShowDataList{};
+            st->BelowTexts = levels[level].below ? TShowDataList{MakeWorkNameItem()} : TShowDataList{};
+        }
+    }
+    g.Gantt().ganttSet.SetRowStyles(styles);
+    TGanttgraStyle& both = g.b->GetWorkdata()->ownBarStyle.Edit();
+    both.Font.GetFont().SetSize(22);
+    both.AboveTexts = both.BelowTexts = {MakeWorkNameItem()};
+    g.b->GetWorkdata()->ownBarStyleFlag = 1;
+    TGanttgraStyle& none = g.a->GetWorkdata()->ownBarStyle.Edit();
+    none.AboveTexts.clear();
+    none.BelowTexts.clear();
+    g.a->GetWorkdata()->ownBarStyleFlag = 1;
+    g.plan->RebuildGanttRowsAndHeader(0);
+    const TGanttSet& settings = g.Gantt().ganttSet;
+    const int n = g.Rows().GetCount();
+    std::vector<int> order;
+    for (int i = 0; i < n; i += 2) order.push_back(i);
+    for (int i = n - 1; i >= 0; --i)
+        if (i % 2) order.push_back(i);
+    for (int kind : kKinds)
+        for (Scales sc : kScales) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + " scales " + std::to_string(sc.sx) + "/" +
+                         std::to_string(sc.sy));
+            TRecordingCanvas canvas;
+            const TPertDrawMode m = Mode(canvas, kind, sc);
+            TGanttBarTops tops;
+            std::set<long long> moves; // how far the texts move the bars from their rows' middles, in millionths
+            for (int pass = 0; pass < 2; ++pass)
+                for (int i : order) {
+                    const TGanttEdgeRow& row = *g.Rows().GetItem(i);
+                    for (const Tedge* s = row.GetWork(); s; s = s->GetNextSegment()) {
+                        const int k = row.GetSegmentSign(s);
+                        const double plain = s->GetBarTop(settings, row, k, m);
+                        EXPECT_EQ(s->GetBarTop(settings, row, k, m, &tops), plain) << "row " << i << " k " << k;
+                        TPosition2D a, b;
+                        s->GetBarRect(*g.plan, row, g.Gantt().GetChartLeft(), k, m, a, b, nullptr, &tops);
+                        EXPECT_EQ(a.y, plain) << "row " << i << " k " << k;
+                        const double h0 = s->GetBarStyle(settings, 0).Height;
+                        const double middle = row.GetPosition().y + row.GetHeight() / 2 + h0 * k / 4 - h0 / 2;
+                        moves.insert(std::llround((plain - middle) * 1e6));
+                    }
+                }
+            // None, down by a 9-point line, up by a 15-point one, and not at all for both.
+            EXPECT_EQ(moves.size(), 3u) << "the looks move the bars differently";
+        }
 }
 
 namespace {
