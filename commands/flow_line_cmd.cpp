@@ -4,13 +4,6 @@
 #include "dialogs/work/flow_line_ctr.h"
 #include "plan/pertgra.h"
 
-std::int32_t Cliushui::MouseDown(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
-                                 const TPertDrawMode& mode)
-{
-    if (pressCount == 0) pressPoint_ = point;
-    return TSelectCmd::MouseDown(plan, flags, point, mode);
-}
-
 std::int32_t Cliushui::MouseUp(Tpertgra* plan, std::int32_t flags, const TPosition2D& point, const TPertDrawMode& mode)
 {
     if (!(flags & kMouseLeft)) {
@@ -19,7 +12,7 @@ std::int32_t Cliushui::MouseUp(Tpertgra* plan, std::int32_t flags, const TPositi
         return 0;
     }
     if (TSelectCmd::MouseUp(plan, flags, point, mode) == 1) return 1;
-    if (!plan || point == pressPoint_) return 0;
+    if (!plan || point == pressPoint) return 0;
     curPoint = point;
     if (TliushuisetfmCtr::SelectedChain(*plan).empty()) return 0;
     TCommandDialogs* dialogs = GetCommandDialogs();

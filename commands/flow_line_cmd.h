@@ -7,14 +7,7 @@
 class Cliushui : public TSelectCmd {
 public:
     std::int32_t GetKind() const override { return 30; }
-    std::int32_t MouseDown(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
-                           const TPertDrawMode& mode) override;
     // 1 when flow lines were built.
     std::int32_t MouseUp(Tpertgra* plan, std::int32_t flags, const TPosition2D& point,
                          const TPertDrawMode& mode) override;
-
-private:
-    // The first press point as the mouse gave it (the select press may move
-    // the start point onto a node or a row), so that a plain click is known.
-    TPosition2D pressPoint_;
 };

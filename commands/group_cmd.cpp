@@ -30,7 +30,8 @@ std::int32_t TFenLeiCmd::MouseDown(Tpertgra* plan, std::int32_t flags, const TPo
                                    const TPertDrawMode& mode)
 {
     pressed_ = true;
-    pressPoint_ = point;
+    // Also in the logical view, where the select press does not run.
+    pressPoint = point;
     const int view = ViewOf(plan);
     if (view == kGanttView || view == kTimeScaledView) return TSelectCmd::MouseDown(plan, flags, point, mode);
     return 0;
@@ -56,9 +57,8 @@ std::int32_t TFenLeiCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const TPosi
         const int view = ViewOf(plan);
         if (view == kGanttView) result = TSelectGanttCmd::MouseUp(plan, flags, point, mode);
         else if (view == kTimeScaledView) result = TSelectCmd::MouseUp(plan, flags, point, mode);
-        // A plain click selects and offers nothing; selecting changes no plan. The press
-        // point is compared raw: the select tool snaps its own copy to the row or node.
-        if (pressPoint_ == point) return 0;
+        // A plain click selects and offers nothing; selecting changes no plan.
+        if (pressPoint == point) return 0;
         if (result == 0 && pressed_) {
             result = AssignGroup(plan) ? 1 : 0;
             if (plan) plan->Refresh(mode);

@@ -31,7 +31,4 @@ protected:
 
 private:
     bool pressed_ = false;
-    // The press point as the mouse gave it (the select press may move the
-    // start point onto a node or a row), so that a plain click is known.
-    TPosition2D pressPoint_;
 };

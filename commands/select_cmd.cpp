@@ -38,6 +38,7 @@ std::int32_t TSelectCmd::MouseDown(Tpertgra* plan, std::int32_t flags, const TPo
     prevNode = nullptr;
     if (pressCount == 1) {
         pressFlags = flags;
+        pressPoint = point;
         finished = false;
         StartGestureAt(plan, point);
     }

@@ -48,6 +48,9 @@ protected:
     bool TakeRepainted();
     // The first press of a gesture: where it starts and what it holds.
     virtual void StartGestureAt(Tpertgra* plan, const TPosition2D& point);
+    // The first press point as the mouse gave it (the gesture's start point may
+    // be moved onto a node or a row), so that a tool knows a plain click.
+    TPosition2D pressPoint;
 
     std::int32_t pressFlags = 1;
     TPosition2D entryPoint;

@@ -59,7 +59,6 @@ std::int32_t TFenduanCmd::MouseDown(Tpertgra* plan, std::int32_t flags, const TP
     } else {
         return 0;
     }
-    pressPoint_ = point;
     return result;
 }
 
@@ -89,7 +88,7 @@ std::int32_t TFenduanCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const TPos
     else if (view == kGanttView) result = TSelectGanttCmd::MouseUp(plan, flags, point, mode);
     else return 0; // no gesture of this view was recorded to act on
     // A plain click never opens a dialog.
-    if (pressPoint_ == point) return 0;
+    if (pressPoint == point) return 0;
     if (result != 0) return result;
     result = OpenSegmentDialog(plan, point);
     if (result == 1) plan->Refresh(mode);

@@ -30,9 +30,4 @@ public:
 protected:
     // The network select press in the time-scaled view, the row press in the Gantt chart.
     void StartGestureAt(Tpertgra* plan, const TPosition2D& point) override;
-
-private:
-    // The press point as the mouse gave it (the select press may move the
-    // start point onto a node or a row), so that a plain click is known.
-    TPosition2D pressPoint_;
 };
