@@ -18,14 +18,17 @@ namespace bench {
 
 // The edited plan against the same plan recomputed and laid out by the whole
 // pass: equal plans, equal pictures. A clone numbers its nodes anew; with
-// keepNumbers the copy first takes the edited plan's numbers (its nodes are in
-// the same order), for edits of a work's data, which leave the numbers as
-// they were.
+// keepNumbers the copy first takes the edited plan's numbers, those kept and
+// those drawn (its nodes are in the same order), for edits of a work's data,
+// which leave the numbers as they were.
 inline bool MatchesWholePass(Tpertgra& edited, const TPosition2D& at, bool keepNumbers = false)
 {
     std::unique_ptr<Tpertgra> whole(edited.Clone());
     if (keepNumbers)
-        for (std::size_t i = 0; i < edited.nodes.size(); ++i) whole->nodes[i]->SetNumber(edited.nodes[i]->GetNumber());
+        for (std::size_t i = 0; i < edited.nodes.size(); ++i) {
+            whole->nodes[i]->SetNumber(edited.nodes[i]->GetNumber());
+            whole->nodes[i]->SetDisplayNumber(edited.nodes[i]->GetDisplayNumber());
+        }
     whole->SetViewKind(edited.GetViewKind());
     whole->Refresh(TPertDrawMode());
     QImage a(1920, 1080, QImage::Format_RGB32), b(1920, 1080, QImage::Format_RGB32);
