@@ -24,7 +24,9 @@ bool RunDeleteDialog(TDeletefmCtr& controller)
 }
 
 // Whether a rebuild of the Gantt rows gives the plan's own work a row: a
-// listed work, which in a display range must reach into it.
+// listed work, which in a display range must reach into it, as the rebuild's
+// filter (Tgantt::FilterWorksInDisplayRange) keeps it. The delete tests
+// compare the deletion on stale rows with the one on built rows.
 bool GetsGanttRow(const Tpertgra& plan, const Tedge* work)
 {
     if (!Tpertgra::IsListedWork(work)) return false;
