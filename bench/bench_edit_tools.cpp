@@ -38,9 +38,33 @@
 
 namespace {
 
-// What a tool acts on, as an index into GetWorksByStart, so that the same
-// edit applies to every copy of the plan.
-using TToolEdit = std::function<bool(Tpertgra&, std::size_t work, const Tpertgra& copied, TPosition2D& at)>;
+// Where a work sits: its start node's index in the plan's node list and its
+// place in that node's chain of works. A copy keeps both, so the same edit
+// applies to every copy of the plan, and finding the work there is no part
+// of the edit (a sort of all works by start would be).
+struct TWorkPlace {
+    std::size_t node = 0;
+    int inChain = 0;
+};
+
+TWorkPlace PlaceOf(const Tpertgra& plan, const Tedge* work)
+{
+    TWorkPlace place;
+    for (std::size_t i = 0; i < plan.nodes.size(); ++i)
+        if (plan.nodes[i].get() == work->GetStartNode()) place.node = i;
+    for (const Tedge* w = work->GetStartNode()->GetFirstWork(); w && w != work; w = w->GetNextWork()) ++place.inChain;
+    return place;
+}
+
+Tedge* WorkAt(const Tpertgra& plan, const TWorkPlace& place)
+{
+    Tedge* w = plan.nodes[place.node]->GetFirstWork();
+    for (int i = 0; i < place.inChain; ++i) w = w->GetNextWork();
+    return w;
+}
+
+// What a tool acts on, so that the same edit applies to every copy of the plan.
+using TToolEdit = std::function<bool(Tpertgra&, const TWorkPlace& work, const Tpertgra& copied, TPosition2D& at)>;
 
 std::unique_ptr<Tpertgra> LaidOutPlan(int works)
 {
@@ -74,9 +98,9 @@ std::unique_ptr<Tpertgra> CopyOfTwentyWorks(const std::vector<Tedge*>& works, st
     return std::make_unique<Tpertgra>(std::vector<Tedge*>(works.begin() + from, works.begin() + from + 20));
 }
 
-bool EditByDoubleClick(Tpertgra& plan, std::size_t index, const Tpertgra&, TPosition2D& at)
+bool EditByDoubleClick(Tpertgra& plan, const TWorkPlace& place, const Tpertgra&, TPosition2D& at)
 {
-    Tedge* work = plan.GetWorksByStart()[index];
+    Tedge* work = WorkAt(plan, place);
     at = MiddleOf(*work);
     const std::u16string longer = platform::Utf8ToUtf16(std::to_string(static_cast<int>(work->GetDuration()) + 3));
     TScriptedCommandDialogs dialogs;
@@ -90,9 +114,9 @@ bool EditByDoubleClick(Tpertgra& plan, std::size_t index, const Tpertgra&, TPosi
     return command.DblClick(&plan, TPertDrawMode()) == 1;
 }
 
-bool DeleteFromThePopup(Tpertgra& plan, std::size_t index, const Tpertgra&, TPosition2D& at)
+bool DeleteFromThePopup(Tpertgra& plan, const TWorkPlace& place, const Tpertgra&, TPosition2D& at)
 {
-    Tedge* work = plan.GetWorksByStart()[index];
+    Tedge* work = WorkAt(plan, place);
     at = work->GetStartNode()->GetPosition();
     TScriptedCommandDialogs dialogs;
     dialogs.DeleteDialog = [](TDeletefmCtr& ctr) { return ctr.Ok(); };
@@ -101,17 +125,17 @@ bool DeleteFromThePopup(Tpertgra& plan, std::size_t index, const Tpertgra&, TPos
     return true;
 }
 
-bool PasteBelow(Tpertgra& plan, std::size_t index, const Tpertgra& copied, TPosition2D& at)
+bool PasteBelow(Tpertgra& plan, const TWorkPlace& place, const Tpertgra& copied, TPosition2D& at)
 {
     double bottom = 0;
     for (const auto& v : plan.nodes) bottom = std::max(bottom, v->GetPosition().y);
-    at = TPosition2D(MiddleOf(*plan.GetWorksByStart()[index]).x, bottom + 2 * plan.GetRowHeight());
+    at = TPosition2D(MiddleOf(*WorkAt(plan, place)).x, bottom + 2 * plan.GetRowHeight());
     return TimportCmd::Paste(&plan, plan.WorkAtPoint(at), at, &plan, &copied) == 1;
 }
 
-bool ReplaceByDoubleClick(Tpertgra& plan, std::size_t index, const Tpertgra& copied, TPosition2D& at)
+bool ReplaceByDoubleClick(Tpertgra& plan, const TWorkPlace& place, const Tpertgra& copied, TPosition2D& at)
 {
-    Tedge* work = plan.GetWorksByStart()[index];
+    Tedge* work = WorkAt(plan, place);
     at = MiddleOf(*work);
     TScriptedMessageBoxes boxes;
     boxes.Answer(IDYES);
@@ -128,9 +152,10 @@ void BM_ToolToScreen(benchmark::State& state, const TToolEdit& edit)
     const std::vector<Tedge*> works = pristine->GetWorksByStart();
     const std::size_t index = ChooseWork(works);
     const std::unique_ptr<Tpertgra> copied = CopyOfTwentyWorks(works, index);
+    const TWorkPlace place = PlaceOf(*pristine, works[index]);
     // An edit of a work's data leaves the node numbers as they were.
     bench::TimeEditToScreen(state, *pristine,
-                            [&](Tpertgra& plan, TPosition2D& at) { return edit(plan, index, *copied, at); },
+                            [&](Tpertgra& plan, TPosition2D& at) { return edit(plan, place, *copied, at); },
                             {.keepNumbers = true});
 }
 

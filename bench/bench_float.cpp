@@ -1,7 +1,8 @@
-// One step of the float dialog's scroll bar on a big plan, as the planner
-// makes it: the work's move, the recalculation, the layout and the repaint of
-// the window's picture around the work. Each iteration steps one day later or
-// back by turns, so every iteration meets the same plan.
+// One step of the float dialog's scroll bar on plans of 10 000 and 100 000
+// works, as the planner makes it: the work's move, the recalculation, the
+// layout and the repaint of the window's picture around the work. Each
+// iteration steps one day later or back by turns, so every iteration meets
+// the same plan.
 //
 // Before the timing, the plan after a step is compared with a copy of it
 // recomputed and laid out by the whole passes: equal plans, equal pictures.
@@ -104,6 +105,4 @@ void BM_FloatStepToScreen(benchmark::State& state)
 
 } // namespace
 
-// The whole-pass check lays a copy out from scratch, which takes minutes at
-// 100 000 works: the step is measured at 10 000.
-BENCHMARK(BM_FloatStepToScreen)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloatStepToScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,9 @@
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 bool RunDeleteDialog(TDeletefmCtr& controller)
@@ -20,22 +23,44 @@ bool RunDeleteDialog(TDeletefmCtr& controller)
     return dialogs && dialogs->ShowDeleteDialog(controller);
 }
 
+// Whether a rebuild of the Gantt rows gives the plan's own work a row: a
+// listed work, which in a display range must reach into it, as the rebuild's
+// filter (Tgantt::FilterWorksInDisplayRange) keeps it. The delete tests
+// compare the deletion on stale rows with the one on built rows.
+bool GetsGanttRow(const Tpertgra& plan, const Tedge* work)
+{
+    if (!Tpertgra::IsListedWork(work)) return false;
+    std::int32_t start = 0, end = 0;
+    plan.GetDisplayRange(start, end);
+    return start >= end || std::fabs(work->GetDurationInRange(plan.GetCalendar())) > 1e-8;
+}
+
 } // namespace
 
 std::int32_t TDeleteCmd::DeleteWorks(Tpertgra* plan, std::vector<Tedge*> works)
 {
     if (!plan || works.empty()) return 0;
-    TListGanttEdgeRow& rows = plan->GetGantt()->rows;
-    std::vector<int> indices;
-    for (const Tedge* work : works) {
-        // Later segments have no row of their own.
-        const int index = rows.IndexOfWork(work);
-        if (index >= 0) indices.push_back(index);
-    }
+    // The rows tell which plans to renumber afterwards: the parents' child
+    // plans, or the plan itself (a null parent) for a work of its own. A
+    // network view's works are all the plan's own, and after its refresh the
+    // rows are stale: whether a work would have a row is read from the work,
+    // instead of rebuilding every row of the plan to ask.
+    const bool rowsBuilt = plan->GetViewKind() == 0 || !plan->AreGanttRowsStale();
+    TListGanttEdgeRow* rows = rowsBuilt ? &plan->GetGantt()->rows : nullptr;
     std::vector<TGanttEdgeRow*> topRows;
-    rows.GetTopRows(indices, topRows);
     std::vector<TGanttEdgeRow*> parents;
-    rows.GetParentRows(topRows, parents);
+    if (rows) {
+        std::vector<int> indices;
+        for (const Tedge* work : works) {
+            // Later segments have no row of their own.
+            const int index = rows->IndexOfWork(work);
+            if (index >= 0) indices.push_back(index);
+        }
+        rows->GetTopRows(indices, topRows);
+        rows->GetParentRows(topRows, parents);
+    } else if (std::any_of(works.begin(), works.end(), [&](const Tedge* w) { return GetsGanttRow(*plan, w); })) {
+        parents.push_back(nullptr);
+    }
 
     if (works.size() == 1) {
         if (!ShowDeleteDialog(plan, works.front())) return 0;
@@ -51,7 +76,7 @@ std::int32_t TDeleteCmd::DeleteWorks(Tpertgra* plan, std::vector<Tedge*> works)
             // let go of their works first, so that the outline's repair
             // below reads no work that is gone.
             for (TGanttEdgeRow* row : topRows) {
-                TEditCmd::ForgetSubtreeRows(rows, row);
+                TEditCmd::ForgetSubtreeRows(*rows, row);
                 DeleteRow(plan, row);
             }
         }
@@ -59,7 +84,7 @@ std::int32_t TDeleteCmd::DeleteWorks(Tpertgra* plan, std::vector<Tedge*> works)
     }
     for (Tedge* work : plan->GetWorksByStart()) plan->UpdateNodeRowsOfWork(work);
     TEditCmd::RecalculateParentPlans(plan, parents);
-    TEditCmd::FitParentsToChildPlans(plan, rows, parents);
+    if (rows) TEditCmd::FitParentsToChildPlans(plan, *rows, parents);
     plan->ClearSelection();
     return 1;
 }

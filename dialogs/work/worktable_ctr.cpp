@@ -6,9 +6,9 @@
 #include "core/zktime.h"
 #include "file/plan_file.h"
 #include "gantt/gantt.h"
+#include "gantt/work_prefetch.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "model/work_kinds.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
@@ -347,17 +347,23 @@ std::vector<UnicodeString> TWorktablefmCtr::GetCustomInfoValues(int row) const
     const UnicodeString& indexText = CustomInfo.Cells[static_cast<std::size_t>(row)][0];
     if (!IsDigitsOnly(indexText)) return values;
     const int index = std::atoi(ConvertToStdString(indexText).c_str());
-    const std::string total = ConvertToStdString(u"总工期");
     std::vector<Tedge*> works;
     TargetPlan->GetWorks(works);
     std::set<UnicodeString> seen;
-    for (const Tedge* w : works) {
+    // Every work of a large plan is read once, each from memory of its own:
+    // the works ahead are asked for early, and their data is read in place.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        PrefetchWorkAhead(works, i, kAhead);
+        const Tedge* w = works[i];
         const Tworkdata* data = w->GetWorkdata();
-        if (!data || w->IsLaterSegment()) continue;
-        const std::string& type = data->GetType();
-        if (type == workkind::Other || type == workkind::Dummy || type == total) continue;
+        if (!data || !Tpertgra::IsListedWork(w)) continue;
         // A work without the item gives an empty value, offered once like any other.
-        const UnicodeString value = ConvertToUnicodeString(WorktableTrimmed(data->GetCustomInfo(index).GetText()));
+        const auto item = std::find_if(data->customInfo.begin(), data->customInfo.end(),
+                                       [&](const TGanttShowData& d) { return d.Index == index && d.DataKind == -1; });
+        const UnicodeString value = item == data->customInfo.end()
+                                        ? UnicodeString()
+                                        : ConvertToUnicodeString(WorktableTrimmed(item->GetText()));
         if (seen.insert(value).second) values.push_back(value);
     }
     return values;

@@ -123,6 +123,79 @@ TEST_F(DeleteNetwork, ReleaseOfAnotherButtonChangesNothing)
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Holds(plan, w[i]));
 }
 
+// A network view's refresh leaves the Gantt rows stale, and the deletion then
+// tells from the works themselves whether the plan is renumbered after it;
+// with the rows built it asks them. Both must leave the same plan, also where
+// no work deleted has a row: a dummy, a later segment, a work outside the
+// display range.
+TEST(DeleteNetworkRows, StaleRowsDeleteAsBuiltRowsDo)
+{
+    testsupport::EnsureQtApp();
+    // 0 -W-> 1 -C(10)-> 2 -E(4)-> 3, E split after a day. Deleting W deletes
+    // node 0, and only the renumbering that follows a work with a row brings
+    // the plan's start back to day 0.
+    struct Built {
+        Tpertgra plan;
+        std::vector<Tedge*> works; // W, C, E's later segment
+    };
+    const auto build = [](Built& b, double first, const char* type, bool range) {
+        PlanBuilder pb(b.plan);
+        pb.Calendar();
+        b.plan.SetViewKind(1);
+        pb.Nodes(4);
+        Tedge* w = pb.Named(pb.Work(0, 1, first, type), "W");
+        Tedge* c = pb.Named(pb.Work(1, 2, 10.0), "C");
+        Tedge* e = pb.Named(pb.Work(2, 3, 4.0), "E");
+        int number = 0;
+        for (Tedge* x : {w, c, e}) x->SetWorkNumber(++number);
+        b.plan.RenumberAndRecalculate();
+        e->SplitAt(1.0, &b.plan);
+        b.plan.RenumberAndRecalculate();
+        if (range) b.plan.SetDisplayRange(kPlanStart + 4 * kDay, kPlanStart + 30 * kDay);
+        b.plan.Refresh(TPertDrawMode());
+        b.works = {w, c, e->GetNextSegment()};
+    };
+    const struct {
+        const char* what;
+        double first;             // W's duration
+        const char* type;         // W's kind
+        bool range;               // days 4 to 30 shown
+        std::vector<int> deleted; // indices into Built::works
+    } cases[] = {
+        {"a listed work", 5.0, nullptr, false, {0}},
+        {"a work of the other kind", 5.0, workkind::Other, false, {0}},
+        {"a later segment", 5.0, nullptr, false, {2}},
+        {"a work before the display range", 2.0, nullptr, true, {0}},
+        {"a work reaching into the display range", 5.0, nullptr, true, {0}},
+        {"a work of the other kind and a later segment", 5.0, workkind::Other, false, {0, 2}},
+        {"a listed work and a later segment", 5.0, nullptr, false, {2, 0}},
+    };
+    for (const auto& c : cases) {
+        Built stale, built;
+        build(stale, c.first, c.type, c.range);
+        build(built, c.first, c.type, c.range);
+        ASSERT_TRUE(stale.plan.AreGanttRowsStale()) << c.what;
+        (void)built.plan.GetGantt();
+        ASSERT_FALSE(built.plan.AreGanttRowsStale()) << c.what;
+        for (Built* b : {&stale, &built}) {
+            TScriptedCommandDialogs dialogs;
+            dialogs.DeleteDialog = [](TDeletefmCtr& ctr) { return ctr.Ok(); };
+            TScriptedMessageBoxes boxes;
+            boxes.Answer(IDYES);
+            std::vector<Tedge*> works;
+            for (const int i : c.deleted) works.push_back(b->works[static_cast<std::size_t>(i)]);
+            ASSERT_EQ(TDeleteCmd().DeleteWorks(&b->plan, works), 1) << c.what;
+            b->plan.RecalculateAndRefresh(TPertDrawMode());
+        }
+        EXPECT_TRUE(stale.plan.IsEqual(&built.plan)) << c.what;
+        ASSERT_EQ(stale.plan.nodes.size(), built.plan.nodes.size()) << c.what;
+        for (std::size_t i = 0; i < stale.plan.nodes.size(); ++i) {
+            EXPECT_EQ(stale.plan.nodes[i]->GetNumber(), built.plan.nodes[i]->GetNumber()) << c.what << " node " << i;
+            EXPECT_EQ(stale.plan.nodes[i]->GetTime(), built.plan.nodes[i]->GetTime()) << c.what << " node " << i;
+        }
+    }
+}
+
 TEST(DeleteDialog, NetworkChoicesAndHonestResults)
 {
     // Milestone links are not cut in a network view; no box changes nothing.

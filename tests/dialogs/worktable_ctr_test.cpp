@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/record_io.h"
 #include "gantt/gantt.h"
+#include "model/work_kinds.h"
 #include "platform/messagebox.h"
 #include "platform/text.h"
 #include "tests/plan/plan_builder.h"
@@ -679,6 +680,44 @@ TEST(WorktableCtr, CustomInfoGridKeepsOneTextPerItem)
     EXPECT_EQ(data.GetCustomInfo(1).Texts, std::vector<std::string>{ConvertToStdString(u"张三")});
     EXPECT_TRUE(data.GetCustomInfo(77).Texts.empty());
     EXPECT_EQ(data.customInfo.size(), items.size());
+}
+
+TEST(WorktableCtr, CustomInfoValuesComeFromListedWorksOnly)
+{
+    // A plain work, one of each kind the drop-down leaves out, and a later
+    // segment, each holding a value of its own for item 1.
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    testsupport::EnsureQtApp();
+    b.Calendar();
+    plan.SetViewKind(1);
+    b.Nodes(6);
+    const struct {
+        const char* type;
+        double duration;
+        const char* value;
+    } works[] = {
+        {nullptr, 2.0, "a"},         {workkind::Other, 2.0, "o"},
+        {workkind::Dummy, 0.0, "d"}, {"\xd7\xdc\xb9\xa4\xc6\xda", 2.0, "t"}, // 总工期
+        {nullptr, 2.0, "b"},
+    };
+    const auto hold = [](Tedge* w, const char* value) {
+        TGanttShowData item(1, -1);
+        item.Texts = {value};
+        w->GetWorkdata()->SetCustomInfoList({item});
+    };
+    std::vector<Tedge*> made;
+    for (int i = 0; i < 5; ++i) {
+        made.push_back(b.Work(i, i + 1, works[i].duration, works[i].type));
+        hold(made.back(), works[i].value);
+    }
+    plan.RenumberAndRecalculate();
+    made[4]->SplitAt(1.0, &plan);
+    hold(made[4]->GetNextSegment(), "s");
+    plan.Refresh(TPertDrawMode());
+    TWorktablefmCtr ctr(7, &plan, &plan, made[0], nullptr, {}, {}, {});
+    ctr.SetUpForm();
+    EXPECT_EQ(ctr.GetCustomInfoValues(1), (std::vector<UnicodeString>{u"a", u"b"}));
 }
 
 TEST(WorktableCtr, AStartBeyondTheSecondsRangeIsRefused)
