@@ -13,7 +13,6 @@
 #include "platform/messagebox.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -23,16 +22,11 @@ bool RunDeleteDialog(TDeletefmCtr& controller)
     return dialogs && dialogs->ShowDeleteDialog(controller);
 }
 
-// Whether a rebuild of the Gantt rows gives the plan's own work a row: a
-// listed work, which in a display range must reach into it, as the rebuild's
-// filter (Tgantt::FilterWorksInDisplayRange) keeps it. The delete tests
-// compare the deletion on stale rows with the one on built rows.
+// Whether a rebuild of the Gantt rows gives the plan's own work a row. The
+// delete tests compare the deletion on stale rows with the one on built rows.
 bool GetsGanttRow(const Tpertgra& plan, const Tedge* work)
 {
-    if (!Tpertgra::IsListedWork(work)) return false;
-    std::int32_t start = 0, end = 0;
-    plan.GetDisplayRange(start, end);
-    return start >= end || std::fabs(work->GetDurationInRange(plan.GetCalendar())) > 1e-8;
+    return Tpertgra::IsListedWork(work) && Tgantt::IsInDisplayRange(plan, work);
 }
 
 } // namespace

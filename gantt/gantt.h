@@ -83,6 +83,8 @@ public:
     // The works whose duration inside the plan's display range is not 0; all
     // of them without a display range.
     std::vector<Tedge*> FilterWorksInDisplayRange(const Tpertgra& plan, std::vector<Tedge*> works) const;
+    // Whether the filter above keeps the work.
+    static bool IsInDisplayRange(const Tpertgra& plan, const Tedge* work);
 
     // ---- the table as a workbook ----
     // Defined in gantt/gantt_export.cpp.

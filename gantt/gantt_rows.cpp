@@ -22,6 +22,12 @@ namespace {
 constexpr int kResourceTotalKind = -2;
 constexpr int kResourceDailyKind = -3;
 
+// A work of no length inside the display range has no row.
+bool ReachesIntoRange(const Tedge& work, const TPrjCalendar& calendar)
+{
+    return std::fabs(work.GetDurationInRange(calendar)) > 1e-8;
+}
+
 // The row style of the level without copying it; the default style beyond the list.
 const TGanttRowStyle& RowStyleOf(const TGanttSet& set, int level)
 {
@@ -283,8 +289,15 @@ std::vector<Tedge*> Tgantt::FilterWorksInDisplayRange(const Tpertgra& plan, std:
     plan.GetDisplayRange(start, end);
     if (start >= end) return works;
     const TPrjCalendar calendar = plan.GetCalendar();
-    std::erase_if(works, [&](const Tedge* w) { return !(std::fabs(w->GetDurationInRange(calendar)) > 1e-8); });
+    std::erase_if(works, [&](const Tedge* w) { return !ReachesIntoRange(*w, calendar); });
     return works;
+}
+
+bool Tgantt::IsInDisplayRange(const Tpertgra& plan, const Tedge* work)
+{
+    std::int32_t start = 0, end = 0;
+    plan.GetDisplayRange(start, end);
+    return start >= end || ReachesIntoRange(*work, plan.GetCalendar());
 }
 
 double Tgantt::GetChartTop() const { return chartFrame.GetChartTopFrom(originY); }
