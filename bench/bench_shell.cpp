@@ -16,10 +16,12 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -321,6 +323,9 @@ struct TToolBarShape {
 struct TWindowShape {
     std::vector<TMenuShape> menus;
     std::vector<TToolBarShape> toolBars;
+    // The widths of the status bar's panels; a status bar of their own
+    // follows them, as the hints have.
+    std::vector<int> statusPanels;
 };
 
 const TWindowShape& MainWindowShape()
@@ -334,6 +339,8 @@ const TWindowShape& MainWindowShape()
         // The window's own tool bars; those inside them are their controls.
         for (QToolBar* bar : main.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
             s.toolBars.push_back({main.toolBarArea(bar), main.toolBarBreak(bar), ShapeOfBar(bar)});
+        for (QLabel* panel : main.statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            s.statusPanels.push_back(panel->width());
         return s;
     }();
     return shape;
@@ -363,23 +370,52 @@ static void BM_MainWindowCreate(benchmark::State& state)
 }
 BENCHMARK(BM_MainWindowCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+QMainWindow* MakeBareWindow(const TWindowShape& shape)
+{
+    auto* main = new QMainWindow;
+    for (const TMenuShape& menu : shape.menus) Build(main->menuBar()->addMenu(menu.title), menu);
+    for (const TToolBarShape& barShape : shape.toolBars) {
+        if (barShape.breakBefore) main->addToolBarBreak(barShape.area);
+        auto* bar = new QToolBar(main);
+        main->addToolBar(barShape.area, bar);
+        BuildBar(bar, barShape.controls);
+    }
+    return main;
+}
+
 static void BM_BareMainWindowCreate(benchmark::State& state)
 {
     App();
     const TWindowShape& shape = MainWindowShape();
+    TimeWindowCreation(state, [&] { return MakeBareWindow(shape); });
+}
+BENCHMARK(BM_BareMainWindowCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the document area and the status bars of the main window, so
+// that the comparison with it shows what the main window's own code costs
+// beyond the controls it shows.
+static void BM_BareMainWindowWithStatusBarsCreate(benchmark::State& state)
+{
+    App();
+    const TWindowShape& shape = MainWindowShape();
     TimeWindowCreation(state, [&] {
-        auto* main = new QMainWindow;
-        for (const TMenuShape& menu : shape.menus) Build(main->menuBar()->addMenu(menu.title), menu);
-        for (const TToolBarShape& barShape : shape.toolBars) {
-            if (barShape.breakBefore) main->addToolBarBreak(barShape.area);
-            auto* bar = new QToolBar(main);
-            main->addToolBar(barShape.area, bar);
-            BuildBar(bar, barShape.controls);
+        QMainWindow* main = MakeBareWindow(shape);
+        main->setCentralWidget(new QMdiArea);
+        auto* status = new QStatusBar(main);
+        auto* hints = new QStatusBar(status);
+        hints->setSizeGripEnabled(false);
+        for (int width : shape.statusPanels) {
+            auto* panel = new QLabel(status);
+            panel->setFixedWidth(width);
+            panel->setFrameShape(QFrame::StyledPanel);
+            status->addWidget(panel);
         }
+        status->addWidget(hints, 1);
+        main->setStatusBar(status);
         return main;
     });
 }
-BENCHMARK(BM_BareMainWindowCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareMainWindowWithStatusBarsCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -390,5 +426,9 @@ int main(int argc, char** argv)
         const double ratio = main / bare;
         std::fprintf(out, "main window over a bare one: x%.2f (at most 1.2): %s\n", ratio,
                      ratio <= 1.2 ? "ok" : "TOO SLOW");
+        const double withStatus = TimeOf(times, "BM_BareMainWindowWithStatusBarsCreate/real_time");
+        if (withStatus > 0)
+            std::fprintf(out, "main window over a bare one with its document area and status bars: x%.2f\n",
+                         main / withStatus);
     });
 }
