@@ -408,7 +408,9 @@ void Tpertfm::PaintScreen(QWidget& target, const QRect& area)
 
 void Tpertfm::FollowView()
 {
-    if (!plan_ || drawing_) return;
+    // Before the first drawing there is nothing to follow: the first redraw
+    // places the picture at the view (and the plan may not be laid out yet).
+    if (!plan_ || drawing_ || !pictureDrawn_) return;
     const QSize view = scrollBox_->viewport()->size();
     if (picture_.FollowView(GetHorzPosition(), GetVertPosition(), view.width(), view.height())) {
         // The picture moved with the view: the same plan drawn at its new
