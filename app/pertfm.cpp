@@ -324,6 +324,10 @@ void Tpertfm::DrawPicture()
                      std::min(paintBox_->height() + 50, view.height() + kPictureMargin));
     picture_.FollowView(GetHorzPosition(), GetVertPosition(), view.width(), view.height());
     UpdateZoomControls();
+    // The picture is painted over entirely, and every redraw ends with
+    // RepaintPaintBox, which gives the screen the new picture: the screen lets
+    // go of the old one first, so that drawing on the picture does not copy it.
+    screen_.SetSize(0, 0);
     TCanvas& canvas = picture_.GetCanvas();
     canvas.Brush.Color = background;
     canvas.Brush.Style = bsSolid;
@@ -404,7 +408,9 @@ void Tpertfm::PaintScreen(QWidget& target, const QRect& area)
 
 void Tpertfm::FollowView()
 {
-    if (!plan_ || drawing_) return;
+    // Before the first drawing there is nothing to follow: the first redraw
+    // places the picture at the view (and the plan may not be laid out yet).
+    if (!plan_ || drawing_ || !pictureDrawn_) return;
     const QSize view = scrollBox_->viewport()->size();
     if (picture_.FollowView(GetHorzPosition(), GetVertPosition(), view.width(), view.height())) {
         // The picture moved with the view: the same plan drawn at its new

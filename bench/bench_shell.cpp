@@ -14,10 +14,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -174,10 +178,11 @@ BENCHMARK(BM_UndoStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMil
 // ---- making the main window ----
 //
 // The main window against a bare QMainWindow built alike: the same menus with
-// the same entries, and tool bars with as many buttons of the same texts,
-// copied once from a main window. What the main window adds on top of that
-// (its controller, the preferences, the palettes' wiring) is what the
-// comparison shows.
+// the same entries, and the same tool bars in the same places holding the same
+// controls (buttons of the same texts, selectors, the panels that line them
+// up, the command palette among them), copied once from a main window. What
+// the main window adds on top of that (its controller, the document area, the
+// status bars, the wiring of every entry) is what the comparison shows.
 
 namespace {
 
@@ -206,9 +211,121 @@ void Build(QMenu* menu, const TMenuShape& shape)
     for (const TMenuShape& sub : shape.submenus) Build(menu->addMenu(sub.title), sub);
 }
 
+// A control on a tool bar, or one held by a panel on it.
+struct TControlShape {
+    enum TKind { Separator, Button, Selector, Bar, Panel } kind = Panel;
+    QString text;
+    bool checkable = false;
+    bool hidden = false;
+    // A panel's layout: none (the controls placed by hand), a row or a column.
+    enum TLine { Placed, Row, Column } line = Placed;
+    std::vector<TControlShape> controls;
+};
+
+TControlShape ShapeOfControl(QWidget* widget);
+
+// The controls of a tool bar in the order of its actions, separators included.
+std::vector<TControlShape> ShapeOfBar(QToolBar* bar)
+{
+    std::vector<TControlShape> controls;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) {
+            TControlShape separator;
+            separator.kind = TControlShape::Separator;
+            controls.push_back(separator);
+            continue;
+        }
+        QWidget* widget = bar->widgetForAction(a);
+        if (!widget) continue;
+        TControlShape control = ShapeOfControl(widget);
+        control.hidden = !a->isVisible() || widget->isHidden();
+        controls.push_back(control);
+    }
+    return controls;
+}
+
+TControlShape ShapeOfControl(QWidget* widget)
+{
+    TControlShape shape;
+    shape.hidden = widget->isHidden();
+    if (auto* bar = qobject_cast<QToolBar*>(widget)) {
+        shape.kind = TControlShape::Bar;
+        shape.controls = ShapeOfBar(bar);
+    } else if (auto* button = qobject_cast<QToolButton*>(widget)) {
+        shape.kind = TControlShape::Button;
+        shape.text = button->text();
+        shape.checkable = button->isCheckable();
+    } else if (qobject_cast<QComboBox*>(widget)) {
+        shape.kind = TControlShape::Selector;
+    } else {
+        if (auto* box = qobject_cast<QBoxLayout*>(widget->layout()))
+            shape.line = box->direction() == QBoxLayout::TopToBottom ? TControlShape::Column : TControlShape::Row;
+        for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            shape.controls.push_back(ShapeOfControl(child));
+    }
+    return shape;
+}
+
+QWidget* BuildControl(QWidget* parent, const TControlShape& shape);
+
+void BuildBar(QToolBar* bar, const std::vector<TControlShape>& controls)
+{
+    for (const TControlShape& control : controls) {
+        if (control.kind == TControlShape::Separator) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = bar->addWidget(BuildControl(bar, control));
+        if (control.hidden) action->setVisible(false);
+    }
+}
+
+QWidget* BuildControl(QWidget* parent, const TControlShape& shape)
+{
+    QWidget* widget = nullptr;
+    switch (shape.kind) {
+    case TControlShape::Bar: {
+        auto* bar = new QToolBar(parent);
+        BuildBar(bar, shape.controls);
+        widget = bar;
+        break;
+    }
+    case TControlShape::Button: {
+        auto* button = new QToolButton(parent);
+        button->setText(shape.text);
+        button->setCheckable(shape.checkable);
+        widget = button;
+        break;
+    }
+    case TControlShape::Selector: widget = new QComboBox(parent); break;
+    default: {
+        widget = new QWidget(parent);
+        QBoxLayout* line = nullptr;
+        if (shape.line == TControlShape::Row) line = new QHBoxLayout(widget);
+        if (shape.line == TControlShape::Column) line = new QVBoxLayout(widget);
+        for (const TControlShape& control : shape.controls) {
+            QWidget* child = BuildControl(widget, control);
+            if (line) line->addWidget(child);
+        }
+        break;
+    }
+    }
+    if (shape.hidden && shape.kind != TControlShape::Separator) widget->hide();
+    return widget;
+}
+
+struct TToolBarShape {
+    Qt::ToolBarArea area = Qt::TopToolBarArea;
+    bool breakBefore = false;
+    std::vector<TControlShape> controls;
+};
+
 struct TWindowShape {
     std::vector<TMenuShape> menus;
-    std::vector<QStringList> toolBars; // the texts of each bar's buttons
+    std::vector<TToolBarShape> toolBars;
+    // The widths of the status bar's panels; a status bar of their own
+    // follows them, as the hints have.
+    std::vector<int> statusPanels;
 };
 
 const TWindowShape& MainWindowShape()
@@ -219,11 +336,11 @@ const TWindowShape& MainWindowShape()
         Tpertmainfm main;
         for (QAction* a : main.menuBar()->actions())
             if (a->menu()) s.menus.push_back(ShapeOf(a->menu()));
-        for (QToolBar* bar : main.findChildren<QToolBar*>()) {
-            QStringList texts;
-            for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) texts << b->text();
-            s.toolBars.push_back(texts);
-        }
+        // The window's own tool bars; those inside them are their controls.
+        for (QToolBar* bar : main.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+            s.toolBars.push_back({main.toolBarArea(bar), main.toolBarBreak(bar), ShapeOfBar(bar)});
+        for (QLabel* panel : main.statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            s.statusPanels.push_back(panel->width());
         return s;
     }();
     return shape;
@@ -253,25 +370,52 @@ static void BM_MainWindowCreate(benchmark::State& state)
 }
 BENCHMARK(BM_MainWindowCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+QMainWindow* MakeBareWindow(const TWindowShape& shape)
+{
+    auto* main = new QMainWindow;
+    for (const TMenuShape& menu : shape.menus) Build(main->menuBar()->addMenu(menu.title), menu);
+    for (const TToolBarShape& barShape : shape.toolBars) {
+        if (barShape.breakBefore) main->addToolBarBreak(barShape.area);
+        auto* bar = new QToolBar(main);
+        main->addToolBar(barShape.area, bar);
+        BuildBar(bar, barShape.controls);
+    }
+    return main;
+}
+
 static void BM_BareMainWindowCreate(benchmark::State& state)
 {
     App();
     const TWindowShape& shape = MainWindowShape();
+    TimeWindowCreation(state, [&] { return MakeBareWindow(shape); });
+}
+BENCHMARK(BM_BareMainWindowCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the document area and the status bars of the main window, so
+// that the comparison with it shows what the main window's own code costs
+// beyond the controls it shows.
+static void BM_BareMainWindowWithStatusBarsCreate(benchmark::State& state)
+{
+    App();
+    const TWindowShape& shape = MainWindowShape();
     TimeWindowCreation(state, [&] {
-        auto* main = new QMainWindow;
-        for (const TMenuShape& menu : shape.menus) Build(main->menuBar()->addMenu(menu.title), menu);
-        for (const QStringList& texts : shape.toolBars) {
-            QToolBar* bar = main->addToolBar(QString());
-            for (const QString& text : texts) {
-                auto* button = new QToolButton(bar);
-                button->setText(text);
-                bar->addWidget(button);
-            }
+        QMainWindow* main = MakeBareWindow(shape);
+        main->setCentralWidget(new QMdiArea);
+        auto* status = new QStatusBar(main);
+        auto* hints = new QStatusBar(status);
+        hints->setSizeGripEnabled(false);
+        for (int width : shape.statusPanels) {
+            auto* panel = new QLabel(status);
+            panel->setFixedWidth(width);
+            panel->setFrameShape(QFrame::StyledPanel);
+            status->addWidget(panel);
         }
+        status->addWidget(hints, 1);
+        main->setStatusBar(status);
         return main;
     });
 }
-BENCHMARK(BM_BareMainWindowCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareMainWindowWithStatusBarsCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -282,5 +426,9 @@ int main(int argc, char** argv)
         const double ratio = main / bare;
         std::fprintf(out, "main window over a bare one: x%.2f (at most 1.2): %s\n", ratio,
                      ratio <= 1.2 ? "ok" : "TOO SLOW");
+        const double withStatus = TimeOf(times, "BM_BareMainWindowWithStatusBarsCreate/real_time");
+        if (withStatus > 0)
+            std::fprintf(out, "main window over a bare one with its document area and status bars: x%.2f\n",
+                         main / withStatus);
     });
 }

@@ -1,6 +1,8 @@
 // A picture in memory with a canvas on it: 32-bit colour whatever pixel format a
 // caller names (16-bit pictures would quantise the print colours), white when
-// made or resized.
+// made or resized. A picture made with a size is made on the first access to
+// its pixels (its canvas, a pixel, a row, its image), so that one resized first
+// costs nothing; it reads as one made at once (tests/platform/bitmap_test.cpp).
 #pragma once
 
 #include "platform/canvas.h"

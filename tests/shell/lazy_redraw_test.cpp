@@ -270,6 +270,38 @@ TEST_F(LazyWindow, AnOpenedPlanShowsWhollyPainted)
     platform::SetProgramDirForTests("");
 }
 
+// A window wider and taller than the picture a document window starts with
+// paints an opened plan once, at its first redraw: the picture has no view to
+// follow before it.
+TEST_F(LazyWindow, AnOpenedPlanIsPaintedOnceInAWindowLargerThanTheFirstPicture)
+{
+    testsupport::TempDir dir;
+    platform::SetProgramDirForTests(dir.Path() + "/");
+    const std::string file = dir.File("layered.prt");
+    auto plan = GenerateLayeredPlan(600, 7);
+    plan->SetViewKind(1);
+    ASSERT_TRUE(TPertHeader(plan.get()).SaveToFile(file));
+    {
+        Tpertmainfm main;
+        main.resize(2600, 2300);
+        main.show();
+        QApplication::processEvents();
+        const std::int32_t paintsBefore = PaintCounter;
+        main.Controller().OpenFile(main, file);
+        QMdiSubWindow* sub = main.MdiArea()->currentSubWindow();
+        ASSERT_NE(sub, nullptr);
+        auto* w = qobject_cast<Tpertfm*>(sub->widget());
+        ASSERT_NE(w, nullptr);
+        const QSize view = w->ScrollBox()->viewport()->size();
+        ASSERT_GT(view.width(), 2000);
+        ASSERT_GT(view.height(), 2000);
+        EXPECT_EQ(PaintCounter - paintsBefore, 1);
+        EXPECT_TRUE(Covered(*w));
+        EXPECT_EQ(DifferingPixels(*w, WholePicture(*w)), 0);
+    }
+    platform::SetProgramDirForTests("");
+}
+
 // ---- Gantt rows ----
 
 struct RowDigest {
