@@ -539,6 +539,10 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         place.emplace(list[i], i);
     }
     // The pass reads and writes the offsets here; the nodes get them at the end.
+    // A crowded time may move many nodes for each reference: their times are
+    // read from an array rather than from the nodes.
+    std::vector<double> nodeTimes(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) nodeTimes[i] = list[i]->GetTime();
     std::vector<TRowSpan> spans(list.size());
     std::vector<char> drawn(list.size());
     std::vector<double> offsets(list.size());
@@ -555,7 +559,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     auto timeX = [&](std::size_t g) { return standing.TimeX(g, left, *axis, countRecords); };
     // The record of a node's time takes in an offset set on the node.
     auto record = [&](std::size_t j, double offset) {
-        standing.Take(facts[j].group, facts[j].node->GetTime(), offset, displacements);
+        standing.Take(facts[j].group, nodeTimes[j], offset, displacements);
     };
     // The plan's SetNodeDisplacement.
     auto setOffset = [&](std::size_t j, double offset) {
