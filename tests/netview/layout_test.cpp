@@ -530,12 +530,15 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
         double step;           // 0: every node at time 0
         double spacing = -1.0; // below 0: the plan's own
         int view = 1;
+        double from = 0.0, to = 1.0; // a part: that run spread again after the whole pass
     };
-    for (const Case c : {Case{1500, 5, 12, 0.0}, Case{1500, 6, 3, 0.0}, Case{3000, 8, 200, 0.0}, Case{3000, 9, 40, 7.0},
-                         Case{2000, 10, 8, 3.0}, Case{3000, 12, 1, 0.0}, Case{2000, 13, 2, 0.0}, Case{2500, 14, 5, 2.0},
-                         Case{3000, 12, 1, 0.0, 0.0}, Case{2000, 15, 4, 0.0, 0.0}, Case{2000, 16, 12, 5.0, 0.0},
-                         Case{2000, 17, 1, 0.0, -1.0, 0}, Case{2000, 18, 3, 4.0, -1.0, 0},
-                         Case{2000, 19, 2, 0.0, 0.0, 0}, Case{2500, 20, 1, 9.0, 7.0}, Case{2500, 21, 2, 0.0, 3.0, 0}}) {
+    for (const Case c :
+         {Case{1500, 5, 12, 0.0}, Case{1500, 6, 3, 0.0}, Case{3000, 8, 200, 0.0}, Case{3000, 9, 40, 7.0},
+          Case{2000, 10, 8, 3.0}, Case{3000, 12, 1, 0.0}, Case{2000, 13, 2, 0.0}, Case{2500, 14, 5, 2.0},
+          Case{3000, 12, 1, 0.0, 0.0}, Case{2000, 15, 4, 0.0, 0.0}, Case{2000, 16, 12, 5.0, 0.0},
+          Case{2000, 17, 1, 0.0, -1.0, 0}, Case{2000, 18, 3, 4.0, -1.0, 0}, Case{2000, 19, 2, 0.0, 0.0, 0},
+          Case{2500, 20, 1, 9.0, 7.0}, Case{2500, 21, 2, 0.0, 3.0, 0}, Case{2000, 22, 1, 0.0, -1.0, 1, 0.3, 0.8},
+          Case{2000, 23, 2, 0.0, 0.0, 1, 0.5, 1.0}, Case{2000, 24, 1, 6.0, -1.0, 0, 0.2, 0.6}}) {
         auto crowded = [&] {
             auto plan = GeneratedWithRows(c.works, c.seed, c.rows);
             for (const auto& v : plan->nodes)
@@ -549,6 +552,16 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
         fast->ArrangeRows();
         plain->ClearDisplacements();
         plain->SpreadNodesPairByPair(plain->GetNodesByNumber());
+        if (c.to - c.from < 1.0) {
+            // The first node of the run keeps the offset the whole pass gave it.
+            auto run = [&](const Tpertgra& plan) {
+                const std::vector<Tvertex*> list = plan.GetNodesByNumber();
+                return std::vector<Tvertex*>(list.begin() + static_cast<std::ptrdiff_t>(c.from * list.size()),
+                                             list.begin() + static_cast<std::ptrdiff_t>(c.to * list.size()));
+            };
+            fast->SpreadNodes(run(*fast));
+            plain->SpreadNodesPairByPair(run(*plain));
+        }
         fast->PlaceWorks(1.0);
         plain->PlaceWorks(1.0);
         EXPECT_EQ(fast->displacements.empty(), c.spacing == 0); // no offset above 0, no record
