@@ -4,13 +4,17 @@
 #include "plan/pertgra.h"
 
 #include "calendar/project_calendar.h"
+#include "core/number_format.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "plan/time_axis.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 std::vector<Tvertex*> Tpertgra::GetNodesByNumber() const
@@ -206,6 +210,14 @@ public:
         return true;
     }
 
+    bool Has(std::size_t g) const { return records_[g] != nullptr; }
+    // The record of time g takes in the offset without a change.
+    bool Holds(std::size_t g, double offset) const
+    {
+        const Tdisplace* d = records_[g];
+        return d && d->smallestOffset <= offset && offset <= d->width;
+    }
+
     // The x of time g, with the widths of the records before it when they count.
     double TimeX(std::size_t g, double left, const TNetTimeAxis& axis, bool countRecords) const
     {
@@ -269,6 +281,229 @@ bool SpansMeet(const TRowSpan& a, const TRowSpan& b, const TNodeFacts& fa, const
     return Tvertex::RowRangesMeet(fa.rows, fb.rows, xa, xb, side);
 }
 
+// The later nodes of one crowded time, as the references of that time push
+// them. A reference moves every close node whose rows meet its own to one
+// offset, and whether rows meet depends on a node's row and the lowest and
+// highest row of its works alone, but where the spans only overlap. So the
+// nodes are kept in cells of one offset, one row and one span: a cell that
+// meets the reference moves whole (the smaller of two cells joining the
+// larger), and the nodes of a cell whose span only overlaps the reference's
+// are judged one by one, and only at an offset whose x makes the full
+// comparison possible. Nodes left standing at the pushed offset are told to
+// the record of the time only as far as it needs them (TStill).
+// Times with fewer nodes are pushed pair by pair, which is quicker for them.
+constexpr std::size_t kCrowdedTime = 48;
+constexpr std::size_t kNodesPerSpan = 8;
+
+class TCrowdedTime {
+public:
+    // The drawn nodes after the first of the time, with their offsets; list
+    // indices from base on.
+    void Start(std::size_t base, std::size_t count, const std::vector<std::size_t>& members,
+               const std::vector<double>& offsets, const std::vector<TRowSpan>& spans)
+    {
+        buckets_.clear();
+        cells_.clear();
+        free_.clear();
+        base_ = base;
+        cellOf_.assign(count, kNone);
+        placeInCell_.assign(count, 0);
+        spans_ = &spans;
+        for (std::size_t j : members) Put(j, offsets[j]);
+    }
+
+    bool Holds(std::size_t j) const { return j >= base_ && j - base_ < cellOf_.size() && cellOf_[j - base_] != kNone; }
+    double OffsetOf(std::size_t j) const { return cells_[cellOf_[j - base_]].offset; }
+
+    // The node becomes the reference: its offset no longer moves.
+    void Remove(std::size_t j)
+    {
+        const std::size_t c = cellOf_[j - base_];
+        Take(c, j);
+        DropIfEmpty(c);
+    }
+
+    // A single node to another offset.
+    void MoveTo(std::size_t j, double offset)
+    {
+        Remove(j);
+        Put(j, offset);
+    }
+
+    // How the nodes that already stand at the pushed offset count: the record
+    // of the time takes that offset from them or not (skip), from any one of
+    // them (any), or from the first and the last in list order (ends).
+    enum class TStill { skip, any, ends };
+
+    // The reference a (row span sa, offset oA, x of the time) pushes the close
+    // nodes whose rows meet its own to oA + spacing. Answers whether any node
+    // did (or stood there already, as still asks) and which: the first and
+    // last in list order where ends is set, else any two of them.
+    template <class Meets>
+    bool Push(const TRowSpan& sa, double oA, double x, double spacing, double side, bool ends, TStill still,
+              std::size_t& first, std::size_t& last, Meets meets)
+    {
+        const double pushed = oA + spacing;
+        const double xa = x + oA;
+        auto close = [&](double o) { return !(std::fabs((x + o) - xa) > spacing); };
+        window_.clear();
+        auto up = buckets_.lower_bound(oA);
+        for (auto it = up; it != buckets_.begin();) {
+            --it;
+            if (!close(it->first)) break;
+            window_.push_back(it->first);
+        }
+        for (auto it = up; it != buckets_.end() && close(it->first); ++it)
+            if (it->first != pushed || still != TStill::skip) window_.push_back(it->first);
+        bool any = false;
+        first = std::numeric_limits<std::size_t>::max();
+        last = 0;
+        auto moved = [&](std::size_t j) {
+            any = true;
+            first = std::min(first, j);
+            last = std::max(last, j);
+        };
+        auto same = [](double p, double q) { return IsSameValue(p, q, 8); };
+        for (const double o : window_) {
+            const bool stays = o == pushed;
+            const bool allOfThem = ends || (stays && still == TStill::ends);
+            const double xb = x + o;
+            const bool hardPossible = same(xa - side, xb - side) || same(xa - side, xb + side) ||
+                                      same(xa + side, xb - side) || same(xa + side, xb + side);
+            cellsHere_.clear();
+            for (const auto& [key, c] : buckets_.at(o)) cellsHere_.push_back(c);
+            for (const std::size_t c : cellsHere_) {
+                const TRowSpan& b = cells_[c].span;
+                const bool rowInside = (b.low <= sa.row && sa.row <= b.high) || (sa.low <= b.row && b.row <= sa.high);
+                if (rowInside) {
+                    if (allOfThem)
+                        for (const std::size_t j : cells_[c].members) moved(j);
+                    else moved(cells_[c].members.front());
+                    if (!stays) MoveCell(c, pushed);
+                    continue;
+                }
+                if (sa.high < b.low || b.high < sa.low || !hardPossible) continue;
+                picked_.clear();
+                for (const std::size_t j : cells_[c].members)
+                    if (meets(j, xb)) picked_.push_back(j);
+                for (const std::size_t j : picked_) {
+                    moved(j);
+                    if (!stays) MoveTo(j, pushed);
+                }
+            }
+        }
+        return any;
+    }
+
+    // The offsets of the nodes still held.
+    void Flush(std::vector<double>& offsets) const
+    {
+        for (std::size_t k = 0; k < cellOf_.size(); ++k)
+            if (cellOf_[k] != kNone) offsets[base_ + k] = cells_[cellOf_[k]].offset;
+    }
+
+private:
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    using TKey = std::tuple<double, double, double>; // row, lowest and highest row of the works
+
+    struct TCell {
+        double offset = 0.0;
+        TRowSpan span;
+        std::vector<std::size_t> members;
+    };
+
+    static TKey KeyOf(const TRowSpan& s) { return {s.row, s.low, s.high}; }
+
+    std::size_t CellAt(double offset, const TRowSpan& span)
+    {
+        auto& cells = buckets_[offset];
+        const auto found = cells.find(KeyOf(span));
+        if (found != cells.end()) return found->second;
+        std::size_t c;
+        if (free_.empty()) {
+            c = cells_.size();
+            cells_.emplace_back();
+        } else {
+            c = free_.back();
+            free_.pop_back();
+        }
+        cells_[c].offset = offset;
+        cells_[c].span = span;
+        cells_[c].members.clear();
+        cells.emplace(KeyOf(span), c);
+        return c;
+    }
+
+    void Put(std::size_t j, double offset)
+    {
+        const std::size_t c = CellAt(offset, (*spans_)[j]);
+        cellOf_[j - base_] = c;
+        placeInCell_[j - base_] = cells_[c].members.size();
+        cells_[c].members.push_back(j);
+    }
+
+    void Take(std::size_t c, std::size_t j)
+    {
+        std::vector<std::size_t>& m = cells_[c].members;
+        const std::size_t at = placeInCell_[j - base_];
+        m[at] = m.back();
+        placeInCell_[m[at] - base_] = at;
+        m.pop_back();
+        cellOf_[j - base_] = kNone;
+    }
+
+    void DropIfEmpty(std::size_t c)
+    {
+        TCell& cell = cells_[c];
+        if (!cell.members.empty()) return;
+        const auto bucket = buckets_.find(cell.offset);
+        bucket->second.erase(KeyOf(cell.span));
+        if (bucket->second.empty()) buckets_.erase(bucket);
+        free_.push_back(c);
+    }
+
+    // A whole cell to another offset, joining the cell of its span there.
+    void MoveCell(std::size_t c, double offset)
+    {
+        const TKey key = KeyOf(cells_[c].span);
+        const auto from = buckets_.find(cells_[c].offset);
+        from->second.erase(key);
+        if (from->second.empty()) buckets_.erase(from);
+        auto& cells = buckets_[offset];
+        const auto found = cells.find(key);
+        if (found == cells.end()) {
+            cells_[c].offset = offset;
+            cells.emplace(key, c);
+            return;
+        }
+        std::size_t into = found->second;
+        std::size_t out = c;
+        if (cells_[out].members.size() > cells_[into].members.size()) {
+            std::swap(into, out);
+            cells_[into].offset = offset;
+            found->second = into;
+        }
+        for (const std::size_t j : cells_[out].members) {
+            cellOf_[j - base_] = into;
+            placeInCell_[j - base_] = cells_[into].members.size();
+            cells_[into].members.push_back(j);
+        }
+        cells_[out].members.clear();
+        free_.push_back(out);
+    }
+
+    std::map<double, std::map<TKey, std::size_t>> buckets_; // offset -> span -> cell
+    std::vector<TCell> cells_;
+    std::vector<std::size_t> free_;
+    std::size_t base_ = 0;
+    std::vector<std::size_t> cellOf_;      // by list index from base_
+    std::vector<std::size_t> placeInCell_; // by list index from base_
+    const std::vector<TRowSpan>* spans_ = nullptr;
+    std::vector<double> window_;
+    std::vector<std::size_t> cellsHere_;
+    std::vector<std::size_t> picked_;
+};
+
 } // namespace
 
 bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
@@ -304,6 +539,10 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         place.emplace(list[i], i);
     }
     // The pass reads and writes the offsets here; the nodes get them at the end.
+    // A crowded time may move many nodes for each reference: their times are
+    // read from an array rather than from the nodes.
+    std::vector<double> nodeTimes(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) nodeTimes[i] = list[i]->GetTime();
     std::vector<TRowSpan> spans(list.size());
     std::vector<char> drawn(list.size());
     std::vector<double> offsets(list.size());
@@ -320,7 +559,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     auto timeX = [&](std::size_t g) { return standing.TimeX(g, left, *axis, countRecords); };
     // The record of a node's time takes in an offset set on the node.
     auto record = [&](std::size_t j, double offset) {
-        standing.Take(facts[j].group, facts[j].node->GetTime(), offset, displacements);
+        standing.Take(facts[j].group, nodeTimes[j], offset, displacements);
     };
     // The plan's SetNodeDisplacement.
     auto setOffset = [&](std::size_t j, double offset) {
@@ -340,8 +579,41 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     };
     std::vector<TOffsetEvent> events;
     std::vector<std::size_t> hard;
+    TCrowdedTime crowd;
+    bool crowdActive = false;
+    std::vector<std::size_t> members;
+    std::vector<std::tuple<double, double, double>> spanKeys;
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
         const TNodeFacts& a = facts[i];
+        if (i == 0 || facts[i - 1].group != a.group) {
+            // A crowded time is pushed by cells of nodes when spacing and
+            // offsets allow it (see TCrowdedTime); a small one pair by pair.
+            const std::size_t end = groupEnd[a.group];
+            crowdActive = end - i >= kCrowdedTime && spacing >= 0;
+            for (std::size_t j = i; crowdActive && j < end; ++j)
+                crowdActive = offsets[j] >= 0 && !std::signbit(offsets[j]);
+            if (crowdActive && spacing > 0) {
+                // Pushed apart, nodes of many different spans move one by
+                // one, which pair by pair does quicker; nodes of few spans
+                // move in whole cells.
+                spanKeys.clear();
+                for (std::size_t j = i; j < end; ++j) spanKeys.emplace_back(spans[j].row, spans[j].low, spans[j].high);
+                std::sort(spanKeys.begin(), spanKeys.end());
+                const auto distinct =
+                    static_cast<std::size_t>(std::unique(spanKeys.begin(), spanKeys.end()) - spanKeys.begin());
+                crowdActive = distinct * kNodesPerSpan <= end - i;
+            }
+            if (crowdActive) {
+                members.clear();
+                for (std::size_t j = i + 1; j < end; ++j)
+                    if (drawn[j]) members.push_back(j);
+                crowd.Start(i, end - i, members, offsets, spans);
+            }
+        }
+        if (crowdActive && crowd.Holds(i)) {
+            offsets[i] = crowd.OffsetOf(i);
+            crowd.Remove(i);
+        }
         if (!a.drawn) continue;
         const double x = timeX(a.group);
         const double offsetA = offsets[i];
@@ -364,53 +636,93 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         // by pair loop sets them. Every close node moves to one offset, so
         // only the first of them can change a record that exists (offsets
         // below zero from odd metrics keep every move).
-        const double pushed = offsetA + spacing;
-        const bool everyMove = !(pushed > 0);
-        events.clear();
-        for (std::size_t j : targets) {
-            if (!drawn[j]) continue;
-            offsets[j] = std::max(offsetA, offsets[j]);
-            events.push_back({j, offsets[j], true});
-        }
-        const TRowSpan sa = spans[i];
-        hard.clear();
-        // Every close node moves to one offset, and the record takes one
-        // offset twice in a row as once: a move is told when it is the first,
-        // or the first after a link (which the record heard in between), and
-        // the others are left out, however many nodes a crowded time has.
-        bool moveOpen = true;
-        std::size_t nextLink = 0;
-        for (std::size_t j = i + 1; j < end; ++j) {
-            for (; nextLink < targets.size() && targets[nextLink] <= j; ++nextLink)
-                moveOpen = moveOpen || drawn[targets[nextLink]];
-            const double xb = x + offsets[j];
-            const TRowSpan& b = spans[j];
-            const bool close = drawn[j] & !(std::fabs(xb - xa) > spacing);
-            const bool rowInside = ((b.low <= sa.row) & (sa.row <= b.high)) | ((sa.low <= b.row) & (b.row <= sa.high));
-            const bool apart = (sa.high < b.low) | (b.high < sa.low);
-            const bool moves = close & rowInside;
-            if (close & !rowInside & !apart) hard.push_back(j);
-            if (moves && moveOpen) {
-                events.push_back({j, pushed, false});
-                moveOpen = false;
+        if (crowdActive) {
+            // The crowded time: links first, then the close nodes that meet,
+            // as below; the record hears the links and one move.
+            events.clear();
+            for (std::size_t j : targets) {
+                if (!drawn[j]) continue;
+                const double oj = crowd.OffsetOf(j);
+                const double v = std::max(offsetA, oj);
+                if (v != oj) crowd.MoveTo(j, v);
+                events.push_back({j, v, true});
             }
-            offsets[j] = moves ? pushed : offsets[j];
-        }
-        for (std::size_t j : hard) {
-            if (!SpansMeet(sa, spans[j], a, facts[j], xa, x + offsets[j], side)) continue;
-            offsets[j] = pushed;
-            events.push_back({j, pushed, false});
-        }
-        // The record hears of the offsets in the order the pairs set them: by
-        // node, a node's link before its move.
-        std::sort(events.begin(), events.end(), [](const TOffsetEvent& p, const TOffsetEvent& q) {
-            return p.node != q.node ? p.node < q.node : p.link && !q.link;
-        });
-        bool recordedMove = false;
-        for (const TOffsetEvent& e : events) {
-            if (!e.link && recordedMove && !everyMove) continue;
-            record(e.node, e.offset);
-            recordedMove = recordedMove || !e.link;
+            // The record hears the moves in list order among the links, and
+            // one offset twice as once: the first and the last move stand for
+            // all of them. Where the record stands already the order does not
+            // matter; where it holds the pushed offset, nodes left standing
+            // there tell it nothing; where it is missing and nothing of this
+            // reference is above zero, it stays missing.
+            const double pushed = offsetA + spacing;
+            const bool recorded = standing.Has(a.group);
+            bool linkAboveZero = false;
+            for (const TOffsetEvent& e : events) linkAboveZero = linkAboveZero || e.offset > 0;
+            TCrowdedTime::TStill still = TCrowdedTime::TStill::ends;
+            if (recorded)
+                still = standing.Holds(a.group, pushed) ? TCrowdedTime::TStill::skip : TCrowdedTime::TStill::any;
+            else if (!(pushed > 0) && !linkAboveZero) still = TCrowdedTime::TStill::skip;
+            std::size_t first = 0, last = 0;
+            auto meets = [&](std::size_t j, double xb) {
+                return SpansMeet(spans[i], spans[j], a, facts[j], xa, xb, side);
+            };
+            if (crowd.Push(spans[i], offsetA, x, spacing, side, !recorded, still, first, last, meets)) {
+                events.push_back({first, pushed, false});
+                events.push_back({last, pushed, false});
+            }
+            std::sort(events.begin(), events.end(), [](const TOffsetEvent& p, const TOffsetEvent& q) {
+                return p.node != q.node ? p.node < q.node : p.link && !q.link;
+            });
+            for (const TOffsetEvent& e : events) record(e.node, e.offset);
+        } else {
+            const double pushed = offsetA + spacing;
+            const bool everyMove = !(pushed > 0);
+            events.clear();
+            for (std::size_t j : targets) {
+                if (!drawn[j]) continue;
+                offsets[j] = std::max(offsetA, offsets[j]);
+                events.push_back({j, offsets[j], true});
+            }
+            const TRowSpan sa = spans[i];
+            hard.clear();
+            // Every close node moves to one offset, and the record takes one
+            // offset twice in a row as once: a move is told when it is the first,
+            // or the first after a link (which the record heard in between), and
+            // the others are left out, however many nodes a crowded time has.
+            bool moveOpen = true;
+            std::size_t nextLink = 0;
+            for (std::size_t j = i + 1; j < end; ++j) {
+                for (; nextLink < targets.size() && targets[nextLink] <= j; ++nextLink)
+                    moveOpen = moveOpen || drawn[targets[nextLink]];
+                const double xb = x + offsets[j];
+                const TRowSpan& b = spans[j];
+                const bool close = drawn[j] & !(std::fabs(xb - xa) > spacing);
+                const bool rowInside =
+                    ((b.low <= sa.row) & (sa.row <= b.high)) | ((sa.low <= b.row) & (b.row <= sa.high));
+                const bool apart = (sa.high < b.low) | (b.high < sa.low);
+                const bool moves = close & rowInside;
+                if (close & !rowInside & !apart) hard.push_back(j);
+                if (moves && moveOpen) {
+                    events.push_back({j, pushed, false});
+                    moveOpen = false;
+                }
+                offsets[j] = moves ? pushed : offsets[j];
+            }
+            for (std::size_t j : hard) {
+                if (!SpansMeet(sa, spans[j], a, facts[j], xa, x + offsets[j], side)) continue;
+                offsets[j] = pushed;
+                events.push_back({j, pushed, false});
+            }
+            // The record hears of the offsets in the order the pairs set them: by
+            // node, a node's link before its move.
+            std::sort(events.begin(), events.end(), [](const TOffsetEvent& p, const TOffsetEvent& q) {
+                return p.node != q.node ? p.node < q.node : p.link && !q.link;
+            });
+            bool recordedMove = false;
+            for (const TOffsetEvent& e : events) {
+                if (!e.link && recordedMove && !everyMove) continue;
+                record(e.node, e.offset);
+                recordedMove = recordedMove || !e.link;
+            }
         }
         for (std::size_t j = end; j < list.size(); ++j) {
             const TNodeFacts& b = facts[j];
@@ -421,6 +733,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             if (tooClose(i, xa, j, xb)) setOffset(j, (spacing - (xb - xa)) + offsets[j]);
         }
     }
+    if (crowdActive) crowd.Flush(offsets);
     for (std::size_t i = 1; i < list.size(); ++i) list[i]->SetXOffset(offsets[i]);
     return true;
 }

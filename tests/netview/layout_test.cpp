@@ -384,13 +384,16 @@ std::unique_ptr<Tpertgra> GeneratedWithRows(int works, unsigned seed, unsigned r
     return plan;
 }
 
-void ExpectSameLayout(const Tpertgra& a, const Tpertgra& b)
+// Offsets, x and records to within rounding, or bit for bit where exact.
+void ExpectSameLayout(const Tpertgra& a, const Tpertgra& b, bool exact = false)
 {
+    const double offsetNear = exact ? 0.0 : 1e-9;
+    const double xNear = exact ? 0.0 : 1e-6;
     ASSERT_EQ(a.nodes.size(), b.nodes.size());
     for (std::size_t i = 0; i < a.nodes.size(); ++i) {
         ASSERT_EQ(a.nodes[i]->GetRow(), b.nodes[i]->GetRow()) << i;
-        ASSERT_NEAR(a.nodes[i]->GetXOffset(), b.nodes[i]->GetXOffset(), 1e-9) << i;
-        ASSERT_NEAR(a.nodes[i]->GetPosition().x, b.nodes[i]->GetPosition().x, 1e-6) << i;
+        ASSERT_NEAR(a.nodes[i]->GetXOffset(), b.nodes[i]->GetXOffset(), offsetNear) << i;
+        ASSERT_NEAR(a.nodes[i]->GetPosition().x, b.nodes[i]->GetPosition().x, xNear) << i;
         const Tedge* wa = a.nodes[i]->GetFirstWork();
         const Tedge* wb = b.nodes[i]->GetFirstWork();
         for (; wa && wb; wa = wa->GetNextWork(), wb = wb->GetNextWork()) {
@@ -398,15 +401,15 @@ void ExpectSameLayout(const Tpertgra& a, const Tpertgra& b)
                 ASSERT_EQ(wa->GetDrawnPoints()[k].x, wb->GetDrawnPoints()[k].x) << i;
                 ASSERT_EQ(wa->GetDrawnPoints()[k].y, wb->GetDrawnPoints()[k].y) << i;
             }
-            ASSERT_NEAR(wa->GetLineStart().x, wb->GetLineStart().x, 1e-6);
-            ASSERT_NEAR(wa->GetLineEnd().x, wb->GetLineEnd().x, 1e-6);
+            ASSERT_NEAR(wa->GetLineStart().x, wb->GetLineStart().x, xNear);
+            ASSERT_NEAR(wa->GetLineEnd().x, wb->GetLineEnd().x, xNear);
         }
     }
     ASSERT_EQ(a.displacements.size(), b.displacements.size());
     for (std::size_t i = 0; i < a.displacements.size(); ++i) {
         EXPECT_EQ(a.displacements[i]->time, b.displacements[i]->time);
-        EXPECT_NEAR(a.displacements[i]->width, b.displacements[i]->width, 1e-9);
-        EXPECT_NEAR(a.displacements[i]->smallestOffset, b.displacements[i]->smallestOffset, 1e-9);
+        EXPECT_NEAR(a.displacements[i]->width, b.displacements[i]->width, offsetNear);
+        EXPECT_NEAR(a.displacements[i]->smallestOffset, b.displacements[i]->smallestOffset, offsetNear);
     }
 }
 
@@ -518,21 +521,30 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
     // a few wide steps (the order of times stays the order of numbers). In
     // one row every node of a time pushes every later one. Without node
     // spacing every node of a time stands close to every other and each pair
-    // moves one, with the record of the time told of each.
+    // moves one, with the record of the time told of each. In the Gantt view
+    // no record counts, so the nodes pushed to later times pile up. Offsets,
+    // x and records come out bit for bit.
     struct Case {
         int works;
         unsigned seed, rows;
         double step;           // 0: every node at time 0
         double spacing = -1.0; // below 0: the plan's own
+        int view = 1;
+        double from = 0.0, to = 1.0; // a part: that run spread again after the whole pass
     };
-    for (const Case c : {Case{1500, 5, 12, 0.0}, Case{1500, 6, 3, 0.0}, Case{3000, 8, 200, 0.0}, Case{3000, 9, 40, 7.0},
-                         Case{2000, 10, 8, 3.0}, Case{3000, 12, 1, 0.0}, Case{2000, 13, 2, 0.0}, Case{2500, 14, 5, 2.0},
-                         Case{3000, 12, 1, 0.0, 0.0}, Case{2000, 15, 4, 0.0, 0.0}, Case{2000, 16, 12, 5.0, 0.0}}) {
+    for (const Case c :
+         {Case{1500, 5, 12, 0.0}, Case{1500, 6, 3, 0.0}, Case{3000, 8, 200, 0.0}, Case{3000, 9, 40, 7.0},
+          Case{2000, 10, 8, 3.0}, Case{3000, 12, 1, 0.0}, Case{2000, 13, 2, 0.0}, Case{2500, 14, 5, 2.0},
+          Case{3000, 12, 1, 0.0, 0.0}, Case{2000, 15, 4, 0.0, 0.0}, Case{2000, 16, 12, 5.0, 0.0},
+          Case{2000, 17, 1, 0.0, -1.0, 0}, Case{2000, 18, 3, 4.0, -1.0, 0}, Case{2000, 19, 2, 0.0, 0.0, 0},
+          Case{2500, 20, 1, 9.0, 7.0}, Case{2500, 21, 2, 0.0, 3.0, 0}, Case{2000, 22, 1, 0.0, -1.0, 1, 0.3, 0.8},
+          Case{2000, 23, 2, 0.0, 0.0, 1, 0.5, 1.0}, Case{2000, 24, 1, 6.0, -1.0, 0, 0.2, 0.6}}) {
         auto crowded = [&] {
             auto plan = GeneratedWithRows(c.works, c.seed, c.rows);
             for (const auto& v : plan->nodes)
                 v->SetTimeValue(c.step > 0 ? std::floor(v->GetTime() / c.step) * c.step : 0.0);
-            if (c.spacing >= 0) plan->metrics.nodeSpacing = c.spacing;
+            if (c.spacing >= 0) plan->metrics.nodeSpacing = static_cast<std::int32_t>(c.spacing);
+            plan->SetViewKind(c.view);
             return plan;
         };
         auto fast = crowded();
@@ -540,11 +552,21 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
         fast->ArrangeRows();
         plain->ClearDisplacements();
         plain->SpreadNodesPairByPair(plain->GetNodesByNumber());
+        if (c.to - c.from < 1.0) {
+            // The first node of the run keeps the offset the whole pass gave it.
+            auto run = [&](const Tpertgra& plan) {
+                const std::vector<Tvertex*> list = plan.GetNodesByNumber();
+                return std::vector<Tvertex*>(list.begin() + static_cast<std::ptrdiff_t>(c.from * list.size()),
+                                             list.begin() + static_cast<std::ptrdiff_t>(c.to * list.size()));
+            };
+            fast->SpreadNodes(run(*fast));
+            plain->SpreadNodesPairByPair(run(*plain));
+        }
         fast->PlaceWorks(1.0);
         plain->PlaceWorks(1.0);
         EXPECT_EQ(fast->displacements.empty(), c.spacing == 0); // no offset above 0, no record
         SCOPED_TRACE(c.works);
-        ExpectSameLayout(*fast, *plain);
+        ExpectSameLayout(*fast, *plain, true);
     }
 }
 
