@@ -269,7 +269,7 @@ thread_local CopyMap<Tedge> keptWorkMaps[KeptDepths];
 // apart in memory: the source's nodes carry their place in the node list as
 // their mark, so a work's end node is found in the copy through the node it
 // has just read.
-void Tpertgra::CloneNodesInto(Tpertgra& copy) const
+void Tpertgra::CloneNodesInto(Tpertgra& copy, bool withSchedule) const
 {
     const std::size_t base = copy.nodes.size();
     copy.nodes.reserve(base + nodes.size());
@@ -331,19 +331,37 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy) const
         }
     }
     for (auto [c, next] : segments) c->SetNextSegment(workCopy.Find(next));
+    if (!withSchedule) return;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const Tvertex* v = nodes[i].get();
+        Tvertex* n = copy.nodes[base + i].get();
+        n->SetEarliestTime(v->GetEarliestTime());
+        n->SetLatestTime(v->GetLatestTime());
+        // The copied works joined their end node in node-list order; the pass
+        // leaves them in the order it walked them, which the source kept.
+        n->BeginIncomingOrder();
+        for (const Tedge* w : v->IncomingWorks()) n->PlaceIncomingWork(workCopy.Find(w));
+    }
+    copy.orderedNodes.clear();
+    copy.orderedNodes.reserve(orderedNodes.size());
+    for (const Tvertex* v : orderedNodes) copy.orderedNodes.push_back(copyOf(v));
 }
 
-Tpertgra* Tpertgra::Clone() const
+Tpertgra* Tpertgra::Clone() const { return CloneWith(false); }
+
+Tpertgra* Tpertgra::CloneScheduled() const { return CloneWith(true); }
+
+Tpertgra* Tpertgra::CloneWith(bool withSchedule) const
 {
     auto copy = std::make_unique<Tpertgra>();
-    CloneNodesInto(*copy);
+    CloneNodesInto(*copy, withSchedule);
     copy->CopyFrom(this);
     // The inserted day columns belong to the node offsets the copy has just
     // taken: without them an undone plan would be drawn, and saved, with its
     // nodes pushed off their dates until the next row layout.
     copy->displacements.reserve(displacements.size());
     for (const auto& d : displacements) copy->displacements.push_back(std::make_unique<Tdisplace>(*d));
-    copy->RenumberAndRecalculate();
+    if (!withSchedule) copy->RenumberAndRecalculate();
     return copy.release();
 }
 
