@@ -295,26 +295,29 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy, bool withSchedule) const
     workCopy.Reset(workCount);
     std::vector<std::pair<Tedge*, const Tedge*>> segments; // copy, and the source's next segment
     // The works of nodes further on are asked for first, then, once they are
-    // near, their data and end nodes: a work's copy reads all three. Last come
-    // the copies of the end nodes, whose incoming lists each copied work joins,
-    // and the parts of the later works of a chain, reached through the first.
-    constexpr std::size_t WorksAhead = 8, PartsAhead = 4, EndCopiesAhead = 2;
+    // near, their data and end nodes: a work's copy reads all three. The later
+    // works of a chain, reached through the first, follow a step behind. Last
+    // come the copies of the end nodes, whose incoming lists each copied work
+    // joins; finding them reads the source's end nodes, asked for by then.
+    constexpr std::size_t WorksAhead = 10, PartsAhead = 6, LaterPartsAhead = 4, EndCopiesAhead = 2;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (i + WorksAhead < nodes.size()) PrefetchObject(nodes[i + WorksAhead]->GetFirstWork());
         if (i + PartsAhead < nodes.size())
             if (const Tedge* w = nodes[i + PartsAhead]->GetFirstWork()) {
                 PrefetchObject(w->GetWorkdata());
                 Prefetch(w->GetEndNode());
-                Prefetch(w->GetNextWork());
+                PrefetchObject(w->GetNextWork());
             }
-        if (i + EndCopiesAhead < nodes.size())
-            for (const Tedge* w = nodes[i + EndCopiesAhead]->GetFirstWork(); w; w = w->GetNextWork()) {
-                if (w != nodes[i + EndCopiesAhead]->GetFirstWork()) {
+        if (i + LaterPartsAhead < nodes.size())
+            if (const Tedge* first = nodes[i + LaterPartsAhead]->GetFirstWork())
+                for (const Tedge* w = first->GetNextWork(); w; w = w->GetNextWork()) {
                     PrefetchObject(w->GetWorkdata());
-                    Prefetch(w->GetNextWork());
+                    Prefetch(w->GetEndNode());
+                    PrefetchObject(w->GetNextWork());
                 }
+        if (i + EndCopiesAhead < nodes.size())
+            for (const Tedge* w = nodes[i + EndCopiesAhead]->GetFirstWork(); w; w = w->GetNextWork())
                 PrefetchObject(copyOf(w->GetEndNode()));
-            }
         Tvertex* n = copy.nodes[base + i].get();
         Tedge* last = nullptr;
         for (const Tedge* w = nodes[i]->GetFirstWork(); w; w = w->GetNextWork()) {
