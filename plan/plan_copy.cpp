@@ -335,7 +335,13 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy, bool withSchedule) const
     }
     for (auto [c, next] : segments) c->SetNextSegment(workCopy.Find(next));
     if (!withSchedule) return;
+    // The incoming lists and the map's slots of their works lie at random:
+    // both are asked for a few nodes ahead.
+    constexpr std::size_t ListsAhead = 8, SlotsAhead = 4;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + ListsAhead < nodes.size()) Prefetch(nodes[i + ListsAhead]->IncomingWorks().data());
+        if (i + SlotsAhead < nodes.size())
+            for (const Tedge* w : nodes[i + SlotsAhead]->IncomingWorks()) workCopy.Prefetch(w);
         const Tvertex* v = nodes[i].get();
         Tvertex* n = copy.nodes[base + i].get();
         n->SetEarliestTime(v->GetEarliestTime());
