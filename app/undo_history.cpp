@@ -58,7 +58,9 @@ void TUndoHistory::PushClone(std::unique_ptr<Tpertgra> copy)
 
 std::unique_ptr<Tpertgra> TUndoHistory::CloneAt(int index, const Tpertgra& shown) const
 {
-    std::unique_ptr<Tpertgra> plan(snapshots_[static_cast<std::size_t>(index)]->Clone());
+    // A snapshot is a clone that nothing changes afterwards: its schedule is
+    // the one a fresh numbering and recalculation would give, so it is copied.
+    std::unique_ptr<Tpertgra> plan(snapshots_[static_cast<std::size_t>(index)]->CloneScheduled());
     // The view is a setting of the display, and the document's place on disk
     // is the window's: neither is part of the history.
     plan->SetViewKind(shown.GetViewKind());

@@ -5,7 +5,9 @@
 // after the newest change and at most 12 earlier ones; a window starts it with
 // the plan as opened, which is then the first earlier state. The live plan is
 // never one of them: a push stores a clone, undo and redo hand out a fresh
-// clone that the window then puts in place of its live plan. Cloning happens
+// clone that the window then puts in place of its live plan (a snapshot is
+// never changed, so that clone takes the snapshot's schedule as it stands
+// instead of recalculating it). Cloning happens
 // before anything changes, so a failing clone leaves history and window as
 // they were.
 //

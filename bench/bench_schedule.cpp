@@ -1,5 +1,6 @@
 // Full recalculation (topological order, numbering, forward and backward pass,
-// critical marks) and cloning of generated plans of 1 000 to 100 000 works.
+// critical marks) and cloning of generated plans of 1 000 to 100 000 works,
+// plain and as undo snapshots are cloned.
 #include "bench_growth.h"
 #include "plan_generator.h"
 
@@ -47,6 +48,24 @@ static void BM_Clone(benchmark::State& state)
     CloneEachIteration(state, *GenerateLayeredPlan(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_Clone)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An undo snapshot handed out again: the clone that takes the snapshot's
+// schedule, checked against the plain clone before it is timed.
+static void BM_CloneSnapshot(benchmark::State& state)
+{
+    const std::unique_ptr<Tpertgra> snapshot(GenerateLayeredPlan(static_cast<int>(state.range(0)))->Clone());
+    const std::unique_ptr<Tpertgra> plain(snapshot->Clone());
+    const std::unique_ptr<Tpertgra> fast(snapshot->CloneScheduled());
+    if (!fast->IsEqual(plain.get())) {
+        state.SkipWithError("the scheduled clone differs from the plain one");
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<Tpertgra> copy(snapshot->CloneScheduled());
+        benchmark::DoNotOptimize(copy.get());
+    }
+}
+BENCHMARK(BM_CloneSnapshot)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A plan as undo meets it: read from its file, whose every work stores its
 // resource rows.

@@ -3,6 +3,7 @@
 // without painting.
 #include "app/undo_history.h"
 #include "bench/plan_generator.h"
+#include "plan/pertgra.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,19 @@ static void BM_UndoStep(benchmark::State& state)
     TUndoHistory history;
     history.Push(*plan);
     history.Push(*plan);
+    // The step hands out the snapshot with its schedule copied; it must be the
+    // plan a plain clone, numbered and recalculated afresh, gives.
+    {
+        const std::unique_ptr<Tpertgra> stepped = history.Undo(*plan);
+        const std::unique_ptr<Tpertgra> plain(history.Snapshot(history.Position())->Clone());
+        plain->SetViewKind(stepped->GetViewKind());
+        plain->SetDocumentState(stepped->GetDocumentState());
+        if (!stepped->IsEqual(plain.get())) {
+            state.SkipWithError("the step differs from a plain clone of its snapshot");
+            return;
+        }
+        (void)history.Redo(*plan);
+    }
     bool back = true;
     for (auto _ : state) {
         // The window swaps the clone in and destroys the plan it replaced.

@@ -7,13 +7,16 @@
 #include "netview/logical_layout.h"
 
 #include "core/number_format.h"
+#include "core/prefetch.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "plan/time_axis.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
@@ -67,28 +70,54 @@ struct TRowSpans {
     int inLargest = 0, inSmallest = 0, outLargest = 0, outSmallest = 0;
 };
 
-// Row spans of every node from one walk over the works.
-std::unordered_map<const Tvertex*, TRowSpans> AllRowSpans(const Tpertgra& plan)
+// Row spans of the nodes of the order, from one walk over the works in list
+// order; a node's spans are at the place its mark gives, the first place it
+// holds in the order. Nodes outside the order carry no mark and get none.
+std::vector<TRowSpans> AllRowSpans(const Tpertgra& plan, const std::vector<Tvertex*>& order)
 {
-    std::unordered_map<const Tvertex*, TRowSpans> spans;
-    spans.reserve(plan.nodes.size());
-    for (const auto& v : plan.nodes) {
-        const int r = v->GetRow();
-        spans[v.get()] = {r, r, r, r};
+    for (const auto& v : plan.nodes) v->SetListIndex(-1);
+    for (std::size_t i = order.size(); i-- > 0;) order[i]->SetListIndex(static_cast<std::int32_t>(i));
+    std::vector<TRowSpans> spans(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int r = order[i]->GetRow();
+        spans[i] = {r, r, r, r};
     }
+    auto spansOf = [&](const Tvertex* v) -> TRowSpans* {
+        const std::int32_t i = v ? v->GetListIndex() : -1;
+        return i >= 0 && order[static_cast<std::size_t>(i)] == v ? &spans[static_cast<std::size_t>(i)] : nullptr;
+    };
     for (const auto& v : plan.nodes) {
+        TRowSpans* out = spansOf(v.get());
         for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
             const int row = static_cast<int>(w->GetRow());
-            if (auto it = spans.find(w->GetEndNode()); it != spans.end()) {
-                it->second.inLargest = std::max(it->second.inLargest, row);
-                it->second.inSmallest = std::min(it->second.inSmallest, row);
+            if (TRowSpans* in = spansOf(w->GetEndNode())) {
+                in->inLargest = std::max(in->inLargest, row);
+                in->inSmallest = std::min(in->inSmallest, row);
             }
-            TRowSpans& s = spans[v.get()];
-            s.outLargest = std::max(s.outLargest, row);
-            s.outSmallest = std::min(s.outSmallest, row);
+            if (out) {
+                out->outLargest = std::max(out->outLargest, row);
+                out->outSmallest = std::min(out->outSmallest, row);
+            }
         }
     }
     return spans;
+}
+
+// A walk over the nodes of a big plan in column order waits on memory at every
+// node, work and work data: each walk asks for those a few nodes ahead.
+void PrefetchAhead(const std::vector<Tvertex*>& list, std::size_t i)
+{
+    // In steps, so that each reads only what the step before asked for: the
+    // node, its first work, then that work's data and end node.
+    constexpr std::size_t NodesAhead = 12, WorksAhead = 8, DataAhead = 4;
+    if (i + NodesAhead < list.size()) PrefetchObject(list[i + NodesAhead]);
+    if (i + WorksAhead < list.size()) PrefetchObject(list[i + WorksAhead]->GetFirstWork());
+    if (i + DataAhead < list.size())
+        if (const Tedge* w = list[i + DataAhead]->GetFirstWork()) {
+            Prefetch(&w->GetWorkdata()->type);
+            Prefetch(w->GetEndNode());
+            Prefetch(w->GetNextWork());
+        }
 }
 
 bool RowsCollide(const TRowSpans& b, int bRow, const TRowSpans& c, int cRow)
@@ -198,8 +227,9 @@ void SpreadColumns(Tpertgra& plan, const std::vector<Tvertex*>& v, Columns& colu
                            (columns.ViewX(to->GetTime()) - columns.ViewX(from->GetTime()) - from->GetXOffset()));
         columns.Record(to);
     };
-    for (Tvertex* node : v) {
-        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        PrefetchAhead(v, i);
+        for (Tedge* w = v[i]->GetFirstWork(); w; w = w->GetNextWork()) {
             if (w->IsDummy() || w->IsMilestone()) continue;
             Tvertex* a = w->GetStartNode();
             Tvertex* b = w->GetEndNode();
@@ -246,8 +276,9 @@ void Tlogicpert::Arrange(Tpertgra& plan, double xScale) const
     const std::vector<Tvertex*> order = plan.NumberNodesInOrder(plan.GetOrderedNodes());
     TNodeTimesGuard times(order);
     for (Tvertex* v : order) v->SetTimeValue(0.0);
-    for (Tvertex* node : order) {
-        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        PrefetchAhead(order, i);
+        for (Tedge* w = order[i]->GetFirstWork(); w; w = w->GetNextWork()) {
             Tvertex* a = w->GetStartNode();
             Tvertex* b = w->GetEndNode();
             a->UpdateY(plan);
@@ -272,7 +303,12 @@ void Tlogicpert::Arrange(Tpertgra& plan, double xScale) const
         v->SetTimeValue(times.TimeOf(i));
         v->UpdateY(plan);
     }
-    for (Tvertex* node : order)
+    // Each work is laid out from its own nodes alone: when the order holds
+    // every node, the list order visits the same works in the order they lie
+    // in memory.
+    std::vector<Tvertex*> listed;
+    if (order.size() == plan.nodes.size()) listed = plan.GetNodes();
+    for (Tvertex* node : listed.empty() ? order : listed)
         for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) w->LayoutLogical(plan, xScale);
 }
 
@@ -320,7 +356,11 @@ std::vector<TNodebacknode> Tpertgra::BuildBackNodes(const std::vector<Tvertex*>&
     // Every offset is 0 and no record stands while the pairs are built, and the
     // order runs by column: the nodes within the spacing of a node follow it
     // without a gap, so each search stops at the first node beyond it.
-    const auto spans = AllRowSpans(*this);
+    const std::vector<TRowSpans> spans = AllRowSpans(*this, order);
+    // A node listed twice has the spans of its first place.
+    auto spansAt = [&](std::size_t i) -> const TRowSpans& {
+        return spans[static_cast<std::size_t>(order[i]->GetListIndex())];
+    };
     const double spacing = metrics.nodeSpacing;
     std::vector<double> x(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) x[i] = GetNodeX(order[i]);
@@ -330,14 +370,14 @@ std::vector<TNodebacknode> Tpertgra::BuildBackNodes(const std::vector<Tvertex*>&
     pairs.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Tvertex* b = order[i];
-        const TRowSpans& bs = spans.at(b);
+        const TRowSpans& bs = spansAt(i);
         Tvertex* back = nullptr;
         for (std::size_t j = i + 1; j < order.size(); ++j) {
             if (!(x[j] - x[i] < spacing)) {
                 if (ordered) break;
                 continue;
             }
-            if (RowsCollide(bs, b->GetRow(), spans.at(order[j]), order[j]->GetRow())) {
+            if (RowsCollide(bs, b->GetRow(), spansAt(j), order[j]->GetRow())) {
                 back = order[j];
                 break;
             }

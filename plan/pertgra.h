@@ -409,6 +409,14 @@ public:
     // ---- copying, comparing, cloning ----
     // Defined in plan/plan_copy.cpp.
     Tpertgra* Clone() const;
+    // A clone that takes the schedule (topological order, numbers, event times,
+    // floats, critical marks, the order of the incoming lists) as it stands
+    // instead of numbering and recalculating anew. Only for a plan whose
+    // schedule is what Clone made of it and that has not changed since, such
+    // as an undo snapshot: Clone's renumbering and recalculation leave such a
+    // plan as it is, so both give the same copy. tests/plan/scheduled_clone_test.cpp
+    // compares the two on every field the schedule writes.
+    Tpertgra* CloneScheduled() const;
     void CopyFrom(const Tpertgra* other);
     bool IsEqual(const Tpertgra* other) const;
     bool IsEqualNodes(const std::vector<Tvertex*>& otherNodes) const;
@@ -511,7 +519,10 @@ private:
     void DestroyNodes();
     void CopyCustomResources(const Tpertgra& other);
     bool IsEqualCustomResources(const Tpertgra& other) const;
-    void CloneNodesInto(Tpertgra& copy) const;
+    // With the schedule, the copy also takes the event times, the topological
+    // order and the order of every incoming list.
+    void CloneNodesInto(Tpertgra& copy, bool withSchedule) const;
+    Tpertgra* CloneWith(bool withSchedule) const;
 
     // ---- document name, modified flag, temporary copy ----
     // Defined in file/document_name.cpp.

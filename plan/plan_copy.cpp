@@ -269,7 +269,7 @@ thread_local CopyMap<Tedge> keptWorkMaps[KeptDepths];
 // apart in memory: the source's nodes carry their place in the node list as
 // their mark, so a work's end node is found in the copy through the node it
 // has just read.
-void Tpertgra::CloneNodesInto(Tpertgra& copy) const
+void Tpertgra::CloneNodesInto(Tpertgra& copy, bool withSchedule) const
 {
     const std::size_t base = copy.nodes.size();
     copy.nodes.reserve(base + nodes.size());
@@ -295,26 +295,29 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy) const
     workCopy.Reset(workCount);
     std::vector<std::pair<Tedge*, const Tedge*>> segments; // copy, and the source's next segment
     // The works of nodes further on are asked for first, then, once they are
-    // near, their data and end nodes: a work's copy reads all three. Last come
-    // the copies of the end nodes, whose incoming lists each copied work joins,
-    // and the parts of the later works of a chain, reached through the first.
-    constexpr std::size_t WorksAhead = 8, PartsAhead = 4, EndCopiesAhead = 2;
+    // near, their data and end nodes: a work's copy reads all three. The later
+    // works of a chain, reached through the first, follow a step behind. Last
+    // come the copies of the end nodes, whose incoming lists each copied work
+    // joins; finding them reads the source's end nodes, asked for by then.
+    constexpr std::size_t WorksAhead = 10, PartsAhead = 6, LaterPartsAhead = 4, EndCopiesAhead = 2;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (i + WorksAhead < nodes.size()) PrefetchObject(nodes[i + WorksAhead]->GetFirstWork());
         if (i + PartsAhead < nodes.size())
             if (const Tedge* w = nodes[i + PartsAhead]->GetFirstWork()) {
                 PrefetchObject(w->GetWorkdata());
                 Prefetch(w->GetEndNode());
-                Prefetch(w->GetNextWork());
+                PrefetchObject(w->GetNextWork());
             }
-        if (i + EndCopiesAhead < nodes.size())
-            for (const Tedge* w = nodes[i + EndCopiesAhead]->GetFirstWork(); w; w = w->GetNextWork()) {
-                if (w != nodes[i + EndCopiesAhead]->GetFirstWork()) {
+        if (i + LaterPartsAhead < nodes.size())
+            if (const Tedge* first = nodes[i + LaterPartsAhead]->GetFirstWork())
+                for (const Tedge* w = first->GetNextWork(); w; w = w->GetNextWork()) {
                     PrefetchObject(w->GetWorkdata());
-                    Prefetch(w->GetNextWork());
+                    Prefetch(w->GetEndNode());
+                    PrefetchObject(w->GetNextWork());
                 }
+        if (i + EndCopiesAhead < nodes.size())
+            for (const Tedge* w = nodes[i + EndCopiesAhead]->GetFirstWork(); w; w = w->GetNextWork())
                 PrefetchObject(copyOf(w->GetEndNode()));
-            }
         Tvertex* n = copy.nodes[base + i].get();
         Tedge* last = nullptr;
         for (const Tedge* w = nodes[i]->GetFirstWork(); w; w = w->GetNextWork()) {
@@ -331,19 +334,43 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy) const
         }
     }
     for (auto [c, next] : segments) c->SetNextSegment(workCopy.Find(next));
+    if (!withSchedule) return;
+    // The incoming lists and the map's slots of their works lie at random:
+    // both are asked for a few nodes ahead.
+    constexpr std::size_t ListsAhead = 8, SlotsAhead = 4;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + ListsAhead < nodes.size()) Prefetch(nodes[i + ListsAhead]->IncomingWorks().data());
+        if (i + SlotsAhead < nodes.size())
+            for (const Tedge* w : nodes[i + SlotsAhead]->IncomingWorks()) workCopy.Prefetch(w);
+        const Tvertex* v = nodes[i].get();
+        Tvertex* n = copy.nodes[base + i].get();
+        n->SetEarliestTime(v->GetEarliestTime());
+        n->SetLatestTime(v->GetLatestTime());
+        // The copied works joined their end node in node-list order; the pass
+        // leaves them in the order it walked them, which the source kept.
+        n->BeginIncomingOrder();
+        for (const Tedge* w : v->IncomingWorks()) n->PlaceIncomingWork(workCopy.Find(w));
+    }
+    copy.orderedNodes.clear();
+    copy.orderedNodes.reserve(orderedNodes.size());
+    for (const Tvertex* v : orderedNodes) copy.orderedNodes.push_back(copyOf(v));
 }
 
-Tpertgra* Tpertgra::Clone() const
+Tpertgra* Tpertgra::Clone() const { return CloneWith(false); }
+
+Tpertgra* Tpertgra::CloneScheduled() const { return CloneWith(true); }
+
+Tpertgra* Tpertgra::CloneWith(bool withSchedule) const
 {
     auto copy = std::make_unique<Tpertgra>();
-    CloneNodesInto(*copy);
+    CloneNodesInto(*copy, withSchedule);
     copy->CopyFrom(this);
     // The inserted day columns belong to the node offsets the copy has just
     // taken: without them an undone plan would be drawn, and saved, with its
     // nodes pushed off their dates until the next row layout.
     copy->displacements.reserve(displacements.size());
     for (const auto& d : displacements) copy->displacements.push_back(std::make_unique<Tdisplace>(*d));
-    copy->RenumberAndRecalculate();
+    if (!withSchedule) copy->RenumberAndRecalculate();
     return copy.release();
 }
 

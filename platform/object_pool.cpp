@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -14,7 +17,18 @@ constexpr std::size_t CellAlign = alignof(std::max_align_t);
 constexpr std::size_t HeaderBytes = 64;
 
 std::atomic<std::size_t> bytesHeld{0};
-std::atomic<std::size_t> bytesInUse{0};
+
+// Every pool alive, for the count of cells in use over all of them.
+std::mutex& PoolsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+std::vector<const TObjectPool*>& Pools()
+{
+    static std::vector<const TObjectPool*> pools;
+    return pools;
+}
 
 std::size_t RoundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
 
@@ -53,38 +67,60 @@ struct TObjectPool::Slab {
     char* Cell(std::uint32_t i, std::size_t size) { return reinterpret_cast<char*>(this) + HeaderBytes + i * size; }
 };
 
+void TPoolLock::lock() noexcept
+{
+    while (flag_.test_and_set(std::memory_order_acquire))
+        while (flag_.test(std::memory_order_relaxed)) std::this_thread::yield();
+}
+
 TObjectPool::TObjectPool(std::size_t cellSize)
     : cellSize_(RoundUp(std::max(cellSize, sizeof(void*)), CellAlign)),
       cellsPerSlab_(
           static_cast<std::uint32_t>(cellSize_ < SlabBytes - HeaderBytes ? (SlabBytes - HeaderBytes) / cellSize_ : 0))
 {
     static_assert(sizeof(Slab) <= HeaderBytes && HeaderBytes % CellAlign == 0);
+    std::lock_guard<std::mutex> pools(PoolsLock());
+    Pools().push_back(this);
 }
 
 TObjectPool::~TObjectPool()
 {
+    {
+        std::lock_guard<std::mutex> pools(PoolsLock());
+        std::erase(Pools(), this);
+    }
     while (all_) ReleaseSlab(all_);
 }
 
 std::size_t TObjectPool::SlabCount() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<TPoolLock> lock(lock_);
     return slabCount_;
 }
 
 std::size_t TObjectPool::TotalBytesHeld() { return bytesHeld.load(std::memory_order_relaxed); }
 
-std::size_t TObjectPool::TotalBytesInUse() { return bytesInUse.load(std::memory_order_relaxed); }
+std::size_t TObjectPool::TotalBytesInUse()
+{
+    std::lock_guard<std::mutex> pools(PoolsLock());
+    std::size_t bytes = 0;
+    for (const TObjectPool* pool : Pools()) {
+        std::lock_guard<TPoolLock> lock(pool->lock_);
+        bytes += pool->cellsInUse_ * pool->cellSize_;
+    }
+    return bytes;
+}
 
 void* TObjectPool::Allocate()
 {
     if (cellsPerSlab_ == 0) throw std::bad_alloc();
     if constexpr (HandsOutHeapMemory) {
         void* cell = ::operator new(cellSize_);
-        bytesInUse.fetch_add(cellSize_, std::memory_order_relaxed);
+        std::lock_guard<TPoolLock> lock(lock_);
+        ++cellsInUse_;
         return cell;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<TPoolLock> lock(lock_);
     Slab* s = open_ ? open_ : NewSlab();
     if (s->used == 0) --emptySlabs_;
     void* cell = s->freeCells;
@@ -92,7 +128,7 @@ void* TObjectPool::Allocate()
     else cell = s->Cell(s->cut++, cellSize_);
     ++s->used;
     if (!s->freeCells && s->cut == cellsPerSlab_) Close(s);
-    bytesInUse.fetch_add(cellSize_, std::memory_order_relaxed);
+    ++cellsInUse_;
     return cell;
 }
 
@@ -100,16 +136,19 @@ void TObjectPool::Free(void* cell) noexcept
 {
     if (!cell) return;
     if constexpr (HandsOutHeapMemory) {
-        bytesInUse.fetch_sub(cellSize_, std::memory_order_relaxed);
+        {
+            std::lock_guard<TPoolLock> lock(lock_);
+            --cellsInUse_;
+        }
         ::operator delete(cell);
         return;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<TPoolLock> lock(lock_);
     auto* s = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(cell) & ~(SlabBytes - 1));
     *static_cast<void**>(cell) = s->freeCells;
     s->freeCells = cell;
     if (!s->open) Open(s);
-    bytesInUse.fetch_sub(cellSize_, std::memory_order_relaxed);
+    --cellsInUse_;
     if (--s->used > 0) return;
     ++emptySlabs_;
     TrimEmptySlabs();

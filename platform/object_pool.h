@@ -4,6 +4,12 @@
 // undo history then costs a few page faults instead of one per 4 KiB, and no
 // allocation carries a header of its own.
 //
+// A pool is locked for the few instructions of each allocation and free, by a
+// lock that costs one atomic exchange to take and a plain store to give back,
+// and counts its cells in use under that lock: a copy of a big plan allocates
+// hundreds of thousands of cells, and every locked instruction waits until the
+// stores of the object copied just before have reached memory.
+//
 // A freed cell is reused before its slab is cut further. Slabs whose cells are
 // all free are kept for the next allocations while they are no more than the
 // slabs in use, and one always (a plan copied right after another was dropped
@@ -15,9 +21,9 @@
 // leak checker scans the cells. The bytes in use are counted the same way.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PERTPLAN_POOL_ON_HEAP 1
@@ -26,6 +32,17 @@
 #define PERTPLAN_POOL_ON_HEAP 1
 #endif
 #endif
+
+// Taken by an atomic exchange and given back by a store; a thread that finds
+// it taken waits without writing, and yields.
+class TPoolLock {
+public:
+    void lock() noexcept;
+    void unlock() noexcept { flag_.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag flag_;
+};
 
 class TObjectPool {
 public:
@@ -65,7 +82,8 @@ private:
 
     const std::size_t cellSize_;
     const std::uint32_t cellsPerSlab_;
-    mutable std::mutex mutex_;
+    mutable TPoolLock lock_;
+    std::size_t cellsInUse_ = 0;
     Slab* open_ = nullptr; // slabs with a free or uncut cell, the one to use first in front
     Slab* all_ = nullptr;  // every slab
     std::size_t slabCount_ = 0;

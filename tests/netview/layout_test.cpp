@@ -570,6 +570,36 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
     }
 }
 
+TEST(FastPasses, BackNodePairsMatchThePlainSearch)
+{
+    // Each node's partner is the first later node within the spacing whose
+    // rows meet its own, as the search through every work finds it; crowded
+    // times and few rows make partners common, many rows rare.
+    struct Case {
+        int works;
+        unsigned seed, rows;
+        double step; // node times gathered into steps of this width
+    };
+    for (const Case c : {Case{400, 3, 1, 4.0}, Case{600, 4, 3, 2.0}, Case{600, 5, 40, 1.0}, Case{300, 6, 12, 0.0}}) {
+        SCOPED_TRACE(c.seed);
+        auto plan = GeneratedWithRows(c.works, c.seed, c.rows);
+        for (const auto& v : plan->nodes)
+            v->SetTimeValue(c.step > 0 ? std::floor(v->GetTime() / c.step) * c.step : 0.0);
+        const std::vector<Tvertex*> order = plan->NumberNodesInOrder(plan->GetOrderedNodes());
+        plan->ClearDisplacements();
+        Tpertgra::SetNodeOffsets(order, 0.0);
+        const std::vector<TNodebacknode> pairs = plan->BuildBackNodes(order);
+        ASSERT_EQ(pairs.size(), order.size());
+        int found = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            EXPECT_EQ(pairs[i].node, order[i]);
+            EXPECT_EQ(pairs[i].backNode, plan->FindBackNode(order, order[i])) << "node " << i + 1;
+            found += pairs[i].backNode != nullptr;
+        }
+        EXPECT_GT(found, 0);
+    }
+}
+
 TEST(FastPasses, LogicalLayoutMatchesThePlainReads)
 {
     for (int works : {300, 2000}) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,6 +76,41 @@ TEST(ObjectPool, CellsInUseAreCountedInEitherBuild)
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(static_cast<const unsigned char*>(cells[static_cast<std::size_t>(i)])[0], i);
     for (void* c : cells) pool.Free(c);
+    EXPECT_EQ(TObjectPool::TotalBytesInUse(), startInUse);
+}
+
+TEST(ObjectPool, ThreadsShareAPool)
+{
+    // Threads allocate, fill and free cells of one pool at once: no cell goes
+    // to two of them, and the count comes back to where it was.
+    const std::size_t startInUse = TObjectPool::TotalBytesInUse();
+    TObjectPool pool(48);
+    constexpr int Threads = 4, Cells = 20000;
+    std::vector<std::vector<void*>> held(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                for (int i = 0; i < Cells; ++i) {
+                    held[t].push_back(pool.Allocate());
+                    std::memset(held[t].back(), t + 1, pool.CellSize());
+                }
+                if (round < 2) {
+                    for (void* c : held[t]) pool.Free(c);
+                    held[t].clear();
+                }
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(TObjectPool::TotalBytesInUse() - startInUse, std::size_t{Threads} * Cells * pool.CellSize());
+    std::set<void*> distinct;
+    for (int t = 0; t < Threads; ++t)
+        for (void* c : held[t]) {
+            EXPECT_TRUE(distinct.insert(c).second);
+            EXPECT_EQ(static_cast<const unsigned char*>(c)[pool.CellSize() - 1], t + 1);
+        }
+    for (int t = 0; t < Threads; ++t)
+        for (void* c : held[t]) pool.Free(c);
     EXPECT_EQ(TObjectPool::TotalBytesInUse(), startInUse);
 }
 
