@@ -83,6 +83,12 @@ public:
     // The Gantt settings the rows make their bar texts from when first read.
     const TGanttSet& KeepBarSettings(const TGanttSet& settings);
 
+    // The layout through which the rows' cells are wrapped when first read
+    // (TGanttEdgeRow::GetCell); not owned, it must outlive the rows. None:
+    // each cell is wrapped through a layout of its own.
+    void SetTextLayout(TGanttTextLayout* layout) { textLayout_ = layout; }
+    TGanttTextLayout* GetTextLayout() const { return textLayout_; }
+
     // The first row whose own work is the work (a later segment has none); -1.
     int IndexOfWork(const Tedge* work) const;
     // The first row whose work, or a later segment of it, is the work.
@@ -164,6 +170,7 @@ private:
     std::vector<std::unique_ptr<std::deque<TGanttCell>>> spareLooks_;
     std::uint64_t changes_ = 0;
     std::uint64_t rowChanges_ = 0;
+    TGanttTextLayout* textLayout_ = nullptr;
 
     mutable bool indexed_ = false;
     mutable bool stacked_ = false; // rows lie top to bottom without overlap

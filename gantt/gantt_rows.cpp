@@ -169,7 +169,7 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     for (std::size_t i = 0; i < rowItems.items.size(); ++i) {
         const TGanttShowData& item = rowItems.items[i];
         if (!item.Shown) continue;
-        const TGanttCell* parentCell = parentRow ? parentRow->GetCell(static_cast<int>(i)) : nullptr;
+        const TGanttCell* parentCell = parentRow ? parentRow->GetFilledCell(static_cast<int>(i)) : nullptr;
         TGanttCell& cell = cells[k++];
         bool kept = false;
         if (sameMaking && cell.Position == p && cell.Height == h) {
@@ -186,7 +186,12 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
         }
         if (!kept) {
             cell.TakeLook(look);
-            FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
+            if (build->wrapLater) {
+                work->FillGanttCell(cell, p, h, item, parentCell, *rowCalendar, layout, false);
+                cell.WrapLater();
+            } else {
+                FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
+            }
         }
         p.x += cell.GetWidth();
     }
