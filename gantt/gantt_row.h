@@ -152,4 +152,5 @@ private:
     mutable std::array<UnicodeString, 5> barTexts_;
     mutable const TGanttSet* barSettings_ = nullptr; // set: the bar texts are still to be made
     TListGanttEdgeRow* list_ = nullptr;              // the list that owns the row
+    int index_ = -1;                                 // its place in that list when added
 };

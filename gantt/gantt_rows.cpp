@@ -294,13 +294,7 @@ std::vector<Tedge*> Tgantt::FilterWorksInDisplayRange(const Tpertgra& plan, std:
 
 double Tgantt::GetChartTop() const { return chartFrame.GetChartTopFrom(originY); }
 
-double Tgantt::GetRowsHeight(int first, int last) const
-{
-    double total = 0.0;
-    for (int i = std::max(first, 0); i <= last; ++i)
-        if (const TGanttEdgeRow* row = rows.GetItem(i)) total += row->GetHeight();
-    return total;
-}
+double Tgantt::GetRowsHeight(int first, int last) const { return rows.GetRowsHeight(first, last); }
 
 void Tgantt::GetDrawnRowRange(int outputKind, const TGanttSet& settings, int& first, int& last) const
 {
