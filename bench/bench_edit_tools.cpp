@@ -3,8 +3,9 @@
 // by double-click (the edit tool with its dialog answered at once), a work
 // deleted from the pop-up menu (its dialog answered at once), twenty copied
 // works pasted below the network, twenty copied works put in place of a
-// work by the replace tool, and twenty copied works pasted after a row in the
-// middle of a Gantt chart. Each iteration edits a fresh copy of the plan,
+// work by the replace tool, twenty copied works pasted after a row in the
+// middle of a Gantt chart, and the work of a row there deleted from the
+// pop-up menu of the Gantt chart. Each iteration edits a fresh copy of the plan,
 // made outside the timing; before timing, the edited plan is checked against
 // the same plan recomputed and laid out by the whole pass.
 #include "gantt_plan_generator.h"
@@ -20,6 +21,7 @@
 #include "core/draw_mode.h"
 #include "dialogs/work/delete_ctr.h"
 #include "dialogs/work/worktable_ctr.h"
+#include "file/plan_file.h"
 #include "gantt/gantt.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -178,9 +180,34 @@ void BM_GanttPasteToScreen(benchmark::State& state)
     bench::TimeEditToScreen(state, *pristine, paste, {.viewKind = 0, .keepNumbers = true});
 }
 
+// The pop-up delete in the Gantt chart: the work of the row in the middle of
+// the chart deleted through its dialog (answered at once), then what the
+// window does after it: renumber, recalculate and refresh.
+void BM_GanttDeleteToScreen(benchmark::State& state)
+{
+    bench::EnsureGuiApp();
+    std::unique_ptr<Tpertgra> pristine = GenerateGanttPlan(static_cast<int>(state.range(0)));
+    pristine->SetViewKind(0);
+    pristine->Refresh(TPertDrawMode());
+    const auto remove = [](Tpertgra& plan, TPosition2D& at) {
+        const Tgantt& gantt = *plan.GetGantt();
+        const TGanttEdgeRow& row = *gantt.rows.GetItem(gantt.rows.GetCount() / 2);
+        at = TPosition2D(gantt.originX + 5, row.GetPosition().y + row.GetHeight() / 2);
+        TScriptedCommandDialogs dialogs;
+        dialogs.DeleteDialog = [](TDeletefmCtr& ctr) { return ctr.Ok(); };
+        TPertHeader header(&plan);
+        if (!TDelGanttCmd().ShowDeleteDialog(&header, at)) return false;
+        plan.RenumberAndRecalculate();
+        plan.RecalculateAndRefresh(TPertDrawMode());
+        return true;
+    };
+    bench::TimeEditToScreen(state, *pristine, remove, {.viewKind = 0});
+}
+
 } // namespace
 
 BENCHMARK(BM_GanttPasteToScreen)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GanttDeleteToScreen)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Only 10 000 works for now: the relayout after this edit spreads the nodes
 // of a row pair by pair, and at 100 000 works one iteration takes minutes.

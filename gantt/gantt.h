@@ -37,6 +37,9 @@ struct TGanttRowBuild {
     const TGanttRowItems* otherItems = nullptr;
     // Room for the cell texts made to be compared, kept from row to row.
     std::string scratchText;
+    // The shown cells keep their texts whole, to be wrapped when first read
+    // (TGanttCell::WrapLater): only the painted rows need their lines.
+    bool wrapLater = false;
 };
 
 class Tgantt : public TGanttState {
@@ -55,6 +58,10 @@ public:
     std::vector<TGanttCell> headerCells; // one per shown column
     TGanttMergedCells mergedCells{rows}; // the table body as drawn
     TGanttTextMemo textMemo;             // measured cell texts, kept across rebuilds
+    // The one layout over textMemo: the rebuild measures through it and the
+    // rows wrap their cells through it when first read, so that no other
+    // layout holds answers of the memo it may empty.
+    TGanttTextLayout textLayout{nullptr, &textMemo};
 
     // Appends the work's row at the position and, below it, the rows of its
     // expanded child plan; the height added. The build is shared by the whole

@@ -160,6 +160,7 @@ void TGanttCell::Set(const TCellPrefix& prefix, const std::string& text, const T
     }
     Lines.assign(1, text);
     wrapped_ = {};
+    wrapPending_ = false;
 }
 
 void TGanttCell::TakeLook(const TGanttCell& look)
@@ -195,7 +196,24 @@ void TGanttCell::DeferText(const Tedge* work, int index, int kind, const TGanttC
 {
     Lines.clear();
     wrapped_ = {};
+    wrapPending_ = false;
     deferred_ = DeferredText{work, parentCell, calendar, index, kind};
+}
+
+void TGanttCell::WrapLater()
+{
+    std::string text = GetText();
+    Lines.assign(1, std::move(text));
+    deferred_ = {};
+    wrapped_ = {};
+    wrapPending_ = true;
+}
+
+void TGanttCell::WrapNow(TGanttTextLayout* layout)
+{
+    if (!wrapPending_) return;
+    const std::string text = GetText();
+    LayoutText(text, layout);
 }
 
 bool TGanttCell::LinesSpell(std::string_view text) const
@@ -252,6 +270,7 @@ double TextAreaWidth(double prefixRight, double cellRight, double margin, double
 double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
 {
     deferred_ = {};
+    wrapPending_ = false;
     // A rebuild fills the cells of the rows before again: most keep their text
     // in the same font and place. Without a prefix, the text area's width at
     // scale 1 needs no canvas (GetTextArea works it out the same way).
@@ -285,8 +304,12 @@ bool TGanttCell::KeepsLines(std::string_view text, std::uint64_t fontId) const
 {
     // Without a prefix the prefix stands where PlacePrefix put it, and the
     // text area's width at scale 1 is worked out as GetTextArea does.
-    return !Lines.empty() && fontId != 0 && wrapped_.fontId == fontId && !deferred_.work &&
-           wrapped_.width == TextAreaWidth(Position.x + LineWidth + 1.0, Position.x + Width - LineWidth, 0.0, 1.0) &&
+    // A cell still waiting to be wrapped was filled from the same look and
+    // item at the same place: it wraps the same.
+    return !Lines.empty() && fontId != 0 && !deferred_.work &&
+           (wrapPending_ ||
+            (wrapped_.fontId == fontId && wrapped_.width == TextAreaWidth(Position.x + LineWidth + 1.0,
+                                                                          Position.x + Width - LineWidth, 0.0, 1.0))) &&
            LinesSpell(text);
 }
 
@@ -295,9 +318,10 @@ bool TGanttCell::KeepsLines(std::string_view text, std::uint64_t fontId, const T
     // The cell stands where it stood, in the same font (the caller's test),
     // and its last wrap was worked out from this very prefix.
     if (!prefix.Shown) return !Prefix.Shown && KeepsLines(text, fontId);
-    return !Lines.empty() && fontId != 0 && wrapped_.fontId == fontId && !deferred_.work && Prefix.Shown &&
-           Prefix.Text == prefix.Text && Prefix.Kind == prefix.Kind && Prefix.ButtonSize == prefix.ButtonSize &&
-           Prefix.Position.x == Position.x + LineWidth + 1.0 && LinesSpell(text);
+    return !Lines.empty() && fontId != 0 && (wrapped_.fontId == fontId || wrapPending_) && !deferred_.work &&
+           Prefix.Shown && Prefix.Text == prefix.Text && Prefix.Kind == prefix.Kind &&
+           Prefix.ButtonSize == prefix.ButtonSize && Prefix.Position.x == Position.x + LineWidth + 1.0 &&
+           LinesSpell(text);
 }
 
 bool TGanttCell::HasLookOf(const TGanttCell& look) const

@@ -122,6 +122,15 @@ public:
     // the calendar. The work, parent cell and calendar must outlive the cell.
     void DeferText(const Tedge* work, int index, int kind, const TGanttCell* parentCell, const TPrjCalendar* calendar);
 
+    // The text is kept whole in one line, to be wrapped by WrapNow before it
+    // is drawn: a rebuild fills every row, and only the painted ones need
+    // their lines. The text made by DeferText, when there is one, is made now.
+    void WrapLater();
+    bool IsWrapPending() const { return wrapPending_; }
+    // Wraps the text kept by WrapLater as LayoutText would have then (the
+    // cell's font, place and prefix have not changed since); nothing otherwise.
+    void WrapNow(TGanttTextLayout* layout);
+
     // The text lines joined without a separator; for a cell whose text was
     // deferred and that has no lines, the text made now.
     std::string GetText() const;
@@ -136,8 +145,9 @@ public:
     double LayoutText(const std::string& text, TGanttTextLayout* layout = nullptr);
     // For a cell filled before from the same look and item at the same place,
     // without a prefix: true when its lines already spell the text, wrapped
-    // in the font of the layout's id fontId at this width, so that filling it
-    // again would change nothing. Reads only the cell's first members.
+    // in the font of the layout's id fontId at this width (or still waiting
+    // to be wrapped, WrapLater), so that filling it again would change
+    // nothing. Reads only the cell's first members.
     bool KeepsLines(std::string_view text, std::uint64_t fontId) const;
     // The same for a cell with a prefix, given the prefix filling would give
     // it: when its text, button and shown flag are the cell's, the text area
@@ -185,6 +195,7 @@ private:
     };
     WrapState wrapped_;
     DeferredText deferred_;
+    bool wrapPending_ = false; // the one line is the whole text, not yet wrapped
 
 public:
     int Alignment = -1; // -1 only the top border; 0 left, 1 centre, 2 right

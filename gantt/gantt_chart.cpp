@@ -1,6 +1,6 @@
 #include "gantt/gantt.h"
 
-Tgantt::Tgantt() = default;
+Tgantt::Tgantt() { rows.SetTextLayout(&textLayout); }
 
 Tgantt::~Tgantt() = default;
 

@@ -61,10 +61,11 @@ void TGanttMergedCells::CollectRun(const std::vector<TGanttShowData>& columns, i
         const int from = std::max(a, 0);
         const int to = std::min(e, count - 1);
         const TGanttEdgeRow* firstRow = rows.GetItem(from);
-        if (!firstRow || !firstRow->GetCell(column)) return;
+        if (!firstRow || !firstRow->GetFilledCell(column)) return;
         bool open = false;
         for (int i = from; i <= to; ++i) {
-            const TGanttCell* cell = rows.GetItem(i)->GetCell(column);
+            // The text alone decides a merge: the cells are wrapped when drawn.
+            const TGanttCell* cell = rows.GetItem(i)->GetFilledCell(column);
             if (!cell) continue;
             if (merge && open) {
                 Entry& last = cells_.back();
@@ -121,6 +122,8 @@ void TGanttMergedCells::CollectAdded(const std::vector<TGanttShowData>& columns,
 
 TGanttCell TGanttMergedCells::operator[](std::size_t k) const
 {
+    // Read through the row, which wraps the cell's text if it still waits.
+    if (const TGanttEdgeRow* row = rows_->GetItem(RowOf(k))) row->GetCell(ColumnOf(k));
     TGanttCell cell = RowCell(k);
     cell.Height = cells_[k].height;
     return cell;

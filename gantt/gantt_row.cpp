@@ -51,7 +51,7 @@ void TGanttEdgeRow::MakeHiddenCells() const
             x += cells_[static_cast<std::size_t>(slot)].GetWidth();
             continue;
         }
-        const TGanttCell* parentCell = parentRow_ ? parentRow_->GetCell(static_cast<int>(i)) : nullptr;
+        const TGanttCell* parentCell = parentRow_ ? parentRow_->GetFilledCell(static_cast<int>(i)) : nullptr;
         TGanttCell& cell = hiddenCells_.emplace_back(*look_);
         Tgantt::FillWorkCell(*calendar_, items_->items[i], work_, parentCell, TPosition2D(x, position_.y), height_,
                              cell, nullptr);
@@ -85,6 +85,16 @@ void TGanttEdgeRow::Changed()
 TGanttCell* TGanttEdgeRow::GetCell(int index) { return const_cast<TGanttCell*>(std::as_const(*this).GetCell(index)); }
 
 const TGanttCell* TGanttEdgeRow::GetCell(int index) const
+{
+    const TGanttCell* filled = GetFilledCell(index);
+    if (filled && filled->IsWrapPending()) {
+        TGanttCell* cell = const_cast<TGanttCell*>(filled); // one of cells_, which are mutable
+        cell->WrapNow(list_ ? list_->GetTextLayout() : nullptr);
+    }
+    return filled;
+}
+
+const TGanttCell* TGanttEdgeRow::GetFilledCell(int index) const
 {
     if (index < 0 || index >= GetCellCount()) return nullptr;
     if (!items_) return &cells_[static_cast<std::size_t>(index)];
@@ -191,7 +201,7 @@ UnicodeString TGanttEdgeRow::BuildBarText(const std::vector<TGanttShowData>& ite
     for (const TGanttShowData& item : items) {
         const int c = IndexOfShowData(item, columns);
         if (c < 0) continue;
-        const TGanttCell* cell = GetCell(c);
+        const TGanttCell* cell = GetFilledCell(c);
         std::string piece = cell ? cell->GetText() : std::string();
         if (item.GetKind() == kDurationKind) piece += DayUnit();
         if (text.empty()) {

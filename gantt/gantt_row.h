@@ -67,9 +67,14 @@ public:
     {
         return items_ ? static_cast<int>(items_->items.size()) : static_cast<int>(cells_.size());
     }
-    // Null for an index outside the cells.
+    // Null for an index outside the cells. A shown cell whose text waits to
+    // be wrapped (TGanttCell::WrapLater) is wrapped first, through the
+    // list's text layout.
     TGanttCell* GetCell(int index);
     const TGanttCell* GetCell(int index) const;
+    // The cell as the rebuild filled it, its text perhaps not wrapped yet:
+    // for what does not read the lines (its text, place and look).
+    const TGanttCell* GetFilledCell(int index) const;
     // Every cell in item order. For a row of the rebuild this is a copy made
     // at the call (change cells through GetCell).
     const std::vector<TGanttCell>& GetCells() const;
@@ -129,7 +134,9 @@ private:
     void MakeHiddenCells() const;
     void MakeBarTexts(const std::vector<TGanttShowData>& columns, int level, const TGanttSet& settings) const;
 
-    std::vector<TGanttCell> cells_; // every cell, or for a row of the rebuild those of the shown items
+    // Every cell, or for a row of the rebuild those of the shown items; a
+    // shown cell's lines are wrapped when first read (GetCell).
+    mutable std::vector<TGanttCell> cells_;
     // ---- a row of the rebuild: what makes the cells of its hidden items ----
     const TGanttRowItems* items_ = nullptr; // none: cells_ holds every cell
     const TGanttCell* look_ = nullptr;
@@ -145,4 +152,5 @@ private:
     mutable std::array<UnicodeString, 5> barTexts_;
     mutable const TGanttSet* barSettings_ = nullptr; // set: the bar texts are still to be made
     TListGanttEdgeRow* list_ = nullptr;              // the list that owns the row
+    int index_ = -1;                                 // its place in that list when added
 };

@@ -5,6 +5,7 @@
 #include "model/edge.h"
 
 #include <algorithm>
+#include <cmath>
 
 int TListGanttEdgeRow::GetColumnCount() const { return rows_.empty() ? 0 : rows_.front()->GetCellCount(); }
 
@@ -32,6 +33,7 @@ void TListGanttEdgeRow::Clear()
     barSettings_.clear();
     ++changes_;
     indexed_ = false;
+    placed_ = false;
     lengthPlan_ = nullptr;
 }
 
@@ -82,33 +84,46 @@ void TListGanttEdgeRow::Add(std::unique_ptr<TGanttEdgeRow> row)
 {
     if (!row) return;
     row->list_ = this;
+    row->index_ = GetCount();
     rows_.push_back(std::move(row));
     ++changes_;
     indexed_ = false;
+    placed_ = false;
+}
+
+void TListGanttEdgeRow::BuildPlaces() const
+{
+    if (placed_) return;
+    const std::size_t n = rows_.size();
+    bottoms_.assign(n, 0.0);
+    heightsAbove_.assign(n + 1, 0.0);
+    stacked_ = true;
+    wholeHeights_ = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TGanttEdgeRow& row = *rows_[i];
+        bottoms_[i] = row.GetPosition().y + row.GetHeight();
+        heightsAbove_[i + 1] = heightsAbove_[i] + row.GetHeight();
+        if (!(row.GetHeight() >= 0.0)) stacked_ = false;
+        if (i > 0 && !(row.GetPosition().y >= bottoms_[i - 1])) stacked_ = false;
+        if (i > 0 && row.GetPosition().x != rows_[0]->GetPosition().x) stacked_ = false;
+        if (row.GetHeight() != std::trunc(row.GetHeight())) wholeHeights_ = false;
+    }
+    // Beyond 2^53 a sum of whole numbers may round.
+    if (!(heightsAbove_[n] < 9007199254740992.0)) wholeHeights_ = false;
+    placed_ = true;
 }
 
 void TListGanttEdgeRow::BuildIndex() const
 {
     if (indexed_) return;
     const std::size_t n = rows_.size();
-    bottoms_.assign(n, 0.0);
-    heightsAbove_.assign(n + 1, 0.0);
     rowOfWork_.clear();
     rowOfSegment_.clear();
-    indexOfRow_.clear();
     rowOfWork_.reserve(n);
     rowOfSegment_.reserve(n);
-    indexOfRow_.reserve(n);
-    stacked_ = true;
     for (std::size_t i = 0; i < n; ++i) {
         const TGanttEdgeRow& row = *rows_[i];
         const int index = static_cast<int>(i);
-        bottoms_[i] = row.GetPosition().y + row.GetHeight();
-        heightsAbove_[i + 1] = heightsAbove_[i] + row.GetHeight();
-        if (!(row.GetHeight() >= 0.0)) stacked_ = false;
-        if (i > 0 && !(row.GetPosition().y >= bottoms_[i - 1])) stacked_ = false;
-        if (i > 0 && row.GetPosition().x != rows_[0]->GetPosition().x) stacked_ = false;
-        indexOfRow_.emplace(&row, index);
         if (!row.GetWork()) continue;
         rowOfWork_.emplace(row.GetWork(), index);
         for (const Tedge* s = row.GetWork(); s; s = s->GetNextSegment()) {
@@ -136,10 +151,10 @@ TGanttEdgeRow* TListGanttEdgeRow::FindRowOfWork(const Tedge* work) const
 
 int TListGanttEdgeRow::IndexOfRow(const TGanttEdgeRow* row) const
 {
-    if (!row) return -1;
-    BuildIndex();
-    const auto it = indexOfRow_.find(row);
-    return it == indexOfRow_.end() ? -1 : it->second;
+    // A row cleared from the list (a spare) may still name it: its index
+    // must hold it too.
+    if (!row || row->list_ != this || row->index_ < 0 || row->index_ >= GetCount()) return -1;
+    return rows_[static_cast<std::size_t>(row->index_)].get() == row ? row->index_ : -1;
 }
 
 TGanttEdgeRow* TListGanttEdgeRow::FindParentRow(const TGanttEdgeRow* row) const
@@ -232,7 +247,7 @@ void TListGanttEdgeRow::CollectColumnCells(int first, int last, int column, bool
 
 int TListGanttEdgeRow::FindRowAtY(double y) const
 {
-    BuildIndex();
+    BuildPlaces();
     if (stacked_) {
         const auto it = std::lower_bound(bottoms_.begin(), bottoms_.end(), y);
         if (it == bottoms_.end()) return -1;
@@ -248,9 +263,25 @@ int TListGanttEdgeRow::FindRowAtY(double y) const
 
 double TListGanttEdgeRow::GetHeightAbove(int index) const
 {
-    BuildIndex();
+    BuildPlaces();
     index = std::clamp(index, 0, GetCount());
     return heightsAbove_[static_cast<std::size_t>(index)];
+}
+
+double TListGanttEdgeRow::GetRowsHeight(int first, int last) const
+{
+    first = std::max(first, 0);
+    last = std::min(last, GetCount() - 1);
+    if (last < first) return 0.0;
+    BuildPlaces();
+    // From the top the running height is this very sum; from further down
+    // a difference of running heights is the same sum only when no addition
+    // rounded.
+    if (first == 0 || wholeHeights_)
+        return heightsAbove_[static_cast<std::size_t>(last) + 1] - heightsAbove_[static_cast<std::size_t>(first)];
+    double total = 0.0;
+    for (int i = first; i <= last; ++i) total += rows_[static_cast<std::size_t>(i)]->GetHeight();
+    return total;
 }
 
 std::vector<TGanttCell> MergeGanttCells(const std::vector<TGanttCell>& cells)

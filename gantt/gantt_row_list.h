@@ -5,10 +5,11 @@
 // column's cells over a run, merging equal neighbours into one taller cell.
 //
 // Indexes kept beside the rows, so that a look-up takes no walk over the list:
-// the running bottoms of the rows (the row at a y by bisection), the first row
-// of each work and the first row of each segment of a split work. They are built
-// on first use after a change, and every change of a row (work, parent, level,
-// position, height) or of the list drops them. When the rows do not lie stacked
+// the running bottoms and heights of the rows (the row at a y by bisection, the
+// height of a range by a subtraction), the first row of each work and the first
+// row of each segment of a split work. Each is built on first use after a
+// change, and every change of a row (work, parent, level, position, height) or
+// of the list drops them. A row knows its own index in the list. When the rows do not lie stacked
 // top to bottom (print placement restacks only a range of them) the row at a y
 // is found by walking the rows, as the plain definition says. Tests compare
 // every look-up with a plain walk over the rows.
@@ -83,6 +84,12 @@ public:
     // The Gantt settings the rows make their bar texts from when first read.
     const TGanttSet& KeepBarSettings(const TGanttSet& settings);
 
+    // The layout through which the rows' cells are wrapped when first read
+    // (TGanttEdgeRow::GetCell); not owned, it must outlive the rows. None:
+    // each cell is wrapped through a layout of its own.
+    void SetTextLayout(TGanttTextLayout* layout) { textLayout_ = layout; }
+    TGanttTextLayout* GetTextLayout() const { return textLayout_; }
+
     // The first row whose own work is the work (a later segment has none); -1.
     int IndexOfWork(const Tedge* work) const;
     // The first row whose work, or a later segment of it, is the work.
@@ -121,6 +128,10 @@ public:
     int FindRowAtY(double y) const;
     // The summed heights of the rows above the row, added top down.
     double GetHeightAbove(int index) const;
+    // The summed heights of rows first to last, added top down from first; 0
+    // when last < first. Read from the running heights where that gives the
+    // same sum (whole heights), else added up.
+    double GetRowsHeight(int first, int last) const;
 
     // Goes up whenever the list is cleared or a row is added: what was
     // collected from the rows before (the table body) no longer holds.
@@ -141,9 +152,14 @@ private:
     void RowChanged()
     {
         indexed_ = false;
+        placed_ = false;
         ++rowChanges_;
     }
+    // The works' rows (rowOfWork_, rowOfSegment_).
     void BuildIndex() const;
+    // The rows' bottoms and running heights (bottoms_, heightsAbove_), apart
+    // from the works' rows: painting asks for them after every rebuild.
+    void BuildPlaces() const;
     // First index past the sub-tree of row a.
     int SubtreeEnd(int a) const;
 
@@ -164,14 +180,16 @@ private:
     std::vector<std::unique_ptr<std::deque<TGanttCell>>> spareLooks_;
     std::uint64_t changes_ = 0;
     std::uint64_t rowChanges_ = 0;
+    TGanttTextLayout* textLayout_ = nullptr;
 
     mutable bool indexed_ = false;
-    mutable bool stacked_ = false; // rows lie top to bottom without overlap
+    mutable bool placed_ = false;
+    mutable bool stacked_ = false;      // rows lie top to bottom without overlap
+    mutable bool wholeHeights_ = false; // every height a whole number, so sums of them are exact
     mutable std::vector<double> bottoms_;
     mutable std::vector<double> heightsAbove_;
     mutable std::unordered_map<const Tedge*, int> rowOfWork_;
     mutable std::unordered_map<const Tedge*, int> rowOfSegment_;
-    mutable std::unordered_map<const TGanttEdgeRow*, int> indexOfRow_;
     mutable const Tpertgra* lengthPlan_ = nullptr; // null: no length kept
     mutable double calendarLength_ = 0.0;
 };

@@ -175,7 +175,7 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     for (std::size_t i = 0; i < rowItems.items.size(); ++i) {
         const TGanttShowData& item = rowItems.items[i];
         if (!item.Shown) continue;
-        const TGanttCell* parentCell = parentRow ? parentRow->GetCell(static_cast<int>(i)) : nullptr;
+        const TGanttCell* parentCell = parentRow ? parentRow->GetFilledCell(static_cast<int>(i)) : nullptr;
         TGanttCell& cell = cells[k++];
         bool kept = false;
         if (sameMaking && cell.Position == p && cell.Height == h) {
@@ -192,7 +192,12 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
         }
         if (!kept) {
             cell.TakeLook(look);
-            FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
+            if (build->wrapLater) {
+                work->FillGanttCell(cell, p, h, item, parentCell, *rowCalendar, layout, false);
+                cell.WrapLater();
+            } else {
+                FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
+            }
         }
         p.x += cell.GetWidth();
     }
@@ -302,13 +307,7 @@ bool Tgantt::IsInDisplayRange(const Tpertgra& plan, const Tedge* work)
 
 double Tgantt::GetChartTop() const { return chartFrame.GetChartTopFrom(originY); }
 
-double Tgantt::GetRowsHeight(int first, int last) const
-{
-    double total = 0.0;
-    for (int i = std::max(first, 0); i <= last; ++i)
-        if (const TGanttEdgeRow* row = rows.GetItem(i)) total += row->GetHeight();
-    return total;
-}
+double Tgantt::GetRowsHeight(int first, int last) const { return rows.GetRowsHeight(first, last); }
 
 void Tgantt::GetDrawnRowRange(int outputKind, const TGanttSet& settings, int& first, int& last) const
 {

@@ -40,10 +40,9 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     // Each work's rows start below those of the work before it, so that the
     // rows lie stacked without gaps.
     TPosition2D position(gantt.GetOrigin().x, gantt.GetChartTop());
-    // One measuring canvas and the state's memory of measured texts serve the
-    // whole rebuild.
-    TGanttTextLayout layout(nullptr, &gantt.textMemo);
-    TGanttRowBuild build{&layout, plan_->GetPertgraSet(), nullptr, {}, nullptr, nullptr, nullptr, {}};
+    // The chart's layout, over its memory of measured texts, serves the whole
+    // rebuild; the cells are wrapped through it when first read.
+    TGanttRowBuild build{&gantt.textLayout, plan_->GetPertgraSet(), nullptr, {}, nullptr, nullptr, nullptr, {}, true};
     // The table body is collected run by run while the rows are added.
     const std::vector<TGanttShowData>& columns = gantt.columns.Get();
     const std::size_t shownColumns = static_cast<std::size_t>(

@@ -871,6 +871,88 @@ TEST(GanttPaintVisible, ABandOfALargeChartDrawsWhatTheWholeChartDrawsThere)
     }
 }
 
+// A rebuild leaves the cells' texts unwrapped; painting a band wraps those it
+// draws. The band must draw the very calls it draws once every cell has been
+// read (and so wrapped), after each kind of rebuild, and the rows far from the
+// band must not have been wrapped.
+TEST(GanttPaintVisible, CellsWrapWhenFirstPaintedAsWhenReadBeforehand)
+{
+    testsupport::EnsureQtApp();
+    const struct {
+        const char* rebuild;
+        void (*change)(Tpertgra&);
+    } cases[] = {
+        {"the first rebuild", nullptr},
+        {"names changed after a painting",
+         [](Tpertgra& plan) {
+             int k = 0;
+             for (Tedge* w : plan.GetWorksInOrder())
+                 if (k++ % 4 == 1) w->SetName("Renamed " + std::to_string(k) + " with a name long enough to wrap");
+         }},
+        {"works renumbered after a painting",
+         [](Tpertgra& plan) {
+             const std::vector<Tedge*> works = plan.GetWorksInOrder();
+             for (std::size_t k = 0; k < works.size(); ++k)
+                 works[k]->SetWorkNumber(static_cast<std::int32_t>(works.size() - k));
+         }},
+        {"child plans collapsed after a painting",
+         [](Tpertgra& plan) {
+             for (Tedge* w : plan.GetWorksInOrder())
+                 if (w->GetSubNetwork()) w->SetExpanded(0);
+         }},
+        {"a narrower name column after a painting",
+         [](Tpertgra& plan) {
+             TShowDataList columns = plan.GetGantt()->columns.Get();
+             columns[3].Width = 48;
+             plan.GetGantt()->SetColumnList(columns);
+         }},
+    };
+    constexpr int kNameColumn = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rebuild);
+        std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(600);
+        Tgantt& g = *plan->GetGantt();
+        TShowDataList columns = g.columns.Get();
+        columns[kNameColumn].Width = 70; // long names wrap
+        for (TGanttShowData& column : columns)
+            if (column.GetKind() == 0 || column.GetKind() == 1) column.Shown = column.Merge = true;
+        g.SetColumnList(columns);
+        plan->RebuildGanttRowsAndHeader(0);
+        plan->UpdateTimeAxis();
+        const double content = plan->GetContentHeight(kOutputScreen);
+        const double endX = g.GetProjectEndX(*plan, TPertDrawMode());
+        auto paintBand = [&](double from) {
+            TBandCanvas band;
+            const double top = g.GetChartTop() + from * content;
+            band.band = TRect(0, static_cast<int>(top), 4000, static_cast<int>(top) + 600);
+            TPertDrawMode m = Mode(band, kOutputScreen, {1.0, 1.0});
+            g.DrawRows(0, g.rows.GetCount() - 1, content, endX, *plan, m);
+            return band.Calls;
+        };
+        if (c.change) {
+            paintBand(0.3);
+            c.change(*plan);
+            plan->RebuildGanttRowsAndHeader(0);
+        }
+        const std::vector<TCanvasCall> lazily = paintBand(0.5);
+        const int n = g.rows.GetCount();
+        for (int i : {0, 1, n - 2, n - 1})
+            EXPECT_TRUE(g.rows.GetItem(i)->GetFilledCell(kNameColumn)->IsWrapPending()) << "row " << i;
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < g.rows.GetItem(i)->GetCellCount(); ++k) g.rows.GetItem(i)->GetCell(k);
+        const std::vector<TCanvasCall> readFirst = paintBand(0.5);
+        ASSERT_EQ(lazily.size(), readFirst.size());
+        int texts = 0;
+        for (std::size_t k = 0; k < lazily.size(); ++k) {
+            EXPECT_EQ(lazily[k].Op, readFirst[k].Op) << k;
+            EXPECT_EQ(lazily[k].Args, readFirst[k].Args) << k;
+            EXPECT_EQ(lazily[k].Text, readFirst[k].Text) << k;
+            texts += !lazily[k].Text.empty();
+        }
+        EXPECT_GT(texts, 50);
+    }
+}
+
 TEST(GanttPaintVisible, BodyCellsInABandAreThoseAPlainWalkFinds)
 {
     testsupport::EnsureQtApp();

@@ -294,8 +294,8 @@ TEST(GanttRowList, IndexesAgreeWithThePlainWalk)
             Tedge* work = w.Add();
             if (!works.empty() && rng() % 5 == 0) works.back()->SetNextSegment(work);
             else works.push_back(work);
-            // Zero heights and gaps too.
-            const double h = static_cast<double>(rng() % 4) * 10;
+            // Zero heights and gaps too; in some rounds heights whose sums round.
+            const double h = static_cast<double>(rng() % 4) * (round % 4 == 3 ? 10.1 : 10);
             y += static_cast<double>(rng() % 3 == 0 ? rng() % 7 : 0);
             rows.Add(MakeRow({"a"}, y, h, works.back()));
             y += h;
@@ -314,5 +314,16 @@ TEST(GanttRowList, IndexesAgreeWithThePlainWalk)
             ASSERT_EQ(rows.IndexOfWork(owned.get()), PlainIndexOfWork(rows, owned.get()));
             ASSERT_EQ(rows.FindRowOfWork(owned.get()), PlainRowOfWork(rows, owned.get()));
         }
+        // Heights of ranges added top down from their first row, to the bit.
+        for (int first = -1; first <= n; ++first)
+            for (int last = first - 1; last <= n; ++last) {
+                double plain = 0.0;
+                for (int i = std::max(first, 0); i <= std::min(last, n - 1); ++i) plain += rows.GetItem(i)->GetHeight();
+                ASSERT_EQ(rows.GetRowsHeight(first, last), plain) << round << " rows " << first << ".." << last;
+            }
+        for (int i = 0; i < n; ++i) ASSERT_EQ(rows.IndexOfRow(rows.GetItem(i)), i) << round;
+        const TGanttEdgeRow* cleared = rows.GetItem(n - 1);
+        rows.Clear();
+        EXPECT_EQ(rows.IndexOfRow(cleared), -1) << "a spare row is in no list";
     }
 }
