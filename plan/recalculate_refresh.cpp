@@ -15,6 +15,21 @@ void Tpertgra::RecalculateAndRefresh(const TPertDrawMode& mode)
     Refresh(mode);
 }
 
+void Tpertgra::RenumberRecalculateAndRefresh(const TPertDrawMode& mode)
+{
+    RenumberAndRecalculate();
+    // A loop refused by the sort says so again on the second sort.
+    if (orderedNodes.size() != nodes.size()) {
+        RecalculateAndRefresh(mode);
+        return;
+    }
+    // Nothing changed since the sort and the recalculation above: another of
+    // each would give the same order and the same times.
+    LimitCalculatedStartsToLatest();
+    AlignNodeRows();
+    Refresh(mode);
+}
+
 void Tpertgra::RemoveFreeMilestones()
 {
     std::vector<Tedge*> milestones;

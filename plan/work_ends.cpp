@@ -55,8 +55,7 @@ void Tpertgra::CutPredecessorLinks(Tedge* work)
     if (s->GetRow() == row && IsSameValue(s->GetTime(), n->GetTime(), 8)) ShiftRows(row, 1);
     work->SetRow(row);
     n->SetRow(row);
-    RenumberAndRecalculate();
-    RecalculateAndRefresh(TPertDrawMode());
+    RenumberRecalculateAndRefresh(TPertDrawMode());
 }
 
 void Tpertgra::CutSuccessorLinks(Tedge* work)
@@ -82,8 +81,7 @@ void Tpertgra::CutSuccessorLinks(Tedge* work)
         std::vector<Tvertex*> visited;
         ShiftSuccessorRows(e, row, 1, visited);
     }
-    RenumberAndRecalculate();
-    RecalculateAndRefresh(TPertDrawMode());
+    RenumberRecalculateAndRefresh(TPertDrawMode());
 }
 
 bool Tpertgra::MoveWorkStartToNode(Tedge* work, Tvertex* node)
