@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <QImage>
 
+#include <cmath>
 #include <memory>
 
 namespace bench {
@@ -34,6 +35,14 @@ inline bool MatchesWholePass(Tpertgra& edited, const TPosition2D& at, bool keepN
     QImage a(1920, 1080, QImage::Format_RGB32), b(1920, 1080, QImage::Format_RGB32);
     RepaintAround(edited, a, at);
     RepaintAround(*whole, b, at);
+    // A spread of the nodes near an edit sums the same record widths as the
+    // whole spread but in another order, so a node's x offset may differ in
+    // its last bits (far below a pixel: the pictures are compared above).
+    // Offsets that agree to 1e-6 count as equal; the rest compares exactly.
+    for (std::size_t i = 0; i < edited.nodes.size() && i < whole->nodes.size(); ++i) {
+        const double mine = edited.nodes[i]->GetXOffset();
+        if (std::fabs(whole->nodes[i]->GetXOffset() - mine) <= 1e-6) whole->nodes[i]->SetXOffset(mine);
+    }
     return whole->IsEqual(&edited) && a == b;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/object_pool.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -242,11 +243,17 @@ void Tedge::SetLineEndY(double value, double scale)
 
 // ---- kinds ----
 
-bool Tedge::IsDummy() const { return workdata_->type == workkind::Dummy; }
-bool Tedge::IsMilestone() const { return workdata_->type == workkind::Milestone; }
-bool Tedge::IsAuxiliary() const { return workdata_->type == workkind::Auxiliary; }
-bool Tedge::IsSuspended() const { return workdata_->type == workkind::Suspended; }
-bool Tedge::IsWorkGap() const { return workdata_->type == workkind::WorkGap; }
+namespace {
+// Compared as views, which look at the lengths first: the passes ask every
+// work its kind, and most type texts differ in length from the kind asked.
+bool HasType(const Tworkdata& data, std::string_view kind) { return std::string_view(data.type) == kind; }
+} // namespace
+
+bool Tedge::IsDummy() const { return HasType(*workdata_, workkind::Dummy); }
+bool Tedge::IsMilestone() const { return HasType(*workdata_, workkind::Milestone); }
+bool Tedge::IsAuxiliary() const { return HasType(*workdata_, workkind::Auxiliary); }
+bool Tedge::IsSuspended() const { return HasType(*workdata_, workkind::Suspended); }
+bool Tedge::IsWorkGap() const { return HasType(*workdata_, workkind::WorkGap); }
 bool Tedge::IsOrdinaryWork() const { return !IsMilestone() && !IsDummy() && !IsAuxiliary(); }
 
 // ---- time parameters ----

@@ -153,6 +153,7 @@ private:
     TPosition2D position_;
     std::int32_t firstWorkMarker_ = 0;
     std::uint8_t segmentJoint_ = 0;
+    mutable std::uint64_t searchMark_ = 0;
 
     // ---- scheduling members ----
 public:
@@ -172,6 +173,11 @@ public:
     // is working on. Not copied, compared or stored; meaningless between passes.
     std::int32_t GetListIndex() const { return listIndex_; }
     void SetListIndex(std::int32_t index) const { listIndex_ = index; }
+    // Scratch slot of the plan's path search: which search last reached the
+    // node and in what state (see Tpertgra::PathExists). Not copied, compared
+    // or stored; a new search never meets the marks of an earlier one.
+    std::uint64_t GetSearchMark() const { return searchMark_; }
+    void SetSearchMark(std::uint64_t mark) const { searchMark_ = mark; }
 
 private:
     // listIndex_ sits with the node's first fields.

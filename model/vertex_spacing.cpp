@@ -20,8 +20,12 @@ void Tvertex::SpreadCloseNodesOfBoth(Tvertex* first, Tvertex* second, Tpertgra* 
     // The runs depend on node times only, which a spread leaves alone; and a
     // second spread of the same run meets what the first left and changes
     // nothing, so one run shared by both ends is spread once.
-    const std::vector<Tvertex*> a = first->GetCloseRun(*plan);
-    const std::vector<Tvertex*> b = second->GetCloseRun(*plan);
+    // Both runs are read from one list of the nodes by number.
+    const std::vector<Tvertex*> sorted = plan->GetNodesByNumber();
+    const TPrjCalendar calendar = plan->GetCalendar();
+    std::vector<Tvertex*> a, b;
+    first->GatherCloseRun(sorted, a, plan->metrics.nodeSpacing, &plan->scaleIntervals, &calendar);
+    second->GatherCloseRun(sorted, b, plan->metrics.nodeSpacing, &plan->scaleIntervals, &calendar);
     plan->SpreadNodes(a);
     if (b != a) plan->SpreadNodes(b);
 }

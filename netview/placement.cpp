@@ -59,12 +59,13 @@ void Tedge::LayoutTimeScaled(const Tpertgra& plan, const TNetTimeAxis& axis, dou
     if (IsDoubleEqual(duration, 0.0, 8)) {
         startX = endX = p1.x / scale;
     } else {
-        startX = axis.TimeToXAfter(left, calendarStart);
-        endX = axis.TimeToXAfter(left, calendarFinish);
         // A work starting (finishing) at its node's time starts (finishes) at
-        // the node itself, wherever a displacement pushed it.
-        if (IsSameValue(calendarStart, startNodeTime, 8)) startX = startNode_->GetPosition().x;
-        if (IsSameValue(calendarFinish, endNodeTime, 8)) endX = endNode_->GetPosition().x;
+        // the node itself, wherever a displacement pushed it; most works do,
+        // and they need no search of the axis.
+        startX = IsSameValue(calendarStart, startNodeTime, 8) ? startNode_->GetPosition().x
+                                                              : axis.TimeToXAfter(left, calendarStart);
+        endX = IsSameValue(calendarFinish, endNodeTime, 8) ? endNode_->GetPosition().x
+                                                           : axis.TimeToXAfter(left, calendarFinish);
     }
     if (startX * scale < p0.x) startX = p0.x / scale;
     SetLineStartX(startX, scale);

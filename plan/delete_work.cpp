@@ -45,19 +45,27 @@ void Tpertgra::DeleteUnlinkedWork(std::unique_ptr<Tedge> work)
         RemoveNode(e);
         e = nullptr;
     }
-    SortTopologically();
+    const bool sorted = SortTopologically();
     CalculateTimesAllParts();
     UpdateNodeTimes();
-    RenumberNodes();
-    if (s && e) {
-        if (s->GetOutDegree() == 0 || e->GetInDegree() == 0) {
-            JoinNodes(e, s);
-        } else {
-            SortTopologically();
-            CalculateTimesAllParts();
-            UpdateNodeTimes();
-            e->SetTime(e->GetLatestIncomingFinish(this, nullptr), this);
-            RenumberNodes();
+    if (s && e && sorted && s->GetOutDegree() != 0 && e->GetInDegree() != 0) {
+        // The network has not changed since the pass, and a second pass over a
+        // recalculated plan gives what the first gave: the end node takes its
+        // latest finish at once, and the numbers follow the times it leaves.
+        e->SetTime(e->GetLatestIncomingFinish(this, nullptr), this);
+        RenumberNodes();
+    } else {
+        RenumberNodes();
+        if (s && e) {
+            if (s->GetOutDegree() == 0 || e->GetInDegree() == 0) {
+                JoinNodes(e, s);
+            } else {
+                SortTopologically();
+                CalculateTimesAllParts();
+                UpdateNodeTimes();
+                e->SetTime(e->GetLatestIncomingFinish(this, nullptr), this);
+                RenumberNodes();
+            }
         }
     }
     if (!IsRowOccupied(row, nullptr)) ShiftRowsUp(row + 1, 1, nullptr);

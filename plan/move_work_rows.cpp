@@ -15,14 +15,36 @@ namespace {
 
 // Moving the work to its own row changes nothing when the row needs no
 // freeing and each node that would go along stands in the row already.
-bool StaysInItsRow(const Tpertgra& plan, const Tedge* work, std::int32_t row)
+// sorted: the plan's nodes by number.
+bool StaysInItsRow(const Tpertgra& plan, const Tedge* work, std::int32_t row, const std::vector<Tvertex*>& sorted)
 {
     if (row != static_cast<std::int32_t>(work->GetRow())) return false;
     if (work->IsSpanTakenOnRow(row, plan) || work->HasNodeAtSpanEnds(row, plan) ||
-        work->IsEndNodeCrowdedOnRow(row, plan.GetNodesByNumber(), plan))
+        work->IsEndNodeCrowdedOnRow(row, sorted, plan))
         return false;
     if (work->StartNodeFollowsRow(row, plan) && work->GetStartNode()->GetRow() != row) return false;
     return !work->EndNodeFollowsRow(row, plan) || work->GetEndNode()->GetRow() == row;
+}
+
+// Tpertgra::MoveNodeToRow with the plan's nodes by number, which a move of
+// rows leaves in their order.
+void MoveToRow(Tpertgra& plan, Tedge* work, std::int32_t row, const std::vector<Tvertex*>& sorted)
+{
+    if (!work || !work->GetStartNode() || !work->GetEndNode()) return;
+    // The three reasons to free the row, asked in this order.
+    if (work->IsSpanTakenOnRow(row, plan) || work->HasNodeAtSpanEnds(row, plan) ||
+        work->IsEndNodeCrowdedOnRow(row, sorted, plan))
+        plan.ShiftRows(row, 1);
+    const bool startFollows = work->StartNodeFollowsRow(row, plan);
+    const bool endFollows = work->EndNodeFollowsRow(row, plan);
+    const double old = work->GetRow();
+    work->SetRow(row);
+    if (startFollows) work->GetStartNode()->SetRow(row);
+    if (endFollows) work->GetEndNode()->SetRow(row);
+    const auto left = static_cast<int>(old);
+    if (!plan.IsRowOccupied(left, nullptr)) plan.ShiftRowsUp(left + 1, 1, nullptr);
+    Tvertex::SpreadCloseNodesOfBoth(work->GetStartNode(), work->GetEndNode(), &plan);
+    plan.PlaceWorks(1.0);
 }
 
 } // namespace
@@ -36,8 +58,9 @@ std::int32_t Tpertgra::MoveNodeToY(Tedge* work, std::int32_t /*referenceX*/, std
     const std::int32_t row = ChooseRowAtY(work, referenceY, static_cast<std::int32_t>(y));
     // A drop that picks the work's own row with nothing to do there leaves it
     // where it stands.
-    if (StaysInItsRow(*this, work, row)) return 0;
-    MoveNodeToRow(work, row);
+    const std::vector<Tvertex*> sorted = GetNodesByNumber();
+    if (StaysInItsRow(*this, work, row, sorted)) return 0;
+    MoveToRow(*this, work, row, sorted);
     return 1;
 }
 
@@ -60,21 +83,7 @@ std::int32_t Tpertgra::ChooseRowAtY(const Tedge* work, std::int32_t referenceY, 
 void Tpertgra::MoveNodeToRow(Tedge* work, std::int32_t row)
 {
     if (!work || !work->GetStartNode() || !work->GetEndNode()) return;
-    const std::vector<Tvertex*> sorted = GetNodesByNumber();
-    // The three reasons to free the row, asked in this order.
-    if (work->IsSpanTakenOnRow(row, *this) || work->HasNodeAtSpanEnds(row, *this) ||
-        work->IsEndNodeCrowdedOnRow(row, sorted, *this))
-        ShiftRows(row, 1);
-    const bool startFollows = work->StartNodeFollowsRow(row, *this);
-    const bool endFollows = work->EndNodeFollowsRow(row, *this);
-    const double old = work->GetRow();
-    work->SetRow(row);
-    if (startFollows) work->GetStartNode()->SetRow(row);
-    if (endFollows) work->GetEndNode()->SetRow(row);
-    const auto left = static_cast<int>(old);
-    if (!IsRowOccupied(left, nullptr)) ShiftRowsUp(left + 1, 1, nullptr);
-    Tvertex::SpreadCloseNodesOfBoth(work->GetStartNode(), work->GetEndNode(), this);
-    PlaceWorks(1.0);
+    MoveToRow(*this, work, row, GetNodesByNumber());
 }
 
 std::int32_t Tpertgra::GetBlankRowAtY(std::int32_t y) const

@@ -222,6 +222,11 @@ void Tpertgra::LimitStartsToLatest()
 {
     SortTopologically();
     CalculateTimes();
+    LimitCalculatedStartsToLatest();
+}
+
+void Tpertgra::LimitCalculatedStartsToLatest()
+{
     std::vector<Tedge*> works;
     GetWorks(works);
     for (Tedge* w : works)

@@ -219,6 +219,8 @@ public:
     double GetLatestIncomingFinish(const Tvertex* node, const Tedge* excluded) const;
     void FitIncomingWorksToNode(Tvertex* node);
     void LimitStartsToLatest();
+    // The clamp of LimitStartsToLatest on a plan just sorted and recalculated.
+    void LimitCalculatedStartsToLatest();
     bool UpdateAuxiliaryWorks();
     bool CheckStructure();
     void RenumberAndRecalculate();
@@ -1167,6 +1169,9 @@ public:
     // Ends most edits: starts within their float, free milestones removed,
     // node rows aligned, then the refresh of the current view.
     void RecalculateAndRefresh(const TPertDrawMode& mode);
+    // RenumberAndRecalculate, then RecalculateAndRefresh, whose own sort and
+    // recalculation would find the plan as the first left it.
+    void RenumberRecalculateAndRefresh(const TPertDrawMode& mode);
     void AlignNodeRows();
     // Deletes every milestone joined to nothing at either end.
     void RemoveFreeMilestones();

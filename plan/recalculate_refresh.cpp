@@ -6,7 +6,6 @@
 #include "core/draw_mode.h"
 #include "model/edge.h"
 #include "model/vertex.h"
-#include "model/work_kinds.h"
 #include "model/workdata.h"
 
 void Tpertgra::RecalculateAndRefresh(const TPertDrawMode& mode)
@@ -16,12 +15,27 @@ void Tpertgra::RecalculateAndRefresh(const TPertDrawMode& mode)
     Refresh(mode);
 }
 
+void Tpertgra::RenumberRecalculateAndRefresh(const TPertDrawMode& mode)
+{
+    RenumberAndRecalculate();
+    // A loop refused by the sort says so again on the second sort.
+    if (orderedNodes.size() != nodes.size()) {
+        RecalculateAndRefresh(mode);
+        return;
+    }
+    // Nothing changed since the sort and the recalculation above: another of
+    // each would give the same order and the same times.
+    LimitCalculatedStartsToLatest();
+    AlignNodeRows();
+    Refresh(mode);
+}
+
 void Tpertgra::RemoveFreeMilestones()
 {
     std::vector<Tedge*> milestones;
     for (const auto& v : nodes)
         for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
-            if (w->GetType() == workkind::Milestone) milestones.push_back(w);
+            if (w->IsMilestone()) milestones.push_back(w);
     for (Tedge* w : milestones) {
         const Tvertex* s = w->GetStartNode();
         const Tvertex* e = w->GetEndNode();
@@ -35,7 +49,7 @@ void Tpertgra::RemoveFreeMilestones()
 void Tpertgra::AlignNodeRows()
 {
     RemoveFreeMilestones();
-    const auto isMilestone = [](const Tedge* w) { return w->GetType() == workkind::Milestone; };
+    const auto isMilestone = [](const Tedge* w) { return w->IsMilestone(); };
     for (const auto& v : nodes) {
         const int in = v->GetInDegree();
         const int out = v->GetOutDegree();

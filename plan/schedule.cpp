@@ -11,6 +11,7 @@
 
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "core/program_stamp.h"
 #include "model/edge.h"
 #include "model/schedule_stamp.h"
 #include "model/vertex.h"
@@ -552,22 +553,34 @@ Tvertex* Tpertgra::GetHighestNumberedNode() const
 
 // ---- path test ----
 
+namespace {
+// Each path search takes two fresh marks: one for the nodes it is searching
+// from, one for the nodes it has given up on. Marks only grow, so a node
+// carries no state from an earlier search.
+TProgramStamp searchStamp;
+} // namespace
+
 bool Tpertgra::PathExists(Tvertex* start, Tvertex* target, Tedge* excluded, std::vector<Tvertex*>& visited) const
 {
-    std::unordered_set<const Tvertex*> seen(visited.begin(), visited.end());
-    if (!start || seen.count(start)) return false;
+    searchStamp.Bump();
+    const std::uint64_t onStack = searchStamp.Current();
+    searchStamp.Bump();
+    const std::uint64_t seen = searchStamp.Current();
+    for (const Tvertex* v : visited)
+        if (v) v->SetSearchMark(seen);
+    if (!start || start->GetSearchMark() == seen) return false;
     struct Frame {
         Tvertex* node;
         Tedge* work;
         Tedge* excluded;
     };
     std::vector<Frame> stack{{start, start->GetFirstWork(), excluded}};
-    std::unordered_set<const Tvertex*> onStack{start};
+    start->SetSearchMark(onStack);
     // A search from a node that fails puts the node into the visited list and
     // lets the node it was reached from try its next work.
     auto failChild = [&](Tvertex* e) {
         visited.push_back(e);
-        seen.insert(e);
+        e->SetSearchMark(seen);
         Frame& f = stack.back();
         f.work = f.work->GetNextWork();
     };
@@ -575,7 +588,6 @@ bool Tpertgra::PathExists(Tvertex* start, Tvertex* target, Tedge* excluded, std:
         Frame& f = stack.back();
         if (!f.work) {
             Tvertex* done = f.node;
-            onStack.erase(done);
             stack.pop_back();
             if (stack.empty()) return false;
             failChild(done);
@@ -583,15 +595,15 @@ bool Tpertgra::PathExists(Tvertex* start, Tvertex* target, Tedge* excluded, std:
         }
         Tvertex* e = f.work->GetEndNode();
         if (e == target && f.work != f.excluded) return true;
-        if (!e || onStack.count(e)) {
+        if (!e || e->GetSearchMark() == onStack) {
             f.work = f.work->GetNextWork();
             continue;
         }
-        if (seen.count(e)) {
+        if (e->GetSearchMark() == seen) {
             failChild(e);
             continue;
         }
-        onStack.insert(e);
+        e->SetSearchMark(onStack);
         stack.push_back({e, e->GetFirstWork(), nullptr});
     }
     return false;

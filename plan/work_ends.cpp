@@ -16,11 +16,25 @@ namespace {
 
 bool ServesNothing(const Tvertex* node) { return !node->GetFirstWork() && node->GetInDegree() == 0; }
 
+// Tpertgra::PlaceWorkInRow after its sort.
+void PlaceWorkInRowOfSortedPlan(Tpertgra& plan, Tedge* work, std::int32_t row)
+{
+    plan.ArrangeRows();
+    const double x1 = work->GetStartNodeX(plan);
+    const double x2 = work->GetEndNodeX(plan);
+    if (plan.FindWorkInRow(x1, x2, row, 3, work)) plan.ShiftRows(row, 1);
+    work->SetRow(row);
+}
+
 // The layout after a work end moved from the old node (null when it went) to
-// the node: the work keeps its row unless another work lies there.
+// the node: the work keeps its row unless another work lies there. The move
+// sorted the plan after its last change of links; a sort that failed on a
+// loop is made (and reported) again.
 void PlaceMovedWork(Tpertgra& plan, Tedge* work, Tvertex* node, Tvertex* old)
 {
-    plan.PlaceWorkInRow(work, static_cast<std::int32_t>(work->GetRow()));
+    const auto row = static_cast<std::int32_t>(work->GetRow());
+    if (plan.orderedNodes.size() == plan.nodes.size()) PlaceWorkInRowOfSortedPlan(plan, work, row);
+    else plan.PlaceWorkInRow(work, row);
     node->UpdateRow();
     if (old) old->UpdateRow();
     // The work may have left its row: its node at the other end follows it as
@@ -55,8 +69,7 @@ void Tpertgra::CutPredecessorLinks(Tedge* work)
     if (s->GetRow() == row && IsSameValue(s->GetTime(), n->GetTime(), 8)) ShiftRows(row, 1);
     work->SetRow(row);
     n->SetRow(row);
-    RenumberAndRecalculate();
-    RecalculateAndRefresh(TPertDrawMode());
+    RenumberRecalculateAndRefresh(TPertDrawMode());
 }
 
 void Tpertgra::CutSuccessorLinks(Tedge* work)
@@ -82,8 +95,7 @@ void Tpertgra::CutSuccessorLinks(Tedge* work)
         std::vector<Tvertex*> visited;
         ShiftSuccessorRows(e, row, 1, visited);
     }
-    RenumberAndRecalculate();
-    RecalculateAndRefresh(TPertDrawMode());
+    RenumberRecalculateAndRefresh(TPertDrawMode());
 }
 
 bool Tpertgra::MoveWorkStartToNode(Tedge* work, Tvertex* node)
@@ -143,9 +155,5 @@ void Tpertgra::PlaceWorkInRow(Tedge* work, std::int32_t row)
 {
     if (!work) return;
     SortTopologically();
-    ArrangeRows();
-    const double x1 = work->GetStartNodeX(*this);
-    const double x2 = work->GetEndNodeX(*this);
-    if (FindWorkInRow(x1, x2, row, 3, work)) ShiftRows(row, 1);
-    work->SetRow(row);
+    PlaceWorkInRowOfSortedPlan(*this, work, row);
 }

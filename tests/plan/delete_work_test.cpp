@@ -2,12 +2,15 @@
 // the times after the edit, the row left empty, and what is refused.
 #include "plan_builder.h"
 
+#include "bench/gantt_plan_generator.h"
+#include "bench/plan_generator.h"
 #include "model/work_kinds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -145,4 +148,48 @@ TEST(MergeNodes, RefusesOneNodeTwiceAndNodesNotDrawn)
     EXPECT_EQ(kept->GetIncomingWorks().size(), 2u);
 }
 
+// What a recalculation leaves in every node and work, in list order.
+std::vector<std::tuple<double, double, double, bool>> ScheduleOf(const Tpertgra& plan)
+{
+    std::vector<std::tuple<double, double, double, bool>> out;
+    for (const auto& v : plan.nodes) {
+        out.emplace_back(v->GetTime(), v->GetEarliestTime(), v->GetLatestTime(), v->IsCritical());
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
+            out.emplace_back(w->GetStart(), w->GetEarliestStart(), w->GetLatestStart(), w->IsCritical());
+    }
+    return out;
+}
+
 } // namespace
+
+// A delete that keeps both nodes of the work recalculates once, because a
+// second recalculation of a recalculated plan changes nothing; this holds with
+// rest days, dummies, child plans, split works and stale times.
+TEST(DeleteWork, ASecondRecalculationChangesNothing)
+{
+    struct TCase {
+        const char* name;
+        std::unique_ptr<Tpertgra> plan;
+    };
+    TCase cases[] = {
+        {"layered plan with rest days and dummies", GenerateLayeredPlan(600, 3)},
+        {"plan with child plans and split works", GenerateGanttPlan(300, 2)},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tpertgra& plan = *c.plan;
+        // Stale times: some works longer and some deleted since the last pass.
+        std::vector<Tedge*> works;
+        plan.GetWorks(works);
+        for (std::size_t i = 0; i < works.size(); i += 37) works[i]->SetDuration(works[i]->GetDuration() + 2.0);
+        for (std::size_t i = 11; i < works.size(); i += 101) plan.DeleteWork(works[i]);
+        plan.SortTopologically();
+        plan.CalculateTimesAllParts();
+        plan.UpdateNodeTimes();
+        const auto once = ScheduleOf(plan);
+        ASSERT_TRUE(plan.SortTopologically());
+        plan.CalculateTimesAllParts();
+        plan.UpdateNodeTimes();
+        EXPECT_EQ(ScheduleOf(plan), once);
+    }
+}

@@ -109,4 +109,45 @@ TEST(GeneratedPlans, MovedWorkEndMatchesAFreshCopy)
     }
 }
 
+// The renumbering, recalculating refresh in one call against its two steps,
+// on plans left stale by edits: durations changed, works gone, starts pushed
+// past their latest start.
+TEST(GeneratedPlans, RenumberRecalculateAndRefreshMatchesItsTwoSteps)
+{
+    testsupport::EnsureQtApp();
+    const TGeneratedCase cases[] = {
+        {true, 400, 2, 0},
+        {true, 600, 7, 1},
+        {false, 800, 7, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c));
+        auto plan = c.gantt ? GenerateGanttPlan(c.works, c.seed) : GenerateLayeredPlan(c.works, c.seed);
+        plan->SetViewKind(c.viewKind);
+        plan->Refresh(TPertDrawMode());
+        std::vector<Tedge*> works;
+        plan->GetWorks(works);
+        for (std::size_t i = 0; i < works.size(); i += 29) works[i]->SetDuration(works[i]->GetDuration() + 3.0);
+        for (std::size_t i = 5; i < works.size(); i += 31) works[i]->SetStart(works[i]->GetStart() + 40.0);
+        for (std::size_t i = 17; i < works.size(); i += 97) plan->DeleteWork(works[i]);
+        const std::unique_ptr<Tpertgra> oneCall(plan->Clone());
+        const std::unique_ptr<Tpertgra> twoSteps(plan->Clone());
+        for (Tpertgra* p : {oneCall.get(), twoSteps.get()}) p->SetViewKind(c.viewKind);
+        oneCall->RenumberRecalculateAndRefresh(TPertDrawMode());
+        twoSteps->RenumberAndRecalculate();
+        twoSteps->RecalculateAndRefresh(TPertDrawMode());
+        EXPECT_TRUE(oneCall->IsEqual(twoSteps.get()));
+        for (std::size_t i = 0; i < oneCall->nodes.size(); ++i) {
+            const Tvertex& a = *oneCall->nodes[i];
+            const Tvertex& b = *twoSteps->nodes[i];
+            EXPECT_EQ(a.GetTime(), b.GetTime());
+            EXPECT_EQ(a.GetEarliestTime(), b.GetEarliestTime());
+            EXPECT_EQ(a.GetLatestTime(), b.GetLatestTime());
+            for (const Tedge *x = a.GetFirstWork(), *y = b.GetFirstWork(); x && y;
+                 x = x->GetNextWork(), y = y->GetNextWork())
+                EXPECT_EQ(x->GetStart(), y->GetStart());
+        }
+    }
+}
+
 } // namespace

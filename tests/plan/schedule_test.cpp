@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <random>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -144,6 +146,53 @@ TEST(Schedule, PathExistsExcludingTheDirectWork)
     b.Work(2, 3, 1);
     EXPECT_TRUE(plan.PathExists(b.n[0], b.n[3], direct));
     EXPECT_FALSE(plan.PathExists(b.n[3], b.n[0]));
+}
+
+namespace {
+
+// The nodes a node reaches, by a plain walk with an ordered set.
+std::set<const Tvertex*> Reached(const Tvertex* from)
+{
+    std::set<const Tvertex*> reached;
+    std::vector<const Tvertex*> todo{from};
+    while (!todo.empty()) {
+        const Tvertex* v = todo.back();
+        todo.pop_back();
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
+            if (reached.insert(w->GetEndNode()).second) todo.push_back(w->GetEndNode());
+    }
+    return reached;
+}
+
+} // namespace
+
+TEST(Schedule, PathExistsAgreesWithAPlainWalk)
+{
+    // Searches one after the other on one plan: none may be misled by what an
+    // earlier one left behind, and a list of nodes found not to lead to the
+    // target, carried from search to search, keeps its meaning.
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(60);
+    std::mt19937 rng(5);
+    for (int i = 0; i < 120; ++i) {
+        const int from = static_cast<int>(rng() % 59);
+        b.Work(from, from + 1 + static_cast<int>(rng() % (59 - from)), 1);
+    }
+    for (int a = 0; a < 60; a += 3) {
+        const std::set<const Tvertex*> reached = Reached(b.n[a]);
+        for (int t = 0; t < 60; t += 2) {
+            SCOPED_TRACE(std::to_string(a) + " to " + std::to_string(t));
+            EXPECT_EQ(plan.PathExists(b.n[a], b.n[t]), reached.count(b.n[t]) == 1);
+        }
+    }
+    for (int t = 0; t < 60; t += 7) {
+        std::vector<Tvertex*> visited;
+        for (int a = 59; a >= 0; --a) {
+            SCOPED_TRACE(std::to_string(a) + " to " + std::to_string(t) + " with a carried list");
+            EXPECT_EQ(plan.PathExists(b.n[a], b.n[t], nullptr, visited), Reached(b.n[a]).count(b.n[t]) == 1);
+        }
+    }
 }
 
 TEST(WorkTiming, StartAndDurationPushSuccessors)
