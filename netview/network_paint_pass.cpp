@@ -136,7 +136,7 @@ bool TNetworkPaintPass::MayShow(const Tedge& work) const
     // Labels of a split work run on to the end node of its last segment.
     for (const Tedge* s = work.GetNextSegment(); s; s = s->GetNextSegment())
         right = std::max(right, s->GetEndNode()->GetPosition().x * xs);
-    const double chars = CharacterBound(work.GetName());
+    const double chars = CharacterBound(data->name);
     const double custom =
         data->customLineWidth ? std::fabs(static_cast<double>(data->lineWidth)) * std::max(1.0, xs) : 0;
     double across = markReach_ + custom + chars * textUnit_;
