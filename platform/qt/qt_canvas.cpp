@@ -419,14 +419,19 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
             shape.push_back(
                 {QPoint(static_cast<int>(a.x + mapOrgX_ - originX), static_cast<int>(a.y + mapOrgY_ - originY)),
                  QPoint(static_cast<int>(b.x + mapOrgX_ - originX), static_cast<int>(b.y + mapOrgY_ - originY))});
-        for (TSetUnit& u : setUnits_) {
-            if (u.colour == value && u.originY == originY && u.step == step && u.phase == phase && u.shape == shape) {
-                known = &u;
+        auto row = std::lower_bound(setUnits_.begin(), setUnits_.end(), originY,
+                                    [](const TSetUnit& u, long long y) { return u.originY < y; });
+        for (; row != setUnits_.end() && row->originY == originY; ++row) {
+            if (row->colour == value && row->step == step && row->phase == phase && row->shape == shape) {
+                known = &*row;
                 break;
             }
         }
         if (!known) {
-            TSetUnit& u = setUnits_.emplace_back();
+            // Kept in the order of their rows, which drawings look up.
+            const auto place = std::upper_bound(setUnits_.begin(), setUnits_.end(), originY,
+                                                [](long long y, const TSetUnit& u) { return y < u.originY; });
+            TSetUnit& u = *setUnits_.emplace(place);
             u.colour = value;
             u.originY = static_cast<int>(originY);
             u.step = step;
@@ -499,7 +504,13 @@ void TQtCanvas::RememberRepeatedLines(bool on)
 
 void TQtCanvas::Touched(const QRect& box, std::optional<QRgb> onlyColour)
 {
-    for (TSetUnit& u : setUnits_) {
+    // A unit's pixels lie within 4 * kStampReach of its origin (the direct
+    // way takes no other): only the units of rows that near the box.
+    constexpr long long reach = 4 * kStampReach + 1;
+    auto it = std::lower_bound(setUnits_.begin(), setUnits_.end(), box.top() - reach,
+                               [](const TSetUnit& u, long long y) { return u.originY < y; });
+    for (; it != setUnits_.end() && it->originY <= box.bottom() + reach; ++it) {
+        TSetUnit& u = *it;
         if (u.intact.empty() || (onlyColour && *onlyColour == u.colour)) continue;
         if (box.bottom() < u.originY + u.top || box.top() > u.originY + u.bottom) continue;
         EraseCopies(u.intact, CeilDiv(static_cast<long long>(box.left()) - u.right - u.phase, u.step),
