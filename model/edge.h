@@ -418,18 +418,20 @@ public:
     void SelectNameFont(TCanvas& canvas, const Tpertgra& plan) const;
     // The label band in plan units for a name position.
     void GetLabelExtent(const Tpertgra& plan, int namePosition, bool joinSegments, double& x1, double& x2) const;
+    // With a paint pass, a label that cannot show is measured but not drawn.
     double DrawLabelText(const TPertDrawMode& mode, const Tpertgra& plan, bool joinSegments, double bottomY,
-                         const std::string& text, int placement) const;
-    void DrawDuration(const TPertDrawMode& mode, const Tpertgra& plan) const;
+                         const std::string& text, int placement, const TNetworkPaintPass* pass = nullptr) const;
+    void DrawDuration(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass = nullptr) const;
     // The name above the line; returns the height of its block.
-    double DrawName(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    double DrawName(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass = nullptr) const;
     void DrawDragRect(const Tpertgra& plan, double dy, const TPertDrawMode& mode) const;
 
     // ---- time-parameter label ----
     void GetWorkStyle(TPertWorkStyle& style) const;
     // The name, then (when the plan shows time parameters) the label of the six
     // time parameters on top of it; returns the height of the name block.
-    double DrawNameAndTimeData(const TPertDrawMode& mode, const Tpertgra& plan);
+    double DrawNameAndTimeData(const TPertDrawMode& mode, const Tpertgra& plan,
+                               const TNetworkPaintPass* pass = nullptr);
     // Places the label at device (x, y) times the x scale with the band width,
     // in the output canvas's font, with its captions from the plan's calendar.
     void LayoutTimeDataLabel(TWorkTimeData& label, const TPertDrawMode& mode, const Tpertgra& plan, double width,

@@ -136,7 +136,7 @@ bool TNetworkPaintPass::MayShow(const Tedge& work) const
     // Labels of a split work run on to the end node of its last segment.
     for (const Tedge* s = work.GetNextSegment(); s; s = s->GetNextSegment())
         right = std::max(right, s->GetEndNode()->GetPosition().x * xs);
-    const double chars = CharacterBound(work.GetName());
+    const double chars = CharacterBound(data->name);
     const double custom =
         data->customLineWidth ? std::fabs(static_cast<double>(data->lineWidth)) * std::max(1.0, xs) : 0;
     double across = markReach_ + custom + chars * textUnit_;
@@ -149,12 +149,28 @@ bool TNetworkPaintPass::MayShow(const Tedge& work) const
         above += timeLabelHeight_ + std::max(0.0, -dy);
         below += std::max(0.0, dy);
     }
-    if (work.IsMilestone()) {
-        across += chars * textUnit_ + std::max(0.0, data->milestoneWidth * xs);
-        above += chars * textUnit_;
-    }
-    return right + across >= visible_.Left && left - across <= visible_.Right && bottom + below >= visible_.Top &&
-           top - above <= visible_.Bottom;
+    auto reaches = [&](double sideways, double up) {
+        return right + sideways >= visible_.Left && left - sideways <= visible_.Right &&
+               bottom + below >= visible_.Top && top - up <= visible_.Bottom;
+    };
+    if (reaches(across, above)) return true;
+    // A milestone's framed name reaches further. Its kind is a comparison of
+    // texts, asked only of the works that the further reach could show.
+    const double sideways = across + chars * textUnit_ + std::max(0.0, data->milestoneWidth * xs);
+    return reaches(sideways, above + chars * textUnit_) && work.IsMilestone();
+}
+
+bool TNetworkPaintPass::MayShowLabel(const Tedge& work, double left, double right, double bottom, std::size_t bytes,
+                                     std::size_t lines) const
+{
+    if (!culled_ || work.GetWorkdata()->customFont) return true;
+    // A line may stand out of its band on either side by its whole width, and
+    // a band narrower than a character is widened to one.
+    const double across = (static_cast<double>(bytes) + 1) * textUnit_;
+    const double line = textUnit_ + std::max(1.0, std::fabs(mode_.ScaleY)) + 1.0;
+    const double up = static_cast<double>(lines) * line + textUnit_;
+    return std::max(left, right) + across >= visible_.Left && std::min(left, right) - across <= visible_.Right &&
+           bottom + textUnit_ >= visible_.Top && bottom - up <= visible_.Bottom;
 }
 
 bool TNetworkPaintPass::MayShow(const Tvertex& node) const
@@ -174,19 +190,31 @@ void Tpertgra::DrawWorksAndNodes(TPertDrawMode& mode)
     if (nodes.empty() || !mode.Canvas) return;
     TCanvas& canvas = *mode.Canvas;
     const TNetworkPaintPass pass(*this, mode);
-    // Critical works but auxiliary ones come second, so that they lie on top.
-    auto drawWorks = [&](bool criticalPass) {
-        for (const auto& v : nodes) {
-            for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
-                const bool onTop = w->IsCritical() && !w->IsAuxiliary();
-                if (onTop != criticalPass || !pass.MayShow(*w)) continue;
-                canvas.Brush.Style = bsClear;
-                w->Draw(*this, mode, &pass);
-            }
+    // One walk over the plan finds the works that can show; critical works but
+    // auxiliary ones are drawn second, so that they lie on top. A work's
+    // drawing moves nothing of another work, so what shows is known up front.
+    std::vector<Tedge*> shown;
+    std::vector<Tedge*> onTop;
+    for (const auto& v : nodes) {
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            if (!pass.MayShow(*w)) continue;
+            (w->IsCritical() && !w->IsAuxiliary() ? onTop : shown).push_back(w);
         }
-    };
-    drawWorks(false);
-    drawWorks(true);
+    }
+    shown.insert(shown.end(), onTop.begin(), onTop.end());
+    // The float lines of many works run over the same stretch of a row: the
+    // canvas may leave out what it set before and nothing drew over since.
+    struct TRemembering {
+        TCanvas& canvas;
+        explicit TRemembering(TCanvas& c) : canvas(c) { canvas.RememberRepeatedLines(true); }
+        ~TRemembering() { canvas.RememberRepeatedLines(false); }
+        TRemembering(const TRemembering&) = delete;
+        TRemembering& operator=(const TRemembering&) = delete;
+    } remembering(canvas);
+    for (Tedge* w : shown) {
+        canvas.Brush.Style = bsClear;
+        w->Draw(*this, mode, &pass);
+    }
     for (const auto& v : nodes) {
         if (!pass.MayShow(*v)) continue;
         canvas.Brush.Style = bsClear;

@@ -61,6 +61,12 @@ public:
     // False only when the work or node cannot reach the visible part of the canvas.
     bool MayShow(const Tedge& work) const;
     bool MayShow(const Tvertex& node) const;
+    // False only when no line of a label of the work can reach the visible
+    // part: lines of at most `bytes` bytes each, stacked up from `bottom`, each
+    // placed in the band from left to right as alignment puts it (all device
+    // units).
+    bool MayShowLabel(const Tedge& work, double left, double right, double bottom, std::size_t bytes,
+                      std::size_t lines) const;
 
 private:
     const Tpertgra& plan_;

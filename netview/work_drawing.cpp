@@ -100,8 +100,8 @@ void Tedge::Draw(const Tpertgra& plan, const TPertDrawMode& mode, const TNetwork
     DrawConnectors(mode, plan, style, pass);
     DrawCriticalDoubleLine(plan, mode, pass);
     DrawArrow(mode, plan);
-    DrawDuration(mode, plan);
-    DrawNameAndTimeData(mode, plan);
+    DrawDuration(mode, plan, pass);
+    DrawNameAndTimeData(mode, plan, pass);
     DrawRestDayGaps(plan, style, mode, pass);
 }
 

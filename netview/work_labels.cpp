@@ -8,6 +8,7 @@
 #include "core/text_layout.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
+#include "netview/network_paint_pass.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/saturate.h"
@@ -79,7 +80,7 @@ void Tedge::GetLabelExtent(const Tpertgra& plan, int namePosition, bool joinSegm
 }
 
 double Tedge::DrawLabelText(const TPertDrawMode& mode, const Tpertgra& plan, bool joinSegments, double bottomY,
-                            const std::string& text, int placement) const
+                            const std::string& text, int placement, const TNetworkPaintPass* pass) const
 {
     double x1, x2;
     const int position = GetNamePosition();
@@ -105,6 +106,11 @@ double Tedge::DrawLabelText(const TPertDrawMode& mode, const Tpertgra& plan, boo
     TCanvas& canvas = *mode.Canvas;
     SelectNameFont(canvas, plan);
     const double xs = mode.ScaleX, ys = mode.ScaleY;
+    if (pass && !pass->MayShowLabel(*this, x1 * xs, x2 * xs, bottomY * ys, text.size(), lines.size())) {
+        // The canvas as drawing the lines leaves it.
+        canvas.Brush.Style = bsClear;
+        return h;
+    }
     const double cw = canvas.TextWidth(u"\u5de5");
     double X1 = x1 * xs, X2 = x2 * xs;
     if (X2 - X1 < cw) {
@@ -123,7 +129,7 @@ double Tedge::DrawLabelText(const TPertDrawMode& mode, const Tpertgra& plan, boo
     return h;
 }
 
-void Tedge::DrawDuration(const TPertDrawMode& mode, const Tpertgra& plan) const
+void Tedge::DrawDuration(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass) const
 {
     if (IsDummy() || !plan.GetDrawMetrics().showWorkDuration) return;
     const bool perSegment = GetPerSegmentDisplay();
@@ -132,10 +138,10 @@ void Tedge::DrawDuration(const TPertDrawMode& mode, const Tpertgra& plan) const
     const TScreenMeasure screen;
     SelectNameFont(*screen, plan);
     const double h = screen->TextHeight(ConvertToUnicodeString(text));
-    DrawLabelText(mode, plan, !perSegment, GetRowY(plan) + GetLineWidth(plan) + h, text, 1);
+    DrawLabelText(mode, plan, !perSegment, GetRowY(plan) + GetLineWidth(plan) + h, text, 1, pass);
 }
 
-double Tedge::DrawName(const TPertDrawMode& mode, const Tpertgra& plan) const
+double Tedge::DrawName(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass) const
 {
-    return DrawLabelText(mode, plan, true, GetRowY(plan) - GetLineWidth(plan), GetName(), GetPlacement());
+    return DrawLabelText(mode, plan, true, GetRowY(plan) - GetLineWidth(plan), GetName(), GetPlacement(), pass);
 }

@@ -37,9 +37,9 @@ void Tedge::GetWorkStyle(TPertWorkStyle& style) const
     style.milestoneWidth = workdata_->milestoneWidth;
 }
 
-double Tedge::DrawNameAndTimeData(const TPertDrawMode& mode, const Tpertgra& plan)
+double Tedge::DrawNameAndTimeData(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass)
 {
-    const double hn = DrawName(mode, plan);
+    const double hn = DrawName(mode, plan, pass);
     if (!plan.showWorkTimeData) return hn;
     double x1 = 0.0, x2 = 0.0;
     GetLabelExtent(plan, GetNamePosition(), true, x1, x2);
