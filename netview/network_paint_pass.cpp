@@ -202,15 +202,6 @@ void Tpertgra::DrawWorksAndNodes(TPertDrawMode& mode)
         }
     }
     shown.insert(shown.end(), onTop.begin(), onTop.end());
-    // The float lines of many works run over the same stretch of a row: the
-    // canvas may leave out what it set before and nothing drew over since.
-    struct TRemembering {
-        TCanvas& canvas;
-        explicit TRemembering(TCanvas& c) : canvas(c) { canvas.RememberRepeatedLines(true); }
-        ~TRemembering() { canvas.RememberRepeatedLines(false); }
-        TRemembering(const TRemembering&) = delete;
-        TRemembering& operator=(const TRemembering&) = delete;
-    } remembering(canvas);
     for (Tedge* w : shown) {
         canvas.Brush.Style = bsClear;
         w->Draw(*this, mode, &pass);

@@ -210,14 +210,6 @@ public:
                               const std::vector<std::pair<TPoint, TPoint>>& unit, int step, int count,
                               const std::vector<std::pair<TPoint, TPoint>>& tail);
 
-    // ---- patterns set again ----
-    // While on, a backend may leave out a copy of a LineSegmentsRepeated unit
-    // whose very pixels it set before and nothing has drawn over since: the
-    // float lines of many works run over the same stretch of one row. Whoever
-    // turns it on draws only through this canvas until turning it off. By
-    // default nothing is kept.
-    virtual void RememberRepeatedLines(bool on) { (void)on; }
-
     // ---- many fills at once ----
     // Each rectangle filled as FillRect fills it, in the current brush, one
     // after another. The wide dashes of printed dotted lines are thousands of

@@ -49,61 +49,6 @@ void FillInBands(const QRect& r, Fill fill)
         fill(QRect(r.left(), top, r.width(), std::min(64, r.bottom() - top + 1)));
 }
 
-long long FloorDiv(long long a, long long b)
-{
-    const long long q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
-
-// Ranges of copy numbers, first to last, disjoint and ascending.
-using TCopyRanges = std::map<long long, long long>;
-
-void EraseCopies(TCopyRanges& ranges, long long lo, long long hi)
-{
-    if (lo > hi || ranges.empty()) return;
-    auto it = ranges.upper_bound(lo);
-    if (it != ranges.begin()) {
-        const auto before = std::prev(it);
-        if (before->second >= lo) {
-            const long long end = before->second;
-            if (before->first < lo) before->second = lo - 1;
-            else ranges.erase(before);
-            if (end > hi) {
-                ranges.emplace(hi + 1, end);
-                return;
-            }
-        }
-    }
-    while (it != ranges.end() && it->first <= hi) {
-        const long long end = it->second;
-        it = ranges.erase(it);
-        if (end > hi) {
-            ranges.emplace(hi + 1, end);
-            return;
-        }
-    }
-}
-
-void AddCopies(TCopyRanges& ranges, long long lo, long long hi)
-{
-    auto it = ranges.upper_bound(lo);
-    if (it != ranges.begin()) {
-        const auto before = std::prev(it);
-        if (before->second >= lo - 1) {
-            lo = before->first;
-            hi = std::max(hi, before->second);
-            ranges.erase(before);
-        }
-    }
-    while (it != ranges.end() && it->first <= hi + 1) {
-        hi = std::max(hi, it->second);
-        it = ranges.erase(it);
-    }
-    ranges.emplace(lo, hi);
-}
-
 } // namespace
 
 Qt::BrushStyle ToQtBrushStyle(TBrushStyle s)
@@ -258,10 +203,6 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
     QPoint q = Map(b.x, b.y);
     if (p == q) return;
     if (Unseen(QRect(p, q).normalized(), DevicePenWidth() + 2)) return;
-    if (!setUnits_.empty()) {
-        const int margin = DevicePenWidth() + 2;
-        Touched(QRect(p, q).normalized().adjusted(-margin, -margin, margin, margin), PenColourAlone());
-    }
     if (!WritesCommands() && (p.x() == q.x() || p.y() == q.y()) && Pen.Style == psSolid && Pen.Mode == pmCopy &&
         DevicePenWidth() == 1) {
         // A thin solid line along an axis is a run of pixels: one fill, where
@@ -283,13 +224,6 @@ void TQtCanvas::DrawLine(TPoint a, TPoint b)
 
 void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
 {
-    if (!setUnits_.empty()) {
-        const int margin = DevicePenWidth() + 2;
-        const std::optional<QRgb> colour = PenColourAlone();
-        for (const auto& [a, b] : lines)
-            Touched(QRect(Map(a.x, a.y), Map(b.x, b.y)).normalized().adjusted(-margin, -margin, margin, margin),
-                    colour);
-    }
     // The pixels are those of DrawLine line by line. Wider pens and the raster
     // modes take the line-by-line way itself, but for a device that records
     // commands, where wide lines that join become one path.
@@ -407,135 +341,24 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
         TCanvas::DrawRepeatedLines(head, unit, step, count, tail);
         return;
     }
-    const QRgb value = ToQColor(Pen.Color).rgba();
-    // Copy k is copy base + k of the unit's lattice, where remembering keeps
-    // what it set; without remembering nothing is known to be set.
-    const int phase = static_cast<int>(originX - FloorDiv(originX, step) * step);
-    const long long base = FloorDiv(originX - phase, step);
-    TSetUnit* known = nullptr;
-    if (rememberRepeated_) {
-        std::vector<std::pair<QPoint, QPoint>> shape;
-        for (const auto& [a, b] : unit)
-            shape.push_back(
-                {QPoint(static_cast<int>(a.x + mapOrgX_ - originX), static_cast<int>(a.y + mapOrgY_ - originY)),
-                 QPoint(static_cast<int>(b.x + mapOrgX_ - originX), static_cast<int>(b.y + mapOrgY_ - originY))});
-        auto row = std::lower_bound(setUnits_.begin(), setUnits_.end(), originY,
-                                    [](const TSetUnit& u, long long y) { return u.originY < y; });
-        for (; row != setUnits_.end() && row->originY == originY; ++row) {
-            if (row->colour == value && row->step == step && row->phase == phase && row->shape == shape) {
-                known = &*row;
-                break;
-            }
-        }
-        if (!known) {
-            // Kept in the order of their rows, which drawings look up.
-            const auto place = std::upper_bound(setUnits_.begin(), setUnits_.end(), originY,
-                                                [](long long y, const TSetUnit& u) { return y < u.originY; });
-            TSetUnit& u = *setUnits_.emplace(place);
-            u.colour = value;
-            u.originY = static_cast<int>(originY);
-            u.step = step;
-            u.phase = phase;
-            u.shape = std::move(shape);
-            u.left = u.top = INT_MAX;
-            u.right = u.bottom = INT_MIN;
-            for (const QPoint& at : pixels) {
-                u.left = std::min(u.left, at.x());
-                u.right = std::max(u.right, at.x());
-                u.top = std::min(u.top, at.y());
-                u.bottom = std::max(u.bottom, at.y());
-            }
-            known = &u;
-        }
-    }
-    auto stillSet = [&](long long k) {
-        if (!known) return false;
-        const auto after = known->intact.upper_bound(base + k);
-        return after != known->intact.begin() && std::prev(after)->second >= base + k;
-    };
     // The others, with head and tail, through DrawLines.
-    std::vector<std::pair<TPoint, TPoint>> rest(head);
-    auto addCopy = [&](long long k) {
-        if (stillSet(k)) return;
+    std::vector<std::pair<TPoint, TPoint>> rest = ExpandRepeated(head, unit, step, static_cast<int>(first), {});
+    for (long long k = last + 1; k < count; ++k) {
         const long long shift = static_cast<long long>(step) * k;
         auto moved = [&](int x) { return static_cast<int>(std::clamp<long long>(x + shift, INT_MIN, INT_MAX)); };
         for (const auto& [a, b] : unit) rest.push_back({TPoint(moved(a.x), a.y), TPoint(moved(b.x), b.y)});
-    };
-    for (long long k = 0; k < first; ++k) addCopy(k);
-    for (long long k = last + 1; k < count; ++k) addCopy(k);
+    }
     rest.insert(rest.end(), tail.begin(), tail.end());
     DrawLines(rest);
+    const QRgb value = ToQColor(Pen.Color).rgba();
     uchar* const bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
     std::vector<qsizetype> offsets;
     offsets.reserve(pixels.size());
     for (const QPoint& at : pixels) offsets.push_back(at.y() * stride + at.x() * qsizetype{4});
-    auto setCopies = [&](long long from, long long to) {
-        uchar* at = bits + originY * stride + (originX + from * step) * 4;
-        for (long long k = from; k <= to; ++k, at += static_cast<qsizetype>(step) * 4)
-            for (const qsizetype offset : offsets) *reinterpret_cast<QRgb*>(at + offset) = value;
-    };
-    if (!known) {
-        setCopies(first, last);
-        return;
-    }
-    Touched(QRect(QPoint(static_cast<int>(originX + first * step + known->left), known->originY + known->top),
-                  QPoint(static_cast<int>(originX + last * step + known->right), known->originY + known->bottom)),
-            value);
-    // Only the copies not still set from before.
-    long long next = base + first;
-    const auto after = known->intact.upper_bound(next);
-    auto it = after == known->intact.begin() ? after : std::prev(after);
-    for (; it != known->intact.end() && it->first <= base + last; ++it) {
-        if (it->second < next) continue;
-        if (it->first > next) setCopies(next - base, it->first - 1 - base);
-        next = it->second + 1;
-    }
-    if (next <= base + last) setCopies(next - base, last);
-    // Every copy is now as drawing it sets it, those outside what shows too.
-    AddCopies(known->intact, base, base + count - 1);
-}
-
-void TQtCanvas::RememberRepeatedLines(bool on)
-{
-    rememberRepeated_ = on;
-    setUnits_.clear();
-}
-
-void TQtCanvas::Touched(const QRect& box, std::optional<QRgb> onlyColour)
-{
-    // A unit's pixels lie within 4 * kStampReach of its origin (the direct
-    // way takes no other): only the units of rows that near the box.
-    constexpr long long reach = 4 * kStampReach + 1;
-    auto it = std::lower_bound(setUnits_.begin(), setUnits_.end(), box.top() - reach,
-                               [](const TSetUnit& u, long long y) { return u.originY < y; });
-    for (; it != setUnits_.end() && it->originY <= box.bottom() + reach; ++it) {
-        TSetUnit& u = *it;
-        if (u.intact.empty() || (onlyColour && *onlyColour == u.colour)) continue;
-        if (box.bottom() < u.originY + u.top || box.top() > u.originY + u.bottom) continue;
-        EraseCopies(u.intact, CeilDiv(static_cast<long long>(box.left()) - u.right - u.phase, u.step),
-                    FloorDiv(static_cast<long long>(box.right()) - u.left - u.phase, u.step));
-    }
-}
-
-void TQtCanvas::TouchedShape(const QRect& box)
-{
-    if (setUnits_.empty()) return;
-    const int margin = DevicePenWidth() + 2;
-    Touched(box.adjusted(-margin, -margin, margin, margin));
-}
-
-void TQtCanvas::TouchedEverything()
-{
-    for (TSetUnit& u : setUnits_) u.intact.clear();
-}
-
-std::optional<QRgb> TQtCanvas::PenColourAlone() const
-{
-    // A line in copy mode sets the pen's opaque colour and nothing else, at
-    // any width and in any dash pattern (lines are never smoothed here).
-    if (Pen.Mode != pmCopy) return std::nullopt;
-    return ToQColor(Pen.Color).rgba();
+    uchar* at = bits + originY * stride + (originX + first * step) * 4;
+    for (long long k = first; k <= last; ++k, at += static_cast<qsizetype>(step) * 4)
+        for (const qsizetype offset : offsets) *reinterpret_cast<QRgb*>(at + offset) = value;
 }
 
 const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d) const
@@ -635,7 +458,6 @@ void TQtCanvas::Polygon(const std::vector<TPoint>& points)
     QPolygon poly;
     for (const TPoint& pt : points) poly << Map(pt.x, pt.y);
     if (Unseen(poly.boundingRect(), DevicePenWidth() + 2)) return;
-    TouchedShape(poly.boundingRect());
     QPainterPath path;
     path.addPolygon(QPolygonF(poly));
     path.closeSubpath();
@@ -647,7 +469,6 @@ void TQtCanvas::Rectangle(int left, int top, int right, int bottom)
     QRect r = MapRect(left, top, right, bottom);
     if (r.isEmpty()) return;
     if (Unseen(r, DevicePenWidth() + 2)) return;
-    TouchedShape(r);
     if (Brush.Style != bsClear) {
         UseNoPen();
         if (HatchOnBackground()) {
@@ -670,7 +491,6 @@ void TQtCanvas::RoundRect(int left, int top, int right, int bottom, int rx, int 
 {
     QRect r = MapRect(left, top, right, bottom);
     if (Unseen(r, DevicePenWidth() + 2)) return;
-    TouchedShape(r);
     QPainterPath path;
     path.addRoundedRect(QRectF(r), rx * std::fabs(MapScaleX()) / 2.0, ry * std::fabs(MapScaleY()) / 2.0);
     ShapePath(path);
@@ -680,7 +500,6 @@ void TQtCanvas::Ellipse(int left, int top, int right, int bottom)
 {
     QRect r = MapRect(left, top, right, bottom);
     if (Unseen(r, DevicePenWidth() + 2)) return;
-    TouchedShape(r);
     QPainterPath path;
     path.addEllipse(QRectF(r));
     ShapePath(path);
@@ -688,7 +507,6 @@ void TQtCanvas::Ellipse(int left, int top, int right, int bottom)
 
 void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
-    TouchedEverything();
     QRect r = MapRect(x1, y1, x2, y2);
     QPoint s = Map(x3, y3), e = Map(x4, y4);
     QPointF c = QRectF(r).center();
@@ -704,7 +522,6 @@ void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
 
 void TQtCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
-    TouchedEverything();
     QRect r = MapRect(x1, y1, x2, y2);
     QPoint s = Map(x3, y3), e = Map(x4, y4);
     QPointF c = QRectF(r).center();
@@ -723,7 +540,6 @@ void TQtCanvas::FillRect(const TRect& rect)
 {
     QRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (r.isEmpty() || Brush.Style == bsClear || Unseen(r, 1)) return;
-    TouchedShape(r);
     if (HatchOnBackground()) {
         const QColor background = ToQColor(GetBkColor());
         FillInBands(r, [&](const QRect& band) { painter_.fillRect(band, background); });
@@ -736,7 +552,6 @@ void TQtCanvas::FrameRect(const TRect& rect)
 {
     QRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (r.isEmpty()) return;
-    TouchedShape(r);
     QPen pen(ToQColor(Brush.Color));
     pen.setWidth(1);
     pen.setCosmetic(true);
@@ -750,7 +565,6 @@ void TQtCanvas::DrawFocusRect(const TRect& rect)
 {
     QRect r = MapRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (r.isEmpty()) return;
-    TouchedShape(r);
     QPen pen(Qt::white);
     pen.setWidth(1);
     pen.setCosmetic(true);
@@ -766,7 +580,6 @@ void TQtCanvas::DrawFocusRect(const TRect& rect)
 void TQtCanvas::SetPixel(int x, int y, TColor c)
 {
     QPoint p = Map(x, y);
-    TouchedShape(QRect(p, QSize(1, 1)));
     painter_.fillRect(QRect(p, QSize(1, 1)), ToQColor(c));
 }
 
@@ -921,9 +734,6 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
         const QRect box = Font.Orientation == 0 ? QRect(p, QSize(w, h))
                                                 : QRect(p.x() - w - h, p.y() - w - h, 2 * (w + h), 2 * (w + h));
         if (Unseen(box, 2 + h / 2)) return;
-        // Glyphs may stand out of their box by up to a line's height.
-        if (Font.Orientation == 0) TouchedShape(box.adjusted(-h, -h, h, h));
-        else TouchedEverything();
     }
     const QFontMetrics& fm = DrawnFontMetrics();
     if (!clip && Font.Orientation == 0) {
@@ -987,8 +797,6 @@ void TQtCanvas::SetClipRect(const TRect& r)
     hasClip_ = true;
     deviceClip_ = MapRect(r.Left, r.Top, r.Right, r.Bottom);
     painter_.setClipRect(deviceClip_);
-    // Lines cut by the clip may set other pixels now.
-    TouchedEverything();
     UpdateShown();
 }
 
@@ -996,7 +804,6 @@ void TQtCanvas::ClearClip()
 {
     hasClip_ = false;
     painter_.setClipping(false);
-    TouchedEverything();
     UpdateShown();
 }
 

@@ -17,7 +17,6 @@
 #include <QPolygon>
 
 #include <deque>
-#include <map>
 
 #include <optional>
 #include <QPainter>
@@ -55,7 +54,6 @@ public:
     void SetClipRect(const TRect& r) override;
     void ClearClip() override;
     bool GetVisibleBounds(TRect& bounds) const override;
-    void RememberRepeatedLines(bool on) override;
     // On a device that records commands (printer, PDF), rectangles in one
     // brush go out as one fill; on an image, each as FillRect fills it.
     void FillRects(const std::vector<TRect>& rects) override;
@@ -201,39 +199,6 @@ private:
     mutable std::vector<std::optional<std::vector<QPoint>>> stamps_; // by shape, made on first use
 
     mutable TLaidOutFont* laidOutFont_ = nullptr;
-
-    // ---- copies of repeated lines already set ----
-    // Keep, while remembering is on: for each unit of repeated lines drawn on
-    // an image at a scale of one (its lines from its origin, its colour, its
-    // origin's row, its step and the origin's place in the step), the copies
-    // that drawing again would not change, as ranges of copy numbers counted
-    // along the step from x = 0: those set straight into the image hold its
-    // colour, those cut by the edge of what shows are as Qt's stroker left
-    // them. A copy in such a range is not drawn again. What invalidates them:
-    // every other drawing takes out the copies its box may touch, of every
-    // unit but those of the colour it draws in alone (lines in copy mode); a
-    // new clip and turning remembering off forget everything. The window
-    // tests paint with and without remembering and compare the pixels.
-    struct TSetUnit {
-        QRgb colour = 0;
-        int originY = 0;
-        int step = 1;
-        int phase = 0;                                // the origin's x modulo the step
-        std::vector<std::pair<QPoint, QPoint>> shape; // its lines from the origin
-        int left = 0, right = 0;                      // the pixels' extent from the origin
-        int top = 0, bottom = 0;
-        std::map<long long, long long> intact; // first copy -> last copy
-    };
-    // Takes out the copies a drawing within box (device pixels) may touch,
-    // but of units in the one colour the drawing sets, when it sets only one.
-    void Touched(const QRect& box, std::optional<QRgb> onlyColour = std::nullopt);
-    // A shape, text or fill in the box, with the pen's reach around it.
-    void TouchedShape(const QRect& box);
-    void TouchedEverything();
-    // The colour a line in the current pen sets alone, if it sets one alone.
-    std::optional<QRgb> PenColourAlone() const;
-    bool rememberRepeated_ = false;
-    std::vector<TSetUnit> setUnits_;
 
     Qt::PenJoinStyle cachedPenJoin_ = Qt::MiterJoin;
 

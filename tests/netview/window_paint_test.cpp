@@ -16,13 +16,12 @@
 
 namespace {
 
-// The Qt canvas that never knows its visible part and keeps nothing it set,
-// so the painter draws everything, every time.
+// The Qt canvas that never knows its visible part, so the painter draws
+// everything.
 class TUnculledCanvas : public TQtCanvas {
 public:
     using TQtCanvas::TQtCanvas;
     bool GetVisibleBounds(TRect&) const override { return false; }
-    void RememberRepeatedLines(bool) override {}
 };
 
 // Works joining random earlier layers float over long stretches; one work in
