@@ -10,9 +10,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+// The titles are the chart's columns alone, read and set without GetGantt():
+// the rows it would first rebuild after an edit (a pass over the whole plan)
+// play no part in them, and the refresh after the dialog builds them with the
+// new titles.
 void TfmCusworkinfCtr::FillGrid(TStringGridData& grid) const
 {
-    const TShowDataList items = GetCustomInfoItems(plan_->GetGantt()->GetColumns());
+    const TShowDataList items = GetCustomInfoItems(plan_->ganttChart->GetColumns());
     grid.SetSize(2, std::max(static_cast<int>(items.size()) + 1, 2));
     grid.FixedRows = 1;
     grid.FixedCols = 1;
@@ -39,9 +43,9 @@ void TfmCusworkinfCtr::Changed()
 
 void TfmCusworkinfCtr::AddItem()
 {
-    TShowDataList columns = plan_->GetGantt()->GetColumns();
+    TShowDataList columns = plan_->ganttChart->GetColumns();
     AddNewCustomInfoItem(columns);
-    plan_->GetGantt()->SetColumnList(columns);
+    plan_->ganttChart->SetColumnList(columns);
     Changed();
 }
 
@@ -49,7 +53,7 @@ bool TfmCusworkinfCtr::GetTitleLines(const TStringGridData& grid, int row, std::
 {
     int index = 0;
     TGanttShowData item(0, -1);
-    if (!RowIndex(grid, row, index) || !FindShowDataItem(index, -1, item, plan_->GetGantt()->GetColumns()))
+    if (!RowIndex(grid, row, index) || !FindShowDataItem(index, -1, item, plan_->ganttChart->GetColumns()))
         return false;
     lines.clear();
     for (const std::string& text : item.Texts) lines.push_back(ConvertToUnicodeString(text));
@@ -64,9 +68,9 @@ void TfmCusworkinfCtr::SetTitleLines(const TStringGridData& grid, int row, const
     RowIndex(grid, row, index);
     std::vector<std::string> texts;
     for (const UnicodeString& line : lines) texts.push_back(ConvertToStdString(line));
-    TShowDataList columns = plan_->GetGantt()->GetColumns();
+    TShowDataList columns = plan_->ganttChart->GetColumns();
     SetShowDataTexts(columns, index, -1, texts);
-    plan_->GetGantt()->SetColumnList(columns);
+    plan_->ganttChart->SetColumnList(columns);
     Changed();
 }
 

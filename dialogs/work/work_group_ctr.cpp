@@ -18,7 +18,10 @@ void TWorkfenzufmCtr::Load()
     for (const Tedge* w : plan_->GetSelectedWorks())
         workNames_.push_back(ConvertToUnicodeString(w->GetWorkdata() ? w->GetWorkdata()->GetName() : std::string()));
     LoadGroups();
-    items_ = GetCustomInfoItems(plan_->GetGantt()->GetColumns());
+    // The chart's columns alone, read without GetGantt(): the rows it would
+    // first rebuild after an edit (a pass over the whole plan) play no part
+    // in them.
+    items_ = GetCustomInfoItems(plan_->ganttChart->GetColumns());
     chosenItem_ = -1;
     Values = TStringGridData();
     if (!items_.empty()) ChooseCustomInfoItem(0);
@@ -151,9 +154,11 @@ void TWorkfenzufmCtr::ApplySelectionGrouping()
     }
     if (SortByGroup) NumberWorksByGroup(*plan_);
 
-    TShowDataList columns = plan_->GetGantt()->GetColumns();
+    // Only the column list changes; the refresh after the OK builds the rows
+    // with it, so stale rows are not rebuilt here first.
+    TShowDataList columns = plan_->ganttChart->GetColumns();
     SetShowDataShown(0, 1, ShowGroupName, columns);
-    plan_->GetGantt()->SetColumnList(columns);
+    plan_->ganttChart->SetColumnList(columns);
 }
 
 void TWorkfenzufmCtr::ApplyCustomInfoGrouping()

@@ -17,6 +17,8 @@ void TStringGridData::SetSize(int columns, int rows)
 
 void TWorkgridCmd::FillGrid(TStringGridData& grid, TPertHeader& document) const
 {
+    // The grid shows the rows themselves, so here they must be current:
+    // GetGantt() rebuilds stale ones first.
     const TShowDataList columns = document.GetPlan()->GetGantt()->GetColumns();
     TListGanttEdgeRow* rows = document.GetGanttRowList();
     grid.SetSize(std::max(grid.GetColCount(), 2), std::max(grid.GetRowCount(), 2));

@@ -70,6 +70,30 @@ TEST(CustomInfoTitles, AddsAndRetitlesItems)
     EXPECT_EQ(dialog.EditorHeight(50, -12, 1), 50);
 }
 
+TEST(CustomInfoTitles, EditingTitlesLeavesTheGanttRowsToTheChart)
+{
+    // Outside the Gantt view an edit leaves the chart's rows to be rebuilt
+    // when the chart next needs them. The titles are the chart's columns
+    // alone, so the dialog rebuilds no rows of the whole plan; the refresh
+    // after it builds them with the new titles.
+    GanttPlan p;
+    WithoutCustomInfo(p);
+    p.plan->SetViewKind(1);
+    p.plan->Refresh(TPertDrawMode());
+    ASSERT_TRUE(p.plan->AreGanttRowsStale());
+    TfmCusworkinfCtr dialog(p.plan.get());
+    TStringGridData grid;
+    dialog.FillGrid(grid);
+    dialog.AddItem();
+    dialog.FillGrid(grid);
+    std::vector<UnicodeString> lines;
+    ASSERT_TRUE(dialog.GetTitleLines(grid, 1, lines));
+    dialog.SetTitleLines(grid, 1, {u"甲方"});
+    dialog.FillGrid(grid);
+    EXPECT_EQ(grid.Cells[1][1], u"甲方");
+    EXPECT_TRUE(p.plan->AreGanttRowsStale());
+}
+
 TEST(CustomInfoTitles, DeletingAnItemErasesItFromEveryWork)
 {
     for (int answer : {IDNO, IDYES}) {

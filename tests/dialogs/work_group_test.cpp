@@ -168,6 +168,32 @@ TEST(WorkGrouping, SelectedWorksJoinTheChosenGroup)
     }
 }
 
+TEST(WorkGrouping, OpeningAndOkLeaveTheGanttRowsToTheChart)
+{
+    // Outside the Gantt view an edit leaves the chart's rows to be rebuilt
+    // when the chart next needs them. The dialog reads and sets the chart's
+    // columns only, so neither opening it nor its OK rebuilds the rows of the
+    // whole plan; the refresh after the OK builds them with the new columns.
+    const struct {
+        const char* name;
+        int page;
+        bool sortByGroup;
+    } cases[] = {{"a named group", 0, false}, {"a named group, sorted", 0, true}, {"by custom information", 1, false}};
+    for (const auto& c : cases) {
+        GroupPlan p;
+        p.plan.SelectOnlyWork(p.Work("A"));
+        p.plan.Refresh(TPertDrawMode()); // in the network view
+        ASSERT_TRUE(p.plan.AreGanttRowsStale()) << c.name;
+        TWorkfenzufmCtr ctr(&p.plan);
+        ctr.Load();
+        EXPECT_TRUE(p.plan.AreGanttRowsStale()) << c.name << ": opening";
+        ctr.Groups.Row = 1;
+        ctr.SortByGroup = c.sortByGroup;
+        ASSERT_TRUE(ctr.Ok(c.page)) << c.name;
+        EXPECT_TRUE(p.plan.AreGanttRowsStale()) << c.name << ": OK";
+    }
+}
+
 TEST(WorkGrouping, WorksWithoutAGroupComeAfterEveryGroup)
 {
     GroupPlan p;
