@@ -451,8 +451,7 @@ void Tpertfm::RecomputeAndRedraw()
 void Tpertfm::RecomputeWithoutUndo()
 {
     if (!plan_) return;
-    plan_->RenumberAndRecalculate();
-    plan_->RecalculateAndRefresh(PlainContext());
+    plan_->RenumberRecalculateAndRefresh(PlainContext());
     RedrawDocument();
     RepaintPaintBox();
 }

@@ -137,8 +137,7 @@ void Tpertfm::BuildPopupMenu()
         if (plan_->GetViewKind() == 0) {
             TPertHeader header(plan_.get());
             if (TDelGanttCmd().ShowDeleteDialog(&header, p)) {
-                plan_->RenumberAndRecalculate();
-                plan_->RecalculateAndRefresh(mode);
+                plan_->RenumberRecalculateAndRefresh(mode);
                 result = 1;
             }
         } else if (Tedge* work = plan_->WorkAtPoint(p)) {

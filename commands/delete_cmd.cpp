@@ -231,8 +231,7 @@ std::int32_t TDelGanttCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const TPo
         TPertHeader header(plan);
         result = ShowDeleteDialog(&header, start) ? 1 : 0;
         if (result == 1) {
-            plan->RenumberAndRecalculate();
-            plan->RecalculateAndRefresh(mode);
+            plan->RenumberRecalculateAndRefresh(mode);
         }
     }
     return result;
@@ -249,8 +248,7 @@ std::int32_t TDelGanttCmd::DblClick(Tpertgra* plan, const TPertDrawMode& mode)
         TPertHeader header(plan);
         result = ShowDeleteDialog(&header, curPoint) ? 1 : 0;
         if (result == 1) {
-            plan->RenumberAndRecalculate();
-            plan->RecalculateAndRefresh(mode);
+            plan->RenumberRecalculateAndRefresh(mode);
         }
     }
     doubleClickSeen = true;

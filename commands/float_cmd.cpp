@@ -22,8 +22,7 @@ std::int32_t TtimedicCmd::AdjustFloatAt(Tpertgra* plan, const TPosition2D& point
     else controller.Cancel();
     controller.Close();
     if (!ok || !controller.HasMovedPlan()) return 0;
-    plan->RenumberAndRecalculate();
-    plan->RecalculateAndRefresh(mode);
+    plan->RenumberRecalculateAndRefresh(mode);
     plan->SetModified(true);
     return 1;
 }

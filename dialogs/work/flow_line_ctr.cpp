@@ -91,7 +91,6 @@ bool TliushuisetfmCtr::Ok()
         }
     }
     plan_->ClearSelection();
-    plan_->RenumberAndRecalculate();
-    plan_->RecalculateAndRefresh(TPertDrawMode());
+    plan_->RenumberRecalculateAndRefresh(TPertDrawMode());
     return true;
 }

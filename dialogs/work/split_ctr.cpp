@@ -125,6 +125,5 @@ void TFenduanfmCtr::Apply(double first)
     }
     Tedge* previous = plan_->FindPreviousSegment(work_);
     (previous ? previous : work_)->SetShowPerSegment(PerSegment ? 1 : 0);
-    plan_->RenumberAndRecalculate();
-    plan_->RecalculateAndRefresh(TPertDrawMode());
+    plan_->RenumberRecalculateAndRefresh(TPertDrawMode());
 }
