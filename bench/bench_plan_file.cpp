@@ -82,6 +82,31 @@ std::int64_t FileLength(const std::string& path)
     return size;
 }
 
+std::string FileBytes(const std::string& path)
+{
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char chunk[65536];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+bool ReadsBackAsSaved(const std::string& path)
+{
+    // Saved under one name both times: a plan file holds its own path.
+    auto first = std::make_unique<Tpertgra>();
+    auto second = std::make_unique<Tpertgra>();
+    const std::string saved = BenchPath("open-saved");
+    bool same = TPertHeader(first.get()).LoadFromFile(path) && TPertHeader(first.get()).SaveToFile(saved);
+    const std::string bytes = FileBytes(saved);
+    same = same && TPertHeader(second.get()).LoadFromFile(saved) && second->IsEqual(first.get()) &&
+           TPertHeader(second.get()).SaveToFile(saved) && FileBytes(saved) == bytes;
+    std::remove(saved.c_str());
+    return same;
+}
+
 } // namespace
 
 static void BM_SavePlan(benchmark::State& state)
@@ -103,6 +128,13 @@ static void BM_OpenPlan(benchmark::State& state)
     Tpertgra& plan = PlanOf(static_cast<int>(state.range(0)));
     const std::string path = BenchPath("open");
     TPertHeader(&plan).SaveToFile(path);
+    // Reading must take nothing away nor add anything: the plan read back,
+    // saved and read again, is the same plan and saves to the same bytes.
+    if (!ReadsBackAsSaved(path)) {
+        state.SkipWithError("a plan read back differs from the plan saved");
+        std::remove(path.c_str());
+        return;
+    }
     for (auto _ : state) {
         auto opened = std::make_unique<Tpertgra>();
         if (!TPertHeader(opened.get()).LoadFromFile(path)) state.SkipWithError("open failed");

@@ -71,6 +71,17 @@ struct Stream {
 
     int Read(char* out, int count)
     {
+        // Most reads are one field that lies inside the buffer: a copy of a
+        // known size, without the loop.
+        const std::int64_t off = pos - bufStart;
+        if (off >= 0 && off + count <= static_cast<std::int64_t>(bufLen) && pos + count <= size) {
+            const char* from = buf.data() + off;
+            if (count == 4) std::memcpy(out, from, 4);
+            else if (count == 8) std::memcpy(out, from, 8);
+            else std::memcpy(out, from, static_cast<std::size_t>(count));
+            pos += count;
+            return count;
+        }
         int total = 0;
         while (count > 0 && pos < size) {
             if (pos < bufStart || pos >= bufStart + static_cast<std::int64_t>(bufLen)) {
@@ -168,11 +179,17 @@ private:
     std::atomic<std::uint64_t> generation_{1};
 };
 
-HandleTable& Table()
-{
-    static HandleTable table;
-    return table;
-}
+// Made before any code runs and never destroyed, so that a lookup needs no
+// guard of a first use and a file closed during the program's exit still
+// finds its handle.
+union ImmortalTable {
+    HandleTable table;
+    constexpr ImmortalTable() : table() {}
+    ~ImmortalTable() {}
+};
+constinit ImmortalTable immortalTable;
+
+HandleTable& Table() { return immortalTable.table; }
 
 // A handle for an open descriptor, which the handle owns from then on.
 int AddStream(int fd, std::int64_t size, bool writable)

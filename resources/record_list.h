@@ -7,6 +7,19 @@
 #include <cstdint>
 #include <vector>
 
+// The record count of a list, 0 when the count is damage (the handle is then
+// marked): negative, or more records than the rest of the file can hold at
+// minBytesEach bytes a record.
+inline std::int32_t ReadRecordCount(int handle, std::uint64_t minBytesEach)
+{
+    const std::int32_t count = ReadInt32(handle);
+    if (count < 0) {
+        FileMarkDamaged(handle);
+        return 0;
+    }
+    return FitsInFile(handle, static_cast<std::uint64_t>(count), minBytesEach) ? count : 0;
+}
+
 // Replaces the items by count records read with T::LoadFromFile, each starting
 // from a new T. A negative count, or one the rest of the file cannot hold at
 // minBytesEach bytes a record, is damage: the handle is marked and the list
@@ -14,13 +27,9 @@
 template <typename T>
 void ReadRecordList(int handle, std::uint64_t minBytesEach, std::vector<T>& items)
 {
-    const std::int32_t count = ReadInt32(handle);
+    const std::int32_t count = ReadRecordCount(handle, minBytesEach);
     items.clear();
-    if (count < 0) {
-        FileMarkDamaged(handle);
-        return;
-    }
-    if (!FitsInFile(handle, static_cast<std::uint64_t>(count), minBytesEach)) return;
+    if (count <= 0) return;
     items.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         T item;

@@ -111,10 +111,19 @@ void TWorkReslist::SaveToFile(int handle) const
 void TWorkReslist::LoadFromFile(int handle)
 {
     if (ReadInt32(handle) != 0) return;
-    newRowOnly_ = false;
-    ReadRecordList(handle, kMinRowBytes, items_);
-    if (items_.size() == 1 && items_[0].IsNewRow()) {
+    const std::int32_t count = ReadRecordCount(handle, kMinRowBytes);
+    // Nearly every work of a plan saves just its one new row: that row is read
+    // into a row on the stack and the list takes storage only for rows it keeps.
+    TWorkRes row;
+    if (count > 0) row.LoadFromFile(handle);
+    if (count == 1 && row.IsNewRow()) {
         items_ = {};
         newRowOnly_ = true;
+        return;
     }
+    newRowOnly_ = false;
+    items_.clear();
+    items_.reserve(static_cast<std::size_t>(count));
+    if (count > 0) items_.push_back(std::move(row));
+    for (std::int32_t i = 1; i < count; ++i) items_.emplace_back().LoadFromFile(handle);
 }

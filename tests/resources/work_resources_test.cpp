@@ -102,6 +102,7 @@ TEST(WorkResources, DamagedRowCountsAreRefused)
         Bytes("00 00 00 00  FF FF FF FF") + oneRow,
         Bytes("00 00 00 00  02 00 00 00") + oneRow,
         Bytes("00 00 00 00  FF FF FF 7F"),
+        Bytes("00 00 00 00  01 00 00 00") + oneRow.substr(0, 63),
     };
     for (const std::string& bytes : damaged) {
         TWorkReslist list;
