@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bench_app.h"
+#include "plan_generator.h"
 
 #include "core/draw_mode.h"
 #include "model/vertex.h"
@@ -16,6 +17,15 @@
 #include <memory>
 
 namespace bench {
+
+// The generated layered plan laid out in the time-scaled view.
+inline std::unique_ptr<Tpertgra> LaidOutPlan(int works)
+{
+    auto plan = GenerateLayeredPlan(works);
+    plan->SetViewKind(1);
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
 
 // The edited plan against the same plan recomputed and laid out by the whole
 // pass: equal plans, equal pictures. A clone numbers its nodes anew; with

@@ -68,14 +68,6 @@ Tedge* WorkAt(const Tpertgra& plan, const TWorkPlace& place)
 // What a tool acts on, so that the same edit applies to every copy of the plan.
 using TToolEdit = std::function<bool(Tpertgra&, const TWorkPlace& work, const Tpertgra& copied, TPosition2D& at)>;
 
-std::unique_ptr<Tpertgra> LaidOutPlan(int works)
-{
-    auto plan = GenerateLayeredPlan(works);
-    plan->SetViewKind(1);
-    plan->Refresh(TPertDrawMode());
-    return plan;
-}
-
 // A work in the middle of the plan whose line is long enough to grab.
 std::size_t ChooseWork(const std::vector<Tedge*>& works)
 {
@@ -150,7 +142,7 @@ bool ReplaceByDoubleClick(Tpertgra& plan, const TWorkPlace& place, const Tpertgr
 void BM_ToolToScreen(benchmark::State& state, const TToolEdit& edit)
 {
     bench::EnsureGuiApp();
-    const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
+    const auto pristine = bench::LaidOutPlan(static_cast<int>(state.range(0)));
     const std::vector<Tedge*> works = pristine->GetWorksByStart();
     const std::size_t index = ChooseWork(works);
     const std::unique_ptr<Tpertgra> copied = CopyOfTwentyWorks(works, index);

@@ -292,18 +292,10 @@ TStructuralEdit AddEdit(char what)
     };
 }
 
-std::unique_ptr<Tpertgra> LaidOutPlan(int works)
-{
-    auto plan = GenerateLayeredPlan(works);
-    plan->SetViewKind(1);
-    plan->Refresh(TPertDrawMode());
-    return plan;
-}
-
 void BM_EditToScreen(benchmark::State& state, const TStructuralEdit& edit)
 {
     bench::EnsureGuiApp();
-    const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
+    const auto pristine = bench::LaidOutPlan(static_cast<int>(state.range(0)));
     const TEditTarget target = ChooseTarget(*pristine);
     bench::TimeEditToScreen(state, *pristine, [&](Tpertgra& plan, TPosition2D& at) { return edit(plan, target, at); });
 }

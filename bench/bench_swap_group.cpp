@@ -23,14 +23,6 @@
 
 namespace {
 
-std::unique_ptr<Tpertgra> LaidOutPlan(int works)
-{
-    auto plan = GenerateLayeredPlan(works);
-    plan->SetViewKind(1);
-    plan->Refresh(TPertDrawMode());
-    return plan;
-}
-
 TPosition2D MiddleOf(const Tedge& work)
 {
     const TPoint* p = work.GetDrawnPoints();
@@ -53,7 +45,7 @@ std::vector<std::size_t> GrabbableWorks(const Tpertgra& plan, std::size_t count)
 void BM_SwapToScreen(benchmark::State& state)
 {
     bench::EnsureGuiApp();
-    const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
+    const auto pristine = bench::LaidOutPlan(static_cast<int>(state.range(0)));
     const std::vector<std::size_t> pair = GrabbableWorks(*pristine, 2);
     if (pair.size() < 2) {
         state.SkipWithError("no two works to swap");
@@ -77,7 +69,7 @@ void BM_SwapToScreen(benchmark::State& state)
 void BM_GroupToScreen(benchmark::State& state)
 {
     bench::EnsureGuiApp();
-    const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
+    const auto pristine = bench::LaidOutPlan(static_cast<int>(state.range(0)));
     const std::vector<std::size_t> chosen = GrabbableWorks(*pristine, 20);
     const auto group = [&](Tpertgra& plan, TPosition2D& at) {
         const std::vector<Tedge*> works = plan.GetWorksByStart();

@@ -14,6 +14,7 @@
 #include "platform/qt/qt_canvas.h"
 
 #include "bench_app.h"
+#include "bench_edit_harness.h"
 
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
@@ -24,14 +25,6 @@
 #include <memory>
 
 namespace {
-
-std::unique_ptr<Tpertgra> LaidOutPlan(int works)
-{
-    auto plan = GenerateLayeredPlan(works);
-    plan->SetViewKind(1);
-    plan->Refresh(TPertDrawMode());
-    return plan;
-}
 
 // A real work in the middle of the plan with a line long enough to hit.
 Tedge* MiddleWork(const Tpertgra& plan)
@@ -93,7 +86,7 @@ TOpening InCopy(const Tpertgra& pristine, Tpertgra& copy, const TOpening& o)
 void BM_WorkDialogOpen(benchmark::State& state)
 {
     bench::EnsureGuiApp();
-    const auto plan = LaidOutPlan(static_cast<int>(state.range(0)));
+    const auto plan = bench::LaidOutPlan(static_cast<int>(state.range(0)));
     const TOpening o = OpeningOf(*plan, 3);
     for (auto _ : state) {
         TWorktablefmCtr ctr(o.mode, plan.get(), plan.get(), o.work, o.node, o.start, o.start, o.end);
@@ -110,7 +103,7 @@ void BM_WorkDialogOpen(benchmark::State& state)
 void BM_WorkDialogFirstOpenAfterEdit(benchmark::State& state)
 {
     bench::EnsureGuiApp();
-    const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
+    const auto pristine = bench::LaidOutPlan(static_cast<int>(state.range(0)));
     const TOpening opening = OpeningOf(*pristine, 3);
     for (auto _ : state) {
         state.PauseTiming();
@@ -132,7 +125,7 @@ void BM_WorkDialogFirstOpenAfterEdit(benchmark::State& state)
 void BM_WorkDialogOk(benchmark::State& state, int mode)
 {
     bench::EnsureGuiApp();
-    const auto pristine = LaidOutPlan(static_cast<int>(state.range(0)));
+    const auto pristine = bench::LaidOutPlan(static_cast<int>(state.range(0)));
     const TOpening opening = OpeningOf(*pristine, mode);
     QImage image(1920, 1080, QImage::Format_RGB32);
     for (auto _ : state) {

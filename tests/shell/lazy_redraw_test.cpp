@@ -236,16 +236,24 @@ TEST_F(LazyWindow, AWiderWindowPaintsWhatItNowShows)
     EXPECT_EQ(DifferingPixels(*w, WholePicture(*w)), 0);
 }
 
+// A layered plan of 600 works in the time-scaled view saved in the folder;
+// empty when it could not be saved.
+std::string SavedLayeredPlan(const testsupport::TempDir& dir)
+{
+    const std::string file = dir.File("layered.prt");
+    auto plan = GenerateLayeredPlan(600, 7);
+    plan->SetViewKind(1);
+    return TPertHeader(plan.get()).SaveToFile(file) ? file : std::string();
+}
+
 // A plan opened through the main window is painted where it shows, once the
 // window is maximized, and the painting is the whole one's there.
 TEST_F(LazyWindow, AnOpenedPlanShowsWhollyPainted)
 {
     testsupport::TempDir dir;
     platform::SetProgramDirForTests(dir.Path() + "/");
-    const std::string file = dir.File("layered.prt");
-    auto plan = GenerateLayeredPlan(600, 7);
-    plan->SetViewKind(1);
-    ASSERT_TRUE(TPertHeader(plan.get()).SaveToFile(file));
+    const std::string file = SavedLayeredPlan(dir);
+    ASSERT_FALSE(file.empty());
     {
         Tpertmainfm main;
         main.resize(1000, 700);
@@ -277,10 +285,8 @@ TEST_F(LazyWindow, AnOpenedPlanIsPaintedOnceInAWindowLargerThanTheFirstPicture)
 {
     testsupport::TempDir dir;
     platform::SetProgramDirForTests(dir.Path() + "/");
-    const std::string file = dir.File("layered.prt");
-    auto plan = GenerateLayeredPlan(600, 7);
-    plan->SetViewKind(1);
-    ASSERT_TRUE(TPertHeader(plan.get()).SaveToFile(file));
+    const std::string file = SavedLayeredPlan(dir);
+    ASSERT_FALSE(file.empty());
     {
         Tpertmainfm main;
         main.resize(2600, 2300);
