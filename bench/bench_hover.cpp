@@ -142,12 +142,6 @@ void BM_BarLinkToScreen(benchmark::State& state)
         state.SkipWithError("no unlinked pair");
         return;
     }
-    auto freshCopy = [&] {
-        std::unique_ptr<Tpertgra> plan(pristine->Clone());
-        plan->SetViewKind(0);
-        plan->Refresh(TPertDrawMode());
-        return plan;
-    };
     // The link, and where the window shows it.
     auto link = [&](Tpertgra& plan, TPosition2D& at) {
         const std::vector<Tedge*> works = plan.GetWorksInOrder();
@@ -159,31 +153,7 @@ void BM_BarLinkToScreen(benchmark::State& state)
         at = row ? row->GetPosition() : TPosition2D();
         return true;
     };
-    {
-        std::unique_ptr<Tpertgra> check = freshCopy();
-        TPosition2D at;
-        if (!link(*check, at)) {
-            state.SkipWithError("not linked");
-            return;
-        }
-        if (!bench::MatchesWholePass(*check, at)) {
-            state.SkipWithError("the link differs from the whole pass");
-            return;
-        }
-    }
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<Tpertgra> plan = freshCopy();
-        state.ResumeTiming();
-        TPosition2D at;
-        link(*plan, at);
-        bench::RepaintAround(*plan, image, at);
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        plan.reset();
-        state.ResumeTiming();
-    }
+    bench::TimeEditToScreen(state, *pristine, link, {.viewKind = 0});
 }
 BENCHMARK(BM_BarLinkToScreen)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
