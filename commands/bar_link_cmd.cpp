@@ -272,10 +272,16 @@ bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* f
     header.SetShowLinkLines(true);
 
     // A successor linked to a free place goes on in its predecessor's row.
+    // The rows are the time-scaled network's, so they are laid out, and the
+    // place judged free, in that network's geometry whatever view shows the
+    // link: the Gantt chart's axis leaves the inserted spacing out, which
+    // would pile the pushed nodes' offsets up along the whole plan.
     const double fromRow = from->GetRow();
-    plan->ArrangeAndPlaceWorks();
-    const auto row = static_cast<std::int32_t>(fromRow);
-    if (!plan->FindWorkInRow(to->GetStartNodeX(*plan), to->GetEndNodeX(*plan), row, 1, to))
-        plan->MoveNodeToRow(to, row);
+    plan->InTimeScaledGeometry([&] {
+        plan->ArrangeAndPlaceWorks();
+        const auto row = static_cast<std::int32_t>(fromRow);
+        if (!plan->FindWorkInRow(to->GetStartNodeX(*plan), to->GetEndNodeX(*plan), row, 1, to))
+            plan->MoveNodeToRow(to, row);
+    });
     return true;
 }

@@ -153,6 +153,35 @@ void Tpertgra::SetViewKind(int kind)
     }
 }
 
+void Tpertgra::InTimeScaledGeometry(const std::function<void()>& step)
+{
+    if (GetViewKind() == 1) {
+        step();
+        return;
+    }
+    // Put back even when the step throws: a plan left in another view's
+    // flags would be drawn in the wrong geometry.
+    struct Restore {
+        Tpertgra& plan;
+        bool network, resource;
+        std::int32_t kind;
+        ~Restore()
+        {
+            plan.networkView = network;
+            plan.resourceView = resource;
+            plan.networkKind = kind;
+        }
+    };
+    {
+        const Restore restore{*this, networkView, resourceView, networkKind};
+        networkView = true;
+        networkKind = 0;
+        resourceView = false;
+        step();
+    }
+    UpdateTimeAxis();
+}
+
 // ---- defaults ----
 
 void Tpertgra::InitDefaults()

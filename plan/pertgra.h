@@ -22,6 +22,7 @@
 #include "styles/pert_settings.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -99,6 +100,12 @@ public:
     void SetPaperSetup(std::int32_t size, std::int32_t orientation);
     int GetViewKind() const;
     void SetViewKind(int kind);
+    // Runs step with the view flags of the time-scaled network, so that its
+    // geometry (the axis with the displacement records counted, its chart left)
+    // serves whatever view the plan shows; then puts the flags back exactly and
+    // rebuilds the rest-day boxes of the view shown. The modified flag and the
+    // colours stay as they are.
+    void InTimeScaledGeometry(const std::function<void()>& step);
     bool IsNetworkView() const { return networkView; }
     void SetResourceViewFlag(bool on) { resourceView = on; }
     bool IsResourceView() const { return resourceView; }

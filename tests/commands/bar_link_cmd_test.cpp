@@ -2,6 +2,7 @@
 // another and compares which works then precede which, how many dummy works
 // the plan holds and what was said. A refused link leaves the plan equal to
 // its clone.
+#include "bench/gantt_plan_generator.h"
 #include "commands/bar_link_cmd.h"
 #include "core/messages.h"
 #include "file/plan_file.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -68,6 +70,41 @@ struct Case {
 };
 
 const char* const kReal = nullptr;
+
+// What the time-scaled layout leaves in a plan level: the node offsets and
+// rows, the work rows and the spacing records, in list order.
+struct Layout {
+    std::vector<double> offsets, nodeRows, workRows;
+    std::vector<std::tuple<double, double, double>> records;
+    bool operator==(const Layout&) const = default;
+};
+
+Layout LayoutOf(const Tpertgra& plan)
+{
+    Layout l;
+    for (const Tvertex* v : plan.GetNodes()) {
+        l.offsets.push_back(v->GetXOffset());
+        l.nodeRows.push_back(v->GetRow());
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) l.workRows.push_back(w->GetRow());
+    }
+    for (const auto& d : plan.GetDisplacements()) l.records.emplace_back(d->time, d->width, d->smallestOffset);
+    return l;
+}
+
+// The plan level the link is made in (the plan itself or the child plan of
+// its work at index parent of the work order), and the two works by index.
+struct LinkAt {
+    Tpertgra* level;
+    Tedge* from;
+    Tedge* to;
+};
+
+LinkAt Locate(Tpertgra& plan, int parent, int from, int to)
+{
+    Tpertgra* level = parent < 0 ? &plan : plan.GetWorksInOrder()[static_cast<std::size_t>(parent)]->GetSubNetwork();
+    const std::vector<Tedge*> works = level->GetWorksInOrder();
+    return {level, works[static_cast<std::size_t>(from)], works[static_cast<std::size_t>(to)]};
+}
 
 } // namespace
 
@@ -256,4 +293,95 @@ TEST(BarLinks, WorksOfDifferentPlanLevelsAreNotLinked)
     EXPECT_FALSE(CAdjGanttbarCmd::LinkBars(header, p.plan.get(), p.w['A'], p.plan.get(), nullptr));
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_TRUE(p.plan->IsEqual(before.get()));
+}
+
+// The link's last step lays out the time-scaled rows, which only that view
+// draws, whatever view the link is made in: made in the Gantt chart it leaves
+// the offsets, spacing records and rows of the same link made in the
+// time-scaled view, and the offsets and records that view's own refresh
+// gives. A plan with rest days and split works; a child plan whose works start
+// together.
+TEST(BarLinks, TheTimeScaledRowsAreLaidOutInTheirOwnGeometryInEveryView)
+{
+    testsupport::EnsureQtApp();
+    // Each plan level laid out once in the time-scaled view, then shown in
+    // the Gantt chart: the place a planner links bars in.
+    auto shownInTimeScaledView = [](Tpertgra& level) {
+        level.SetViewKind(1);
+        level.Refresh(TPertDrawMode());
+        level.SetViewKind(0);
+    };
+    // The generated plan with its works spread over rows at random.
+    auto generatedPlan = [&](int works, unsigned rows) {
+        std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(works);
+        std::mt19937 rng(3);
+        for (Tedge* w : plan->GetWorksInOrder()) w->SetRow(static_cast<std::int32_t>(rng() % rows));
+        shownInTimeScaledView(*plan);
+        plan->Refresh(TPertDrawMode());
+        return plan;
+    };
+    const std::unique_ptr<Tpertgra> generated = generatedPlan(240, 8);
+    const std::unique_ptr<Tpertgra> larger = generatedPlan(3000, 12);
+    LinkPlan parallel(2, Works{{'P', 0, 1, kReal}});
+    Tpertgra* child = parallel.w['P']->GetOrCreateSubNetwork(parallel.plan.get());
+    PlanBuilder cb(*child);
+    cb.Calendar({{3, 4}});
+    cb.Nodes(12);
+    for (int i = 0; i < 4; ++i) {
+        cb.Work(i, 4 + i, 1.0 + i);
+        cb.Work(4 + i, 8 + i, 2.0)->SetRow(i);
+    }
+    child->RenumberAndRecalculate();
+    shownInTimeScaledView(*child);
+    parallel.plan->RenumberAndRecalculate();
+    parallel.plan->Refresh(TPertDrawMode());
+
+    struct LinkCase {
+        const char* name;
+        const Tpertgra* plan;
+        int parent, from, to;
+    };
+    const LinkCase cases[] = {
+        {"top level, into the predecessor's row", generated.get(), -1, 7, 22},
+        {"top level, the predecessor's row taken", generated.get(), -1, 7, 0},
+        {"top level, far apart", generated.get(), -1, 42, 33},
+        // The Gantt chart's geometry found the predecessor's row free here.
+        {"top level, the predecessor's row taken over the successor's span", larger.get(), -1, 594, 2645},
+        {"inside a child plan", parallel.plan.get(), 0, 1, 2},
+        {"inside a child plan, into a row it starts in", parallel.plan.get(), 0, 0, 6},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Tpertgra> inGantt(c.plan->Clone());
+        std::unique_ptr<Tpertgra> timeScaled(c.plan->Clone());
+        const LinkAt g = Locate(*inGantt, c.parent, c.from, c.to);
+        const LinkAt t = Locate(*timeScaled, c.parent, c.from, c.to);
+        ASSERT_EQ(g.level->GetViewKind(), 0);
+        ASSERT_FALSE(g.from->PrecedesWork(g.to) || g.to->PrecedesWork(g.from));
+        t.level->SetViewKind(1);
+        const double fromRowBefore = g.from->GetRow();
+        const double toRowBefore = g.to->GetRow();
+        TPertHeader gh(inGantt.get());
+        TPertHeader th(timeScaled.get());
+        ASSERT_TRUE(CAdjGanttbarCmd::LinkBars(gh, g.level, g.from, g.level, g.to));
+        ASSERT_TRUE(CAdjGanttbarCmd::LinkBars(th, t.level, t.from, t.level, t.to));
+        EXPECT_EQ(g.level->GetViewKind(), 0);
+        EXPECT_TRUE(LayoutOf(*g.level) == LayoutOf(*t.level)) << "as the link made in the time-scaled view";
+
+        std::unique_ptr<Tpertgra> refreshed(g.level->Clone());
+        refreshed->SetViewKind(1);
+        refreshed->Refresh(TPertDrawMode());
+        const Layout linked = LayoutOf(*g.level);
+        const Layout fresh = LayoutOf(*refreshed);
+        EXPECT_EQ(linked.offsets, fresh.offsets);
+        EXPECT_EQ(linked.records, fresh.records);
+
+        // A successor moved into its predecessor's row finds no other work
+        // there over its span in the time-scaled view.
+        g.level->SetViewKind(1);
+        if (toRowBefore != fromRowBefore && g.to->GetRow() == g.from->GetRow()) {
+            EXPECT_FALSE(g.level->FindWorkInRow(g.to->GetStartNodeX(*g.level), g.to->GetEndNodeX(*g.level),
+                                                static_cast<std::int32_t>(g.to->GetRow()), 1, g.to));
+        }
+    }
 }
