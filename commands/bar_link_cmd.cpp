@@ -231,9 +231,10 @@ bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* f
     // refuse after a dummy work went in, the plan goes back to this copy.
     // Deleting the dummies again would keep the links but not the order of
     // the nodes and of the works leaving them. Only a link that inserts a
-    // dummy needs the copy.
+    // dummy needs the copy. It takes the schedule as it stands rather than
+    // scheduling anew: the plan goes back exactly as it was, and cheaper.
     std::unique_ptr<Tpertgra> before;
-    if (!OwnsEndNode(from) || !OwnsStartNode(to)) before.reset(plan->Clone());
+    if (!OwnsEndNode(from) || !OwnsStartNode(to)) before.reset(plan->CloneScheduled());
 
     Tedge* endDummy = nullptr;
     Tedge* startDummy = nullptr;
