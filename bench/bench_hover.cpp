@@ -6,8 +6,9 @@
 // And a bar link in the Gantt chart from the release to the repainted window
 // image (BM_BarLinkToScreen) at 10 000 and 100 000 works: each iteration links
 // two unlinked works of a fresh copy of the plan, made outside the timing,
-// after one link is checked against the whole pass; beside it the spacing
-// pass of the rows that the link runs last.
+// after one link is checked against the whole pass and its time-scaled rows
+// against that view's own refresh; beside it the spacing pass of the rows
+// that the link runs last.
 #include "bench/gantt_plan_generator.h"
 #include "commands/bar_link_cmd.h"
 #include "commands/command_factory.h"
@@ -22,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -117,6 +119,29 @@ void BM_ChooseHoverGantt(benchmark::State& state)
 }
 BENCHMARK(BM_ChooseHoverGantt)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The plan's node offsets and spacing records against those of a copy laid
+// out by the time-scaled view's refresh; offsets to 1e-6, as the editing
+// benchmarks compare them.
+bool MatchesTimeScaledLayout(const Tpertgra& plan)
+{
+    std::unique_ptr<Tpertgra> whole(plan.Clone());
+    whole->SetViewKind(1);
+    whole->Refresh(TPertDrawMode());
+    const std::vector<Tvertex*> mine = plan.GetNodes();
+    const std::vector<Tvertex*> theirs = whole->GetNodes();
+    if (mine.size() != theirs.size()) return false;
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        if (std::fabs(mine[i]->GetXOffset() - theirs[i]->GetXOffset()) > 1e-6) return false;
+    const auto& a = plan.GetDisplacements();
+    const auto& b = whole->GetDisplacements();
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i]->time != b[i]->time || std::fabs(a[i]->width - b[i]->width) > 1e-6 ||
+            std::fabs(a[i]->smallestOffset - b[i]->smallestOffset) > 1e-6)
+            return false;
+    return true;
+}
+
 // Two top-level works far apart in the rows, neither preceding the other.
 bool ChoosePair(Tpertgra& plan, int& from, int& to)
 {
@@ -153,15 +178,27 @@ void BM_BarLinkToScreen(benchmark::State& state)
         at = row ? row->GetPosition() : TPosition2D();
         return true;
     };
+    // The rows the link lays out are the time-scaled view's: its offsets and
+    // records are those that view's own refresh gives the linked plan.
+    {
+        std::unique_ptr<Tpertgra> linked(pristine->Clone());
+        linked->Refresh(TPertDrawMode());
+        TPosition2D at;
+        if (!link(*linked, at) || !MatchesTimeScaledLayout(*linked)) {
+            state.SkipWithError("the link's rows differ from the time-scaled layout");
+            return;
+        }
+    }
     bench::TimeEditToScreen(state, *pristine, link, {.viewKind = 0});
 }
 BENCHMARK(BM_BarLinkToScreen)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The spacing pass of the time-scaled rows alone, which a link runs last.
+// The spacing pass of the time-scaled rows alone, which a link runs last, in
+// that view's geometry from the Gantt chart.
 void BM_ArrangeAndPlaceAfterLink(benchmark::State& state)
 {
     auto plan = GanttPlan(static_cast<int>(state.range(0)));
-    for (auto _ : state) plan->ArrangeAndPlaceWorks();
+    for (auto _ : state) plan->InTimeScaledGeometry([&] { plan->ArrangeAndPlaceWorks(); });
 }
 BENCHMARK(BM_ArrangeAndPlaceAfterLink)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
