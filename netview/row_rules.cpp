@@ -10,12 +10,15 @@
 #include "plan/time_axis.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 std::vector<Tvertex*> Tpertgra::GetNodesByNumber() const
 {
@@ -504,6 +507,292 @@ private:
     std::vector<std::size_t> picked_;
 };
 
+// The later nodes of one crowded time whose spans are too many for cells:
+// the nodes are sets of bits in list order, one set per offset. A reference
+// finds the nodes whose rows meet its own through three tables over the
+// node rows of the time (which nodes' works reach down to a row, up to it,
+// and which nodes stand on a row at most so high), so a set that moves costs
+// a few words per 64 nodes, and only the nodes that neither hold the
+// reference's row in their span nor stand in its span are judged one by
+// one. A node's set is found through the sets it joined (union-find); of a
+// set that partly moves, the smaller part is told its new set.
+class TCrowdBits {
+public:
+    // The largest table of bits a time may take, in words.
+    static constexpr std::size_t kWordBudget = std::size_t{1} << 21;
+
+    // The nodes of the time (list indices base .. base + count - 1), the
+    // drawn ones after the first held with their offsets. False, holding
+    // nothing, where the tables would outgrow the budget.
+    bool Start(std::size_t base, std::size_t count, const std::vector<std::size_t>& members,
+               const std::vector<double>& offsets, const std::vector<TRowSpan>& spans)
+    {
+        base_ = base;
+        words_ = (count + 63) / 64;
+        rows_.clear();
+        for (std::size_t k = 0; k < count; ++k) {
+            const TRowSpan& s = spans[base + k];
+            if (std::isnan(s.row) || std::isnan(s.low) || std::isnan(s.high)) return false;
+            rows_.push_back(s.row);
+        }
+        std::sort(rows_.begin(), rows_.end());
+        rows_.erase(std::unique(rows_.begin(), rows_.end()), rows_.end());
+        if (count * words_ > kWordBudget || rows_.size() * words_ > kWordBudget) return false;
+        const std::size_t r = rows_.size();
+        lowUpTo_.assign(r * words_, 0);
+        highFrom_.assign(r * words_, 0);
+        rowUpTo_.assign(r * words_, 0);
+        for (std::size_t k = 0; k < count; ++k) {
+            const TRowSpan& s = spans[base + k];
+            // The first row at or above the lowest row of the works, the last
+            // at or below the highest; the node's own row lies between.
+            const auto low =
+                static_cast<std::size_t>(std::lower_bound(rows_.begin(), rows_.end(), s.low) - rows_.begin());
+            const auto high =
+                static_cast<std::size_t>(std::upper_bound(rows_.begin(), rows_.end(), s.high) - rows_.begin());
+            const auto own =
+                static_cast<std::size_t>(std::lower_bound(rows_.begin(), rows_.end(), s.row) - rows_.begin());
+            if (low < r) SetBit(&lowUpTo_[low * words_], k);
+            if (high > 0) SetBit(&highFrom_[(high - 1) * words_], k);
+            SetBit(&rowUpTo_[own * words_], k);
+        }
+        for (std::size_t q = 1; q < r; ++q)
+            for (std::size_t w = 0; w < words_; ++w) {
+                lowUpTo_[q * words_ + w] |= lowUpTo_[(q - 1) * words_ + w];
+                rowUpTo_[q * words_ + w] |= rowUpTo_[(q - 1) * words_ + w];
+            }
+        for (std::size_t q = r - 1; q-- > 0;)
+            for (std::size_t w = 0; w < words_; ++w) highFrom_[q * words_ + w] |= highFrom_[(q + 1) * words_ + w];
+
+        byOffset_.clear();
+        sets_.clear();
+        parent_.clear();
+        bits_.clear();
+        freeBits_.clear();
+        setOf_.assign(count, kNone);
+        for (std::size_t j : members) Put(j, offsets[j]);
+        meet_.assign(words_, 0);
+        moving_.assign(words_, 0);
+        return true;
+    }
+
+    bool Holds(std::size_t j) const { return j >= base_ && j - base_ < setOf_.size() && setOf_[j - base_] != kNone; }
+    double OffsetOf(std::size_t j) { return sets_[Find(setOf_[j - base_])].offset; }
+
+    // The node becomes the reference: its offset no longer moves.
+    void Remove(std::size_t j)
+    {
+        const std::size_t s = Find(setOf_[j - base_]);
+        ClearBit(Bits(s), j - base_);
+        setOf_[j - base_] = kNone;
+        if (--sets_[s].count == 0) Drop(s);
+    }
+
+    // A single node to another offset.
+    void MoveTo(std::size_t j, double offset)
+    {
+        Remove(j);
+        Put(j, offset);
+    }
+
+    // The reference (row span sa, offset oA, x of the time) moves the close
+    // nodes whose rows meet its own to oA + spacing. Answers whether any
+    // close node meets it, those already at that offset included, and the
+    // first of them in list order.
+    template <class Meets>
+    bool Push(const TRowSpan& sa, double oA, double x, double spacing, double side, std::size_t& first, Meets meets)
+    {
+        const double pushed = oA + spacing;
+        const double xa = x + oA;
+        auto close = [&](double o) { return !(std::fabs((x + o) - xa) > spacing); };
+        window_.clear();
+        auto up = byOffset_.lower_bound(oA);
+        for (auto it = up; it != byOffset_.begin();) {
+            --it;
+            if (!close(it->first)) break;
+            window_.push_back(it->first);
+        }
+        for (auto it = up; it != byOffset_.end() && close(it->first); ++it) window_.push_back(it->first);
+        if (window_.empty()) return false;
+        MeetBits(sa);
+        bool any = false;
+        first = std::numeric_limits<std::size_t>::max();
+        auto same = [](double p, double q) { return IsSameValue(p, q, 8); };
+        for (const double o : window_) {
+            const std::size_t s = byOffset_.at(o);
+            const std::uint64_t* b = Bits(s);
+            const double xb = x + o;
+            const bool hardPossible = same(xa - side, xb - side) || same(xa - side, xb + side) ||
+                                      same(xa + side, xb - side) || same(xa + side, xb + side);
+            std::size_t count = 0;
+            for (std::size_t w = 0; w < words_; ++w) {
+                std::uint64_t m = b[w] & meet_[w];
+                if (hardPossible)
+                    // The nodes neither rule decides: overlapping spans meet
+                    // only where the full comparison says so.
+                    for (std::uint64_t rest = b[w] & ~meet_[w]; rest; rest &= rest - 1) {
+                        const int bit = std::countr_zero(rest);
+                        if (meets(base_ + w * 64 + static_cast<std::size_t>(bit), xb)) m |= std::uint64_t{1} << bit;
+                    }
+                moving_[w] = m;
+                count += static_cast<std::size_t>(std::popcount(m));
+            }
+            if (count == 0) continue;
+            any = true;
+            first = std::min(first, base_ + LowestBit(moving_.data()));
+            if (o != pushed) MoveMoving(s, count, pushed);
+        }
+        return any;
+    }
+
+    // The offsets of the nodes still held.
+    void Flush(std::vector<double>& offsets)
+    {
+        for (std::size_t k = 0; k < setOf_.size(); ++k)
+            if (setOf_[k] != kNone) offsets[base_ + k] = sets_[Find(setOf_[k])].offset;
+    }
+
+private:
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+    struct TSet {
+        double offset = 0.0;
+        std::size_t count = 0;
+        std::size_t bits = kNone; // slab in bits_, kNone once joined to another set
+    };
+
+    static void SetBit(std::uint64_t* b, std::size_t k) { b[k / 64] |= std::uint64_t{1} << (k % 64); }
+    static void ClearBit(std::uint64_t* b, std::size_t k) { b[k / 64] &= ~(std::uint64_t{1} << (k % 64)); }
+    std::size_t LowestBit(const std::uint64_t* b) const
+    {
+        for (std::size_t w = 0;; ++w)
+            if (b[w]) return w * 64 + static_cast<std::size_t>(std::countr_zero(b[w]));
+    }
+
+    std::uint64_t* Bits(std::size_t s) { return &bits_[sets_[s].bits * words_]; }
+
+    std::size_t Find(std::size_t s)
+    {
+        std::size_t root = s;
+        while (parent_[root] != root) root = parent_[root];
+        while (parent_[s] != root) s = std::exchange(parent_[s], root);
+        return root;
+    }
+
+    std::size_t NewSet(double offset)
+    {
+        std::size_t slab;
+        if (freeBits_.empty()) {
+            slab = bits_.size() / words_;
+            bits_.resize(bits_.size() + words_, 0);
+        } else {
+            slab = freeBits_.back();
+            freeBits_.pop_back();
+            std::fill_n(&bits_[slab * words_], words_, 0);
+        }
+        const std::size_t s = sets_.size();
+        sets_.push_back({offset, 0, slab});
+        parent_.push_back(s);
+        byOffset_.emplace(offset, s);
+        return s;
+    }
+
+    void Drop(std::size_t s)
+    {
+        byOffset_.erase(sets_[s].offset);
+        freeBits_.push_back(sets_[s].bits);
+        sets_[s].bits = kNone;
+    }
+
+    void Put(std::size_t j, double offset)
+    {
+        const auto found = byOffset_.find(offset);
+        const std::size_t s = found != byOffset_.end() ? found->second : NewSet(offset);
+        SetBit(Bits(s), j - base_);
+        ++sets_[s].count;
+        setOf_[j - base_] = s;
+    }
+
+    // The nodes of the reference's rows: those whose works reach down to its
+    // row and up to it, and those standing on a row within its span.
+    void MeetBits(const TRowSpan& sa)
+    {
+        const auto own = static_cast<std::size_t>(std::lower_bound(rows_.begin(), rows_.end(), sa.row) - rows_.begin());
+        const auto low = static_cast<std::size_t>(std::lower_bound(rows_.begin(), rows_.end(), sa.low) - rows_.begin());
+        const auto high =
+            static_cast<std::size_t>(std::upper_bound(rows_.begin(), rows_.end(), sa.high) - rows_.begin());
+        const std::uint64_t* down = &lowUpTo_[own * words_];
+        const std::uint64_t* upTo = &highFrom_[own * words_];
+        const std::uint64_t* rowsUpTo = &rowUpTo_[(high - 1) * words_];
+        for (std::size_t w = 0; w < words_; ++w) {
+            const std::uint64_t below = low > 0 ? rowUpTo_[(low - 1) * words_ + w] : 0;
+            meet_[w] = (down[w] & upTo[w]) | (rowsUpTo[w] & ~below);
+        }
+    }
+
+    // The nodes in moving_ (count of them) leave set s for the offset.
+    void MoveMoving(std::size_t s, std::size_t count, double offset)
+    {
+        const double from = sets_[s].offset;
+        byOffset_.erase(from);
+        std::size_t mover = s;
+        if (count < sets_[s].count) {
+            // The smaller part gets a set of its own, and its nodes are told so.
+            const std::size_t rest = sets_[s].count - count;
+            const bool movingSmaller = count <= rest;
+            const std::size_t t = NewSet(from);
+            std::uint64_t* tb = Bits(t);
+            std::uint64_t* b = Bits(s);
+            for (std::size_t w = 0; w < words_; ++w) {
+                const std::uint64_t part = movingSmaller ? moving_[w] : b[w] & ~moving_[w];
+                tb[w] = part;
+                b[w] &= ~part;
+                for (std::uint64_t p = part; p; p &= p - 1)
+                    setOf_[w * 64 + static_cast<std::size_t>(std::countr_zero(p))] = t;
+            }
+            sets_[t].count = movingSmaller ? count : rest;
+            sets_[s].count -= sets_[t].count;
+            if (movingSmaller) {
+                // s stays where it stood, t leaves.
+                byOffset_[from] = s;
+                mover = t;
+            }
+        }
+        Join(mover, offset);
+    }
+
+    // Set s, out of the offset index, to the offset: it joins the set there.
+    void Join(std::size_t s, double offset)
+    {
+        const auto found = byOffset_.find(offset);
+        if (found == byOffset_.end()) {
+            sets_[s].offset = offset;
+            byOffset_.emplace(offset, s);
+            return;
+        }
+        const std::size_t into = found->second;
+        std::uint64_t* tb = Bits(into);
+        const std::uint64_t* b = Bits(s);
+        for (std::size_t w = 0; w < words_; ++w) tb[w] |= b[w];
+        sets_[into].count += sets_[s].count;
+        parent_[s] = into;
+        freeBits_.push_back(sets_[s].bits);
+        sets_[s].bits = kNone;
+    }
+
+    std::size_t base_ = 0, words_ = 0;
+    std::vector<double> rows_;                                // the node rows of the time, ascending
+    std::vector<std::uint64_t> lowUpTo_, highFrom_, rowUpTo_; // per row, words_ each
+    std::map<double, std::size_t> byOffset_;                  // offset -> set
+    std::vector<TSet> sets_;
+    std::vector<std::size_t> parent_;
+    std::vector<std::uint64_t> bits_;
+    std::vector<std::size_t> freeBits_;
+    std::vector<std::size_t> setOf_; // by list index from base_
+    std::vector<std::uint64_t> meet_, moving_;
+    std::vector<double> window_;
+};
+
 } // namespace
 
 bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
@@ -581,6 +870,8 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     std::vector<std::size_t> hard;
     TCrowdedTime crowd;
     bool crowdActive = false;
+    TCrowdBits crowdBits;
+    bool bitsActive = false;
     std::vector<std::size_t> members;
     std::vector<std::tuple<double, double, double>> spanKeys;
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
@@ -589,6 +880,8 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             // A crowded time is pushed by cells of nodes when spacing and
             // offsets allow it (see TCrowdedTime); a small one pair by pair.
             const std::size_t end = groupEnd[a.group];
+            if (bitsActive) crowdBits.Flush(offsets);
+            bitsActive = false;
             crowdActive = end - i >= kCrowdedTime && spacing >= 0;
             for (std::size_t j = i; crowdActive && j < end; ++j)
                 crowdActive = offsets[j] >= 0 && !std::signbit(offsets[j]);
@@ -601,7 +894,13 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
                 std::sort(spanKeys.begin(), spanKeys.end());
                 const auto distinct =
                     static_cast<std::size_t>(std::unique(spanKeys.begin(), spanKeys.end()) - spanKeys.begin());
-                crowdActive = distinct * kNodesPerSpan <= end - i;
+                if (distinct * kNodesPerSpan > end - i) {
+                    crowdActive = false;
+                    members.clear();
+                    for (std::size_t j = i + 1; j < end; ++j)
+                        if (drawn[j]) members.push_back(j);
+                    bitsActive = crowdBits.Start(i, end - i, members, offsets, spans);
+                }
             }
             if (crowdActive) {
                 members.clear();
@@ -613,6 +912,10 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         if (crowdActive && crowd.Holds(i)) {
             offsets[i] = crowd.OffsetOf(i);
             crowd.Remove(i);
+        }
+        if (bitsActive && crowdBits.Holds(i)) {
+            offsets[i] = crowdBits.OffsetOf(i);
+            crowdBits.Remove(i);
         }
         if (!a.drawn) continue;
         const double x = timeX(a.group);
@@ -636,7 +939,32 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         // by pair loop sets them. Every close node moves to one offset, so
         // only the first of them can change a record that exists (offsets
         // below zero from odd metrics keep every move).
-        if (crowdActive) {
+        if (bitsActive) {
+            // A crowded time of many spans: links first, then the close
+            // nodes that meet. The record hears the links and the first
+            // move in list order: the pushed offset is above zero, so the
+            // first move leaves a record that hears it, and hearing it again
+            // changes nothing.
+            events.clear();
+            for (std::size_t j : targets) {
+                if (!drawn[j]) continue;
+                const double oj = crowdBits.OffsetOf(j);
+                const double v = std::max(offsetA, oj);
+                if (v != oj) crowdBits.MoveTo(j, v);
+                events.push_back({j, v, true});
+            }
+            const double pushed = offsetA + spacing;
+            std::size_t first = 0;
+            auto meets = [&](std::size_t j, double xb) {
+                return SpansMeet(spans[i], spans[j], a, facts[j], xa, xb, side);
+            };
+            if (crowdBits.Push(spans[i], offsetA, x, spacing, side, first, meets))
+                events.push_back({first, pushed, false});
+            std::sort(events.begin(), events.end(), [](const TOffsetEvent& p, const TOffsetEvent& q) {
+                return p.node != q.node ? p.node < q.node : p.link && !q.link;
+            });
+            for (const TOffsetEvent& e : events) record(e.node, e.offset);
+        } else if (crowdActive) {
             // The crowded time: links first, then the close nodes that meet,
             // as below; the record hears the links and one move.
             events.clear();
@@ -734,6 +1062,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         }
     }
     if (crowdActive) crowd.Flush(offsets);
+    if (bitsActive) crowdBits.Flush(offsets);
     for (std::size_t i = 1; i < list.size(); ++i) list[i]->SetXOffset(offsets[i]);
     return true;
 }
