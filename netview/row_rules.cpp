@@ -253,6 +253,49 @@ private:
     std::vector<double> othersBefore_;
 };
 
+// The list index of each node of a spread (the first, where a node stands
+// twice): one flat table, so that a node's works find the nodes they end in
+// without reading them.
+class TListIndex {
+public:
+    explicit TListIndex(const std::vector<Tvertex*>& list)
+    {
+        std::size_t size = 16;
+        while (size < 2 * list.size()) size *= 2;
+        mask_ = size - 1;
+        keys_.assign(size, nullptr);
+        places_.resize(size);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::size_t h = Slot(list[i]);
+            while (keys_[h] && keys_[h] != list[i]) h = (h + 1) & mask_;
+            if (keys_[h]) continue;
+            keys_[h] = list[i];
+            places_[h] = i;
+        }
+    }
+    // The list index of the node, or kNone.
+    std::size_t Find(const Tvertex* v) const
+    {
+        if (!v) return kNone;
+        for (std::size_t h = Slot(v);; h = (h + 1) & mask_) {
+            if (keys_[h] == v) return places_[h];
+            if (!keys_[h]) return kNone;
+        }
+    }
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+private:
+    std::size_t Slot(const Tvertex* v) const
+    {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v));
+        return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+    }
+
+    std::size_t mask_ = 0;
+    std::vector<const Tvertex*> keys_;
+    std::vector<std::size_t> places_;
+};
+
 struct TNodeFacts {
     Tvertex* node = nullptr;
     std::size_t group = 0;
@@ -509,13 +552,13 @@ private:
 
 // The later nodes of one crowded time whose spans are too many for cells:
 // the nodes are sets of bits in list order, one set per offset. A reference
-// finds the nodes whose rows meet its own through three tables over the
-// node rows of the time (which nodes' works reach down to a row, up to it,
-// and which nodes stand on a row at most so high), so a set that moves costs
-// a few words per 64 nodes, and only the nodes that neither hold the
-// reference's row in their span nor stand in its span are judged one by
-// one. A node's set is found through the sets it joined (union-find); of a
-// set that partly moves, the smaller part is told its new set.
+// finds the nodes whose rows meet its own through three tables over the rows
+// and span ends of the time (which nodes' works reach down to a value, which
+// up to it, which nodes stand on a row at most so high), so a set that moves
+// costs a few words per 64 nodes, and only the nodes whose spans overlap the
+// reference's without either holding the other's row are judged one by one.
+// A node's set is found through the sets it joined (union-find); of a set
+// that partly moves, the smaller part is told its new set.
 class TCrowdBits {
 public:
     // The largest table of bits a time may take, in words.
@@ -529,32 +572,24 @@ public:
     {
         base_ = base;
         words_ = (count + 63) / 64;
-        rows_.clear();
+        values_.clear();
         for (std::size_t k = 0; k < count; ++k) {
             const TRowSpan& s = spans[base + k];
             if (std::isnan(s.row) || std::isnan(s.low) || std::isnan(s.high)) return false;
-            rows_.push_back(s.row);
+            values_.insert(values_.end(), {s.row, s.low, s.high});
         }
-        std::sort(rows_.begin(), rows_.end());
-        rows_.erase(std::unique(rows_.begin(), rows_.end()), rows_.end());
-        if (count * words_ > kWordBudget || rows_.size() * words_ > kWordBudget) return false;
-        const std::size_t r = rows_.size();
+        std::sort(values_.begin(), values_.end());
+        values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
+        if (count * words_ > kWordBudget || values_.size() * words_ > kWordBudget) return false;
+        const std::size_t r = values_.size();
         lowUpTo_.assign(r * words_, 0);
         highFrom_.assign(r * words_, 0);
         rowUpTo_.assign(r * words_, 0);
         for (std::size_t k = 0; k < count; ++k) {
             const TRowSpan& s = spans[base + k];
-            // The first row at or above the lowest row of the works, the last
-            // at or below the highest; the node's own row lies between.
-            const auto low =
-                static_cast<std::size_t>(std::lower_bound(rows_.begin(), rows_.end(), s.low) - rows_.begin());
-            const auto high =
-                static_cast<std::size_t>(std::upper_bound(rows_.begin(), rows_.end(), s.high) - rows_.begin());
-            const auto own =
-                static_cast<std::size_t>(std::lower_bound(rows_.begin(), rows_.end(), s.row) - rows_.begin());
-            if (low < r) SetBit(&lowUpTo_[low * words_], k);
-            if (high > 0) SetBit(&highFrom_[(high - 1) * words_], k);
-            SetBit(&rowUpTo_[own * words_], k);
+            SetBit(&lowUpTo_[ValueAt(s.low) * words_], k);
+            SetBit(&highFrom_[ValueAt(s.high) * words_], k);
+            SetBit(&rowUpTo_[ValueAt(s.row) * words_], k);
         }
         for (std::size_t q = 1; q < r; ++q)
             for (std::size_t w = 0; w < words_; ++w) {
@@ -572,6 +607,7 @@ public:
         setOf_.assign(count, kNone);
         for (std::size_t j : members) Put(j, offsets[j]);
         meet_.assign(words_, 0);
+        hard_.assign(words_, 0);
         moving_.assign(words_, 0);
         return true;
     }
@@ -630,7 +666,7 @@ public:
                 if (hardPossible)
                     // The nodes neither rule decides: overlapping spans meet
                     // only where the full comparison says so.
-                    for (std::uint64_t rest = b[w] & ~meet_[w]; rest; rest &= rest - 1) {
+                    for (std::uint64_t rest = b[w] & hard_[w]; rest; rest &= rest - 1) {
                         const int bit = std::countr_zero(rest);
                         if (meets(base_ + w * 64 + static_cast<std::size_t>(bit), xb)) m |= std::uint64_t{1} << bit;
                     }
@@ -713,20 +749,27 @@ private:
         setOf_[j - base_] = s;
     }
 
-    // The nodes of the reference's rows: those whose works reach down to its
-    // row and up to it, and those standing on a row within its span.
+    std::size_t ValueAt(double v) const
+    {
+        return static_cast<std::size_t>(std::lower_bound(values_.begin(), values_.end(), v) - values_.begin());
+    }
+
+    // The nodes whose rows meet the reference's: those whose works reach
+    // down to its row and up to it, and those standing on a row within its
+    // span. And those the full comparison must judge: spans that overlap
+    // without either rule.
     void MeetBits(const TRowSpan& sa)
     {
-        const auto own = static_cast<std::size_t>(std::lower_bound(rows_.begin(), rows_.end(), sa.row) - rows_.begin());
-        const auto low = static_cast<std::size_t>(std::lower_bound(rows_.begin(), rows_.end(), sa.low) - rows_.begin());
-        const auto high =
-            static_cast<std::size_t>(std::upper_bound(rows_.begin(), rows_.end(), sa.high) - rows_.begin());
+        const std::size_t own = ValueAt(sa.row), low = ValueAt(sa.low), high = ValueAt(sa.high);
         const std::uint64_t* down = &lowUpTo_[own * words_];
-        const std::uint64_t* upTo = &highFrom_[own * words_];
-        const std::uint64_t* rowsUpTo = &rowUpTo_[(high - 1) * words_];
+        const std::uint64_t* up = &highFrom_[own * words_];
+        const std::uint64_t* rowsUpTo = &rowUpTo_[high * words_];
+        const std::uint64_t* reachLow = &highFrom_[low * words_];
+        const std::uint64_t* reachHigh = &lowUpTo_[high * words_];
         for (std::size_t w = 0; w < words_; ++w) {
             const std::uint64_t below = low > 0 ? rowUpTo_[(low - 1) * words_ + w] : 0;
-            meet_[w] = (down[w] & upTo[w]) | (rowsUpTo[w] & ~below);
+            meet_[w] = (down[w] & up[w]) | (rowsUpTo[w] & ~below);
+            hard_[w] = reachLow[w] & reachHigh[w] & ~meet_[w];
         }
     }
 
@@ -781,7 +824,7 @@ private:
     }
 
     std::size_t base_ = 0, words_ = 0;
-    std::vector<double> rows_;                                // the node rows of the time, ascending
+    std::vector<double> values_; // the rows and the ends of the spans of the time, ascending
     std::vector<std::uint64_t> lowUpTo_, highFrom_, rowUpTo_; // per row, words_ each
     std::map<double, std::size_t> byOffset_;                  // offset -> set
     std::vector<TSet> sets_;
@@ -789,7 +832,7 @@ private:
     std::vector<std::uint64_t> bits_;
     std::vector<std::size_t> freeBits_;
     std::vector<std::size_t> setOf_; // by list index from base_
-    std::vector<std::uint64_t> meet_, moving_;
+    std::vector<std::uint64_t> meet_, hard_, moving_;
     std::vector<double> window_;
 };
 
@@ -798,11 +841,15 @@ private:
 bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
 {
     if (list.size() < 2) return true;
+    // The pass reads and writes node times and offsets in arrays; the nodes
+    // get their offsets at the end.
+    std::vector<double> nodeTimes(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) nodeTimes[i] = list[i]->GetTime();
     // The table needs times in list order, and distinct times that no
     // comparison to 8 decimals confuses.
     for (std::size_t i = 1; i < list.size(); ++i) {
-        const double a = list[i - 1]->GetTime();
-        const double b = list[i]->GetTime();
+        const double a = nodeTimes[i - 1];
+        const double b = nodeTimes[i];
         if (b < a || (b != a && b - a < 1e-8)) return false;
     }
     const auto axis = GetTimeAxis();
@@ -816,22 +863,40 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     std::vector<double> times;
     std::vector<TNodeFacts> facts(list.size());
     std::vector<std::size_t> groupEnd; // one past the last node of each time
-    std::unordered_map<const Tvertex*, std::size_t> place;
-    place.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (times.empty() || times.back() != list[i]->GetTime()) {
-            times.push_back(list[i]->GetTime());
+        if (times.empty() || times.back() != nodeTimes[i]) {
+            times.push_back(nodeTimes[i]);
             groupEnd.push_back(i);
         }
         ++groupEnd.back();
-        facts[i] = {list[i], times.size() - 1, list[i]->IsDrawn(), list[i]->GetRowRangesRecord()};
-        place.emplace(list[i], i);
     }
-    // The pass reads and writes the offsets here; the nodes get them at the end.
-    // A crowded time may move many nodes for each reference: their times are
-    // read from an array rather than from the nodes.
-    std::vector<double> nodeTimes(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) nodeTimes[i] = list[i]->GetTime();
+    // A node's rows, and the later nodes of its own time that its works end
+    // in (Tvertex::HasWorkTo holds only for those), from one walk over its
+    // works: a node of the list between it and the end of its time shares
+    // its time.
+    const TListIndex index(list);
+    std::vector<std::size_t> linkBegin(list.size() + 1, 0);
+    std::vector<std::size_t> links;
+    for (std::size_t i = 0, g = 0; i < list.size(); ++i) {
+        if (i == groupEnd[g]) ++g;
+        const Tvertex* v = list[i];
+        Tvertex::RowRanges r;
+        r.row = v->GetRow();
+        r.inMin = r.inMax = r.row;
+        for (const Tedge* w : v->IncomingWorks()) {
+            r.inMin = std::min(r.inMin, w->GetRow());
+            r.inMax = std::max(r.inMax, w->GetRow());
+        }
+        r.outMin = r.outMax = r.row;
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            r.outMin = std::min(r.outMin, w->GetRow());
+            r.outMax = std::max(r.outMax, w->GetRow());
+            const std::size_t k = index.Find(w->GetEndNode());
+            if (k != TListIndex::kNone && k > i && k < groupEnd[g]) links.push_back(k);
+        }
+        linkBegin[i + 1] = links.size();
+        facts[i] = {list[i], g, v->IsDrawn(), r};
+    }
     std::vector<TRowSpan> spans(list.size());
     std::vector<char> drawn(list.size());
     std::vector<double> offsets(list.size());
@@ -921,15 +986,9 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         const double x = timeX(a.group);
         const double offsetA = offsets[i];
         const double xa = x + offsetA;
-        // The nodes of the same time: Tvertex::HasWorkTo holds only for those
-        // its works end in, so they are looked up once per reference.
         const std::size_t end = groupEnd[a.group];
-        targets.clear();
-        for (const Tedge* w = a.node->GetFirstWork(); w; w = w->GetNextWork()) {
-            if (!w->GetEndNode() || w->GetEndNode()->GetTime() != a.node->GetTime()) continue;
-            const auto found = place.find(w->GetEndNode());
-            if (found != place.end() && found->second > i && found->second < end) targets.push_back(found->second);
-        }
+        targets.assign(links.begin() + static_cast<std::ptrdiff_t>(linkBegin[i]),
+                       links.begin() + static_cast<std::ptrdiff_t>(linkBegin[i + 1]));
         std::sort(targets.begin(), targets.end());
         targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
         // The pairs in order, with the offsets set first and the record of
