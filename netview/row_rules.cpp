@@ -22,8 +22,13 @@
 
 std::vector<Tvertex*> Tpertgra::GetNodesByNumber() const
 {
-    std::vector<Tvertex*> list = orderedNodes;
-    std::stable_sort(list.begin(), list.end(), VertexNumberLess);
+    // Each number is read once and the pairs sorted where they lie together;
+    // ties keep the order of the plan (a stable sort by number).
+    std::vector<std::pair<std::int64_t, std::size_t>> keys(orderedNodes.size());
+    for (std::size_t i = 0; i < orderedNodes.size(); ++i) keys[i] = {orderedNodes[i]->GetNumber(), i};
+    std::sort(keys.begin(), keys.end());
+    std::vector<Tvertex*> list(orderedNodes.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) list[i] = orderedNodes[keys[i].second];
     return list;
 }
 
@@ -258,7 +263,7 @@ private:
 // without reading them.
 class TListIndex {
 public:
-    explicit TListIndex(const std::vector<Tvertex*>& list)
+    void Read(const std::vector<Tvertex*>& list)
     {
         std::size_t size = 16;
         while (size < 2 * list.size()) size *= 2;
@@ -582,14 +587,16 @@ public:
         values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
         if (count * words_ > kWordBudget || values_.size() * words_ > kWordBudget) return false;
         const std::size_t r = values_.size();
+        ends_.resize(count);
         lowUpTo_.assign(r * words_, 0);
         highFrom_.assign(r * words_, 0);
         rowUpTo_.assign(r * words_, 0);
         for (std::size_t k = 0; k < count; ++k) {
             const TRowSpan& s = spans[base + k];
-            SetBit(&lowUpTo_[ValueAt(s.low) * words_], k);
-            SetBit(&highFrom_[ValueAt(s.high) * words_], k);
-            SetBit(&rowUpTo_[ValueAt(s.row) * words_], k);
+            ends_[k] = {ValueAt(s.row), ValueAt(s.low), ValueAt(s.high)};
+            SetBit(&lowUpTo_[ends_[k].low * words_], k);
+            SetBit(&highFrom_[ends_[k].high * words_], k);
+            SetBit(&rowUpTo_[ends_[k].row * words_], k);
         }
         for (std::size_t q = 1; q < r; ++q)
             for (std::size_t w = 0; w < words_; ++w) {
@@ -631,12 +638,12 @@ public:
         Put(j, offset);
     }
 
-    // The reference (row span sa, offset oA, x of the time) moves the close
+    // The reference (list index a, offset oA, x of the time) moves the close
     // nodes whose rows meet its own to oA + spacing. Answers whether any
     // close node meets it, those already at that offset included, and the
     // first of them in list order.
     template <class Meets>
-    bool Push(const TRowSpan& sa, double oA, double x, double spacing, double side, std::size_t& first, Meets meets)
+    bool Push(std::size_t a, double oA, double x, double spacing, double side, std::size_t& first, Meets meets)
     {
         const double pushed = oA + spacing;
         const double xa = x + oA;
@@ -650,7 +657,7 @@ public:
         }
         for (auto it = up; it != byOffset_.end() && close(it->first); ++it) window_.push_back(it->first);
         if (window_.empty()) return false;
-        MeetBits(sa);
+        MeetBits(ends_[a - base_]);
         bool any = false;
         first = std::numeric_limits<std::size_t>::max();
         auto same = [](double p, double q) { return IsSameValue(p, q, 8); };
@@ -695,6 +702,10 @@ private:
         double offset = 0.0;
         std::size_t count = 0;
         std::size_t bits = kNone; // slab in bits_, kNone once joined to another set
+    };
+    // A node's row and the ends of its span, as places in values_.
+    struct TEnds {
+        std::size_t row = 0, low = 0, high = 0;
     };
 
     static void SetBit(std::uint64_t* b, std::size_t k) { b[k / 64] |= std::uint64_t{1} << (k % 64); }
@@ -758,9 +769,9 @@ private:
     // down to its row and up to it, and those standing on a row within its
     // span. And those the full comparison must judge: spans that overlap
     // without either rule.
-    void MeetBits(const TRowSpan& sa)
+    void MeetBits(const TEnds& sa)
     {
-        const std::size_t own = ValueAt(sa.row), low = ValueAt(sa.low), high = ValueAt(sa.high);
+        const std::size_t own = sa.row, low = sa.low, high = sa.high;
         const std::uint64_t* down = &lowUpTo_[own * words_];
         const std::uint64_t* up = &highFrom_[own * words_];
         const std::uint64_t* rowsUpTo = &rowUpTo_[high * words_];
@@ -825,6 +836,7 @@ private:
 
     std::size_t base_ = 0, words_ = 0;
     std::vector<double> values_; // the rows and the ends of the spans of the time, ascending
+    std::vector<TEnds> ends_;    // by list index from base_
     std::vector<std::uint64_t> lowUpTo_, highFrom_, rowUpTo_; // per row, words_ each
     std::map<double, std::size_t> byOffset_;                  // offset -> set
     std::vector<TSet> sets_;
@@ -836,6 +848,25 @@ private:
     std::vector<double> window_;
 };
 
+// The arrays of a spread, kept from one spread to the next on the thread: a
+// spread of a large plan would otherwise be handed fresh pages, which the
+// system zeroes, for every array on every refresh.
+struct TSpreadArrays {
+    std::vector<double> nodeTimes, times, offsets;
+    std::vector<TNodeFacts> facts;
+    std::vector<std::size_t> groupEnd, linkBegin, links;
+    std::vector<TRowSpan> spans;
+    std::vector<char> drawn;
+    TListIndex index;
+    TCrowdBits crowdBits;
+};
+
+TSpreadArrays& SpreadArrays()
+{
+    static thread_local TSpreadArrays arrays;
+    return arrays;
+}
+
 } // namespace
 
 bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
@@ -843,7 +874,9 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     if (list.size() < 2) return true;
     // The pass reads and writes node times and offsets in arrays; the nodes
     // get their offsets at the end.
-    std::vector<double> nodeTimes(list.size());
+    TSpreadArrays& arrays = SpreadArrays();
+    std::vector<double>& nodeTimes = arrays.nodeTimes;
+    nodeTimes.resize(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) nodeTimes[i] = list[i]->GetTime();
     // The table needs times in list order, and distinct times that no
     // comparison to 8 decimals confuses.
@@ -860,9 +893,12 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
 
     // Distinct times, their calendar times, and for each the first distinct
     // time of equal calendar time (records strictly before a time count).
-    std::vector<double> times;
-    std::vector<TNodeFacts> facts(list.size());
-    std::vector<std::size_t> groupEnd; // one past the last node of each time
+    std::vector<double>& times = arrays.times;
+    std::vector<TNodeFacts>& facts = arrays.facts;
+    std::vector<std::size_t>& groupEnd = arrays.groupEnd; // one past the last node of each time
+    times.clear();
+    groupEnd.clear();
+    facts.resize(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (times.empty() || times.back() != nodeTimes[i]) {
             times.push_back(nodeTimes[i]);
@@ -874,9 +910,12 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     // in (Tvertex::HasWorkTo holds only for those), from one walk over its
     // works: a node of the list between it and the end of its time shares
     // its time.
-    const TListIndex index(list);
-    std::vector<std::size_t> linkBegin(list.size() + 1, 0);
-    std::vector<std::size_t> links;
+    TListIndex& index = arrays.index;
+    index.Read(list);
+    std::vector<std::size_t>& linkBegin = arrays.linkBegin;
+    std::vector<std::size_t>& links = arrays.links;
+    linkBegin.assign(list.size() + 1, 0);
+    links.clear();
     for (std::size_t i = 0, g = 0; i < list.size(); ++i) {
         if (i == groupEnd[g]) ++g;
         const Tvertex* v = list[i];
@@ -897,9 +936,12 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         linkBegin[i + 1] = links.size();
         facts[i] = {list[i], g, v->IsDrawn(), r};
     }
-    std::vector<TRowSpan> spans(list.size());
-    std::vector<char> drawn(list.size());
-    std::vector<double> offsets(list.size());
+    std::vector<TRowSpan>& spans = arrays.spans;
+    std::vector<char>& drawn = arrays.drawn;
+    std::vector<double>& offsets = arrays.offsets;
+    spans.resize(list.size());
+    drawn.resize(list.size());
+    offsets.assign(list.size(), 0.0);
     for (std::size_t i = 0; i < list.size(); ++i) {
         spans[i] = SpanOf(facts[i].rows);
         drawn[i] = facts[i].drawn;
@@ -935,7 +977,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     std::vector<std::size_t> hard;
     TCrowdedTime crowd;
     bool crowdActive = false;
-    TCrowdBits crowdBits;
+    TCrowdBits& crowdBits = arrays.crowdBits;
     bool bitsActive = false;
     std::vector<std::size_t> members;
     std::vector<std::tuple<double, double, double>> spanKeys;
@@ -1017,8 +1059,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             auto meets = [&](std::size_t j, double xb) {
                 return SpansMeet(spans[i], spans[j], a, facts[j], xa, xb, side);
             };
-            if (crowdBits.Push(spans[i], offsetA, x, spacing, side, first, meets))
-                events.push_back({first, pushed, false});
+            if (crowdBits.Push(i, offsetA, x, spacing, side, first, meets)) events.push_back({first, pushed, false});
             std::sort(events.begin(), events.end(), [](const TOffsetEvent& p, const TOffsetEvent& q) {
                 return p.node != q.node ? p.node < q.node : p.link && !q.link;
             });
