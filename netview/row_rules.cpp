@@ -647,6 +647,9 @@ public:
     {
         const double pushed = oA + spacing;
         const double xa = x + oA;
+        // The references come in list order and leave the sets: no set holds
+        // a node in the words before the reference's.
+        lo_ = (a - base_) / 64;
         auto close = [&](double o) { return !(std::fabs((x + o) - xa) > spacing); };
         window_.clear();
         auto up = byOffset_.lower_bound(oA);
@@ -668,7 +671,7 @@ public:
             const bool hardPossible = same(xa - side, xb - side) || same(xa - side, xb + side) ||
                                       same(xa + side, xb - side) || same(xa + side, xb + side);
             std::size_t count = 0;
-            for (std::size_t w = 0; w < words_; ++w) {
+            for (std::size_t w = lo_; w < words_; ++w) {
                 std::uint64_t m = b[w] & meet_[w];
                 if (hardPossible)
                     // The nodes neither rule decides: overlapping spans meet
@@ -712,7 +715,7 @@ private:
     static void ClearBit(std::uint64_t* b, std::size_t k) { b[k / 64] &= ~(std::uint64_t{1} << (k % 64)); }
     std::size_t LowestBit(const std::uint64_t* b) const
     {
-        for (std::size_t w = 0;; ++w)
+        for (std::size_t w = lo_;; ++w)
             if (b[w]) return w * 64 + static_cast<std::size_t>(std::countr_zero(b[w]));
     }
 
@@ -777,7 +780,7 @@ private:
         const std::uint64_t* rowsUpTo = &rowUpTo_[high * words_];
         const std::uint64_t* reachLow = &highFrom_[low * words_];
         const std::uint64_t* reachHigh = &lowUpTo_[high * words_];
-        for (std::size_t w = 0; w < words_; ++w) {
+        for (std::size_t w = lo_; w < words_; ++w) {
             const std::uint64_t below = low > 0 ? rowUpTo_[(low - 1) * words_ + w] : 0;
             meet_[w] = (down[w] & up[w]) | (rowsUpTo[w] & ~below);
             hard_[w] = reachLow[w] & reachHigh[w] & ~meet_[w];
@@ -797,7 +800,7 @@ private:
             const std::size_t t = NewSet(from);
             std::uint64_t* tb = Bits(t);
             std::uint64_t* b = Bits(s);
-            for (std::size_t w = 0; w < words_; ++w) {
+            for (std::size_t w = lo_; w < words_; ++w) {
                 const std::uint64_t part = movingSmaller ? moving_[w] : b[w] & ~moving_[w];
                 tb[w] = part;
                 b[w] &= ~part;
@@ -827,7 +830,7 @@ private:
         const std::size_t into = found->second;
         std::uint64_t* tb = Bits(into);
         const std::uint64_t* b = Bits(s);
-        for (std::size_t w = 0; w < words_; ++w) tb[w] |= b[w];
+        for (std::size_t w = lo_; w < words_; ++w) tb[w] |= b[w];
         sets_[into].count += sets_[s].count;
         parent_[s] = into;
         freeBits_.push_back(sets_[s].bits);
@@ -835,6 +838,7 @@ private:
     }
 
     std::size_t base_ = 0, words_ = 0;
+    std::size_t lo_ = 0;         // the first word a set may hold a node in
     std::vector<double> values_; // the rows and the ends of the spans of the time, ascending
     std::vector<TEnds> ends_;    // by list index from base_
     std::vector<std::uint64_t> lowUpTo_, highFrom_, rowUpTo_; // per row, words_ each
