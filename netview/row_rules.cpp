@@ -22,13 +22,28 @@
 
 std::vector<Tvertex*> Tpertgra::GetNodesByNumber() const
 {
-    // Each number is read once and the pairs sorted where they lie together;
-    // ties keep the order of the plan (a stable sort by number).
-    std::vector<std::pair<std::int64_t, std::size_t>> keys(orderedNodes.size());
-    for (std::size_t i = 0; i < orderedNodes.size(); ++i) keys[i] = {orderedNodes[i]->GetNumber(), i};
+    // A stable sort by number. Each number is read once; numbers that lie
+    // close together, as a numbered plan's do, are counted into place.
+    const std::size_t n = orderedNodes.size();
+    std::vector<std::int32_t> numbers(n);
+    for (std::size_t i = 0; i < n; ++i) numbers[i] = orderedNodes[i]->GetNumber();
+    std::vector<Tvertex*> list(n);
+    if (n == 0) return list;
+    const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
+    const std::int64_t least = *low;
+    const auto range = static_cast<std::uint64_t>(std::int64_t{*high} - least) + 1;
+    if (range <= 4 * static_cast<std::uint64_t>(n)) {
+        std::vector<std::size_t> start(static_cast<std::size_t>(range) + 1, 0);
+        for (const std::int32_t k : numbers) ++start[static_cast<std::size_t>(k - least) + 1];
+        for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+        for (std::size_t i = 0; i < n; ++i)
+            list[start[static_cast<std::size_t>(numbers[i] - least)]++] = orderedNodes[i];
+        return list;
+    }
+    std::vector<std::pair<std::int32_t, std::size_t>> keys(n);
+    for (std::size_t i = 0; i < n; ++i) keys[i] = {numbers[i], i};
     std::sort(keys.begin(), keys.end());
-    std::vector<Tvertex*> list(orderedNodes.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) list[i] = orderedNodes[keys[i].second];
+    for (std::size_t i = 0; i < n; ++i) list[i] = orderedNodes[keys[i].second];
     return list;
 }
 

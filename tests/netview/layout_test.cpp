@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <random>
@@ -410,6 +411,34 @@ void ExpectSameLayout(const Tpertgra& a, const Tpertgra& b, bool exact = false)
         EXPECT_EQ(a.displacements[i]->time, b.displacements[i]->time);
         EXPECT_NEAR(a.displacements[i]->width, b.displacements[i]->width, offsetNear);
         EXPECT_NEAR(a.displacements[i]->smallestOffset, b.displacements[i]->smallestOffset, offsetNear);
+    }
+}
+
+TEST(FastPasses, NodesByNumberAreAStableSortOfThePlanOrder)
+{
+    // Numbers of a numbered plan, stale ones that repeat, ones far apart, and
+    // none below zero or above: equal numbers keep the plan's order.
+    const std::vector<std::vector<std::int32_t>> cases = {
+        {},
+        {1},
+        {3, 1, 2, 5, 4},
+        {2, 2, 1, 2, 1, 0},
+        {-4, 7, -4, 0, 7, 3},
+        {1, 2000000000, -2000000000, 5, 1},
+        {9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 1},
+    };
+    for (const std::vector<std::int32_t>& numbers : cases) {
+        Tpertgra plan;
+        PlanBuilder b(plan);
+        b.Nodes(static_cast<int>(numbers.size()));
+        for (std::size_t i = 0; i < numbers.size(); ++i) b.n[i]->SetNumber(numbers[i]);
+        plan.orderedNodes = b.n;
+        std::reverse(plan.orderedNodes.begin() + static_cast<std::ptrdiff_t>(numbers.size() / 2),
+                     plan.orderedNodes.end());
+        std::vector<Tvertex*> expected = plan.orderedNodes;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Tvertex* a, const Tvertex* b) { return a->GetNumber() < b->GetNumber(); });
+        EXPECT_EQ(plan.GetNodesByNumber(), expected) << numbers.size();
     }
 }
 
