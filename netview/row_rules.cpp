@@ -867,9 +867,10 @@ private:
     std::vector<double> window_;
 };
 
-// The arrays of a spread, kept from one spread to the next on the thread: a
-// spread of a large plan would otherwise be handed fresh pages, which the
-// system zeroes, for every array on every refresh.
+// The arrays of a spread by node, kept from one spread to the next on the
+// thread: a spread of a large plan would otherwise be handed fresh pages,
+// which the system zeroes, for every array on every refresh. (The tables of a
+// crowded time, which can be larger, are not kept.)
 struct TSpreadArrays {
     std::vector<double> nodeTimes, times, offsets;
     std::vector<TNodeFacts> facts;
@@ -877,7 +878,6 @@ struct TSpreadArrays {
     std::vector<TRowSpan> spans;
     std::vector<char> drawn;
     TListIndex index;
-    TCrowdBits crowdBits;
 };
 
 TSpreadArrays& SpreadArrays()
@@ -996,7 +996,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     std::vector<std::size_t> hard;
     TCrowdedTime crowd;
     bool crowdActive = false;
-    TCrowdBits& crowdBits = arrays.crowdBits;
+    TCrowdBits crowdBits;
     bool bitsActive = false;
     std::vector<std::size_t> members;
     std::vector<std::tuple<double, double, double>> spanKeys;
