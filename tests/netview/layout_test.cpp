@@ -416,8 +416,9 @@ void ExpectSameLayout(const Tpertgra& a, const Tpertgra& b, bool exact = false)
 
 TEST(FastPasses, NodesByNumberAreAStableSortOfThePlanOrder)
 {
-    // Numbers of a numbered plan, stale ones that repeat, ones far apart, and
-    // none below zero or above: equal numbers keep the plan's order.
+    // Numbers of a numbered plan, stale ones that repeat, ones below zero,
+    // and ones so far apart that they are sorted rather than counted: equal
+    // numbers keep the plan's order.
     const std::vector<std::vector<std::int32_t>> cases = {
         {},
         {1},
@@ -554,8 +555,8 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
     // no record counts, so the nodes pushed to later times pile up. With tens
     // to hundreds of rows nearly every node of a time has a span of its own,
     // and spans that overlap without holding the other's row are judged in
-    // full. Rest days put times of one calendar day side by side. Offsets, x
-    // and records come out bit for bit.
+    // full. Some plans have rest days in their calendar. Offsets, x and
+    // records come out bit for bit.
     struct Case {
         int works;
         unsigned seed, rows;
