@@ -10,17 +10,40 @@
 #include "plan/time_axis.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 std::vector<Tvertex*> Tpertgra::GetNodesByNumber() const
 {
-    std::vector<Tvertex*> list = orderedNodes;
-    std::stable_sort(list.begin(), list.end(), VertexNumberLess);
+    // A stable sort by number. Each number is read once; numbers that lie
+    // close together, as a numbered plan's do, are counted into place.
+    const std::size_t n = orderedNodes.size();
+    std::vector<std::int32_t> numbers(n);
+    for (std::size_t i = 0; i < n; ++i) numbers[i] = orderedNodes[i]->GetNumber();
+    std::vector<Tvertex*> list(n);
+    if (n == 0) return list;
+    const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
+    const std::int64_t least = *low;
+    const auto range = static_cast<std::uint64_t>(std::int64_t{*high} - least) + 1;
+    if (range <= 4 * static_cast<std::uint64_t>(n)) {
+        std::vector<std::size_t> start(static_cast<std::size_t>(range) + 1, 0);
+        for (const std::int32_t k : numbers) ++start[static_cast<std::size_t>(k - least) + 1];
+        for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+        for (std::size_t i = 0; i < n; ++i)
+            list[start[static_cast<std::size_t>(numbers[i] - least)]++] = orderedNodes[i];
+        return list;
+    }
+    std::vector<std::pair<std::int32_t, std::size_t>> keys(n);
+    for (std::size_t i = 0; i < n; ++i) keys[i] = {numbers[i], i};
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < n; ++i) list[i] = orderedNodes[keys[i].second];
     return list;
 }
 
@@ -248,6 +271,49 @@ private:
     std::vector<Tdisplace*> records_;
     TWidthSums sums_{0};
     std::vector<double> othersBefore_;
+};
+
+// The list index of each node of a spread (the first, where a node stands
+// twice): one flat table, so that a node's works find the nodes they end in
+// without reading them.
+class TListIndex {
+public:
+    void Read(const std::vector<Tvertex*>& list)
+    {
+        std::size_t size = 16;
+        while (size < 2 * list.size()) size *= 2;
+        mask_ = size - 1;
+        keys_.assign(size, nullptr);
+        places_.resize(size);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::size_t h = Slot(list[i]);
+            while (keys_[h] && keys_[h] != list[i]) h = (h + 1) & mask_;
+            if (keys_[h]) continue;
+            keys_[h] = list[i];
+            places_[h] = i;
+        }
+    }
+    // The list index of the node, or kNone.
+    std::size_t Find(const Tvertex* v) const
+    {
+        if (!v) return kNone;
+        for (std::size_t h = Slot(v);; h = (h + 1) & mask_) {
+            if (keys_[h] == v) return places_[h];
+            if (!keys_[h]) return kNone;
+        }
+    }
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+private:
+    std::size_t Slot(const Tvertex* v) const
+    {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v));
+        return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+    }
+
+    std::size_t mask_ = 0;
+    std::vector<const Tvertex*> keys_;
+    std::vector<std::size_t> places_;
 };
 
 struct TNodeFacts {
@@ -504,16 +570,338 @@ private:
     std::vector<std::size_t> picked_;
 };
 
+// The later nodes of one crowded time whose spans are too many for cells:
+// the nodes are sets of bits in list order, one set per offset. A reference
+// finds the nodes whose rows meet its own through three tables over the rows
+// and span ends of the time (which nodes' works reach down to a value, which
+// up to it, which nodes stand on a row at most so high), so a set that moves
+// costs a few words per 64 nodes, and only the nodes whose spans overlap the
+// reference's without either holding the other's row are judged one by one.
+// A node's set is found through the sets it joined (union-find); of a set
+// that partly moves, the smaller part is told its new set.
+class TCrowdBits {
+public:
+    // The largest table of bits a time may take, in words.
+    static constexpr std::size_t kWordBudget = std::size_t{1} << 21;
+
+    // The nodes of the time (list indices base .. base + count - 1), the
+    // drawn ones after the first held with their offsets. False, holding
+    // nothing, where the tables would outgrow the budget.
+    bool Start(std::size_t base, std::size_t count, const std::vector<std::size_t>& members,
+               const std::vector<double>& offsets, const std::vector<TRowSpan>& spans)
+    {
+        base_ = base;
+        words_ = (count + 63) / 64;
+        values_.clear();
+        for (std::size_t k = 0; k < count; ++k) {
+            const TRowSpan& s = spans[base + k];
+            if (std::isnan(s.row) || std::isnan(s.low) || std::isnan(s.high)) return false;
+            values_.insert(values_.end(), {s.row, s.low, s.high});
+        }
+        std::sort(values_.begin(), values_.end());
+        values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
+        if (count * words_ > kWordBudget || values_.size() * words_ > kWordBudget) return false;
+        const std::size_t r = values_.size();
+        ends_.resize(count);
+        lowUpTo_.assign(r * words_, 0);
+        highFrom_.assign(r * words_, 0);
+        rowUpTo_.assign(r * words_, 0);
+        for (std::size_t k = 0; k < count; ++k) {
+            const TRowSpan& s = spans[base + k];
+            ends_[k] = {ValueAt(s.row), ValueAt(s.low), ValueAt(s.high)};
+            SetBit(&lowUpTo_[ends_[k].low * words_], k);
+            SetBit(&highFrom_[ends_[k].high * words_], k);
+            SetBit(&rowUpTo_[ends_[k].row * words_], k);
+        }
+        for (std::size_t q = 1; q < r; ++q)
+            for (std::size_t w = 0; w < words_; ++w) {
+                lowUpTo_[q * words_ + w] |= lowUpTo_[(q - 1) * words_ + w];
+                rowUpTo_[q * words_ + w] |= rowUpTo_[(q - 1) * words_ + w];
+            }
+        for (std::size_t q = r - 1; q-- > 0;)
+            for (std::size_t w = 0; w < words_; ++w) highFrom_[q * words_ + w] |= highFrom_[(q + 1) * words_ + w];
+
+        byOffset_.clear();
+        sets_.clear();
+        parent_.clear();
+        bits_.clear();
+        freeBits_.clear();
+        setOf_.assign(count, kNone);
+        for (std::size_t j : members) Put(j, offsets[j]);
+        meet_.assign(words_, 0);
+        hard_.assign(words_, 0);
+        moving_.assign(words_, 0);
+        return true;
+    }
+
+    bool Holds(std::size_t j) const { return j >= base_ && j - base_ < setOf_.size() && setOf_[j - base_] != kNone; }
+    double OffsetOf(std::size_t j) { return sets_[Find(setOf_[j - base_])].offset; }
+
+    // The node becomes the reference: its offset no longer moves.
+    void Remove(std::size_t j)
+    {
+        const std::size_t s = Find(setOf_[j - base_]);
+        ClearBit(Bits(s), j - base_);
+        setOf_[j - base_] = kNone;
+        if (--sets_[s].count == 0) Drop(s);
+    }
+
+    // A single node to another offset.
+    void MoveTo(std::size_t j, double offset)
+    {
+        Remove(j);
+        Put(j, offset);
+    }
+
+    // The reference (list index a, offset oA, x of the time) moves the close
+    // nodes whose rows meet its own to oA + spacing. Answers whether any
+    // close node meets it, those already at that offset included, and the
+    // first of them in list order.
+    template <class Meets>
+    bool Push(std::size_t a, double oA, double x, double spacing, double side, std::size_t& first, Meets meets)
+    {
+        const double pushed = oA + spacing;
+        const double xa = x + oA;
+        // The references come in list order and leave the sets: no set holds
+        // a node in the words before the reference's.
+        lo_ = (a - base_) / 64;
+        auto close = [&](double o) { return !(std::fabs((x + o) - xa) > spacing); };
+        window_.clear();
+        auto up = byOffset_.lower_bound(oA);
+        for (auto it = up; it != byOffset_.begin();) {
+            --it;
+            if (!close(it->first)) break;
+            window_.push_back(it->first);
+        }
+        for (auto it = up; it != byOffset_.end() && close(it->first); ++it) window_.push_back(it->first);
+        if (window_.empty()) return false;
+        MeetBits(ends_[a - base_]);
+        bool any = false;
+        first = std::numeric_limits<std::size_t>::max();
+        auto same = [](double p, double q) { return IsSameValue(p, q, 8); };
+        for (const double o : window_) {
+            const std::size_t s = byOffset_.at(o);
+            const std::uint64_t* b = Bits(s);
+            const double xb = x + o;
+            const bool hardPossible = same(xa - side, xb - side) || same(xa - side, xb + side) ||
+                                      same(xa + side, xb - side) || same(xa + side, xb + side);
+            std::size_t count = 0;
+            for (std::size_t w = lo_; w < words_; ++w) {
+                std::uint64_t m = b[w] & meet_[w];
+                if (hardPossible)
+                    // The nodes neither rule decides: overlapping spans meet
+                    // only where the full comparison says so.
+                    for (std::uint64_t rest = b[w] & hard_[w]; rest; rest &= rest - 1) {
+                        const int bit = std::countr_zero(rest);
+                        if (meets(base_ + w * 64 + static_cast<std::size_t>(bit), xb)) m |= std::uint64_t{1} << bit;
+                    }
+                moving_[w] = m;
+                count += static_cast<std::size_t>(std::popcount(m));
+            }
+            if (count == 0) continue;
+            any = true;
+            first = std::min(first, base_ + LowestBit(moving_.data()));
+            if (o != pushed) MoveMoving(s, count, pushed);
+        }
+        return any;
+    }
+
+    // The offsets of the nodes still held.
+    void Flush(std::vector<double>& offsets)
+    {
+        for (std::size_t k = 0; k < setOf_.size(); ++k)
+            if (setOf_[k] != kNone) offsets[base_ + k] = sets_[Find(setOf_[k])].offset;
+    }
+
+private:
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+    struct TSet {
+        double offset = 0.0;
+        std::size_t count = 0;
+        std::size_t bits = kNone; // slab in bits_, kNone once joined to another set
+    };
+    // A node's row and the ends of its span, as places in values_.
+    struct TEnds {
+        std::size_t row = 0, low = 0, high = 0;
+    };
+
+    static void SetBit(std::uint64_t* b, std::size_t k) { b[k / 64] |= std::uint64_t{1} << (k % 64); }
+    static void ClearBit(std::uint64_t* b, std::size_t k) { b[k / 64] &= ~(std::uint64_t{1} << (k % 64)); }
+    std::size_t LowestBit(const std::uint64_t* b) const
+    {
+        for (std::size_t w = lo_;; ++w)
+            if (b[w]) return w * 64 + static_cast<std::size_t>(std::countr_zero(b[w]));
+    }
+
+    std::uint64_t* Bits(std::size_t s) { return &bits_[sets_[s].bits * words_]; }
+
+    std::size_t Find(std::size_t s)
+    {
+        std::size_t root = s;
+        while (parent_[root] != root) root = parent_[root];
+        while (parent_[s] != root) s = std::exchange(parent_[s], root);
+        return root;
+    }
+
+    std::size_t NewSet(double offset)
+    {
+        std::size_t slab;
+        if (freeBits_.empty()) {
+            slab = bits_.size() / words_;
+            bits_.resize(bits_.size() + words_, 0);
+        } else {
+            slab = freeBits_.back();
+            freeBits_.pop_back();
+            std::fill_n(&bits_[slab * words_], words_, 0);
+        }
+        const std::size_t s = sets_.size();
+        sets_.push_back({offset, 0, slab});
+        parent_.push_back(s);
+        byOffset_.emplace(offset, s);
+        return s;
+    }
+
+    void Drop(std::size_t s)
+    {
+        byOffset_.erase(sets_[s].offset);
+        freeBits_.push_back(sets_[s].bits);
+        sets_[s].bits = kNone;
+    }
+
+    void Put(std::size_t j, double offset)
+    {
+        const auto found = byOffset_.find(offset);
+        const std::size_t s = found != byOffset_.end() ? found->second : NewSet(offset);
+        SetBit(Bits(s), j - base_);
+        ++sets_[s].count;
+        setOf_[j - base_] = s;
+    }
+
+    std::size_t ValueAt(double v) const
+    {
+        return static_cast<std::size_t>(std::lower_bound(values_.begin(), values_.end(), v) - values_.begin());
+    }
+
+    // The nodes whose rows meet the reference's: those whose works reach
+    // down to its row and up to it, and those standing on a row within its
+    // span. And those the full comparison must judge: spans that overlap
+    // without either rule.
+    void MeetBits(const TEnds& sa)
+    {
+        const std::size_t own = sa.row, low = sa.low, high = sa.high;
+        const std::uint64_t* down = &lowUpTo_[own * words_];
+        const std::uint64_t* up = &highFrom_[own * words_];
+        const std::uint64_t* rowsUpTo = &rowUpTo_[high * words_];
+        const std::uint64_t* reachLow = &highFrom_[low * words_];
+        const std::uint64_t* reachHigh = &lowUpTo_[high * words_];
+        for (std::size_t w = lo_; w < words_; ++w) {
+            const std::uint64_t below = low > 0 ? rowUpTo_[(low - 1) * words_ + w] : 0;
+            meet_[w] = (down[w] & up[w]) | (rowsUpTo[w] & ~below);
+            hard_[w] = reachLow[w] & reachHigh[w] & ~meet_[w];
+        }
+    }
+
+    // The nodes in moving_ (count of them) leave set s for the offset.
+    void MoveMoving(std::size_t s, std::size_t count, double offset)
+    {
+        const double from = sets_[s].offset;
+        byOffset_.erase(from);
+        std::size_t mover = s;
+        if (count < sets_[s].count) {
+            // The smaller part gets a set of its own, and its nodes are told so.
+            const std::size_t rest = sets_[s].count - count;
+            const bool movingSmaller = count <= rest;
+            const std::size_t t = NewSet(from);
+            std::uint64_t* tb = Bits(t);
+            std::uint64_t* b = Bits(s);
+            for (std::size_t w = lo_; w < words_; ++w) {
+                const std::uint64_t part = movingSmaller ? moving_[w] : b[w] & ~moving_[w];
+                tb[w] = part;
+                b[w] &= ~part;
+                for (std::uint64_t p = part; p; p &= p - 1)
+                    setOf_[w * 64 + static_cast<std::size_t>(std::countr_zero(p))] = t;
+            }
+            sets_[t].count = movingSmaller ? count : rest;
+            sets_[s].count -= sets_[t].count;
+            if (movingSmaller) {
+                // s stays where it stood, t leaves.
+                byOffset_[from] = s;
+                mover = t;
+            }
+        }
+        Join(mover, offset);
+    }
+
+    // Set s, out of the offset index, to the offset: it joins the set there.
+    void Join(std::size_t s, double offset)
+    {
+        const auto found = byOffset_.find(offset);
+        if (found == byOffset_.end()) {
+            sets_[s].offset = offset;
+            byOffset_.emplace(offset, s);
+            return;
+        }
+        const std::size_t into = found->second;
+        std::uint64_t* tb = Bits(into);
+        const std::uint64_t* b = Bits(s);
+        for (std::size_t w = lo_; w < words_; ++w) tb[w] |= b[w];
+        sets_[into].count += sets_[s].count;
+        parent_[s] = into;
+        freeBits_.push_back(sets_[s].bits);
+        sets_[s].bits = kNone;
+    }
+
+    std::size_t base_ = 0, words_ = 0;
+    std::size_t lo_ = 0;         // the first word a set may hold a node in
+    std::vector<double> values_; // the rows and the ends of the spans of the time, ascending
+    std::vector<TEnds> ends_;    // by list index from base_
+    std::vector<std::uint64_t> lowUpTo_, highFrom_, rowUpTo_; // per row, words_ each
+    std::map<double, std::size_t> byOffset_;                  // offset -> set
+    std::vector<TSet> sets_;
+    std::vector<std::size_t> parent_;
+    std::vector<std::uint64_t> bits_;
+    std::vector<std::size_t> freeBits_;
+    std::vector<std::size_t> setOf_; // by list index from base_
+    std::vector<std::uint64_t> meet_, hard_, moving_;
+    std::vector<double> window_;
+};
+
+// The arrays of a spread by node, kept from one spread to the next on the
+// thread: a spread of a large plan would otherwise be handed fresh pages,
+// which the system zeroes, for every array on every refresh. (The tables of a
+// crowded time, which can be larger, are not kept.)
+struct TSpreadArrays {
+    std::vector<double> nodeTimes, times, offsets;
+    std::vector<TNodeFacts> facts;
+    std::vector<std::size_t> groupEnd, linkBegin, links;
+    std::vector<TRowSpan> spans;
+    std::vector<char> drawn;
+    TListIndex index;
+};
+
+TSpreadArrays& SpreadArrays()
+{
+    static thread_local TSpreadArrays arrays;
+    return arrays;
+}
+
 } // namespace
 
 bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
 {
     if (list.size() < 2) return true;
+    // The pass reads and writes node times and offsets in arrays; the nodes
+    // get their offsets at the end.
+    TSpreadArrays& arrays = SpreadArrays();
+    std::vector<double>& nodeTimes = arrays.nodeTimes;
+    nodeTimes.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) nodeTimes[i] = list[i]->GetTime();
     // The table needs times in list order, and distinct times that no
     // comparison to 8 decimals confuses.
     for (std::size_t i = 1; i < list.size(); ++i) {
-        const double a = list[i - 1]->GetTime();
-        const double b = list[i]->GetTime();
+        const double a = nodeTimes[i - 1];
+        const double b = nodeTimes[i];
         if (b < a || (b != a && b - a < 1e-8)) return false;
     }
     const auto axis = GetTimeAxis();
@@ -524,28 +912,55 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
 
     // Distinct times, their calendar times, and for each the first distinct
     // time of equal calendar time (records strictly before a time count).
-    std::vector<double> times;
-    std::vector<TNodeFacts> facts(list.size());
-    std::vector<std::size_t> groupEnd; // one past the last node of each time
-    std::unordered_map<const Tvertex*, std::size_t> place;
-    place.reserve(list.size());
+    std::vector<double>& times = arrays.times;
+    std::vector<TNodeFacts>& facts = arrays.facts;
+    std::vector<std::size_t>& groupEnd = arrays.groupEnd; // one past the last node of each time
+    times.clear();
+    groupEnd.clear();
+    facts.resize(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (times.empty() || times.back() != list[i]->GetTime()) {
-            times.push_back(list[i]->GetTime());
+        if (times.empty() || times.back() != nodeTimes[i]) {
+            times.push_back(nodeTimes[i]);
             groupEnd.push_back(i);
         }
         ++groupEnd.back();
-        facts[i] = {list[i], times.size() - 1, list[i]->IsDrawn(), list[i]->GetRowRangesRecord()};
-        place.emplace(list[i], i);
     }
-    // The pass reads and writes the offsets here; the nodes get them at the end.
-    // A crowded time may move many nodes for each reference: their times are
-    // read from an array rather than from the nodes.
-    std::vector<double> nodeTimes(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) nodeTimes[i] = list[i]->GetTime();
-    std::vector<TRowSpan> spans(list.size());
-    std::vector<char> drawn(list.size());
-    std::vector<double> offsets(list.size());
+    // A node's rows, and the later nodes of its own time that its works end
+    // in (Tvertex::HasWorkTo holds only for those), from one walk over its
+    // works: a node of the list between it and the end of its time shares
+    // its time.
+    TListIndex& index = arrays.index;
+    index.Read(list);
+    std::vector<std::size_t>& linkBegin = arrays.linkBegin;
+    std::vector<std::size_t>& links = arrays.links;
+    linkBegin.assign(list.size() + 1, 0);
+    links.clear();
+    for (std::size_t i = 0, g = 0; i < list.size(); ++i) {
+        if (i == groupEnd[g]) ++g;
+        const Tvertex* v = list[i];
+        Tvertex::RowRanges r;
+        r.row = v->GetRow();
+        r.inMin = r.inMax = r.row;
+        for (const Tedge* w : v->IncomingWorks()) {
+            r.inMin = std::min(r.inMin, w->GetRow());
+            r.inMax = std::max(r.inMax, w->GetRow());
+        }
+        r.outMin = r.outMax = r.row;
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            r.outMin = std::min(r.outMin, w->GetRow());
+            r.outMax = std::max(r.outMax, w->GetRow());
+            const std::size_t k = index.Find(w->GetEndNode());
+            if (k != TListIndex::kNone && k > i && k < groupEnd[g]) links.push_back(k);
+        }
+        linkBegin[i + 1] = links.size();
+        facts[i] = {list[i], g, v->IsDrawn(), r};
+    }
+    std::vector<TRowSpan>& spans = arrays.spans;
+    std::vector<char>& drawn = arrays.drawn;
+    std::vector<double>& offsets = arrays.offsets;
+    spans.resize(list.size());
+    drawn.resize(list.size());
+    offsets.assign(list.size(), 0.0);
     for (std::size_t i = 0; i < list.size(); ++i) {
         spans[i] = SpanOf(facts[i].rows);
         drawn[i] = facts[i].drawn;
@@ -581,6 +996,8 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     std::vector<std::size_t> hard;
     TCrowdedTime crowd;
     bool crowdActive = false;
+    TCrowdBits crowdBits;
+    bool bitsActive = false;
     std::vector<std::size_t> members;
     std::vector<std::tuple<double, double, double>> spanKeys;
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
@@ -589,6 +1006,8 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             // A crowded time is pushed by cells of nodes when spacing and
             // offsets allow it (see TCrowdedTime); a small one pair by pair.
             const std::size_t end = groupEnd[a.group];
+            if (bitsActive) crowdBits.Flush(offsets);
+            bitsActive = false;
             crowdActive = end - i >= kCrowdedTime && spacing >= 0;
             for (std::size_t j = i; crowdActive && j < end; ++j)
                 crowdActive = offsets[j] >= 0 && !std::signbit(offsets[j]);
@@ -601,7 +1020,13 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
                 std::sort(spanKeys.begin(), spanKeys.end());
                 const auto distinct =
                     static_cast<std::size_t>(std::unique(spanKeys.begin(), spanKeys.end()) - spanKeys.begin());
-                crowdActive = distinct * kNodesPerSpan <= end - i;
+                if (distinct * kNodesPerSpan > end - i) {
+                    crowdActive = false;
+                    members.clear();
+                    for (std::size_t j = i + 1; j < end; ++j)
+                        if (drawn[j]) members.push_back(j);
+                    bitsActive = crowdBits.Start(i, end - i, members, offsets, spans);
+                }
             }
             if (crowdActive) {
                 members.clear();
@@ -614,19 +1039,17 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             offsets[i] = crowd.OffsetOf(i);
             crowd.Remove(i);
         }
+        if (bitsActive && crowdBits.Holds(i)) {
+            offsets[i] = crowdBits.OffsetOf(i);
+            crowdBits.Remove(i);
+        }
         if (!a.drawn) continue;
         const double x = timeX(a.group);
         const double offsetA = offsets[i];
         const double xa = x + offsetA;
-        // The nodes of the same time: Tvertex::HasWorkTo holds only for those
-        // its works end in, so they are looked up once per reference.
         const std::size_t end = groupEnd[a.group];
-        targets.clear();
-        for (const Tedge* w = a.node->GetFirstWork(); w; w = w->GetNextWork()) {
-            if (!w->GetEndNode() || w->GetEndNode()->GetTime() != a.node->GetTime()) continue;
-            const auto found = place.find(w->GetEndNode());
-            if (found != place.end() && found->second > i && found->second < end) targets.push_back(found->second);
-        }
+        targets.assign(links.begin() + static_cast<std::ptrdiff_t>(linkBegin[i]),
+                       links.begin() + static_cast<std::ptrdiff_t>(linkBegin[i + 1]));
         std::sort(targets.begin(), targets.end());
         targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
         // The pairs in order, with the offsets set first and the record of
@@ -636,7 +1059,31 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         // by pair loop sets them. Every close node moves to one offset, so
         // only the first of them can change a record that exists (offsets
         // below zero from odd metrics keep every move).
-        if (crowdActive) {
+        if (bitsActive) {
+            // A crowded time of many spans: links first, then the close
+            // nodes that meet. The record hears the links and the first
+            // move in list order: the pushed offset is above zero, so the
+            // first move leaves a record that hears it, and hearing it again
+            // changes nothing.
+            events.clear();
+            for (std::size_t j : targets) {
+                if (!drawn[j]) continue;
+                const double oj = crowdBits.OffsetOf(j);
+                const double v = std::max(offsetA, oj);
+                if (v != oj) crowdBits.MoveTo(j, v);
+                events.push_back({j, v, true});
+            }
+            const double pushed = offsetA + spacing;
+            std::size_t first = 0;
+            auto meets = [&](std::size_t j, double xb) {
+                return SpansMeet(spans[i], spans[j], a, facts[j], xa, xb, side);
+            };
+            if (crowdBits.Push(i, offsetA, x, spacing, side, first, meets)) events.push_back({first, pushed, false});
+            std::sort(events.begin(), events.end(), [](const TOffsetEvent& p, const TOffsetEvent& q) {
+                return p.node != q.node ? p.node < q.node : p.link && !q.link;
+            });
+            for (const TOffsetEvent& e : events) record(e.node, e.offset);
+        } else if (crowdActive) {
             // The crowded time: links first, then the close nodes that meet,
             // as below; the record hears the links and one move.
             events.clear();
@@ -734,6 +1181,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         }
     }
     if (crowdActive) crowd.Flush(offsets);
+    if (bitsActive) crowdBits.Flush(offsets);
     for (std::size_t i = 1; i < list.size(); ++i) list[i]->SetXOffset(offsets[i]);
     return true;
 }

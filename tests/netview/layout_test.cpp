@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <random>
@@ -413,6 +414,35 @@ void ExpectSameLayout(const Tpertgra& a, const Tpertgra& b, bool exact = false)
     }
 }
 
+TEST(FastPasses, NodesByNumberAreAStableSortOfThePlanOrder)
+{
+    // Numbers of a numbered plan, stale ones that repeat, ones below zero,
+    // and ones so far apart that they are sorted rather than counted: equal
+    // numbers keep the plan's order.
+    const std::vector<std::vector<std::int32_t>> cases = {
+        {},
+        {1},
+        {3, 1, 2, 5, 4},
+        {2, 2, 1, 2, 1, 0},
+        {-4, 7, -4, 0, 7, 3},
+        {1, 2000000000, -2000000000, 5, 1},
+        {9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 1},
+    };
+    for (const std::vector<std::int32_t>& numbers : cases) {
+        Tpertgra plan;
+        PlanBuilder b(plan);
+        b.Nodes(static_cast<int>(numbers.size()));
+        for (std::size_t i = 0; i < numbers.size(); ++i) b.n[i]->SetNumber(numbers[i]);
+        plan.orderedNodes = b.n;
+        std::reverse(plan.orderedNodes.begin() + static_cast<std::ptrdiff_t>(numbers.size() / 2),
+                     plan.orderedNodes.end());
+        std::vector<Tvertex*> expected = plan.orderedNodes;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Tvertex* a, const Tvertex* b) { return a->GetNumber() < b->GetNumber(); });
+        EXPECT_EQ(plan.GetNodesByNumber(), expected) << numbers.size();
+    }
+}
+
 TEST(FastPasses, SpacingPassMatchesThePairByPairLoop)
 {
     // Few rows: the nodes of one time nearly all meet and push one another in
@@ -522,8 +552,11 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
     // one row every node of a time pushes every later one. Without node
     // spacing every node of a time stands close to every other and each pair
     // moves one, with the record of the time told of each. In the Gantt view
-    // no record counts, so the nodes pushed to later times pile up. Offsets,
-    // x and records come out bit for bit.
+    // no record counts, so the nodes pushed to later times pile up. With tens
+    // to hundreds of rows nearly every node of a time has a span of its own,
+    // and spans that overlap without holding the other's row are judged in
+    // full. Some plans have rest days in their calendar. Offsets, x and
+    // records come out bit for bit.
     struct Case {
         int works;
         unsigned seed, rows;
@@ -531,16 +564,45 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
         double spacing = -1.0; // below 0: the plan's own
         int view = 1;
         double from = 0.0, to = 1.0; // a part: that run spread again after the whole pass
+        bool restDays = false;       // two rest days in every week
     };
-    for (const Case c :
-         {Case{1500, 5, 12, 0.0}, Case{1500, 6, 3, 0.0}, Case{3000, 8, 200, 0.0}, Case{3000, 9, 40, 7.0},
-          Case{2000, 10, 8, 3.0}, Case{3000, 12, 1, 0.0}, Case{2000, 13, 2, 0.0}, Case{2500, 14, 5, 2.0},
-          Case{3000, 12, 1, 0.0, 0.0}, Case{2000, 15, 4, 0.0, 0.0}, Case{2000, 16, 12, 5.0, 0.0},
-          Case{2000, 17, 1, 0.0, -1.0, 0}, Case{2000, 18, 3, 4.0, -1.0, 0}, Case{2000, 19, 2, 0.0, 0.0, 0},
-          Case{2500, 20, 1, 9.0, 7.0}, Case{2500, 21, 2, 0.0, 3.0, 0}, Case{2000, 22, 1, 0.0, -1.0, 1, 0.3, 0.8},
-          Case{2000, 23, 2, 0.0, 0.0, 1, 0.5, 1.0}, Case{2000, 24, 1, 6.0, -1.0, 0, 0.2, 0.6}}) {
+    for (const Case c : {Case{1500, 5, 12, 0.0},
+                         Case{1500, 6, 3, 0.0},
+                         Case{3000, 8, 200, 0.0},
+                         Case{3000, 9, 40, 7.0},
+                         Case{2000, 10, 8, 3.0},
+                         Case{3000, 12, 1, 0.0},
+                         Case{2000, 13, 2, 0.0},
+                         Case{2500, 14, 5, 2.0},
+                         Case{3000, 12, 1, 0.0, 0.0},
+                         Case{2000, 15, 4, 0.0, 0.0},
+                         Case{2000, 16, 12, 5.0, 0.0},
+                         Case{2000, 17, 1, 0.0, -1.0, 0},
+                         Case{2000, 18, 3, 4.0, -1.0, 0},
+                         Case{2000, 19, 2, 0.0, 0.0, 0},
+                         Case{2500, 20, 1, 9.0, 7.0},
+                         Case{2500, 21, 2, 0.0, 3.0, 0},
+                         Case{2000, 22, 1, 0.0, -1.0, 1, 0.3, 0.8},
+                         Case{2000, 23, 2, 0.0, 0.0, 1, 0.5, 1.0},
+                         Case{2000, 24, 1, 6.0, -1.0, 0, 0.2, 0.6},
+                         Case{3000, 31, 40, 0.0},
+                         Case{4000, 32, 40, 3.0},
+                         Case{3000, 33, 200, 2.0, 7.0},
+                         Case{3000, 34, 40, 0.0, 0.0},
+                         Case{3000, 35, 24, 4.0, -1.0, 0},
+                         Case{3000, 36, 40, 3.0, -1.0, 1, 0.4, 0.9},
+                         Case{4000, 37, 40, 1.0, -1.0, 1, 0.0, 1.0, true},
+                         Case{3000, 38, 60, 2.0, 3.0, 0, 0.1, 0.7, true}}) {
         auto crowded = [&] {
             auto plan = GeneratedWithRows(c.works, c.seed, c.rows);
+            if (c.restDays) {
+                plan->SetProjectStart(TZkTime(kPlanStart));
+                TPertTime_out rest;
+                for (int week = 0; week < 200; ++week)
+                    rest.Intervals.push_back(
+                        Ttimeintval(kPlanStart + (7 * week + 5) * kDay, kPlanStart + (7 * week + 7) * kDay));
+                plan->SetRestDays(rest);
+            }
             for (const auto& v : plan->nodes)
                 v->SetTimeValue(c.step > 0 ? std::floor(v->GetTime() / c.step) * c.step : 0.0);
             if (c.spacing >= 0) plan->metrics.nodeSpacing = static_cast<std::int32_t>(c.spacing);
