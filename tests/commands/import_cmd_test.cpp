@@ -281,3 +281,69 @@ TEST(PasteCopiedWorks, InTheGanttChartAfterTheRowAtThePoint)
         EXPECT_TRUE(copy.IsEqual(before.get())) << c.what;
     }
 }
+
+// The paste in the Gantt chart against its plain passes, each a whole
+// renumbering, recalculation and refresh, first of the plan at the point,
+// then of the document: the plan and the rows come out the same, also where
+// the first pass drops a free milestone of the copy and where a copied work
+// brings its expanded child plan.
+TEST(PasteCopiedWorks, InTheGanttChartAsItsPlainPasses)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra chain;
+    chain.SetProjectStartSeconds(gantttest::kStart);
+    filetest::Net net(chain, 3);
+    net.Work(0, 1, 2, "X")->SetWorkNumber(1);
+    net.Work(1, 2, 3, "Y")->SetWorkNumber(2);
+    chain.RenumberAndRecalculate();
+    Tpertgra milestone;
+    milestone.SetProjectStartSeconds(gantttest::kStart);
+    filetest::Net mnet(milestone, 5);
+    mnet.Work(0, 1, 2, "X")->SetWorkNumber(1);
+    mnet.Work(1, 2, 3, "Y")->SetWorkNumber(2);
+    mnet.Work(3, 4, 0, "M", workkind::Milestone)->SetWorkNumber(3);
+    milestone.RenumberAndRecalculate();
+    Tpertgra parent;
+    parent.SetProjectStartSeconds(gantttest::kStart);
+    filetest::Net pnet(parent, 2);
+    Tedge* p = pnet.Work(0, 1, 5, "P");
+    p->SetWorkNumber(1);
+    filetest::Net inner(*p->GetOrCreateSubNetwork(&parent), 3);
+    inner.Work(0, 1, 2, "P1")->SetWorkNumber(2);
+    inner.Work(1, 2, 2, "P2")->SetWorkNumber(1);
+    p->GetSubNetwork()->RenumberAndRecalculate();
+    p->SetExpanded(1);
+    parent.RenumberAndRecalculate();
+    const struct {
+        const char* what;
+        const Tpertgra* copy;
+        int row;
+    } cases[] = {
+        {"after a top-level row", &chain, 0}, {"into a child plan's row", &chain, 3},
+        {"above the rows", &chain, -1},       {"a free milestone of the copy", &milestone, 1},
+        {"a copied child plan", &parent, 5},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Tpertgra> after[2];
+        std::string shown[2];
+        for (const bool plain : {false, true}) {
+            gantttest::GanttPlan g;
+            g.plan->Refresh(TPertDrawMode());
+            const TPosition2D at = GanttRowPoint(g, c.row);
+            Tpertgra* target = g.plan->PlanAtPoint(at);
+            if (plain) {
+                ASSERT_EQ(target->InsertPlanAtGanttRow(at, c.copy, g.plan.get()), 1) << c.what;
+                for (Tpertgra* pass : {target, g.plan.get()}) {
+                    pass->RenumberAndRecalculate();
+                    pass->RecalculateAndRefresh(TPertDrawMode());
+                }
+            } else {
+                ASSERT_EQ(TimportCmd::Paste(target, g.plan->WorkAtPoint(at), at, g.plan.get(), c.copy), 1) << c.what;
+            }
+            shown[plain] = gantttest::RowsShown(*g.plan);
+            after[plain].reset(g.plan->Clone());
+        }
+        EXPECT_EQ(shown[0], shown[1]) << c.what;
+        EXPECT_TRUE(after[0]->IsEqual(after[1].get())) << c.what;
+    }
+}
