@@ -189,8 +189,7 @@ void BM_GanttDeleteToScreen(benchmark::State& state)
         dialogs.DeleteDialog = [](TDeletefmCtr& ctr) { return ctr.Ok(); };
         TPertHeader header(&plan);
         if (!TDelGanttCmd().ShowDeleteDialog(&header, at)) return false;
-        plan.RenumberAndRecalculate();
-        plan.RecalculateAndRefresh(TPertDrawMode());
+        plan.RenumberRecalculateAndRefresh(TPertDrawMode());
         return true;
     };
     bench::TimeEditToScreen(state, *pristine, remove, {.viewKind = 0});

@@ -393,8 +393,7 @@ TGanttEdit LowerEdit()
         boxes.Answer(IDYES);
         TPertHeader header(&plan);
         if (!DownLevelSelectedRows(&header)) return false;
-        plan.RenumberAndRecalculate();
-        plan.RecalculateAndRefresh(TPertDrawMode());
+        plan.RenumberRecalculateAndRefresh(TPertDrawMode());
         at = RowPoint(*plan.GetGantt(), row);
         return true;
     };

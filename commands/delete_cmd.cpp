@@ -175,7 +175,9 @@ bool TDelGanttCmd::DeleteRowWork(TPertHeader* header, std::int32_t rowIndex, Ted
         if (parentRow) TEditCmd::FitParentsToChildPlans(plan, *header->GetGanttRowList(), {parentRow});
         holder->CompactOrderNumbers();
     }
-    header->RebuildGanttRows();
+    // The refresh after the delete builds the rows; until then a reader
+    // rebuilds them itself.
+    header->GetPlan()->MarkGanttRowsStale();
     header->ClearSelection();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "plan/pertgra.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 bool Tgantt::MoveRowsTo(Tpertgra* plan, const std::vector<int>& indices, int target, std::vector<Tedge*>& moved)
 {
@@ -65,13 +66,60 @@ bool Tgantt::MoveWorkNextTo(Tpertgra* plan, Tedge* work, Tedge* target)
     return true;
 }
 
+namespace {
+
+// A plain top-level row of the plan's own chart (no child rows open below
+// it), on which a drop lands after the row's work.
+bool IsPlainTopRow(const Tgantt& gantt, int index, const Tedge* work)
+{
+    bool before = false;
+    const TGanttEdgeRow* drop = index >= 0 ? gantt.GetDropTargetRow(index, before) : nullptr;
+    return drop && !before && !drop->GetParentWork() && drop->GetWork() == work;
+}
+
+// The works just inserted into the plan (its selection) moved after a plain
+// top-level row's work as a move of their rows would move them, without
+// building rows for them: the top-level rows are the listed works in the
+// display range in work order, and the move takes the inserted ones out and
+// puts them after the row's work, in that order, numbering the rows' works
+// anew (a move that leaves every place and number as it was is no change and
+// recalculates nothing). The rows are left to the refresh. False, with
+// nothing changed, when no inserted work gets a row.
+bool MoveInsertedAfterTopRow(Tpertgra& plan, Tgantt& gantt, Tedge* after)
+{
+    const std::vector<Tedge*> siblings = gantt.FilterWorksInDisplayRange(plan, gantt.GetWorksInOrder(plan));
+    const std::unordered_set<const Tedge*> inserted(plan.selection.begin(), plan.selection.end());
+    std::vector<Tedge*> moving;
+    std::vector<Tedge*> order;
+    order.reserve(siblings.size());
+    for (Tedge* w : siblings) (inserted.count(w) ? moving : order).push_back(w);
+    const auto at = std::find(order.begin(), order.end(), after);
+    if (moving.empty() || at == order.end()) return false;
+    order.insert(at + 1, moving.begin(), moving.end());
+    bool inPlace = true;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto number = static_cast<std::int32_t>(i + 1);
+        inPlace = inPlace && order[i] == siblings[i] && order[i]->GetWorkNumber() == number;
+        order[i]->SetWorkNumber(number);
+    }
+    if (!inPlace) TEditCmd::RecalculateParentPlans(&plan, {nullptr});
+    plan.MarkGanttRowsStale();
+    return true;
+}
+
+} // namespace
+
 std::int32_t Tpertgra::InsertPlanAtGanttRow(const TPosition2D& point, const Tpertgra* source, Tpertgra* shown)
 {
     if (GetViewKind() != 0 || !shown) return 0;
     Tgantt* gantt = shown->GetGantt();
     Tedge* under = shown->WorkAtPoint(point);
     int target = gantt->RowAtPoint(*shown, point);
+    // After a plain top-level row of this plan the inserted works need no
+    // rows of their own to find their place.
+    const bool afterTopRow = shown == this && target >= 0 && IsPlainTopRow(*gantt, gantt->IndexOfWork(under), under);
     if (InsertPlanAtPoint(point, source) != 1) return 0;
+    if (afterTopRow && MoveInsertedAfterTopRow(*this, *gantt, under)) return 1;
     shown->RebuildGanttRows();
     const std::vector<int> inserted = gantt->GetRowIndices(selection);
     if (target != -1 && target != -3) target = gantt->IndexOfWork(under);

@@ -64,10 +64,12 @@ std::int32_t TimportCmd::Paste(Tpertgra* planAtPoint, Tedge* workAtPoint, const 
         // on the plan as it then stands.
         Tpertgra* shown = documentPlan ? documentPlan : planAtPoint;
         if (planAtPoint->InsertPlanAtGanttRow(point, source, shown) == 1) {
-            for (Tpertgra* p : {planAtPoint, shown}) {
-                p->RenumberAndRecalculate();
-                p->RecalculateAndRefresh(TPertDrawMode());
-            }
+            // On one plan the second refresh builds the chart's rows anew:
+            // the first need not.
+            planAtPoint->SetGanttRowsDeferred(planAtPoint == shown);
+            planAtPoint->RenumberRecalculateAndRefresh(TPertDrawMode());
+            planAtPoint->SetGanttRowsDeferred(false);
+            shown->RenumberRecalculateAndRefresh(TPertDrawMode());
             result = 1;
         }
     }

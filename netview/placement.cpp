@@ -152,7 +152,7 @@ void Tpertgra::UpdateNodeRows()
 // header cells, elsewhere when they are next asked for.
 void Tpertgra::RebuildGanttRowsAndHeader(int kind)
 {
-    if (kind != 0) {
+    if (kind != 0 || ganttRowsDeferred_) {
         ganttRowsStale_ = true;
         return;
     }

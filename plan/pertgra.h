@@ -1241,9 +1241,18 @@ public:
     // reached after a refresh in another view with an eager rebuild.
     void EnsureGanttRows() const;
     bool AreGanttRowsStale() const { return ganttRowsStale_; }
+    // An edit whose refresh follows marks the rows stale instead of building
+    // rows that the refresh would build again; a reader before the refresh
+    // still finds them current.
+    void MarkGanttRowsStale() { ganttRowsStale_ = true; }
+    // While on, a refresh in the Gantt chart leaves the rows and header
+    // stale as in the other views: for an edit that refreshes twice in a
+    // row, whose second refresh builds them again.
+    void SetGanttRowsDeferred(bool on) { ganttRowsDeferred_ = on; }
 
 private:
     mutable bool ganttRowsStale_ = false;
+    bool ganttRowsDeferred_ = false;
 
     // ---- incremental recalculation ----
     // Defined in plan/schedule_incremental.cpp.

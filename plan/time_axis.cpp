@@ -9,9 +9,11 @@
 
 namespace {
 
+// The Gantt ruler's scale is no part of the rows: reading it leaves rows
+// that an edit has marked stale for the refresh to build.
 const Tlistdurinterval_x& ScaleOf(const Tpertgra& plan, bool gantt)
 {
-    return gantt ? GanttState(*plan.GetGantt()).rulerScale : plan.scaleIntervals;
+    return gantt ? GanttState(*plan.ganttChart).rulerScale : plan.scaleIntervals;
 }
 
 bool SameScale(const Tlistdurinterval_x& a, const Tlistdurinterval_x& b)

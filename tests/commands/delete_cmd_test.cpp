@@ -400,3 +400,46 @@ TEST(DeleteGanttMove, CursorOverBarsAndTheRubberBand)
 }
 
 } // namespace
+
+// A delete from the chart leaves building the rows to the refresh after it:
+// the plan and the rows come out as when the rows are rebuilt at once.
+TEST(DeleteGanttRows, TheRefreshAfterADeleteShowsWhatAnImmediateRebuildWould)
+{
+    testsupport::EnsureQtApp();
+    using Pick = Tedge* (*)(gantttest::GanttPlan&);
+    const struct {
+        const char* what;
+        Pick work;
+        bool collapse;
+        bool onlyChild;
+    } cases[] = {
+        {"a top-level work", [](gantttest::GanttPlan& g) { return g.a; }, false, false},
+        {"a child work", [](gantttest::GanttPlan& g) { return g.c2; }, false, false},
+        {"the only work of a child plan", [](gantttest::GanttPlan& g) { return g.c1; }, false, true},
+        {"a split work", [](gantttest::GanttPlan& g) { return g.d; }, false, false},
+        {"a work with its child plan expanded", [](gantttest::GanttPlan& g) { return g.c; }, false, false},
+        {"a work with its child plan collapsed", [](gantttest::GanttPlan& g) { return g.c; }, true, false},
+        {"the row after a collapsed child plan", [](gantttest::GanttPlan& g) { return g.d; }, true, false},
+    };
+    TScriptedCommandDialogs dialogs;
+    for (const auto& c : cases) {
+        std::unique_ptr<Tpertgra> after[2];
+        std::string shown[2];
+        for (const bool atOnce : {false, true}) {
+            gantttest::GanttPlan g;
+            if (c.onlyChild) g.c->GetSubNetwork()->DeleteWork(g.c2);
+            if (c.collapse) g.c->SetExpanded(0);
+            g.plan->RenumberRecalculateAndRefresh(TPertDrawMode());
+            TPertHeader header(g.plan.get());
+            const int row = g.Rows().IndexOfWork(c.work(g));
+            ASSERT_GE(row, 0) << c.what;
+            ASSERT_TRUE(TDelGanttCmd().DeleteRowWork(&header, row, nullptr)) << c.what;
+            if (atOnce) header.RebuildGanttRows();
+            g.plan->RenumberRecalculateAndRefresh(TPertDrawMode());
+            shown[atOnce] = gantttest::RowsShown(*g.plan);
+            after[atOnce].reset(g.plan->Clone());
+        }
+        EXPECT_EQ(shown[0], shown[1]) << c.what;
+        EXPECT_TRUE(after[0]->IsEqual(after[1].get())) << c.what;
+    }
+}

@@ -281,3 +281,110 @@ TEST(PasteCopiedWorks, InTheGanttChartAfterTheRowAtThePoint)
         EXPECT_TRUE(copy.IsEqual(before.get())) << c.what;
     }
 }
+
+namespace {
+
+// The paste in the Gantt chart the plain way: the copy inserted, every row
+// rebuilt, the inserted works' rows moved after the row that was under the
+// point, then a whole renumbering, recalculation and refresh of the plan at
+// the point and then of the document.
+void PlainGanttPaste(Tpertgra& target, const TPosition2D& point, const Tpertgra& source, Tpertgra& shown)
+{
+    Tgantt* gantt = shown.GetGantt();
+    Tedge* under = shown.WorkAtPoint(point);
+    int row = gantt->RowAtPoint(shown, point);
+    ASSERT_EQ(target.InsertPlanAtPoint(point, &source), 1);
+    shown.RebuildGanttRows();
+    const std::vector<int> inserted = gantt->GetRowIndices(target.selection);
+    if (row != -1 && row != -3) row = gantt->IndexOfWork(under);
+    else if (row == -3 && gantt->rows.GetCount() > 0) row = gantt->rows.GetCount() - 1;
+    std::vector<Tedge*> moved;
+    if (!gantt->MoveRowsTo(&shown, inserted, row, moved) && moved.empty()) {
+        std::vector<Tedge*> works;
+        target.GetWorks(works);
+        for (std::size_t i = 0; i < works.size(); ++i) works[i]->SetWorkNumber(static_cast<std::int32_t>(i + 1));
+    }
+    for (Tpertgra* pass : {&target, &shown}) {
+        pass->RenumberAndRecalculate();
+        pass->RecalculateAndRefresh(TPertDrawMode());
+    }
+}
+
+} // namespace
+
+// The paste in the Gantt chart against its plain way: the plan and the rows
+// come out the same wherever the copy lands, also where the first pass drops
+// a free milestone of the copy, where a copied work brings its expanded child
+// plan and where the works land with the numbers they had.
+TEST(PasteCopiedWorks, InTheGanttChartAsThePlainWay)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra chain;
+    chain.SetProjectStartSeconds(gantttest::kStart);
+    filetest::Net net(chain, 3);
+    net.Work(0, 1, 2, "X")->SetWorkNumber(1);
+    net.Work(1, 2, 3, "Y")->SetWorkNumber(2);
+    chain.RenumberAndRecalculate();
+    Tpertgra numbered;
+    numbered.SetProjectStartSeconds(gantttest::kStart);
+    filetest::Net nnet(numbered, 3);
+    nnet.Work(0, 1, 2, "X")->SetWorkNumber(5);
+    nnet.Work(1, 2, 3, "Y")->SetWorkNumber(6);
+    numbered.RenumberAndRecalculate();
+    Tpertgra milestone;
+    milestone.SetProjectStartSeconds(gantttest::kStart);
+    filetest::Net mnet(milestone, 5);
+    mnet.Work(0, 1, 2, "X")->SetWorkNumber(1);
+    mnet.Work(1, 2, 3, "Y")->SetWorkNumber(2);
+    mnet.Work(3, 4, 0, "M", workkind::Milestone)->SetWorkNumber(3);
+    milestone.RenumberAndRecalculate();
+    Tpertgra parent;
+    parent.SetProjectStartSeconds(gantttest::kStart);
+    filetest::Net pnet(parent, 2);
+    Tedge* p = pnet.Work(0, 1, 5, "P");
+    p->SetWorkNumber(1);
+    filetest::Net inner(*p->GetOrCreateSubNetwork(&parent), 3);
+    inner.Work(0, 1, 2, "P1")->SetWorkNumber(2);
+    inner.Work(1, 2, 2, "P2")->SetWorkNumber(1);
+    p->GetSubNetwork()->RenumberAndRecalculate();
+    p->SetExpanded(1);
+    parent.RenumberAndRecalculate();
+    // Rows of the fixture: 0 A, 1 B, 2 C (expanded: 3 C1, 4 C2), 5 D.
+    const struct {
+        const char* what;
+        const Tpertgra* copy;
+        int row;
+        bool collapseC;
+    } cases[] = {
+        {"after the first row", &chain, 0, false},
+        {"after a row in the middle", &chain, 1, false},
+        {"after the last row", &chain, 5, false},
+        {"on a row with its child plan open", &chain, 2, false},
+        {"on a row with its child plan closed", &chain, 2, true},
+        {"after a collapsed child plan's row", &chain, 3, true},
+        {"into a child plan's row", &chain, 3, false},
+        {"above the rows", &chain, -1, false},
+        {"below the rows", &chain, 8, false},
+        {"works keeping the numbers they had", &numbered, 5, false},
+        {"works numbered among the rows", &numbered, 1, false},
+        {"a free milestone of the copy", &milestone, 1, false},
+        {"a copied child plan", &parent, 5, false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Tpertgra> after[2];
+        std::string shown[2];
+        for (const bool plain : {false, true}) {
+            gantttest::GanttPlan g;
+            if (c.collapseC) g.c->SetExpanded(0);
+            g.plan->Refresh(TPertDrawMode());
+            const TPosition2D at = GanttRowPoint(g, c.row);
+            Tpertgra* target = g.plan->PlanAtPoint(at);
+            if (plain) PlainGanttPaste(*target, at, *c.copy, *g.plan);
+            else ASSERT_EQ(TimportCmd::Paste(target, g.plan->WorkAtPoint(at), at, g.plan.get(), c.copy), 1) << c.what;
+            shown[plain] = gantttest::RowsShown(*g.plan);
+            after[plain].reset(g.plan->Clone());
+        }
+        EXPECT_EQ(shown[0], shown[1]) << c.what;
+        EXPECT_TRUE(after[0]->IsEqual(after[1].get())) << c.what;
+    }
+}

@@ -13,6 +13,7 @@
 #include "tests/support/test_support.h"
 
 #include <memory>
+#include <string>
 
 namespace gantttest {
 
@@ -70,5 +71,20 @@ struct GanttPlan {
     Tgantt& Gantt() const { return *plan->GetGantt(); }
     TListGanttEdgeRow& Rows() const { return plan->GetGantt()->rows; }
 };
+
+// The rows as the chart shows them: outline level, place and every cell's
+// text, one row a line.
+inline std::string RowsShown(const Tpertgra& plan)
+{
+    const TListGanttEdgeRow& rows = plan.GetGantt()->rows;
+    std::string text;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const TGanttEdgeRow* row = rows.GetItem(i);
+        text += std::to_string(row->GetLevel()) + "@" + std::to_string(row->GetPosition().y) + ":";
+        for (const TGanttCell& cell : row->GetCells()) text += cell.GetText() + "|";
+        text += "\n";
+    }
+    return text;
+}
 
 } // namespace gantttest
