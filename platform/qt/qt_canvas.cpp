@@ -3,8 +3,11 @@
 
 #include "platform/font_substitution.h"
 
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -290,7 +293,8 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     // with the pen's opaque colour laid over the picture: on an image of 32-bit
     // pixels that is the colour written into the pixels. Lines in one opaque
     // colour give the same picture in any order, so the copies wholly inside
-    // go straight into the image and the rest through DrawLines.
+    // go straight into the image, period by period, and so does every other
+    // line DrawLines would stamp; only the lines it strokes go to it.
     QPaintDevice* device = painter_.device();
     QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
     const bool direct = image && unitScale_ && step > 0 && !WritesCommands() && Pen.Style == psSolid &&
@@ -309,7 +313,8 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     const long long originX = static_cast<long long>(unit.front().first.x) + mapOrgX_;
     const long long originY = static_cast<long long>(unit.front().first.y) + mapOrgY_;
     long long left = 0, top = 0, right = 0, bottom = 0, widest = INT_MIN;
-    std::vector<QPoint> pixels; // relative to the first copy's origin
+    std::vector<QPoint>& pixels = repeatPixels_; // relative to the first copy's origin
+    pixels.clear();
     for (const auto& [a, b] : unit) {
         const long long ax = static_cast<long long>(a.x) + mapOrgX_ - originX, ay = a.y + mapOrgY_ - originY;
         const long long bx = static_cast<long long>(b.x) + mapOrgX_ - originX, by = b.y + mapOrgY_ - originY;
@@ -338,34 +343,75 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
         last = std::min<long long>(last, (static_cast<long long>(INT_MAX) - widest) / step);
     }
     if (last < first) {
-        TCanvas::DrawRepeatedLines(head, unit, step, count, tail);
-        return;
+        first = 0;
+        last = -1;
     }
-    // The others, with head and tail, through DrawLines.
-    std::vector<std::pair<TPoint, TPoint>> rest = ExpandRepeated(head, unit, step, static_cast<int>(first), {});
-    for (long long k = last + 1; k < count; ++k) {
-        const long long shift = static_cast<long long>(step) * k;
-        auto moved = [&](int x) { return static_cast<int>(std::clamp<long long>(x + shift, INT_MIN, INT_MAX)); };
-        for (const auto& [a, b] : unit) rest.push_back({TPoint(moved(a.x), a.y), TPoint(moved(b.x), b.y)});
-    }
-    rest.insert(rest.end(), tail.begin(), tail.end());
-    DrawLines(rest);
     const QRgb value = ToQColor(Pen.Color).rgba();
     uchar* const bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
-    std::vector<qsizetype> offsets;
-    offsets.reserve(pixels.size());
+    // The others, with head and tail: each line DrawLines would set as its
+    // stamp goes straight into the image as well, the rest to DrawLines.
+    std::vector<std::pair<TPoint, TPoint>>& stroked = repeatStroked_;
+    stroked.clear();
+    auto place = [&](TPoint a, TPoint b) {
+        const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
+        if (p == q) return;
+        const QPoint d = q - p;
+        if (std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach &&
+            std::min(p.x(), q.x()) >= shown_.left() && std::max(p.x(), q.x()) <= shown_.right() &&
+            std::min(p.y(), q.y()) >= shown_.top() && std::max(p.y(), q.y()) <= shown_.bottom()) {
+            uchar* const origin = bits + p.y() * stride + p.x() * qsizetype{4};
+            for (const QPoint& at : Stamp(d)) reinterpret_cast<QRgb*>(origin + at.y() * stride)[at.x()] = value;
+            return;
+        }
+        stroked.push_back({a, b});
+    };
+    for (const auto& [a, b] : head) place(a, b);
+    auto placeCopy = [&](long long k) {
+        const long long shift = static_cast<long long>(step) * k;
+        auto moved = [&](int x) { return static_cast<int>(std::clamp<long long>(x + shift, INT_MIN, INT_MAX)); };
+        for (const auto& [a, b] : unit) place(TPoint(moved(a.x), a.y), TPoint(moved(b.x), b.y));
+    };
+    for (long long k = 0; k < first; ++k) placeCopy(k);
+    for (long long k = last + 1; k < count; ++k) placeCopy(k);
+    for (const auto& [a, b] : tail) place(a, b);
+    if (!stroked.empty()) DrawLines(stroked);
+    if (last < first) return;
+    std::vector<qsizetype>& offsets = repeatOffsets_;
+    offsets.clear();
     for (const QPoint& at : pixels) offsets.push_back(at.y() * stride + at.x() * qsizetype{4});
     uchar* at = bits + originY * stride + (originX + first * step) * 4;
     for (long long k = first; k <= last; ++k, at += static_cast<qsizetype>(step) * 4)
         for (const qsizetype offset : offsets) *reinterpret_cast<QRgb*>(at + offset) = value;
 }
 
-const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d) const
+// The learned stamps, by shape: each published once, read without a lock by
+// every canvas on any thread.
+struct TQtCanvas::TLearnedStamps {
+    std::mutex learning;
+    std::unique_ptr<std::vector<QPoint>> owned[kStampShapes];
+    std::atomic<const std::vector<QPoint>*> known[kStampShapes] = {};
+};
+
+TQtCanvas::TLearnedStamps& TQtCanvas::LearnedStamps()
+{
+    static TLearnedStamps stamps;
+    return stamps;
+}
+
+const std::vector<QPoint>& TQtCanvas::Stamp(QPoint d)
+{
+    if (const std::vector<QPoint>* known = LearnedStamps().known[StampKey(d)].load(std::memory_order_acquire))
+        return *known;
+    return LearnStamp(d);
+}
+
+const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d)
 {
     const std::size_t key = StampKey(d);
-    if (stamps_.empty()) stamps_.resize((2 * kStampReach + 1) * (2 * kStampReach + 1));
-    if (stamps_[key]) return *stamps_[key];
+    TLearnedStamps& learned = LearnedStamps();
+    const std::lock_guard<std::mutex> lock(learned.learning);
+    if (learned.owned[key]) return *learned.owned[key];
     // Qt's stroker draws the shape once on a scratch image; with whole
     // coordinates its pixels move with the line, so they serve every place.
     // The scratch leaves room around the line: Qt's stroker clips lines that
@@ -384,12 +430,13 @@ const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d) const
         painter.setPen(pen);
         painter.drawLine(centre, centre + d);
     }
-    std::vector<QPoint> stamp;
+    auto stamp = std::make_unique<std::vector<QPoint>>();
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            if (scratch.pixel(x, y) != QColor(Qt::white).rgb()) stamp.emplace_back(x - centre.x(), y - centre.y());
-    stamps_[key] = std::move(stamp);
-    return *stamps_[key];
+            if (scratch.pixel(x, y) != QColor(Qt::white).rgb()) stamp->emplace_back(x - centre.x(), y - centre.y());
+    learned.owned[key] = std::move(stamp);
+    learned.known[key].store(learned.owned[key].get(), std::memory_order_release);
+    return *learned.owned[key];
 }
 
 void TQtCanvas::SetPixels(const std::vector<TPlacedStamp>& placed, std::size_t pixelCount, const QRect& box,
