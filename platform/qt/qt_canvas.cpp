@@ -3,9 +3,12 @@
 
 #include "platform/font_substitution.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <QCoreApplication>
@@ -50,6 +53,18 @@ void FillInBands(const QRect& r, Fill fill)
     }
     for (int top = r.top(); top <= r.bottom(); top += 64)
         fill(QRect(r.left(), top, r.width(), std::min(64, r.bottom() - top + 1)));
+}
+
+// Writes the pixel value at each single offset and at the two pixels from each
+// pair offset, from each of copies places stepBytes apart.
+void SetPeriods(uchar* at, qsizetype stepBytes, long long copies, const std::vector<qsizetype>& singles,
+                const std::vector<qsizetype>& pairs, QRgb value)
+{
+    const std::uint64_t twice = (std::uint64_t{value} << 32) | value;
+    for (long long k = 0; k < copies; ++k, at += stepBytes) {
+        for (const qsizetype offset : singles) std::memcpy(at + offset, &value, sizeof value);
+        for (const qsizetype offset : pairs) std::memcpy(at + offset, &twice, sizeof twice);
+    }
 }
 
 } // namespace
@@ -246,7 +261,7 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
     QVector<QLine> mapped;
     QVector<QPoint> pixels; // lines one pixel long, on a device that records commands
     std::vector<TPlacedStamp> placed;
-    placed.reserve(lines.size());
+    // Room for every line is made on first use, by the kind that needs it.
     std::size_t pixelCount = 0;
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (const auto& [a, b] : lines) {
@@ -259,6 +274,7 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
         if (stamps && std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach && x0 >= shown_.left() &&
             x1 <= shown_.right() && y0 >= shown_.top() && y1 <= shown_.bottom()) {
             const std::vector<QPoint>& stamp = Stamp(d);
+            if (placed.empty()) placed.reserve(lines.size());
             placed.push_back({p, &stamp});
             pixelCount += stamp.size();
             left = std::min(left, x0);
@@ -270,8 +286,12 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
         if (Unseen(QRect(QPoint(x0, y0), QPoint(x1, y1)), 3)) continue;
         // A line one pixel long sets only its first pixel: the dashes of
         // dotted lines are such.
-        if (commands && d.manhattanLength() == 1) pixels.push_back(p);
-        else mapped.push_back(QLine(p, q));
+        if (commands && d.manhattanLength() == 1) {
+            pixels.push_back(p);
+        } else {
+            if (mapped.isEmpty()) mapped.reserve(static_cast<qsizetype>(lines.size()));
+            mapped.push_back(QLine(p, q));
+        }
     }
     if (commands) StrokeDashRuns(mapped);
     if (mapped.isEmpty() && pixels.isEmpty() && placed.empty()) return;
@@ -377,12 +397,25 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     for (const auto& [a, b] : tail) place(a, b);
     if (!stroked.empty()) DrawLines(stroked);
     if (last < first) return;
-    std::vector<qsizetype>& offsets = repeatOffsets_;
-    offsets.clear();
-    for (const QPoint& at : pixels) offsets.push_back(at.y() * stride + at.x() * qsizetype{4});
-    uchar* at = bits + originY * stride + (originX + first * step) * 4;
-    for (long long k = first; k <= last; ++k, at += static_cast<qsizetype>(step) * 4)
-        for (const qsizetype offset : offsets) *reinterpret_cast<QRgb*>(at + offset) = value;
+    // A period's pixels by row: two side by side in a row are written as one.
+    std::sort(pixels.begin(), pixels.end(),
+              [](const QPoint& a, const QPoint& b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    std::vector<qsizetype>& singles = repeatOffsets_;
+    std::vector<qsizetype>& pairs = repeatPairOffsets_;
+    singles.clear();
+    pairs.clear();
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const qsizetype offset = pixels[i].y() * stride + pixels[i].x() * qsizetype{4};
+        if (i + 1 < pixels.size() && pixels[i + 1] == pixels[i] + QPoint(1, 0)) {
+            pairs.push_back(offset);
+            ++i;
+        } else {
+            singles.push_back(offset);
+        }
+    }
+    SetPeriods(bits + originY * stride + (originX + first * step) * 4, static_cast<qsizetype>(step) * 4,
+               last - first + 1, singles, pairs, value);
 }
 
 // The learned stamps, by shape: each published once, read without a lock by

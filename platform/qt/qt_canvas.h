@@ -201,6 +201,7 @@ private:
     std::vector<QPoint> repeatPixels_;
     std::vector<std::pair<TPoint, TPoint>> repeatStroked_;
     std::vector<qsizetype> repeatOffsets_;
+    std::vector<qsizetype> repeatPairOffsets_;
 
     mutable TLaidOutFont* laidOutFont_ = nullptr;
 
