@@ -100,6 +100,7 @@ TQtCanvas::TQtCanvas(QPaintDevice* device) : painter_(device)
 
 void TQtCanvas::UpdateShown()
 {
+    visibleBounds_.reset();
     const QPaintDevice* device = painter_.device();
     shown_ = device ? QRect(0, 0, device->width(), device->height()) : QRect();
     if (hasClip_) shown_ = shown_.intersected(deviceClip_);
@@ -134,6 +135,7 @@ QRect TQtCanvas::MapRect(int left, int top, int right, int bottom) const
 
 void TQtCanvas::MappingChanged()
 {
+    visibleBounds_.reset();
     mapScaleX_ = MapScaleX();
     mapScaleY_ = MapScaleY();
     mapOrgX_ = static_cast<int>(MapOffsetX());
@@ -889,6 +891,10 @@ void TQtCanvas::ClearClip()
 
 bool TQtCanvas::GetVisibleBounds(TRect& bounds) const
 {
+    if (visibleBounds_) {
+        bounds = *visibleBounds_;
+        return true;
+    }
     const QPaintDevice* device = painter_.device();
     if (!device) return false;
     QRect visible(0, 0, device->width(), device->height());
@@ -900,5 +906,6 @@ bool TQtCanvas::GetVisibleBounds(TRect& bounds) const
     // One unit more on each side: the conversion rounds, and what is left out
     // must lie wholly outside.
     bounds = TRect(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+    visibleBounds_ = bounds;
     return true;
 }

@@ -130,6 +130,9 @@ private:
     void UpdateShown();
     bool Unseen(const QRect& box, int margin) const;
     QRect shown_;
+    // Keep: GetVisibleBounds's answer, which every wave and dotted line asks
+    // for; a change of the mapping or of the clip forgets it.
+    mutable std::optional<TRect> visibleBounds_;
     bool penCacheValid_ = false;
     TPen cachedPen_;
     double cachedPenScale_ = 0;
