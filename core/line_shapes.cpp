@@ -183,6 +183,21 @@ void FillSquares(TCanvas& canvas, const TLines& lines, int p)
     canvas.Brush = saved;
 }
 
+// The strokes of a wave, kept from one wave to the next: a repaint draws
+// thousands of float lines and need not allocate their strokes for each.
+struct TWaveStrokes {
+    TLines head, unit, tail;
+};
+
+TWaveStrokes& WaveStrokes()
+{
+    thread_local TWaveStrokes strokes;
+    strokes.head.clear();
+    strokes.unit.clear();
+    strokes.tail.clear();
+    return strokes;
+}
+
 } // namespace
 
 void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
@@ -199,7 +214,10 @@ void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
                                   : true;
     // The strokes before the whole periods that repeat (head), one such period
     // (unit) and those after them (tail).
-    TLines head, unit, tail;
+    TWaveStrokes& strokes = WaveStrokes();
+    TLines& head = strokes.head;
+    TLines& unit = strokes.unit;
+    TLines& tail = strokes.tail;
     TLines* lines = &head;
     auto stroke = [&](long long xa, long long ya, long long xb, long long yb) {
         if (rows && shown.HoldsDash(std::min(xa, xb), std::max(xa, xb))) AddLine(*lines, xa, ya, xb, yb);

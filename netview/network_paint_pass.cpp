@@ -173,6 +173,13 @@ bool TNetworkPaintPass::MayShowLabel(const Tedge& work, double left, double righ
            bottom + textUnit_ >= visible_.Top && bottom - up <= visible_.Bottom;
 }
 
+bool TNetworkPaintPass::MayShowBetween(const Tedge& work, double top, double bottom) const
+{
+    // A line width of its own may be of any size.
+    if (!culled_ || work.GetWorkdata()->customLineWidth) return true;
+    return bottom + markReach_ >= visible_.Top && top - markReach_ <= visible_.Bottom;
+}
+
 bool TNetworkPaintPass::MayShow(const Tvertex& node) const
 {
     if (!culled_) return true;

@@ -65,6 +65,10 @@ public:
     // part: lines of at most `bytes` bytes each, stacked up from `bottom`, each
     // placed in the band from left to right as alignment puts it (all device
     // units).
+    // False only when nothing the work draws between the two heights (device
+    // units), across any width, can reach the visible part: a connector's
+    // stretch over rows that lie wholly above or below it.
+    bool MayShowBetween(const Tedge& work, double top, double bottom) const;
     bool MayShowLabel(const Tedge& work, double left, double right, double bottom, std::size_t bytes,
                       std::size_t lines) const;
 

@@ -54,6 +54,11 @@ void Tfenzu::DrawLine(Tpertgra& plan, TPertDrawMode& mode)
 
 void Tfenzuarray::Draw(Tpertgra& plan, TPertDrawMode& mode)
 {
+    if (mode.Canvas) Draw(plan, mode, plan.GetContentHeight(mode.OutputKind));
+}
+
+void Tfenzuarray::Draw(Tpertgra& plan, TPertDrawMode& mode, double contentHeight)
+{
     if (!mode.Canvas) return;
     TCanvas& canvas = *mode.Canvas;
     SelectFramePen(plan, mode);
@@ -61,7 +66,7 @@ void Tfenzuarray::Draw(Tpertgra& plan, TPertDrawMode& mode)
     // The border runs down the rows and the rulers below them, and stops at the
     // explanation panel, which has a frame of its own.
     const Tpertgrid* frame = plan.GetActiveGrid();
-    const double total = plan.GetTotalHeight(plan.GetContentHeight(mode.OutputKind));
+    const double total = plan.GetTotalHeight(contentHeight);
     const double explain = frame ? frame->GetExplainHeight() : 0.0;
     const double x = position.x + columnWidth;
     const double sx = mode.GetScaleX(), sy = mode.GetScaleY();

@@ -98,7 +98,7 @@ void Tpertgra::DrawNetwork(TPertDrawMode& mode)
         if (showGrid) {
             if (grid) grid->Draw(h, frameOrigin, this, &mode);
             DrawTitle(origin, mode);
-            groups.Draw(*this, mode);
+            groups.Draw(*this, mode, h);
             if (showResourceCurves) DrawResourceCurves(frameOrigin, h, mode);
         } else if (showTitleWithoutGrid) {
             DrawTitle(origin, mode);

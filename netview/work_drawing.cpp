@@ -250,6 +250,13 @@ void Tedge::DrawConnector(const TPertDrawMode& mode, const Tpertgra& plan, const
         const double yc = (r * rowHeight + top) * ys;
         const int yA = Trunc(yc - tb);
         const int yB = Trunc(yc + tb);
+        // A row whose stretch cannot show is passed over, its crossing not
+        // looked up: every stretch starts its own line or dash pattern, so the
+        // stretches that show are drawn as they would be.
+        if (pass && !pass->MayShowBetween(*this, std::min({at.y, yA, yB}), std::max({at.y, yA, yB}))) {
+            at.y = yB;
+            continue;
+        }
         straight(at.x, at.y, at.x, yA);
         const bool taken = pass ? pass->IsRowPointTaken(probeX, r, this) : plan.IsRowPointTaken(probeX, r, this);
         if (taken) {

@@ -86,8 +86,11 @@ public:
 
     // ---- drawing and hit tests ----
     // The column's right border down to the explanation panel, then the cells
-    // (laid out afresh) with their texts and divider lines.
+    // (laid out afresh) with their texts and divider lines. The height of the
+    // plan's rows costs a walk of its works: a painter that knows it already
+    // hands it over.
     void Draw(Tpertgra& plan, TPertDrawMode& mode);
+    void Draw(Tpertgra& plan, TPertDrawMode& mode, double contentHeight);
     // Strictly inside the column: between its x and x + width, and between its
     // y and y + the height of the whole drawing (the screen's rows).
     bool HitColumn(const TPosition2D& p, const Tpertgra& plan) const;

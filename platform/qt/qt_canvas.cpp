@@ -3,8 +3,14 @@
 
 #include "platform/font_substitution.h"
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -49,6 +55,18 @@ void FillInBands(const QRect& r, Fill fill)
         fill(QRect(r.left(), top, r.width(), std::min(64, r.bottom() - top + 1)));
 }
 
+// Writes the pixel value at each single offset and at the two pixels from each
+// pair offset, from each of copies places stepBytes apart.
+void SetPeriods(uchar* at, qsizetype stepBytes, long long copies, const std::vector<qsizetype>& singles,
+                const std::vector<qsizetype>& pairs, QRgb value)
+{
+    const std::uint64_t twice = (std::uint64_t{value} << 32) | value;
+    for (long long k = 0; k < copies; ++k, at += stepBytes) {
+        for (const qsizetype offset : singles) std::memcpy(at + offset, &value, sizeof value);
+        for (const qsizetype offset : pairs) std::memcpy(at + offset, &twice, sizeof twice);
+    }
+}
+
 } // namespace
 
 Qt::BrushStyle ToQtBrushStyle(TBrushStyle s)
@@ -82,6 +100,7 @@ TQtCanvas::TQtCanvas(QPaintDevice* device) : painter_(device)
 
 void TQtCanvas::UpdateShown()
 {
+    visibleBounds_.reset();
     const QPaintDevice* device = painter_.device();
     shown_ = device ? QRect(0, 0, device->width(), device->height()) : QRect();
     if (hasClip_) shown_ = shown_.intersected(deviceClip_);
@@ -116,6 +135,7 @@ QRect TQtCanvas::MapRect(int left, int top, int right, int bottom) const
 
 void TQtCanvas::MappingChanged()
 {
+    visibleBounds_.reset();
     mapScaleX_ = MapScaleX();
     mapScaleY_ = MapScaleY();
     mapOrgX_ = static_cast<int>(MapOffsetX());
@@ -243,7 +263,7 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
     QVector<QLine> mapped;
     QVector<QPoint> pixels; // lines one pixel long, on a device that records commands
     std::vector<TPlacedStamp> placed;
-    placed.reserve(lines.size());
+    // Room for every line is made on first use, by the kind that needs it.
     std::size_t pixelCount = 0;
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (const auto& [a, b] : lines) {
@@ -256,6 +276,7 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
         if (stamps && std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach && x0 >= shown_.left() &&
             x1 <= shown_.right() && y0 >= shown_.top() && y1 <= shown_.bottom()) {
             const std::vector<QPoint>& stamp = Stamp(d);
+            if (placed.empty()) placed.reserve(lines.size());
             placed.push_back({p, &stamp});
             pixelCount += stamp.size();
             left = std::min(left, x0);
@@ -267,8 +288,12 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
         if (Unseen(QRect(QPoint(x0, y0), QPoint(x1, y1)), 3)) continue;
         // A line one pixel long sets only its first pixel: the dashes of
         // dotted lines are such.
-        if (commands && d.manhattanLength() == 1) pixels.push_back(p);
-        else mapped.push_back(QLine(p, q));
+        if (commands && d.manhattanLength() == 1) {
+            pixels.push_back(p);
+        } else {
+            if (mapped.isEmpty()) mapped.reserve(static_cast<qsizetype>(lines.size()));
+            mapped.push_back(QLine(p, q));
+        }
     }
     if (commands) StrokeDashRuns(mapped);
     if (mapped.isEmpty() && pixels.isEmpty() && placed.empty()) return;
@@ -290,7 +315,8 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     // with the pen's opaque colour laid over the picture: on an image of 32-bit
     // pixels that is the colour written into the pixels. Lines in one opaque
     // colour give the same picture in any order, so the copies wholly inside
-    // go straight into the image and the rest through DrawLines.
+    // go straight into the image, period by period, and so does every other
+    // line DrawLines would stamp; only the lines it strokes go to it.
     QPaintDevice* device = painter_.device();
     QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
     const bool direct = image && unitScale_ && step > 0 && !WritesCommands() && Pen.Style == psSolid &&
@@ -309,7 +335,8 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     const long long originX = static_cast<long long>(unit.front().first.x) + mapOrgX_;
     const long long originY = static_cast<long long>(unit.front().first.y) + mapOrgY_;
     long long left = 0, top = 0, right = 0, bottom = 0, widest = INT_MIN;
-    std::vector<QPoint> pixels; // relative to the first copy's origin
+    std::vector<QPoint>& pixels = repeatPixels_; // relative to the first copy's origin
+    pixels.clear();
     for (const auto& [a, b] : unit) {
         const long long ax = static_cast<long long>(a.x) + mapOrgX_ - originX, ay = a.y + mapOrgY_ - originY;
         const long long bx = static_cast<long long>(b.x) + mapOrgX_ - originX, by = b.y + mapOrgY_ - originY;
@@ -338,34 +365,88 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
         last = std::min<long long>(last, (static_cast<long long>(INT_MAX) - widest) / step);
     }
     if (last < first) {
-        TCanvas::DrawRepeatedLines(head, unit, step, count, tail);
-        return;
+        first = 0;
+        last = -1;
     }
-    // The others, with head and tail, through DrawLines.
-    std::vector<std::pair<TPoint, TPoint>> rest = ExpandRepeated(head, unit, step, static_cast<int>(first), {});
-    for (long long k = last + 1; k < count; ++k) {
-        const long long shift = static_cast<long long>(step) * k;
-        auto moved = [&](int x) { return static_cast<int>(std::clamp<long long>(x + shift, INT_MIN, INT_MAX)); };
-        for (const auto& [a, b] : unit) rest.push_back({TPoint(moved(a.x), a.y), TPoint(moved(b.x), b.y)});
-    }
-    rest.insert(rest.end(), tail.begin(), tail.end());
-    DrawLines(rest);
     const QRgb value = ToQColor(Pen.Color).rgba();
     uchar* const bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
-    std::vector<qsizetype> offsets;
-    offsets.reserve(pixels.size());
-    for (const QPoint& at : pixels) offsets.push_back(at.y() * stride + at.x() * qsizetype{4});
-    uchar* at = bits + originY * stride + (originX + first * step) * 4;
-    for (long long k = first; k <= last; ++k, at += static_cast<qsizetype>(step) * 4)
-        for (const qsizetype offset : offsets) *reinterpret_cast<QRgb*>(at + offset) = value;
+    // The others, with head and tail: each line DrawLines would set as its
+    // stamp goes straight into the image as well, the rest to DrawLines.
+    std::vector<std::pair<TPoint, TPoint>>& stroked = repeatStroked_;
+    stroked.clear();
+    auto place = [&](TPoint a, TPoint b) {
+        const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
+        if (p == q) return;
+        const QPoint d = q - p;
+        if (std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach &&
+            std::min(p.x(), q.x()) >= shown_.left() && std::max(p.x(), q.x()) <= shown_.right() &&
+            std::min(p.y(), q.y()) >= shown_.top() && std::max(p.y(), q.y()) <= shown_.bottom()) {
+            uchar* const origin = bits + p.y() * stride + p.x() * qsizetype{4};
+            for (const QPoint& at : Stamp(d)) reinterpret_cast<QRgb*>(origin + at.y() * stride)[at.x()] = value;
+            return;
+        }
+        stroked.push_back({a, b});
+    };
+    for (const auto& [a, b] : head) place(a, b);
+    auto placeCopy = [&](long long k) {
+        const long long shift = static_cast<long long>(step) * k;
+        auto moved = [&](int x) { return static_cast<int>(std::clamp<long long>(x + shift, INT_MIN, INT_MAX)); };
+        for (const auto& [a, b] : unit) place(TPoint(moved(a.x), a.y), TPoint(moved(b.x), b.y));
+    };
+    for (long long k = 0; k < first; ++k) placeCopy(k);
+    for (long long k = last + 1; k < count; ++k) placeCopy(k);
+    for (const auto& [a, b] : tail) place(a, b);
+    if (!stroked.empty()) DrawLines(stroked);
+    if (last < first) return;
+    // A period's pixels by row: two side by side in a row are written as one.
+    std::sort(pixels.begin(), pixels.end(),
+              [](const QPoint& a, const QPoint& b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    std::vector<qsizetype>& singles = repeatOffsets_;
+    std::vector<qsizetype>& pairs = repeatPairOffsets_;
+    singles.clear();
+    pairs.clear();
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const qsizetype offset = pixels[i].y() * stride + pixels[i].x() * qsizetype{4};
+        if (i + 1 < pixels.size() && pixels[i + 1] == pixels[i] + QPoint(1, 0)) {
+            pairs.push_back(offset);
+            ++i;
+        } else {
+            singles.push_back(offset);
+        }
+    }
+    SetPeriods(bits + originY * stride + (originX + first * step) * 4, static_cast<qsizetype>(step) * 4,
+               last - first + 1, singles, pairs, value);
 }
 
-const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d) const
+// The learned stamps, by shape: each published once, read without a lock by
+// every canvas on any thread.
+struct TQtCanvas::TLearnedStamps {
+    std::mutex learning;
+    std::unique_ptr<std::vector<QPoint>> owned[kStampShapes];
+    std::atomic<const std::vector<QPoint>*> known[kStampShapes] = {};
+};
+
+TQtCanvas::TLearnedStamps& TQtCanvas::LearnedStamps()
+{
+    static TLearnedStamps stamps;
+    return stamps;
+}
+
+const std::vector<QPoint>& TQtCanvas::Stamp(QPoint d)
+{
+    if (const std::vector<QPoint>* known = LearnedStamps().known[StampKey(d)].load(std::memory_order_acquire))
+        return *known;
+    return LearnStamp(d);
+}
+
+const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d)
 {
     const std::size_t key = StampKey(d);
-    if (stamps_.empty()) stamps_.resize((2 * kStampReach + 1) * (2 * kStampReach + 1));
-    if (stamps_[key]) return *stamps_[key];
+    TLearnedStamps& learned = LearnedStamps();
+    const std::lock_guard<std::mutex> lock(learned.learning);
+    if (learned.owned[key]) return *learned.owned[key];
     // Qt's stroker draws the shape once on a scratch image; with whole
     // coordinates its pixels move with the line, so they serve every place.
     // The scratch leaves room around the line: Qt's stroker clips lines that
@@ -384,12 +465,13 @@ const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d) const
         painter.setPen(pen);
         painter.drawLine(centre, centre + d);
     }
-    std::vector<QPoint> stamp;
+    auto stamp = std::make_unique<std::vector<QPoint>>();
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            if (scratch.pixel(x, y) != QColor(Qt::white).rgb()) stamp.emplace_back(x - centre.x(), y - centre.y());
-    stamps_[key] = std::move(stamp);
-    return *stamps_[key];
+            if (scratch.pixel(x, y) != QColor(Qt::white).rgb()) stamp->emplace_back(x - centre.x(), y - centre.y());
+    learned.owned[key] = std::move(stamp);
+    learned.known[key].store(learned.owned[key].get(), std::memory_order_release);
+    return *learned.owned[key];
 }
 
 void TQtCanvas::SetPixels(const std::vector<TPlacedStamp>& placed, std::size_t pixelCount, const QRect& box,
@@ -809,6 +891,10 @@ void TQtCanvas::ClearClip()
 
 bool TQtCanvas::GetVisibleBounds(TRect& bounds) const
 {
+    if (visibleBounds_) {
+        bounds = *visibleBounds_;
+        return true;
+    }
     const QPaintDevice* device = painter_.device();
     if (!device) return false;
     QRect visible(0, 0, device->width(), device->height());
@@ -820,5 +906,6 @@ bool TQtCanvas::GetVisibleBounds(TRect& bounds) const
     // One unit more on each side: the conversion rounds, and what is left out
     // must lie wholly outside.
     bounds = TRect(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+    visibleBounds_ = bounds;
     return true;
 }

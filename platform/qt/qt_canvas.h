@@ -130,6 +130,9 @@ private:
     void UpdateShown();
     bool Unseen(const QRect& box, int margin) const;
     QRect shown_;
+    // Keep: GetVisibleBounds's answer, which every wave and dotted line asks
+    // for; a change of the mapping or of the clip forgets it.
+    mutable std::optional<TRect> visibleBounds_;
     bool penCacheValid_ = false;
     TPen cachedPen_;
     double cachedPenScale_ = 0;
@@ -171,23 +174,23 @@ private:
     mutable std::deque<TLaidOutFont> laidOutFonts_;
 
     // ---- pixels of short thin lines ----
-    // Keep: for each shape (the end point's offset from the start, at most
-    // kStampReach either way) the pixels Qt's stroker sets for a thin solid
-    // line of that shape, relative to its start, learned from Qt itself on
-    // first use. Shapes do not change, so nothing invalidates them. The lines
+    // Keep, program-wide: for each shape (the end point's offset from the
+    // start, at most kStampReach either way) the pixels Qt's stroker sets for
+    // a thin solid line of that shape, relative to its start, learned from Qt
+    // itself on first use by any canvas. A shape's pixels depend on nothing a
+    // canvas holds, and shapes do not change, so nothing invalidates them; a
+    // repaint, which takes a canvas of its own, finds them learned. The lines
     // test compares batches of lines set this way with Qt's stroker.
     static constexpr int kStampReach = 16;
+    static constexpr std::size_t kStampShapes = (2 * kStampReach + 1) * (2 * kStampReach + 1);
     static std::size_t StampKey(QPoint d)
     {
         return static_cast<std::size_t>((d.x() + kStampReach) * (2 * kStampReach + 1) + d.y() + kStampReach);
     }
-    const std::vector<QPoint>& Stamp(QPoint d) const
-    {
-        if (!stamps_.empty())
-            if (const auto& known = stamps_[StampKey(d)]) return *known;
-        return LearnStamp(d);
-    }
-    const std::vector<QPoint>& LearnStamp(QPoint d) const;
+    static const std::vector<QPoint>& Stamp(QPoint d);
+    static const std::vector<QPoint>& LearnStamp(QPoint d);
+    struct TLearnedStamps;
+    static TLearnedStamps& LearnedStamps();
     // A shape's pixels placed at a line's start.
     struct TPlacedStamp {
         QPoint at;
@@ -196,7 +199,12 @@ private:
     // The placed pixels (pixelCount in all) in one colour, all within box, over the picture.
     void SetPixels(const std::vector<TPlacedStamp>& placed, std::size_t pixelCount, const QRect& box,
                    const QColor& color);
-    mutable std::vector<std::optional<std::vector<QPoint>>> stamps_; // by shape, made on first use
+    // Scratch of DrawRepeatedLines, kept so that a wave costs no allocation:
+    // a period's pixels, their byte offsets and the lines handed on to DrawLines.
+    std::vector<QPoint> repeatPixels_;
+    std::vector<std::pair<TPoint, TPoint>> repeatStroked_;
+    std::vector<qsizetype> repeatOffsets_;
+    std::vector<qsizetype> repeatPairOffsets_;
 
     mutable TLaidOutFont* laidOutFont_ = nullptr;
 
