@@ -255,26 +255,76 @@ TEST(BarLinks, LinksBecomeSharedNodesOrDummyWorks)
     }
 }
 
-// A start node whose out-degree counts its successor alone (set so by the
-// test: no operation leaves a node like that) passes the checks; the last step
-// then finds the way back through the other work leaving it and refuses the
-// link after the dummy behind the predecessor went in. The plan is as it was,
-// node order and chains included.
+// Only a plan whose links and counts disagree refuses a link after a dummy
+// work went in: a start node whose out-degree counts its successor alone
+// (set so by the test: no operation leaves a node like that), or node times
+// that hide from the first check the way from the successor back to the
+// predecessor. The dummy between the two ends would then close a loop, and
+// the link is refused. The plan is as it was, node order and chains included,
+// at the top level and in a child plan, with rest days or without.
 TEST(BarLinks, AFailureAfterADummyWentInLeavesThePlanAsItWas)
 {
     testsupport::EnsureQtApp();
-    LinkPlan p(
-        6, Works{{'F', 0, 1, kReal}, {'Y', 5, 1, kReal}, {'W', 2, 3, kReal}, {'T', 3, 4, kReal}, {'X', 3, 0, kReal}});
-    p.b.n[3]->SetOutDegree(1);
-    p.plan->RebuildGanttRows();
-    const std::unique_ptr<Tpertgra> before(p.plan->Clone());
-    ASSERT_TRUE(p.plan->IsEqual(before.get()));
-    TPertHeader header(p.plan.get());
-    TScriptedMessageBoxes boxes;
-    EXPECT_FALSE(CAdjGanttbarCmd::LinkBars(header, p.plan.get(), p.w['F'], p.plan.get(), p.w['T']));
-    EXPECT_TRUE(boxes.Texts().empty());
-    EXPECT_EQ(p.Dummies(), 0);
-    EXPECT_TRUE(p.plan->IsEqual(before.get()));
+    using Spoil = std::function<void(PlanBuilder&)>;
+    const Spoil startCountedOwn = [](PlanBuilder& b) { b.n[3]->SetOutDegree(1); };
+    // Node 3 lies after node 0 now: the way back from it is not looked for.
+    const Spoil staleTimes = [](PlanBuilder& b) { b.n[3]->SetTimeValue(100.0f); };
+    // The successor T leaves node 3 first; X leads from there back to F.
+    const Works countedOwn{
+        {'F', 0, 1, kReal}, {'Y', 5, 1, kReal}, {'W', 2, 3, kReal}, {'T', 3, 4, kReal}, {'X', 3, 0, kReal}};
+    const std::vector<std::pair<int, int>> rest{{3, 4}, {10, 11}};
+    struct Case {
+        const char* name;
+        bool inChild;
+        std::vector<std::pair<int, int>> restDays;
+        int nodes;
+        Works works;
+        Spoil spoil;
+    };
+    const Case cases[] = {
+        {"a dummy behind the predecessor, the start counted own", false, {}, 6, countedOwn, startCountedOwn},
+        {"the same with rest days", false, rest, 6, countedOwn, startCountedOwn},
+        {"the same in a child plan", true, rest, 6, countedOwn, startCountedOwn},
+        {"dummies on both sides, stale times", false, rest, 7,
+         Works{{'F', 0, 1, kReal}, {'Y', 5, 1, kReal}, {'T', 2, 3, kReal}, {'D', 2, 6, kReal}, {'X', 3, 0, kReal}},
+         staleTimes},
+        {"a dummy before the successor only, stale times, in a child plan", true, rest, 7,
+         Works{{'F', 0, 1, kReal}, {'E', 1, 5, kReal}, {'T', 2, 3, kReal}, {'D', 2, 6, kReal}, {'X', 3, 0, kReal}},
+         staleTimes},
+        // Both ends are the works' own nodes: the refused dummy between them
+        // was the only change, and it never went in.
+        {"no dummy went in",
+         false,
+         {},
+         7,
+         Works{{'F', 0, 1, kReal}, {'E', 1, 6, kReal}, {'W', 2, 3, kReal}, {'T', 3, 4, kReal}, {'X', 3, 0, kReal}},
+         startCountedOwn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkPlan p(2, Works{{'P', 0, 1, kReal}});
+        Tpertgra* level = c.inChild ? p.w['P']->GetOrCreateSubNetwork(p.plan.get()) : p.plan.get();
+        PlanBuilder b(*level);
+        b.Calendar(c.restDays);
+        b.Nodes(c.nodes);
+        std::map<char, Tedge*> w;
+        for (const auto& [name, from, to, kind] : c.works) w[name] = b.Work(from, to, 2.0, kind);
+        level->RenumberAndRecalculate();
+        p.plan->RenumberAndRecalculate();
+        p.plan->Refresh(TPertDrawMode());
+        ASSERT_FALSE(w['F']->PrecedesWork(w['T']));
+        c.spoil(b);
+        ASSERT_FALSE(w['T']->PrecedesWork(w['F']));
+        p.plan->RebuildGanttRows();
+        // The plan level as it stands, its stale times included.
+        const std::unique_ptr<Tpertgra> before(level->CloneScheduled());
+        ASSERT_TRUE(level->IsEqual(before.get()));
+        TPertHeader header(p.plan.get());
+        TScriptedMessageBoxes boxes;
+        EXPECT_FALSE(CAdjGanttbarCmd::LinkBars(header, level, w['F'], level, w['T']));
+        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_TRUE(level->IsEqual(before.get()));
+    }
 }
 
 TEST(BarLinks, WorksOfDifferentPlanLevelsAreNotLinked)
