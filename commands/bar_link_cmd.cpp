@@ -273,6 +273,9 @@ bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* f
     Tvertex* a = GetOwnEndNode(plan, from, endDummy);
     Tvertex* b = a ? GetOwnStartNode(plan, to, startDummy) : nullptr;
     bool linked = false;
+    // The refresh after a dummy work between the nodes rebuilds the rows in
+    // the Gantt chart, the document's rows when the plan is the document's.
+    bool rowsCurrent = false;
     if (a && b) {
         Tvertex* s = FindJoinNode(a, b);
         if (s && !a->CanReach(s, nullptr)) linked = plan->JoinNodes(a, s);
@@ -281,6 +284,7 @@ bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* f
                 Tworkdata data = DummyData();
                 const TPosition2D middle = (a->GetPosition() + b->GetPosition()) * 0.5;
                 linked = plan->AddWorkBetweenNodes(a, b, &data, middle) == 1;
+                rowsCurrent = plan == header.GetPlan() && plan->GetViewKind() == 0;
             } else if (!a->CanReach(b, nullptr)) {
                 linked = plan->JoinNodes(a, b);
             }
@@ -301,7 +305,9 @@ bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* f
         Tpertgra* document = header.GetPlan();
         TEditCmd::FitAncestorsOfWork(document, document->GetGantt()->rows, from);
     }
-    header.RebuildGanttRows();
+    // Rows rebuilt by the refresh and unchanged since need no second rebuild:
+    // only a deleted dummy or a parent's fitted duration changes them.
+    if (!rowsCurrent || !redundant.empty() || plan->GetParentWork()) header.RebuildGanttRows();
     header.SetShowLinkLines(true);
 
     // A successor linked to a free place goes on in its predecessor's row.

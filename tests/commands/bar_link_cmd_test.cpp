@@ -6,6 +6,7 @@
 #include "commands/bar_link_cmd.h"
 #include "core/messages.h"
 #include "file/plan_file.h"
+#include "gantt/gantt.h"
 #include "model/work_kinds.h"
 #include "platform/messagebox.h"
 #include "platform/text.h"
@@ -104,6 +105,29 @@ LinkAt Locate(Tpertgra& plan, int parent, int from, int to)
     Tpertgra* level = parent < 0 ? &plan : plan.GetWorksInOrder()[static_cast<std::size_t>(parent)]->GetSubNetwork();
     const std::vector<Tedge*> works = level->GetWorksInOrder();
     return {level, works[static_cast<std::size_t>(from)], works[static_cast<std::size_t>(to)]};
+}
+
+// What the Gantt chart's rows show: the work, where the row lies and the
+// texts of its cells.
+struct RowShown {
+    const Tedge* work;
+    TPosition2D position;
+    double height;
+    std::vector<std::string> texts;
+    bool operator==(const RowShown&) const = default;
+};
+
+std::vector<RowShown> RowsShown(Tpertgra& plan)
+{
+    std::vector<RowShown> rows;
+    const TListGanttEdgeRow& list = plan.GetGantt()->rows;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const TGanttEdgeRow* row = list.GetItem(i);
+        RowShown shown{row->GetWork(), row->GetPosition(), row->GetHeight(), {}};
+        for (int c = 0; c < row->GetCellCount(); ++c) shown.texts.push_back(row->GetFilledCell(c)->GetText());
+        rows.push_back(shown);
+    }
+    return rows;
 }
 
 } // namespace
@@ -433,5 +457,53 @@ TEST(BarLinks, TheTimeScaledRowsAreLaidOutInTheirOwnGeometryInEveryView)
             EXPECT_FALSE(g.level->FindWorkInRow(g.to->GetStartNodeX(*g.level), g.to->GetEndNodeX(*g.level),
                                                 static_cast<std::int32_t>(g.to->GetRow()), 1, g.to));
         }
+    }
+}
+
+// A link made in the Gantt chart leaves the document's rows as a rebuild of
+// the linked plan makes them: through a dummy work between the two ends, with
+// a dummy then found redundant and deleted or without, through merged nodes,
+// and inside a child plan.
+TEST(BarLinks, TheRowsAfterALinkAreThoseOfARebuild)
+{
+    testsupport::EnsureQtApp();
+    struct RowsCase {
+        const char* name;
+        int nodes;
+        Works works;
+        bool inChild;
+    };
+    // F's end and T's start are shared: dummies on both sides and one between.
+    const Works between{{'F', 0, 1, kReal}, {'Y', 5, 1, kReal}, {'T', 2, 3, kReal}, {'D', 2, 6, kReal}};
+    // Z leads from T on to F's old end: the dummy behind F is redundant then.
+    const Works redundant{
+        {'F', 0, 1, kReal}, {'Y', 5, 1, kReal}, {'T', 2, 3, kReal}, {'D', 2, 6, kReal}, {'Z', 3, 1, kReal}};
+    const RowsCase cases[] = {
+        {"a dummy between", 7, between, false},
+        {"a dummy between, the one behind the predecessor deleted", 7, redundant, false},
+        {"merged nodes", 4, Works{{'F', 0, 1, kReal}, {'T', 2, 3, kReal}}, false},
+        {"a dummy between, inside a child plan", 7, between, true},
+    };
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkPlan p(2, Works{{'P', 0, 1, kReal}});
+        Tpertgra* level = c.inChild ? p.w['P']->GetOrCreateSubNetwork(p.plan.get()) : p.plan.get();
+        if (c.inChild) p.w['P']->SetExpanded(1);
+        PlanBuilder b(*level);
+        b.Nodes(c.nodes);
+        std::map<char, Tedge*> w;
+        for (const auto& [name, from, to, kind] : c.works) w[name] = b.Work(from, to, 2.0, kind);
+        level->RenumberAndRecalculate();
+        p.plan->RenumberAndRecalculate();
+        p.plan->Refresh(TPertDrawMode());
+        // Shown once before the link, as the window shows them: a row keeps
+        // the texts it made.
+        const std::vector<RowShown> shownBefore = RowsShown(*p.plan);
+        TPertHeader header(p.plan.get());
+        ASSERT_TRUE(CAdjGanttbarCmd::LinkBars(header, level, w['F'], level, w['T']));
+        const std::vector<RowShown> linked = RowsShown(*p.plan);
+        p.plan->RebuildGanttRows();
+        EXPECT_TRUE(linked == RowsShown(*p.plan));
+        EXPECT_FALSE(linked == shownBefore) << "the successor starts later";
     }
 }
