@@ -59,6 +59,38 @@ bool LinkWouldFail(const Tpertgra* plan, const Tedge* from, const Tedge* to)
     return (endIsOwn && RefusesMerge(end)) || (startIsOwn && RefusesMerge(start));
 }
 
+// Whether the steps could still refuse the link once a dummy work went in,
+// read on the plan as it stands. A dummy behind the predecessor gives it an
+// end node that it alone enters; one before the successor gives it a start
+// node that it alone leaves, entered from its old start node. With those:
+// - the dummy before the successor goes in only when its start node's chain
+//   holds it;
+// - a merge of two nodes that can join directly is never refused: a node
+//   without leaving works reaches nothing, one without entering works is
+//   reached by nothing, an inserted node is drawn and an own one was checked;
+// - a dummy between them is refused when it would close a loop: a way from
+//   the successor's node to the predecessor's. The way leaves an inserted
+//   node through the successor and enters one through the predecessor, so it
+//   is a way from the successor's end node to the predecessor's start node
+//   (an own node stands for itself) in the plan now.
+// A merge into a join node, tried first, changes nothing when it fails.
+bool MayRefuseAfterDummy(const Tpertgra* plan, Tedge* from, Tedge* to)
+{
+    const bool endIsOwn = OwnsEndNode(from);
+    const bool startIsOwn = OwnsStartNode(to);
+    Tvertex* end = from->GetEndNode();
+    Tvertex* start = to->GetStartNode();
+    if (!startIsOwn) {
+        const Tedge* w = start->GetFirstWork();
+        while (w && w != to) w = w->GetNextWork();
+        if (!w) return true;
+    }
+    if ((endIsOwn && !end->GetFirstWork()) || (startIsOwn && start->IncomingWorks().empty())) return false;
+    Tvertex* origin = startIsOwn ? start : to->GetEndNode();
+    Tvertex* target = endIsOwn ? end : from->GetStartNode();
+    return origin == target || plan->PathExists(origin, target);
+}
+
 } // namespace
 
 void CAdjGanttbarCmd::Reset()
@@ -227,20 +259,23 @@ bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* f
     }
     if (LinkWouldFail(plan, from, to)) return false;
 
-    // The checks above keep the steps below from refusing; should one still
-    // refuse after a dummy work went in, the plan goes back to this copy.
-    // Deleting the dummies again would keep the links but not the order of
-    // the nodes and of the works leaving them. Only a link that inserts a
-    // dummy needs the copy. It takes the schedule as it stands rather than
-    // scheduling anew: the plan goes back exactly as it was, and cheaper.
+    // A plan whose links and counts agree never refuses once a dummy went in;
+    // one that might goes back to this copy. Deleting the dummies again would
+    // keep the links but not the order of the nodes and of the works leaving
+    // them. The copy takes the schedule as it stands rather than scheduling
+    // anew: the plan goes back exactly as it was, and cheaper.
     std::unique_ptr<Tpertgra> before;
-    if (!OwnsEndNode(from) || !OwnsStartNode(to)) before.reset(plan->CloneScheduled());
+    if ((!OwnsEndNode(from) || !OwnsStartNode(to)) && MayRefuseAfterDummy(plan, from, to))
+        before.reset(plan->CloneScheduled());
 
     Tedge* endDummy = nullptr;
     Tedge* startDummy = nullptr;
     Tvertex* a = GetOwnEndNode(plan, from, endDummy);
     Tvertex* b = a ? GetOwnStartNode(plan, to, startDummy) : nullptr;
     bool linked = false;
+    // The refresh after a dummy work between the nodes rebuilds the rows in
+    // the Gantt chart, the document's rows when the plan is the document's.
+    bool rowsCurrent = false;
     if (a && b) {
         Tvertex* s = FindJoinNode(a, b);
         if (s && !a->CanReach(s, nullptr)) linked = plan->JoinNodes(a, s);
@@ -249,6 +284,7 @@ bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* f
                 Tworkdata data = DummyData();
                 const TPosition2D middle = (a->GetPosition() + b->GetPosition()) * 0.5;
                 linked = plan->AddWorkBetweenNodes(a, b, &data, middle) == 1;
+                rowsCurrent = plan == header.GetPlan() && plan->GetViewKind() == 0;
             } else if (!a->CanReach(b, nullptr)) {
                 linked = plan->JoinNodes(a, b);
             }
@@ -256,7 +292,7 @@ bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* f
     }
     if (!linked) {
         // A refused link never leaves a change that nobody sees or can undo.
-        if (endDummy || startDummy) RestorePlan(header, plan, *before);
+        if (before && (endDummy || startDummy)) RestorePlan(header, plan, *before);
         return false;
     }
 
@@ -269,7 +305,9 @@ bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* f
         Tpertgra* document = header.GetPlan();
         TEditCmd::FitAncestorsOfWork(document, document->GetGantt()->rows, from);
     }
-    header.RebuildGanttRows();
+    // Rows rebuilt by the refresh and unchanged since need no second rebuild:
+    // only a deleted dummy or a parent's fitted duration changes them.
+    if (!rowsCurrent || !redundant.empty() || plan->GetParentWork()) header.RebuildGanttRows();
     header.SetShowLinkLines(true);
 
     // A successor linked to a free place goes on in its predecessor's row.

@@ -6,6 +6,7 @@
 #include "commands/bar_link_cmd.h"
 #include "core/messages.h"
 #include "file/plan_file.h"
+#include "gantt/gantt.h"
 #include "model/work_kinds.h"
 #include "platform/messagebox.h"
 #include "platform/text.h"
@@ -104,6 +105,29 @@ LinkAt Locate(Tpertgra& plan, int parent, int from, int to)
     Tpertgra* level = parent < 0 ? &plan : plan.GetWorksInOrder()[static_cast<std::size_t>(parent)]->GetSubNetwork();
     const std::vector<Tedge*> works = level->GetWorksInOrder();
     return {level, works[static_cast<std::size_t>(from)], works[static_cast<std::size_t>(to)]};
+}
+
+// What the Gantt chart's rows show: the work, where the row lies and the
+// texts of its cells.
+struct RowShown {
+    const Tedge* work;
+    TPosition2D position;
+    double height;
+    std::vector<std::string> texts;
+    bool operator==(const RowShown&) const = default;
+};
+
+std::vector<RowShown> RowsShown(Tpertgra& plan)
+{
+    std::vector<RowShown> rows;
+    const TListGanttEdgeRow& list = plan.GetGantt()->rows;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const TGanttEdgeRow* row = list.GetItem(i);
+        RowShown shown{row->GetWork(), row->GetPosition(), row->GetHeight(), {}};
+        for (int c = 0; c < row->GetCellCount(); ++c) shown.texts.push_back(row->GetFilledCell(c)->GetText());
+        rows.push_back(shown);
+    }
+    return rows;
 }
 
 } // namespace
@@ -255,26 +279,76 @@ TEST(BarLinks, LinksBecomeSharedNodesOrDummyWorks)
     }
 }
 
-// A start node whose out-degree counts its successor alone (set so by the
-// test: no operation leaves a node like that) passes the checks; the last step
-// then finds the way back through the other work leaving it and refuses the
-// link after the dummy behind the predecessor went in. The plan is as it was,
-// node order and chains included.
+// Only a plan whose links and counts disagree refuses a link after a dummy
+// work went in: a start node whose out-degree counts its successor alone
+// (set so by the test: no operation leaves a node like that), or node times
+// that hide from the first check the way from the successor back to the
+// predecessor. The dummy between the two ends would then close a loop, and
+// the link is refused. The plan is as it was, node order and chains included,
+// at the top level and in a child plan, with rest days or without.
 TEST(BarLinks, AFailureAfterADummyWentInLeavesThePlanAsItWas)
 {
     testsupport::EnsureQtApp();
-    LinkPlan p(
-        6, Works{{'F', 0, 1, kReal}, {'Y', 5, 1, kReal}, {'W', 2, 3, kReal}, {'T', 3, 4, kReal}, {'X', 3, 0, kReal}});
-    p.b.n[3]->SetOutDegree(1);
-    p.plan->RebuildGanttRows();
-    const std::unique_ptr<Tpertgra> before(p.plan->Clone());
-    ASSERT_TRUE(p.plan->IsEqual(before.get()));
-    TPertHeader header(p.plan.get());
-    TScriptedMessageBoxes boxes;
-    EXPECT_FALSE(CAdjGanttbarCmd::LinkBars(header, p.plan.get(), p.w['F'], p.plan.get(), p.w['T']));
-    EXPECT_TRUE(boxes.Texts().empty());
-    EXPECT_EQ(p.Dummies(), 0);
-    EXPECT_TRUE(p.plan->IsEqual(before.get()));
+    using Spoil = std::function<void(PlanBuilder&)>;
+    const Spoil startCountedOwn = [](PlanBuilder& b) { b.n[3]->SetOutDegree(1); };
+    // Node 3 lies after node 0 now: the way back from it is not looked for.
+    const Spoil staleTimes = [](PlanBuilder& b) { b.n[3]->SetTimeValue(100.0f); };
+    // The successor T leaves node 3 first; X leads from there back to F.
+    const Works countedOwn{
+        {'F', 0, 1, kReal}, {'Y', 5, 1, kReal}, {'W', 2, 3, kReal}, {'T', 3, 4, kReal}, {'X', 3, 0, kReal}};
+    const std::vector<std::pair<int, int>> rest{{3, 4}, {10, 11}};
+    struct Case {
+        const char* name;
+        bool inChild;
+        std::vector<std::pair<int, int>> restDays;
+        int nodes;
+        Works works;
+        Spoil spoil;
+    };
+    const Case cases[] = {
+        {"a dummy behind the predecessor, the start counted own", false, {}, 6, countedOwn, startCountedOwn},
+        {"the same with rest days", false, rest, 6, countedOwn, startCountedOwn},
+        {"the same in a child plan", true, rest, 6, countedOwn, startCountedOwn},
+        {"dummies on both sides, stale times", false, rest, 7,
+         Works{{'F', 0, 1, kReal}, {'Y', 5, 1, kReal}, {'T', 2, 3, kReal}, {'D', 2, 6, kReal}, {'X', 3, 0, kReal}},
+         staleTimes},
+        {"a dummy before the successor only, stale times, in a child plan", true, rest, 7,
+         Works{{'F', 0, 1, kReal}, {'E', 1, 5, kReal}, {'T', 2, 3, kReal}, {'D', 2, 6, kReal}, {'X', 3, 0, kReal}},
+         staleTimes},
+        // Both ends are the works' own nodes: the refused dummy between them
+        // was the only change, and it never went in.
+        {"no dummy went in",
+         false,
+         {},
+         7,
+         Works{{'F', 0, 1, kReal}, {'E', 1, 6, kReal}, {'W', 2, 3, kReal}, {'T', 3, 4, kReal}, {'X', 3, 0, kReal}},
+         startCountedOwn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkPlan p(2, Works{{'P', 0, 1, kReal}});
+        Tpertgra* level = c.inChild ? p.w['P']->GetOrCreateSubNetwork(p.plan.get()) : p.plan.get();
+        PlanBuilder b(*level);
+        b.Calendar(c.restDays);
+        b.Nodes(c.nodes);
+        std::map<char, Tedge*> w;
+        for (const auto& [name, from, to, kind] : c.works) w[name] = b.Work(from, to, 2.0, kind);
+        level->RenumberAndRecalculate();
+        p.plan->RenumberAndRecalculate();
+        p.plan->Refresh(TPertDrawMode());
+        ASSERT_FALSE(w['F']->PrecedesWork(w['T']));
+        c.spoil(b);
+        ASSERT_FALSE(w['T']->PrecedesWork(w['F']));
+        p.plan->RebuildGanttRows();
+        // The plan level as it stands, its stale times included.
+        const std::unique_ptr<Tpertgra> before(level->CloneScheduled());
+        ASSERT_TRUE(level->IsEqual(before.get()));
+        TPertHeader header(p.plan.get());
+        TScriptedMessageBoxes boxes;
+        EXPECT_FALSE(CAdjGanttbarCmd::LinkBars(header, level, w['F'], level, w['T']));
+        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_TRUE(level->IsEqual(before.get()));
+    }
 }
 
 TEST(BarLinks, WorksOfDifferentPlanLevelsAreNotLinked)
@@ -383,5 +457,53 @@ TEST(BarLinks, TheTimeScaledRowsAreLaidOutInTheirOwnGeometryInEveryView)
             EXPECT_FALSE(g.level->FindWorkInRow(g.to->GetStartNodeX(*g.level), g.to->GetEndNodeX(*g.level),
                                                 static_cast<std::int32_t>(g.to->GetRow()), 1, g.to));
         }
+    }
+}
+
+// A link made in the Gantt chart leaves the document's rows as a rebuild of
+// the linked plan makes them: through a dummy work between the two ends, with
+// a dummy then found redundant and deleted or without, through merged nodes,
+// and inside a child plan.
+TEST(BarLinks, TheRowsAfterALinkAreThoseOfARebuild)
+{
+    testsupport::EnsureQtApp();
+    struct RowsCase {
+        const char* name;
+        int nodes;
+        Works works;
+        bool inChild;
+    };
+    // F's end and T's start are shared: dummies on both sides and one between.
+    const Works between{{'F', 0, 1, kReal}, {'Y', 5, 1, kReal}, {'T', 2, 3, kReal}, {'D', 2, 6, kReal}};
+    // Z leads from T on to F's old end: the dummy behind F is redundant then.
+    const Works redundant{
+        {'F', 0, 1, kReal}, {'Y', 5, 1, kReal}, {'T', 2, 3, kReal}, {'D', 2, 6, kReal}, {'Z', 3, 1, kReal}};
+    const RowsCase cases[] = {
+        {"a dummy between", 7, between, false},
+        {"a dummy between, the one behind the predecessor deleted", 7, redundant, false},
+        {"merged nodes", 4, Works{{'F', 0, 1, kReal}, {'T', 2, 3, kReal}}, false},
+        {"a dummy between, inside a child plan", 7, between, true},
+    };
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkPlan p(2, Works{{'P', 0, 1, kReal}});
+        Tpertgra* level = c.inChild ? p.w['P']->GetOrCreateSubNetwork(p.plan.get()) : p.plan.get();
+        if (c.inChild) p.w['P']->SetExpanded(1);
+        PlanBuilder b(*level);
+        b.Nodes(c.nodes);
+        std::map<char, Tedge*> w;
+        for (const auto& [name, from, to, kind] : c.works) w[name] = b.Work(from, to, 2.0, kind);
+        level->RenumberAndRecalculate();
+        p.plan->RenumberAndRecalculate();
+        p.plan->Refresh(TPertDrawMode());
+        // Shown once before the link, as the window shows them: a row keeps
+        // the texts it made.
+        const std::vector<RowShown> shownBefore = RowsShown(*p.plan);
+        TPertHeader header(p.plan.get());
+        ASSERT_TRUE(CAdjGanttbarCmd::LinkBars(header, level, w['F'], level, w['T']));
+        const std::vector<RowShown> linked = RowsShown(*p.plan);
+        p.plan->RebuildGanttRows();
+        EXPECT_TRUE(linked == RowsShown(*p.plan));
+        EXPECT_FALSE(linked == shownBefore) << "the successor starts later";
     }
 }
