@@ -262,8 +262,16 @@ void Tpertgra::RenumberAndRecalculate()
     SortTopologically();
     const std::vector<Tvertex*> list = NumberNodesInOrder(orderedNodes);
     if (list.empty()) return;
+    // Moving the first node to 0 mostly moves no node at all: then the
+    // numbering the recalculation would make again from the same order and the
+    // same times is the one just made, and its sort is spared.
+    std::vector<double> times(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) times[i] = list[i] ? list[i]->GetTime() : 0.0;
     MoveNodeTime(list.front(), 0.0f);
-    CalculateTimes();
+    bool moved = false;
+    for (std::size_t i = 0; i < list.size() && !moved; ++i) moved = list[i] && list[i]->GetTime() != times[i];
+    if (moved) CalculateTimes();
+    else CalculateNumberedTimes(list);
 }
 
 void Tpertgra::ShiftAllTimes(double days)

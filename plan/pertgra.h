@@ -179,6 +179,9 @@ public:
     bool SortTopologically();
     std::vector<Tvertex*> GetOrderedNodes() const { return orderedNodes; }
     void CalculateTimes();
+    // The pass of CalculateTimes over the nodes as NumberNodesInOrder has just
+    // numbered the topological order, with no node time moved since.
+    void CalculateNumberedTimes(const std::vector<Tvertex*>& numbered);
     void UpdateTimes() { CalculateTimes(); }
     void CalculateTimesAllParts();
     std::vector<Tvertex*> NumberNodesInOrder(std::vector<Tvertex*> list);
