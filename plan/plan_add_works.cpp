@@ -11,6 +11,7 @@
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
+#include "plan/schedule_memo.h"
 
 #include <algorithm>
 #include <limits>
@@ -53,7 +54,13 @@ Tedge* Tpertgra::CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data
     Tedge* w = LinkWork(start, end, std::make_unique<Tedge>());
     SortTopologically();
     w->ApplyWorkdata(*data, this);
-    CalculateTimesAllParts();
+    // The data mostly ends in a whole pass over the network as it now stands
+    // (for the new duration, or after moving a lone source), after which only
+    // node times and work starts moved, which a pass does not read: another
+    // would give every event time and mark again.
+    TScheduleMemo& memo = GetScheduleMemo();
+    if (memo.PassStillHolds(*this)) memo.TakeAgain();
+    else CalculateTimesAllParts();
     UpdateNodeTimes();
     RenumberNodes();
     w->SetWorkNumber(LargestNumberOf(*this) + 1);

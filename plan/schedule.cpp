@@ -269,6 +269,7 @@ double ForwardPass(const std::vector<Tvertex*>& list, double t0, bool rebuildInc
     std::vector<Arc>& arcs = Lists().arcs;
     std::vector<std::uint32_t>& firstArc = Lists().firstArc;
     schedulestamp::Bump();
+    TScheduleMemo::NotePass();
     arcs.clear();
     firstArc.resize(list.size() + 1);
     // Backwards, so that a node listed twice keeps its first place as its mark.
