@@ -10,6 +10,7 @@
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "model/edge.h"
+#include "model/schedule_stamp.h"
 #include "model/vertex.h"
 #include "model/walk_list.h"
 #include "model/work_kinds.h"
@@ -299,8 +300,14 @@ void Tpertgra::MoveSourceNodeToDate(Tedge* w, const TZkTime* date)
     CalculateTimesAllParts();
     UpdateNodeTimes();
     const double b = GetScheduleStart();
-    if (!IsSameValue(b, 0.0, 8)) MoveProjectStart(calendar.OffsetToSeconds(b, 0));
+    const bool startMoves = !IsSameValue(b, 0.0, 8);
+    if (startMoves) MoveProjectStart(calendar.OffsetToSeconds(b, 0));
     RenumberNodes();
+    // Unshifted, the plan now stands as another pass, node times and
+    // numbering would leave it: the pass reads the sources' times, which the
+    // node times keep, and the node times and numbering made again from the
+    // same pass come out the same.
+    timesSettledAt_ = startMoves ? 0 : schedulestamp::Current();
 }
 
 bool Tpertgra::PropagateStartToParent(double span)
