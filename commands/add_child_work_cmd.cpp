@@ -34,7 +34,10 @@ std::int32_t TAddChildWorkCmd::AddChildWork(Tpertgra* plan, Tedge* work, Tpertgr
     if (TAddWorkCmd::RunWorkDialog(controller) != 1) return 0;
     if (const Tpertgra* child = work->GetSubNetwork()) {
         const double end = child->GetProjectEnd(false);
-        plan->RebuildGanttRows();
+        // The child plan has changed since the rows were built. Rows already
+        // stale are built by the chart's first reader, once; current ones are
+        // built again here.
+        if (!plan->AreGanttRowsStale()) plan->RebuildGanttRows();
         const TListGanttEdgeRow& rows = plan->GetGantt()->rows;
         if (TGanttEdgeRow* row = rows.FindRowOfWork(work)) TEditCmd::FitParentToChildPlan(plan, rows, row, end);
     }

@@ -393,7 +393,9 @@ public:
     char HitPartAt(std::int32_t x, std::int32_t y, const Tpertgra& plan) const;
     // Row rules: whether a node moves with the work to a row, and a node's row
     // re-derived after the work's row changed (1 when it changed).
-    bool StartNodeFollowsRow(std::int32_t row, const Tpertgra& plan) const;
+    // A caller that holds the plan's nodes by number already passes them.
+    bool StartNodeFollowsRow(std::int32_t row, const Tpertgra& plan,
+                             const std::vector<Tvertex*>* nodesByNumber = nullptr) const;
     bool EndNodeFollowsRow(std::int32_t row, const Tpertgra& plan) const;
     int UpdateStartNodeRow();
     int UpdateEndNodeRow();

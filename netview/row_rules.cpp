@@ -87,7 +87,8 @@ void CopyOrdinaryWorks(const std::vector<Tedge*>& works, std::vector<Tedge*>& ou
         if (w && w->IsOrdinaryWork()) out.push_back(w);
 }
 
-bool Tedge::StartNodeFollowsRow(std::int32_t row, const Tpertgra& plan) const
+bool Tedge::StartNodeFollowsRow(std::int32_t row, const Tpertgra& plan,
+                                const std::vector<Tvertex*>* nodesByNumber) const
 {
     const Tvertex* s = startNode_;
     if (IsLaterSegment()) return true;
@@ -95,7 +96,7 @@ bool Tedge::StartNodeFollowsRow(std::int32_t row, const Tpertgra& plan) const
     if (s->GetInDegree() == 1) return false;
     if (s->GetRow() != row_) return false;
     if (s->GetInDegree() == 0) return true;
-    return !s->HasNearNodeCoveringRow(row, plan.GetNodesByNumber(), plan);
+    return !s->HasNearNodeCoveringRow(row, nodesByNumber ? *nodesByNumber : plan.GetNodesByNumber(), plan);
 }
 
 bool Tedge::EndNodeFollowsRow(std::int32_t row, const Tpertgra&) const

@@ -22,7 +22,7 @@ bool StaysInItsRow(const Tpertgra& plan, const Tedge* work, std::int32_t row, co
     if (work->IsSpanTakenOnRow(row, plan) || work->HasNodeAtSpanEnds(row, plan) ||
         work->IsEndNodeCrowdedOnRow(row, sorted, plan))
         return false;
-    if (work->StartNodeFollowsRow(row, plan) && work->GetStartNode()->GetRow() != row) return false;
+    if (work->StartNodeFollowsRow(row, plan, &sorted) && work->GetStartNode()->GetRow() != row) return false;
     return !work->EndNodeFollowsRow(row, plan) || work->GetEndNode()->GetRow() == row;
 }
 
@@ -35,7 +35,7 @@ void MoveToRow(Tpertgra& plan, Tedge* work, std::int32_t row, const std::vector<
     if (work->IsSpanTakenOnRow(row, plan) || work->HasNodeAtSpanEnds(row, plan) ||
         work->IsEndNodeCrowdedOnRow(row, sorted, plan))
         plan.ShiftRows(row, 1);
-    const bool startFollows = work->StartNodeFollowsRow(row, plan);
+    const bool startFollows = work->StartNodeFollowsRow(row, plan, &sorted);
     const bool endFollows = work->EndNodeFollowsRow(row, plan);
     const double old = work->GetRow();
     work->SetRow(row);

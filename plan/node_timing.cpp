@@ -10,6 +10,7 @@
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "model/edge.h"
+#include "model/schedule_stamp.h"
 #include "model/vertex.h"
 #include "model/walk_list.h"
 #include "model/work_kinds.h"
@@ -262,8 +263,16 @@ void Tpertgra::RenumberAndRecalculate()
     SortTopologically();
     const std::vector<Tvertex*> list = NumberNodesInOrder(orderedNodes);
     if (list.empty()) return;
+    // Moving the first node to 0 mostly moves no node at all: then the
+    // numbering the recalculation would make again from the same order and the
+    // same times is the one just made, and its sort is spared.
+    std::vector<double> times(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) times[i] = list[i] ? list[i]->GetTime() : 0.0;
     MoveNodeTime(list.front(), 0.0f);
-    CalculateTimes();
+    bool moved = false;
+    for (std::size_t i = 0; i < list.size() && !moved; ++i) moved = list[i] && list[i]->GetTime() != times[i];
+    if (moved) CalculateTimes();
+    else CalculateNumberedTimes(list);
 }
 
 void Tpertgra::ShiftAllTimes(double days)
@@ -291,8 +300,14 @@ void Tpertgra::MoveSourceNodeToDate(Tedge* w, const TZkTime* date)
     CalculateTimesAllParts();
     UpdateNodeTimes();
     const double b = GetScheduleStart();
-    if (!IsSameValue(b, 0.0, 8)) MoveProjectStart(calendar.OffsetToSeconds(b, 0));
+    const bool startMoves = !IsSameValue(b, 0.0, 8);
+    if (startMoves) MoveProjectStart(calendar.OffsetToSeconds(b, 0));
     RenumberNodes();
+    // Unshifted, the plan now stands as another pass, node times and
+    // numbering would leave it: the pass reads the sources' times, which the
+    // node times keep, and the node times and numbering made again from the
+    // same pass come out the same.
+    timesSettledAt_ = startMoves ? 0 : schedulestamp::Current();
 }
 
 bool Tpertgra::PropagateStartToParent(double span)

@@ -186,6 +186,9 @@ public:
     bool SortTopologically();
     std::vector<Tvertex*> GetOrderedNodes() const { return orderedNodes; }
     void CalculateTimes();
+    // The pass of CalculateTimes over the nodes as NumberNodesInOrder has just
+    // numbered the topological order, with no node time moved since.
+    void CalculateNumberedTimes(const std::vector<Tvertex*>& numbered);
     void UpdateTimes() { CalculateTimes(); }
     void CalculateTimesAllParts();
     std::vector<Tvertex*> NumberNodesInOrder(std::vector<Tvertex*> list);
@@ -1263,4 +1266,10 @@ public:
 
 private:
     mutable std::shared_ptr<TScheduleMemo> scheduleMemo_;
+    // The schedule stamp (model/schedule_stamp.h) at which moving a lone
+    // source left the plan as the whole pass, node times and numbering leave
+    // it, with the project start where it was; 0 when not. Read only by the
+    // add that cleared it before giving its new work its data, so that the add
+    // need not make them again; never copied.
+    std::uint64_t timesSettledAt_ = 0;
 };

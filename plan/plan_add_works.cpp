@@ -9,8 +9,10 @@
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "model/edge.h"
+#include "model/schedule_stamp.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
+#include "plan/schedule_memo.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,10 +54,22 @@ Tedge* Tpertgra::CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data
     if (!start || !end || !data || start == end || PathExists(end, start)) return nullptr;
     Tedge* w = LinkWork(start, end, std::make_unique<Tedge>());
     SortTopologically();
+    timesSettledAt_ = 0;
     w->ApplyWorkdata(*data, this);
-    CalculateTimesAllParts();
-    UpdateNodeTimes();
-    RenumberNodes();
+    // The data mostly ends in a whole pass over the network as it now stands.
+    // A work that moved its lone source has left the plan as the pass, node
+    // times and numbering below would, with nothing changed since. Other
+    // works' durations make their pass first, after which only node times and
+    // work starts moved, which a pass does not read: another would give every
+    // event time and mark again.
+    if (timesSettledAt_ == 0 || timesSettledAt_ != schedulestamp::Current()) {
+        TScheduleMemo& memo = GetScheduleMemo();
+        if (memo.PassStillHolds(*this)) memo.TakeAgain();
+        else CalculateTimesAllParts();
+        UpdateNodeTimes();
+        RenumberNodes();
+    }
+    timesSettledAt_ = 0;
     w->SetWorkNumber(LargestNumberOf(*this) + 1);
     return w;
 }

@@ -269,6 +269,7 @@ double ForwardPass(const std::vector<Tvertex*>& list, double t0, bool rebuildInc
     std::vector<Arc>& arcs = Lists().arcs;
     std::vector<std::uint32_t>& firstArc = Lists().firstArc;
     schedulestamp::Bump();
+    TScheduleMemo::NotePass();
     arcs.clear();
     firstArc.resize(list.size() + 1);
     // Backwards, so that a node listed twice keeps its first place as its mark.
@@ -396,14 +397,20 @@ void Tpertgra::CalculateSortedListTimes(const std::vector<Tvertex*>& list, bool 
 void Tpertgra::CalculateTimes()
 {
     if (nodes.empty()) return;
-    const std::vector<Tvertex*> sources = GetSourceNodes(orderedNodes);
     std::vector<Tvertex*>& sorted = Lists().sorted;
     sorted = orderedNodes;
     NumberNodes(sorted);
-    CalculateSortedListTimes(sorted, true);
+    CalculateNumberedTimes(sorted);
+}
+
+void Tpertgra::CalculateNumberedTimes(const std::vector<Tvertex*>& numbered)
+{
+    if (nodes.empty()) return;
+    const std::vector<Tvertex*> sources = GetSourceNodes(orderedNodes);
+    CalculateSortedListTimes(numbered, true);
     // Without a source the pass did nothing, and no part has a source either.
     if (sources.size() == 1 || sources.empty()) return;
-    for (Tvertex* source : SourcesAlone(sorted, sources)) {
+    for (Tvertex* source : SourcesAlone(numbered, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
         if (part.size() > 1 && SortPartTopologically(part)) {

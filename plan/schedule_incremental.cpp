@@ -33,6 +33,8 @@ TScheduleMemo& Tpertgra::GetScheduleMemo() const
 
 namespace {
 constexpr std::uint8_t kQueued = 1;
+// How many passes over lists of nodes have run.
+TProgramStamp passCount;
 constexpr std::uint8_t kTimed = 2;
 constexpr std::uint8_t kMarked = 4;
 } // namespace
@@ -90,6 +92,45 @@ void TScheduleMemo::TakePass(const Tpertgra& plan, std::vector<Work>& works, std
     end_ = end;
     nodeMark_.assign(n, 0);
     workMark_.assign(works_.size(), 0);
+    passAtTake_ = passCount.Current();
+    taken_ = true;
+}
+
+void TScheduleMemo::NotePass() { passCount.Bump(); }
+
+bool TScheduleMemo::PassStillHolds(const Tpertgra& plan) const
+{
+    if (!taken_ || passAtTake_ != passCount.Current()) return false;
+    if (plan.orderedNodes != order_ || plan.nodes.size() != nodes_.size()) return false;
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (plan.nodes[i].get() != nodes_[i]) return false;
+    std::size_t sources = 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const Tvertex* v = order_[i];
+        if (v->GetInDegree() == 0) ++sources;
+        std::uint32_t a = firstWork_[i];
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork(), ++a) {
+            if (a >= firstWork_[i + 1]) return false;
+            const Work& kept = works_[a];
+            if (kept.work != w || kept.end != w->GetEndNode() || kept.data != w->GetWorkdata() ||
+                kept.duration != kept.data->GetDuration())
+                return false;
+        }
+        if (a != firstWork_[i + 1]) return false;
+    }
+    if (sources != sources_.size()) return false;
+    for (const auto& [v, t] : sources_)
+        if (static_cast<float>(v->GetTime()) != t || v->GetInDegree() != 0) return false;
+    return true;
+}
+
+void TScheduleMemo::TakeAgain()
+{
+    const std::uint64_t passAtTake = passAtTake_;
+    Forget();
+    nodeMark_.assign(order_.size(), 0);
+    workMark_.assign(works_.size(), 0);
+    passAtTake_ = passAtTake;
     taken_ = true;
 }
 

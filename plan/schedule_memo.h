@@ -51,6 +51,21 @@ public:
 
     // True while a pass is kept (valid or not).
     bool IsTaken() const { return taken_; }
+    // True when the pass kept gives what a whole pass over the plan as it
+    // stands would give again: the same order and nodes, every node's works
+    // (their data, end nodes and durations) those the pass walked, the same
+    // sources at their times, and no pass over any list run since, so that
+    // every event time, mark and incoming order is still the pass's own. Node
+    // times other than the sources' and work starts may have moved: a pass
+    // reads neither. For an edit that has just ended in the whole pass;
+    // tests/plan/add_work_pass_test.cpp compares the edits that rely on it with
+    // a whole pass after them.
+    bool PassStillHolds(const Tpertgra& plan) const;
+    // Stands for that whole pass when PassStillHolds: the memory is left as
+    // the pass would leave it, kept but not yet valid for an edit.
+    void TakeAgain();
+    // Every pass over a list of nodes notes itself here.
+    static void NotePass();
     // True when the pass kept is that of the plan as it is now.
     bool Holds(const Tpertgra& plan) const;
     // After the work's duration changed: the pass's results for the whole
@@ -104,7 +119,8 @@ private:
     void BuildIncoming();
 
     bool taken_ = false;
-    std::uint64_t stamp_ = 0; // 0: not kept after an edit
+    std::uint64_t passAtTake_ = 0; // the count of passes when the pass was taken
+    std::uint64_t stamp_ = 0;      // 0: not kept after an edit
     bool timesFollow_ = false;
     std::vector<Tvertex*> order_;
     std::vector<const Tvertex*> nodes_;

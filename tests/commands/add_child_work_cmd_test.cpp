@@ -62,6 +62,22 @@ TEST_F(ChildWorkTool, TheWorkAndItsParentSpanTheNewChildWork)
     EXPECT_GT(c->GetDuration(), 20.0);
 }
 
+// In a network view the Gantt rows are stale after every refresh: the parents
+// still span the new child work, from rows built once for it.
+TEST_F(ChildWorkTool, InANetworkViewTheParentsSpanTheNewChildWorkToo)
+{
+    g.plan->SetViewKind(1);
+    g.plan->Refresh(TPertDrawMode());
+    ASSERT_TRUE(g.plan->AreGanttRowsStale());
+    Tedge* c1 = g.c1;
+    Tedge* c = g.c;
+    EXPECT_EQ(tool.AddChildWork(g.plan.get(), c1, c->GetSubNetwork(), screen), 1);
+    ASSERT_NE(c1->GetSubNetwork(), nullptr);
+    EXPECT_DOUBLE_EQ(c1->GetDuration(), 20.0);
+    EXPECT_DOUBLE_EQ(c->GetDuration(), c->GetSubNetwork()->GetProjectEnd(false));
+    EXPECT_GT(c->GetDuration(), 20.0);
+}
+
 TEST_F(ChildWorkTool, RefusalsAndMisses)
 {
     g.b->GetWorkdata()->SetType(workkind::Milestone);
