@@ -7,6 +7,7 @@
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "plan/time_axis.h"
+#include "plan/works_by_row.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,9 @@ bool MeetsSpan(double s, double e, double a, double b, int mode)
 
 bool OnRow(const Tedge* w, double row) { return std::fabs(w->GetRow() - row) < 1e-8; }
 
+// A work's row is a whole number: the row OnRow and IsRowOccupied find it on.
+std::int32_t RowOf(const Tedge* w) { return static_cast<std::int32_t>(w->GetRow()); }
+
 } // namespace
 
 Tedge* Tpertgra::FindWorkInRow(double a, double b, int row, int mode, const Tedge* excluded) const
@@ -50,6 +54,72 @@ Tedge* Tpertgra::FindWorkInRow(double a, double b, int row, int mode, const Tedg
         return w != excluded && OnRow(w, row) &&
                MeetsSpan(nodeX(w->GetStartNode()), nodeX(w->GetEndNode()), a, b, mode);
     });
+}
+
+TWorksByRow::TWorksByRow(const Tpertgra& plan) : axis_(plan.GetTimeAxis()), left_(plan.GetChartLeft())
+{
+    std::vector<std::pair<std::int32_t, Tedge*>> found; // node and chain order
+    FindWork(plan.nodes, [&](Tedge* w) {
+        found.emplace_back(RowOf(w), w);
+        return false;
+    });
+    start_.push_back(0);
+    if (found.empty()) return;
+    const auto [low, high] =
+        std::minmax_element(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    const std::int64_t lo = low->first;
+    const auto span = static_cast<std::size_t>(std::int64_t{high->first} - lo + 1);
+    std::vector<std::pair<std::int32_t, Tedge*>> sorted(found.size());
+    if (span <= 2 * found.size() + 1024) {
+        // Rows packed as a plan's are: counted into place, which keeps each
+        // row's works in the order of the walk.
+        std::vector<std::size_t> next(span + 1, 0);
+        for (const auto& f : found) ++next[static_cast<std::size_t>(f.first - lo) + 1];
+        for (std::size_t i = 1; i <= span; ++i) next[i] += next[i - 1];
+        for (const auto& f : found) sorted[next[static_cast<std::size_t>(f.first - lo)]++] = f;
+    } else {
+        sorted = found;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    }
+    works_.reserve(sorted.size());
+    for (const auto& [row, w] : sorted) {
+        if (rows_.empty() || rows_.back() != row) {
+            if (!rows_.empty()) start_.push_back(works_.size());
+            rows_.push_back(row);
+        }
+        works_.push_back(w);
+    }
+    start_.push_back(works_.size());
+}
+
+std::pair<std::size_t, std::size_t> TWorksByRow::Slots(int row) const
+{
+    const auto at = std::lower_bound(rows_.begin(), rows_.end(), row);
+    if (at == rows_.end() || *at != row) return {0, 0};
+    const auto i = static_cast<std::size_t>(at - rows_.begin());
+    return {start_[i], start_[i + 1]};
+}
+
+Tedge* TWorksByRow::FindWorkInRow(double a, double b, int row, int mode, const Tedge* excluded) const
+{
+    auto nodeX = [&](const Tvertex* v) { return axis_->TimeToX(left_, v->GetTime()) + v->GetXOffset(); };
+    const auto [first, end] = Slots(row);
+    for (std::size_t i = first; i < end; ++i) {
+        Tedge* w = works_[i];
+        if (w != excluded && MeetsSpan(nodeX(w->GetStartNode()), nodeX(w->GetEndNode()), a, b, mode)) return w;
+    }
+    return nullptr;
+}
+
+bool TWorksByRow::IsRowOccupied(int row) const
+{
+    const auto [first, end] = Slots(row);
+    return first != end;
+}
+
+void TWorksByRow::CloseEmptyRow(int row)
+{
+    for (auto at = std::upper_bound(rows_.begin(), rows_.end(), row); at != rows_.end(); ++at) --*at;
 }
 
 Tedge* Tpertgra::FindOverlappingWork(double a, double b, int row, int mode, const Tedge* excluded) const
