@@ -18,13 +18,27 @@ namespace {
 
 void ShowLoopRefused() { MessageBox(msg::NetworkHasLoopAscii, msg::CaptionWarning, MB_OK | MB_ICONWARNING); }
 
+// The rows ChooseRowAtY picks from for a y: the first row at or above the top,
+// else the row at the y and the one below it. Only a guess at what to gather:
+// a row outside it is still answered, by a walk of the plan.
+std::pair<std::int32_t, std::int32_t> RowsAtY(const Tpertgra& plan, std::int32_t y)
+{
+    if (y <= plan.GetChartTop()) return {plan.metrics.firstRow, plan.metrics.firstRow};
+    const auto m = static_cast<std::int32_t>((y - plan.GetChartTop()) / plan.GetRowHeightDivisor());
+    return {m, m + 1};
+}
+
 // True when the works dropped at toY would land on their own rows with no
 // other work in the way there: the move would change nothing but the rows of
 // their nodes, so the drop leaves the plan as it is.
 bool BandStaysInPlace(const Tpertgra& plan, const std::vector<Tedge*>& works, std::int32_t fromY, std::int32_t toY)
 {
     if (works.empty()) return true;
-    const TWorksByRow byRow(plan);
+    const auto [lowest, highest] = std::minmax_element(
+        works.begin(), works.end(), [](const Tedge* x, const Tedge* y) { return x->GetRow() < y->GetRow(); });
+    const TWorksByRow byRow(
+        plan, {RowsAtY(plan, toY),
+               {static_cast<std::int32_t>((*lowest)->GetRow()), static_cast<std::int32_t>((*highest)->GetRow())}});
     std::int32_t target = plan.ChooseRowAtY(works.front(), fromY, toY, &byRow);
     auto minRow = static_cast<std::int32_t>(works.front()->GetRow());
     for (const Tedge* w : works) {
@@ -118,9 +132,11 @@ std::int32_t Tpertgra::MoveWorksToRowAtY(std::vector<Tedge*> works, std::int32_t
 {
     works = SortWorksByRow(std::move(works));
     if (works.empty()) return 0;
-    // Nothing moves until the band does: one look at the rows answers every
-    // question up to there.
-    const TWorksByRow before(*this);
+    // Nothing moves until the band does: one look at the rows it may land on
+    // answers every question up to there.
+    const auto band = static_cast<std::int32_t>(works.back()->GetRow() - works.front()->GetRow());
+    const auto [low, high] = RowsAtY(*this, toY);
+    const TWorksByRow before(*this, {{low, high + band}});
     std::int32_t target = ChooseRowAtY(works.front(), fromY, toY, &before);
     std::int32_t minRow = static_cast<std::int32_t>(works.front()->GetRow());
     std::int32_t maxRow = minRow;
@@ -150,8 +166,10 @@ std::int32_t Tpertgra::MoveWorksToRowAtY(std::vector<Tedge*> works, std::int32_t
         works[i]->SetRow(oldRows[i] + target - minRow);
         UpdateNodeRowsOfWork(works[i]);
     }
-    // The rows as the band left them, kept in step with each row closed.
-    TWorksByRow after(*this);
+    // The rows the band left, as it left them, kept in step with each row
+    // closed: each close brings up one row from below.
+    const auto [leftLow, leftHigh] = std::minmax_element(leftRows.begin(), leftRows.end());
+    TWorksByRow after(*this, {{*leftLow, *leftHigh + static_cast<std::int32_t>(works.size())}});
     for (std::int32_t row : leftRows)
         if (!after.IsRowOccupied(row)) {
             ShiftRowsUp(row + 1, 1, nullptr);

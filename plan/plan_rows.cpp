@@ -56,40 +56,32 @@ Tedge* Tpertgra::FindWorkInRow(double a, double b, int row, int mode, const Tedg
     });
 }
 
-TWorksByRow::TWorksByRow(const Tpertgra& plan) : axis_(plan.GetTimeAxis()), left_(plan.GetChartLeft())
+TWorksByRow::TWorksByRow(const Tpertgra& plan, std::vector<std::pair<std::int32_t, std::int32_t>> bands)
+    : plan_(plan), axis_(plan.GetTimeAxis()), left_(plan.GetChartLeft())
 {
+    for (const auto& [first, last] : bands) bands_.emplace_back(first, last);
     std::vector<std::pair<std::int32_t, Tedge*>> found; // node and chain order
     FindWork(plan.nodes, [&](Tedge* w) {
-        found.emplace_back(RowOf(w), w);
+        const std::int32_t row = RowOf(w);
+        if (Covers(row)) found.emplace_back(row, w);
         return false;
     });
-    start_.push_back(0);
-    if (found.empty()) return;
-    const auto [low, high] =
-        std::minmax_element(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    const std::int64_t lo = low->first;
-    const auto span = static_cast<std::size_t>(std::int64_t{high->first} - lo + 1);
-    std::vector<std::pair<std::int32_t, Tedge*>> sorted(found.size());
-    if (span <= 2 * found.size() + 1024) {
-        // Rows packed as a plan's are: counted into place, which keeps each
-        // row's works in the order of the walk.
-        std::vector<std::size_t> next(span + 1, 0);
-        for (const auto& f : found) ++next[static_cast<std::size_t>(f.first - lo) + 1];
-        for (std::size_t i = 1; i <= span; ++i) next[i] += next[i - 1];
-        for (const auto& f : found) sorted[next[static_cast<std::size_t>(f.first - lo)]++] = f;
-    } else {
-        sorted = found;
-        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    }
-    works_.reserve(sorted.size());
-    for (const auto& [row, w] : sorted) {
+    std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    works_.reserve(found.size());
+    for (const auto& [row, w] : found) {
         if (rows_.empty() || rows_.back() != row) {
-            if (!rows_.empty()) start_.push_back(works_.size());
+            start_.push_back(works_.size());
             rows_.push_back(row);
         }
         works_.push_back(w);
     }
     start_.push_back(works_.size());
+}
+
+bool TWorksByRow::Covers(int row) const
+{
+    return std::any_of(bands_.begin(), bands_.end(),
+                       [row](const auto& band) { return band.first <= row && row <= band.second; });
 }
 
 std::pair<std::size_t, std::size_t> TWorksByRow::Slots(int row) const
@@ -102,6 +94,7 @@ std::pair<std::size_t, std::size_t> TWorksByRow::Slots(int row) const
 
 Tedge* TWorksByRow::FindWorkInRow(double a, double b, int row, int mode, const Tedge* excluded) const
 {
+    if (!Covers(row)) return plan_.FindWorkInRow(a, b, row, mode, excluded);
     auto nodeX = [&](const Tvertex* v) { return axis_->TimeToX(left_, v->GetTime()) + v->GetXOffset(); };
     const auto [first, end] = Slots(row);
     for (std::size_t i = first; i < end; ++i) {
@@ -113,6 +106,7 @@ Tedge* TWorksByRow::FindWorkInRow(double a, double b, int row, int mode, const T
 
 bool TWorksByRow::IsRowOccupied(int row) const
 {
+    if (!Covers(row)) return plan_.IsRowOccupied(row, nullptr);
     const auto [first, end] = Slots(row);
     return first != end;
 }
@@ -120,6 +114,12 @@ bool TWorksByRow::IsRowOccupied(int row) const
 void TWorksByRow::CloseEmptyRow(int row)
 {
     for (auto at = std::upper_bound(rows_.begin(), rows_.end(), row); at != rows_.end(); ++at) --*at;
+    // The works that come up from below a band were not gathered: its last row
+    // is no longer known, and a band wholly below the row moves up with it.
+    for (auto& [first, last] : bands_) {
+        if (row < first) --first;
+        if (row <= last) --last;
+    }
 }
 
 Tedge* Tpertgra::FindOverlappingWork(double a, double b, int row, int mode, const Tedge* excluded) const

@@ -1,8 +1,9 @@
-// The works of a plan by row, gathered in one walk of the plan: answers what
-// Tpertgra::FindWorkInRow and Tpertgra::IsRowOccupied (without a work) answer,
-// without a walk of the plan per question. A move of several works asks these
-// once or twice per work, which at a hundred thousand works made the walks
-// most of the move.
+// The works of a plan on a few bands of rows, gathered in one walk of the plan:
+// answers what Tpertgra::FindWorkInRow and Tpertgra::IsRowOccupied (without a
+// work) answer, without a walk of the plan per question. A move of several
+// works asks these once or twice per work, about the rows it leaves and the
+// rows it lands on. A question about a row outside the bands walks the plan as
+// the plan's own does.
 //
 // The answers hold while no work changes its row, its nodes or their x, except
 // through CloseEmptyRow.
@@ -20,7 +21,8 @@ class TNetTimeAxis;
 
 class TWorksByRow {
 public:
-    explicit TWorksByRow(const Tpertgra& plan);
+    // bands: the rows first to last (inclusive) each band covers.
+    TWorksByRow(const Tpertgra& plan, std::vector<std::pair<std::int32_t, std::int32_t>> bands);
 
     // As plan.FindWorkInRow (a, b, row, mode, excluded): the first work, in
     // node and chain order, found there.
@@ -32,9 +34,12 @@ public:
     void CloseEmptyRow(int row);
 
 private:
+    bool Covers(int row) const;
     // The range of works on the row in works_, empty when none.
     std::pair<std::size_t, std::size_t> Slots(int row) const;
 
+    const Tpertgra& plan_;
+    std::vector<std::pair<std::int64_t, std::int64_t>> bands_;
     std::shared_ptr<const TNetTimeAxis> axis_;
     double left_ = 0.0;
     // The rows that hold works, ascending; the works of rows_[i] are

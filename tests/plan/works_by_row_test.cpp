@@ -93,16 +93,26 @@ void ExpectSameAnswers(const Tpertgra& plan, const TWorksByRow& byRow, int lo, i
     EXPECT_EQ(found[4], 0) << where;
 }
 
+using Bands = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+// Rows inside and outside the bands gathered, which the walks answer.
 TEST(WorksByRow, AnswersAsTheWalks)
 {
     testsupport::EnsureQtApp();
     const struct {
         const char* name;
         int farRow;
-    } cases[] = {{"packed rows", 0}, {"a work far below the rest", 1000000}};
+        Bands bands;
+    } cases[] = {
+        {"every row asked", 0, {{-10, 10}}},
+        {"two bands, the rest of the rows outside", 0, {{0, 1}, {3, 5}}},
+        {"a work far below the rest, outside", 1000000, {{-10, 10}}},
+        {"a work far below the rest, in a band of its own", 1000000, {{-10, 10}, {999999, 1000000}}},
+        {"no band", 0, {}},
+    };
     for (const auto& c : cases) {
         const std::unique_ptr<Tpertgra> plan = RowsPlan(c.farRow);
-        const TWorksByRow byRow(*plan);
+        const TWorksByRow byRow(*plan, c.bands);
         ExpectSameAnswers(*plan, byRow, -3, 6, c.name);
         EXPECT_EQ(byRow.IsRowOccupied(1000000), c.farRow != 0) << c.name;
     }
@@ -111,14 +121,18 @@ TEST(WorksByRow, AnswersAsTheWalks)
 TEST(WorksByRow, FollowsTheRowsThatClose)
 {
     testsupport::EnsureQtApp();
-    const std::unique_ptr<Tpertgra> plan = RowsPlan(0);
-    TWorksByRow byRow(*plan);
-    // Empty rows among, above and below the works, each closed in turn.
-    for (int row : {4, -1, 6, -5}) {
-        ASSERT_FALSE(plan->IsRowOccupied(row, nullptr)) << row;
-        plan->ShiftRowsUp(row + 1, 1, nullptr);
-        byRow.CloseEmptyRow(row);
-        ExpectSameAnswers(*plan, byRow, -3, 6, "closed " + std::to_string(row));
+    for (const Bands& bands : {Bands{{-10, 10}}, Bands{{-1, 3}}, Bands{{1, 2}, {4, 6}}}) {
+        const std::unique_ptr<Tpertgra> plan = RowsPlan(0);
+        TWorksByRow byRow(*plan, bands);
+        // Empty rows among, above and below the works, each closed in turn.
+        for (int row : {4, -1, 6, -5}) {
+            const std::string where =
+                "band from " + std::to_string(bands.front().first) + ", closed " + std::to_string(row);
+            ASSERT_FALSE(byRow.IsRowOccupied(row)) << where;
+            plan->ShiftRowsUp(row + 1, 1, nullptr);
+            byRow.CloseEmptyRow(row);
+            ExpectSameAnswers(*plan, byRow, -3, 6, where);
+        }
     }
 }
 
