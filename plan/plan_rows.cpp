@@ -114,8 +114,9 @@ bool TWorksByRow::IsRowOccupied(int row) const
 void TWorksByRow::CloseEmptyRow(int row)
 {
     for (auto at = std::upper_bound(rows_.begin(), rows_.end(), row); at != rows_.end(); ++at) --*at;
-    // The works that come up from below a band were not gathered: its last row
-    // is no longer known, and a band wholly below the row moves up with it.
+    // A band below the closed row comes up with its works. The row under a
+    // band's last was not gathered: once it comes up, the band ends a row
+    // higher.
     for (auto& [first, last] : bands_) {
         if (row < first) --first;
         if (row <= last) --last;
