@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "plan/works_by_row.h"
 #include "platform/messagebox.h"
 
 #include <algorithm>
@@ -17,22 +18,37 @@ namespace {
 
 void ShowLoopRefused() { MessageBox(msg::NetworkHasLoopAscii, msg::CaptionWarning, MB_OK | MB_ICONWARNING); }
 
+// The rows ChooseRowAtY picks from for a y: the first row at or above the top,
+// else the row at the y and the one below it. Only a guess at what to gather:
+// a row outside it is still answered, by a walk of the plan.
+std::pair<std::int32_t, std::int32_t> RowsAtY(const Tpertgra& plan, std::int32_t y)
+{
+    if (y <= plan.GetChartTop()) return {plan.metrics.firstRow, plan.metrics.firstRow};
+    const auto m = static_cast<std::int32_t>((y - plan.GetChartTop()) / plan.GetRowHeightDivisor());
+    return {m, m + 1};
+}
+
 // True when the works dropped at toY would land on their own rows with no
 // other work in the way there: the move would change nothing but the rows of
 // their nodes, so the drop leaves the plan as it is.
 bool BandStaysInPlace(const Tpertgra& plan, const std::vector<Tedge*>& works, std::int32_t fromY, std::int32_t toY)
 {
     if (works.empty()) return true;
-    std::int32_t target = plan.ChooseRowAtY(works.front(), fromY, toY);
+    const auto [lowest, highest] = std::minmax_element(
+        works.begin(), works.end(), [](const Tedge* x, const Tedge* y) { return x->GetRow() < y->GetRow(); });
+    const TWorksByRow byRow(
+        plan, {RowsAtY(plan, toY),
+               {static_cast<std::int32_t>((*lowest)->GetRow()), static_cast<std::int32_t>((*highest)->GetRow())}});
+    std::int32_t target = plan.ChooseRowAtY(works.front(), fromY, toY, &byRow);
     auto minRow = static_cast<std::int32_t>(works.front()->GetRow());
     for (const Tedge* w : works) {
-        target = std::max(target, plan.ChooseRowAtY(w, fromY, toY));
+        target = std::max(target, plan.ChooseRowAtY(w, fromY, toY, &byRow));
         minRow = std::min(minRow, static_cast<std::int32_t>(w->GetRow()));
     }
     if (target != minRow) return false;
     for (const Tedge* w : works) {
-        const Tedge* other = plan.FindWorkInRow(w->GetStartNodeX(plan), w->GetEndNodeX(plan),
-                                                static_cast<std::int32_t>(w->GetRow()), 3, w);
+        const Tedge* other = byRow.FindWorkInRow(w->GetStartNodeX(plan), w->GetEndNodeX(plan),
+                                                 static_cast<std::int32_t>(w->GetRow()), 3, w);
         if (other && std::find(works.begin(), works.end(), other) == works.end()) return false;
     }
     return true;
@@ -116,12 +132,17 @@ std::int32_t Tpertgra::MoveWorksToRowAtY(std::vector<Tedge*> works, std::int32_t
 {
     works = SortWorksByRow(std::move(works));
     if (works.empty()) return 0;
-    std::int32_t target = ChooseRowAtY(works.front(), fromY, toY);
+    // Nothing moves until the band does: one look at the rows it may land on
+    // answers every question up to there.
+    const auto band = static_cast<std::int32_t>(works.back()->GetRow() - works.front()->GetRow());
+    const auto [low, high] = RowsAtY(*this, toY);
+    const TWorksByRow before(*this, {{low, high + band}});
+    std::int32_t target = ChooseRowAtY(works.front(), fromY, toY, &before);
     std::int32_t minRow = static_cast<std::int32_t>(works.front()->GetRow());
     std::int32_t maxRow = minRow;
     std::vector<std::int32_t> oldRows;
     for (const Tedge* w : works) {
-        target = std::max(target, ChooseRowAtY(w, fromY, toY));
+        target = std::max(target, ChooseRowAtY(w, fromY, toY, &before));
         const auto row = static_cast<std::int32_t>(w->GetRow());
         minRow = std::min(minRow, row);
         maxRow = std::max(maxRow, row);
@@ -131,7 +152,7 @@ std::int32_t Tpertgra::MoveWorksToRowAtY(std::vector<Tedge*> works, std::int32_t
     bool opened = false;
     for (const Tedge* w : works) {
         const auto row = static_cast<std::int32_t>(w->GetRow() + target - minRow);
-        const Tedge* other = FindWorkInRow(w->GetStartNodeX(*this), w->GetEndNodeX(*this), row, 3, w);
+        const Tedge* other = before.FindWorkInRow(w->GetStartNodeX(*this), w->GetEndNodeX(*this), row, 3, w);
         if (other && !listed(other)) {
             // Room for the whole band, once.
             ShiftRows(toY < GetChartTop() ? 0 : row, maxRow + target - minRow - row + 1);
@@ -145,8 +166,15 @@ std::int32_t Tpertgra::MoveWorksToRowAtY(std::vector<Tedge*> works, std::int32_t
         works[i]->SetRow(oldRows[i] + target - minRow);
         UpdateNodeRowsOfWork(works[i]);
     }
+    // The rows the band left, as it left them, kept in step with each row
+    // closed: each close brings up one row from below.
+    const auto [leftLow, leftHigh] = std::minmax_element(leftRows.begin(), leftRows.end());
+    TWorksByRow after(*this, {{*leftLow, *leftHigh + static_cast<std::int32_t>(works.size())}});
     for (std::int32_t row : leftRows)
-        if (!IsRowOccupied(row, nullptr)) ShiftRowsUp(row + 1, 1, nullptr);
+        if (!after.IsRowOccupied(row)) {
+            ShiftRowsUp(row + 1, 1, nullptr);
+            after.CloseEmptyRow(row);
+        }
     // No work changed its row when the band landed on its own rows with
     // nothing in the way.
     return opened || target != minRow ? 1 : 0;

@@ -7,6 +7,7 @@
 
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "plan/works_by_row.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,8 @@ std::int32_t Tpertgra::MoveNodeToY(Tedge* work, std::int32_t /*referenceX*/, std
     return 1;
 }
 
-std::int32_t Tpertgra::ChooseRowAtY(const Tedge* work, std::int32_t referenceY, std::int32_t y) const
+std::int32_t Tpertgra::ChooseRowAtY(const Tedge* work, std::int32_t referenceY, std::int32_t y,
+                                    const TWorksByRow* byRow) const
 {
     const double top = GetChartTop();
     const double h = GetRowHeightDivisor();
@@ -72,7 +74,8 @@ std::int32_t Tpertgra::ChooseRowAtY(const Tedge* work, std::int32_t referenceY, 
     const auto m = static_cast<std::int32_t>((y - top) / h);
     const double x1 = work->GetStartNodePosX();
     const double x2 = work->GetEndNodePosX();
-    const bool taken = FindWorkInRow(x1, x2, m, 3, work) != nullptr;
+    const bool taken =
+        (byRow ? byRow->FindWorkInRow(x1, x2, m, 3, work) : FindWorkInRow(x1, x2, m, 3, work)) != nullptr;
     if (std::fabs(static_cast<double>(y) - referenceY) >= 0.5 * h) {
         if (std::fmod(y - top, h) >= 0.5 * h) return m + 1;
         return taken ? m + 1 : m;

@@ -33,6 +33,7 @@ class TCanvas;
 class Tedge;
 class Tvertex;
 class TBiaoZhu;
+class TWorksByRow;
 class Tgantt;
 class Tpertgrid;
 class Trecsource;
@@ -1213,7 +1214,10 @@ public:
     // the nodes that would go along, is no move (0, nothing changes). Only the
     // reference point's y is read.
     std::int32_t MoveNodeToY(Tedge* work, std::int32_t referenceX, std::int32_t referenceY, double y);
-    std::int32_t ChooseRowAtY(const Tedge* work, std::int32_t referenceY, std::int32_t y) const;
+    // byRow, when given, answers for the plan's works by row (its rows must
+    // be the plan's).
+    std::int32_t ChooseRowAtY(const Tedge* work, std::int32_t referenceY, std::int32_t y,
+                              const TWorksByRow* byRow = nullptr) const;
     // Moves the work, and those of its nodes that follow it, to the row: frees
     // the row first when needed, closes the row left empty, places all works.
     void MoveNodeToRow(Tedge* work, std::int32_t row);

@@ -7,6 +7,7 @@
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "plan/time_axis.h"
+#include "plan/works_by_row.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,9 @@ bool MeetsSpan(double s, double e, double a, double b, int mode)
 
 bool OnRow(const Tedge* w, double row) { return std::fabs(w->GetRow() - row) < 1e-8; }
 
+// A work's row is a whole number: the row OnRow and IsRowOccupied find it on.
+std::int32_t RowOf(const Tedge* w) { return static_cast<std::int32_t>(w->GetRow()); }
+
 } // namespace
 
 Tedge* Tpertgra::FindWorkInRow(double a, double b, int row, int mode, const Tedge* excluded) const
@@ -50,6 +54,73 @@ Tedge* Tpertgra::FindWorkInRow(double a, double b, int row, int mode, const Tedg
         return w != excluded && OnRow(w, row) &&
                MeetsSpan(nodeX(w->GetStartNode()), nodeX(w->GetEndNode()), a, b, mode);
     });
+}
+
+TWorksByRow::TWorksByRow(const Tpertgra& plan, std::vector<std::pair<std::int32_t, std::int32_t>> bands)
+    : plan_(plan), axis_(plan.GetTimeAxis()), left_(plan.GetChartLeft())
+{
+    for (const auto& [first, last] : bands) bands_.emplace_back(first, last);
+    std::vector<std::pair<std::int32_t, Tedge*>> found; // node and chain order
+    FindWork(plan.nodes, [&](Tedge* w) {
+        const std::int32_t row = RowOf(w);
+        if (Covers(row)) found.emplace_back(row, w);
+        return false;
+    });
+    std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    works_.reserve(found.size());
+    for (const auto& [row, w] : found) {
+        if (rows_.empty() || rows_.back() != row) {
+            start_.push_back(works_.size());
+            rows_.push_back(row);
+        }
+        works_.push_back(w);
+    }
+    start_.push_back(works_.size());
+}
+
+bool TWorksByRow::Covers(int row) const
+{
+    return std::any_of(bands_.begin(), bands_.end(),
+                       [row](const auto& band) { return band.first <= row && row <= band.second; });
+}
+
+std::pair<std::size_t, std::size_t> TWorksByRow::Slots(int row) const
+{
+    const auto at = std::lower_bound(rows_.begin(), rows_.end(), row);
+    if (at == rows_.end() || *at != row) return {0, 0};
+    const auto i = static_cast<std::size_t>(at - rows_.begin());
+    return {start_[i], start_[i + 1]};
+}
+
+Tedge* TWorksByRow::FindWorkInRow(double a, double b, int row, int mode, const Tedge* excluded) const
+{
+    if (!Covers(row)) return plan_.FindWorkInRow(a, b, row, mode, excluded);
+    auto nodeX = [&](const Tvertex* v) { return axis_->TimeToX(left_, v->GetTime()) + v->GetXOffset(); };
+    const auto [first, end] = Slots(row);
+    for (std::size_t i = first; i < end; ++i) {
+        Tedge* w = works_[i];
+        if (w != excluded && MeetsSpan(nodeX(w->GetStartNode()), nodeX(w->GetEndNode()), a, b, mode)) return w;
+    }
+    return nullptr;
+}
+
+bool TWorksByRow::IsRowOccupied(int row) const
+{
+    if (!Covers(row)) return plan_.IsRowOccupied(row, nullptr);
+    const auto [first, end] = Slots(row);
+    return first != end;
+}
+
+void TWorksByRow::CloseEmptyRow(int row)
+{
+    for (auto at = std::upper_bound(rows_.begin(), rows_.end(), row); at != rows_.end(); ++at) --*at;
+    // A band below the closed row comes up with its works. The row under a
+    // band's last was not gathered: once it comes up, the band ends a row
+    // higher.
+    for (auto& [first, last] : bands_) {
+        if (row < first) --first;
+        if (row <= last) --last;
+    }
 }
 
 Tedge* Tpertgra::FindOverlappingWork(double a, double b, int row, int mode, const Tedge* excluded) const
