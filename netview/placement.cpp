@@ -7,15 +7,19 @@
 #include "calendar/chart_frame.h"
 #include "calendar/project_calendar.h"
 #include "core/number_format.h"
+#include "core/prefetch.h"
 #include "file/plan_file.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "model/workdata.h"
 #include "netview/logical_layout.h"
 #include "plan/time_axis.h"
 #include "platform/saturate.h"
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -99,6 +103,54 @@ TPoint Tedge::GetLineMidPoint() const
 
 // ---- plan ----
 
+namespace {
+
+// Every work of the plan, in an order of its own. The works leaving a node
+// form a chain whose next link is known only once the link before it has come
+// from memory; in a big plan each link is a wait. Following many chains at
+// once, one link of each in turn, with every next link asked for ahead, lets
+// those waits overlap.
+void CollectWorks(const std::vector<std::unique_ptr<Tvertex>>& nodes, std::vector<Tedge*>& works)
+{
+    constexpr std::size_t Lanes = 32, NodesAhead = 48;
+    const std::size_t n = nodes.size();
+    std::size_t next = 0;
+    auto nextChain = [&]() -> Tedge* {
+        while (next < n) {
+            if (next + 2 * NodesAhead < n) Prefetch(nodes[next + 2 * NodesAhead].get());
+            if (next + NodesAhead < n) Prefetch(nodes[next + NodesAhead]->GetFirstWork());
+            if (Tedge* w = nodes[next++]->GetFirstWork()) return w;
+        }
+        return nullptr;
+    };
+    Tedge* lanes[Lanes] = {};
+    for (bool busy = true; busy;) {
+        busy = false;
+        for (Tedge*& w : lanes) {
+            if (!w) w = nextChain();
+            if (!w) continue;
+            busy = true;
+            works.push_back(w);
+            w = w->GetNextWork();
+            Prefetch(w);
+        }
+    }
+}
+
+// What placing a work reads beyond its own first line: the rest of the work
+// (it writes its drawn points and line), its data's times and kind, and its
+// two nodes.
+void PrefetchPlacement(const Tedge* w)
+{
+    PrefetchObject(w->GetStartNode());
+    PrefetchObject(w->GetEndNode());
+    const Tworkdata* data = w->GetWorkdata();
+    Prefetch(&data->start);
+    Prefetch(&data->type);
+}
+
+} // namespace
+
 void Tpertgra::PlaceWorks(double scale)
 {
     // One axis, chart top and left edge for the whole pass; each node's
@@ -112,14 +164,21 @@ void Tpertgra::PlaceWorks(double scale)
         const double x = axis->TimeToX(left, axis->ShiftOverRestDays(v->GetTime())) + v->GetXOffset();
         v->SetPosition(TPosition2D(x, top + rowHeight * v->GetRow()));
     }
+    // Each work is placed from its own fields and its nodes' alone, so the
+    // order does not matter; what it reads is asked for a few works ahead.
+    std::vector<Tedge*> works;
+    works.reserve(2 * nodes.size());
+    CollectWorks(nodes, works);
+    constexpr std::size_t WorksAhead = 16, DataAhead = 8;
     bool dummy = false, auxiliary = false, suspended = false;
-    for (const auto& v : nodes) {
-        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
-            w->LayoutTimeScaled(*this, *axis, left, scale, top);
-            dummy = dummy || w->IsDummy();
-            auxiliary = auxiliary || w->IsAuxiliary();
-            suspended = suspended || w->IsSuspended();
-        }
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        if (i + WorksAhead < works.size()) PrefetchObject(works[i + WorksAhead]);
+        if (i + DataAhead < works.size()) PrefetchPlacement(works[i + DataAhead]);
+        Tedge* w = works[i];
+        w->LayoutTimeScaled(*this, *axis, left, scale, top);
+        dummy = dummy || w->IsDummy();
+        auxiliary = auxiliary || w->IsAuxiliary();
+        suspended = suspended || w->IsSuspended();
     }
     SetLegendShowsDummy(dummy);
     SetLegendShowsAuxiliary(auxiliary);
