@@ -56,6 +56,19 @@ static void BM_PlaceWorks(benchmark::State& state, bool cloned)
 BENCHMARK_CAPTURE(BM_PlaceWorks, generated, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlaceWorks, cloned, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The rows the nodes take from their works, as every refresh begins.
+static void BM_NodeRows(benchmark::State& state, bool cloned)
+{
+    std::unique_ptr<Tpertgra> plan = PlanWithRows(static_cast<int>(state.range(0)), 1);
+    if (cloned) plan.reset(plan->Clone());
+    for (auto _ : state) {
+        plan->UpdateNodeRows();
+        benchmark::DoNotOptimize(plan->nodes.front()->GetRow());
+    }
+}
+BENCHMARK_CAPTURE(BM_NodeRows, generated, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NodeRows, cloned, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 static void BM_LogicalLayout(benchmark::State& state)
 {
     auto plan = PlanWithRows(static_cast<int>(state.range(0)), 2);

@@ -310,8 +310,25 @@ void Tpertgra::SetLegendShowsSuspended(bool on)
 
 void Tpertgra::UpdateNodeRows()
 {
+    // A node takes its row from the works entering it, or else from those
+    // leaving it: each node, its list, each work and its data is an object of
+    // its own, so each is asked for a few nodes before it is read.
     const std::vector<Tvertex*> list = orderedNodes;
-    for (Tvertex* v : list) v->UpdateRow();
+    const std::size_t n = list.size();
+    constexpr std::size_t NodesAhead = 16, ListsAhead = 12, WorksAhead = 8, DataAhead = 4;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + NodesAhead < n) PrefetchObject(list[i + NodesAhead]);
+        if (i + ListsAhead < n) Prefetch(list[i + ListsAhead]->IncomingWorks().data());
+        if (i + WorksAhead < n) {
+            const Tvertex* v = list[i + WorksAhead];
+            for (const Tedge* w : v->IncomingWorks()) PrefetchObject(w);
+        }
+        if (i + DataAhead < n) {
+            const Tvertex* v = list[i + DataAhead];
+            for (const Tedge* w : v->IncomingWorks()) Prefetch(w->GetWorkdata());
+        }
+        list[i]->UpdateRow();
+    }
 }
 
 // The Gantt rows follow every refresh, whatever the view, so that a switch to
