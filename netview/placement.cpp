@@ -7,21 +7,167 @@
 #include "calendar/chart_frame.h"
 #include "calendar/project_calendar.h"
 #include "core/number_format.h"
+#include "core/prefetch.h"
 #include "file/plan_file.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "model/workdata.h"
 #include "netview/logical_layout.h"
 #include "plan/time_axis.h"
 #include "platform/saturate.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
 TPoint DevicePoint(const TPosition2D& p, double scale)
 {
     return TPoint{TruncateToInt(p.x * scale), TruncateToInt(p.y * scale)};
+}
+
+// What placing a work reads from the time axis, asked of the axis each time.
+class TAxisReads {
+public:
+    TAxisReads(const TNetTimeAxis& axis, double left) : axis_(axis), left_(left) {}
+    double NodeTime(double time) { return axis_.ShiftOverRestDays(time); }
+    double StartTime(double start) { return axis_.GetCalendar().ShiftOverRestDaysInclusive(start); }
+    double FinishTime(double finish) { return axis_.ShiftOverRestDays(finish); }
+    double StartX(double start) { return axis_.TimeToXAfter(left_, StartTime(start)); }
+    double FinishX(double finish) { return axis_.TimeToXAfter(left_, FinishTime(finish)); }
+
+private:
+    const TNetTimeAxis& axis_;
+    double left_;
+};
+
+// The same reads for a pass over a whole plan, each kept by the exact time it
+// was asked for: the nodes share a few hundred times, and most works start and
+// finish at those, so a time is shifted over the rest days and searched on the
+// axis once instead of at every node and work end. Direct-mapped tables keyed
+// by the time's bits: a time that finds its slot taken by another is worked
+// out anew, so every answer is the axis's own.
+class TAxisMemo {
+public:
+    TAxisMemo(const TNetTimeAxis& axis, double left, std::size_t nodeCount)
+        : plain_(axis, left), axis_(axis), left_(left)
+    {
+        // A slot for every node up to a table that stays in the fast caches.
+        int bits = 6;
+        while (bits < 12 && (std::size_t{1} << bits) < nodeCount) ++bits;
+        shift_ = 64 - bits;
+        for (auto* table : {&nodes_, &starts_, &finishes_}) table->assign(std::size_t{1} << bits, TSlot{});
+    }
+    // The node's time shifted over the rest days, and its x with the records before it.
+    double NodeTime(double time) { return Node(time).time; }
+    double NodeX(double time) { return Node(time).x; }
+    double StartTime(double start) { return Start(start).time; }
+    double FinishTime(double finish) { return Finish(finish).time; }
+    double StartX(double start) { return XAfter(Start(start)); }
+    double FinishX(double finish) { return XAfter(Finish(finish)); }
+
+private:
+    struct TSlot {
+        std::uint64_t key = 0;
+        double time = 0.0;
+        double x = 0.0;
+        bool filled = false;
+        bool hasX = false;
+    };
+
+    TSlot& Find(std::vector<TSlot>& table, double t, bool& found) const
+    {
+        const auto key = std::bit_cast<std::uint64_t>(t);
+        TSlot& slot = table[(key * 0x9E3779B97F4A7C15ULL) >> shift_];
+        found = slot.filled && slot.key == key;
+        if (!found) slot = TSlot{key, 0.0, 0.0, true, false};
+        return slot;
+    }
+    const TSlot& Node(double t)
+    {
+        bool found;
+        TSlot& slot = Find(nodes_, t, found);
+        if (!found) {
+            slot.time = plain_.NodeTime(t);
+            slot.x = axis_.TimeToX(left_, slot.time);
+            slot.hasX = true;
+        }
+        return slot;
+    }
+    TSlot& Start(double t)
+    {
+        bool found;
+        TSlot& slot = Find(starts_, t, found);
+        if (!found) slot.time = plain_.StartTime(t);
+        return slot;
+    }
+    TSlot& Finish(double t)
+    {
+        bool found;
+        TSlot& slot = Find(finishes_, t, found);
+        if (!found) slot.time = plain_.FinishTime(t);
+        return slot;
+    }
+    double XAfter(TSlot& slot)
+    {
+        if (!slot.hasX) {
+            slot.x = axis_.TimeToXAfter(left_, slot.time);
+            slot.hasX = true;
+        }
+        return slot.x;
+    }
+
+    TAxisReads plain_;
+    const TNetTimeAxis& axis_;
+    double left_;
+    int shift_ = 58;
+    std::vector<TSlot> nodes_, starts_, finishes_;
+};
+
+// The polyline from the start node to the work's row, along it and to the end
+// node, and the stretch of the row the work runs on, from the nodes' positions.
+template <typename Reads>
+void PlaceOnTimeAxis(Tedge& w, Reads& reads, double rowHeight, double scale, double top)
+{
+    const Tvertex* from = w.GetStartNode();
+    const Tvertex* to = w.GetEndNode();
+    if (w.GetRow() < 0 || w.GetRow() > 10000) w.SetRow(0);
+    const auto row = static_cast<std::int32_t>(w.GetRow());
+
+    const TPoint p0 = DevicePoint(from->GetPosition(), scale);
+    const TPoint p3 = DevicePoint(to->GetPosition(), scale);
+    const double y = row * rowHeight + top;
+    w.SetLineStartY(y, scale);
+    w.SetLineEndY(y, scale);
+    const int rowY = TruncateToInt(y * scale);
+    const TPoint p1 = row == from->GetRow() ? p0 : TPoint{p0.x, rowY};
+    const TPoint p2 = row == to->GetRow() ? p3 : TPoint{p3.x, rowY};
+    w.SetDrawnPoint(0, p0);
+    w.SetDrawnPoint(1, p1);
+    w.SetDrawnPoint(2, p2);
+    w.SetDrawnPoint(3, p3);
+
+    const double duration = w.GetDuration();
+    double startX, endX;
+    if (IsDoubleEqual(duration, 0.0, 8)) {
+        startX = endX = p1.x / scale;
+    } else {
+        // A work starting (finishing) at its node's time starts (finishes) at
+        // the node itself, wherever a displacement pushed it; most works do,
+        // and they need no search of the axis.
+        const double start = w.GetStart();
+        const double finish = start + duration;
+        startX = IsSameValue(reads.StartTime(start), reads.NodeTime(from->GetTime()), 8) ? from->GetPosition().x
+                                                                                         : reads.StartX(start);
+        endX = IsSameValue(reads.FinishTime(finish), reads.NodeTime(to->GetTime()), 8) ? to->GetPosition().x
+                                                                                       : reads.FinishX(finish);
+    }
+    if (startX * scale < p0.x) startX = p0.x / scale;
+    w.SetLineStartX(startX, scale);
+    w.SetLineEndX(endX, scale);
 }
 
 } // namespace
@@ -33,43 +179,8 @@ void Tedge::LayoutTimeScaled(const Tpertgra& plan, double scale, double top)
 
 void Tedge::LayoutTimeScaled(const Tpertgra& plan, const TNetTimeAxis& axis, double left, double scale, double top)
 {
-    const TPrjCalendar& calendar = axis.GetCalendar();
-    const double start = GetStart();
-    const double duration = GetDuration();
-    const double calendarStart = calendar.ShiftOverRestDaysInclusive(start);
-    const double calendarFinish = calendar.ShiftOverRestDays(start + duration);
-    const double startNodeTime = calendar.ShiftOverRestDays(startNode_->GetTime());
-    const double endNodeTime = calendar.ShiftOverRestDays(endNode_->GetTime());
-    if (row_ < 0 || row_ > 10000) SetRow(0);
-
-    const TPoint p0 = DevicePoint(startNode_->GetPosition(), scale);
-    const TPoint p3 = DevicePoint(endNode_->GetPosition(), scale);
-    const double y = row_ * plan.GetRowHeight() + top;
-    SetLineStartY(y, scale);
-    SetLineEndY(y, scale);
-    const int rowY = TruncateToInt(y * scale);
-    const TPoint p1 = row_ == startNode_->GetRow() ? p0 : TPoint{p0.x, rowY};
-    const TPoint p2 = row_ == endNode_->GetRow() ? p3 : TPoint{p3.x, rowY};
-    SetDrawnPoint(0, p0);
-    SetDrawnPoint(1, p1);
-    SetDrawnPoint(2, p2);
-    SetDrawnPoint(3, p3);
-
-    double startX, endX;
-    if (IsDoubleEqual(duration, 0.0, 8)) {
-        startX = endX = p1.x / scale;
-    } else {
-        // A work starting (finishing) at its node's time starts (finishes) at
-        // the node itself, wherever a displacement pushed it; most works do,
-        // and they need no search of the axis.
-        startX = IsSameValue(calendarStart, startNodeTime, 8) ? startNode_->GetPosition().x
-                                                              : axis.TimeToXAfter(left, calendarStart);
-        endX = IsSameValue(calendarFinish, endNodeTime, 8) ? endNode_->GetPosition().x
-                                                           : axis.TimeToXAfter(left, calendarFinish);
-    }
-    if (startX * scale < p0.x) startX = p0.x / scale;
-    SetLineStartX(startX, scale);
-    SetLineEndX(endX, scale);
+    TAxisReads reads(axis, left);
+    PlaceOnTimeAxis(*this, reads, plan.GetRowHeight(), scale, top);
 }
 
 void Tedge::LayoutLogical(const Tpertgra& plan, double scale)
@@ -99,6 +210,54 @@ TPoint Tedge::GetLineMidPoint() const
 
 // ---- plan ----
 
+namespace {
+
+// Every work of the plan, in an order of its own. The works leaving a node
+// form a chain whose next link is known only once the link before it has come
+// from memory; in a big plan each link is a wait. Following many chains at
+// once, one link of each in turn, with every next link asked for ahead, lets
+// those waits overlap.
+void CollectWorks(const std::vector<std::unique_ptr<Tvertex>>& nodes, std::vector<Tedge*>& works)
+{
+    constexpr std::size_t Lanes = 32, NodesAhead = 48;
+    const std::size_t n = nodes.size();
+    std::size_t next = 0;
+    auto nextChain = [&]() -> Tedge* {
+        while (next < n) {
+            if (next + 2 * NodesAhead < n) Prefetch(nodes[next + 2 * NodesAhead].get());
+            if (next + NodesAhead < n) Prefetch(nodes[next + NodesAhead]->GetFirstWork());
+            if (Tedge* w = nodes[next++]->GetFirstWork()) return w;
+        }
+        return nullptr;
+    };
+    Tedge* lanes[Lanes] = {};
+    for (bool busy = true; busy;) {
+        busy = false;
+        for (Tedge*& w : lanes) {
+            if (!w) w = nextChain();
+            if (!w) continue;
+            busy = true;
+            works.push_back(w);
+            w = w->GetNextWork();
+            Prefetch(w);
+        }
+    }
+}
+
+// What placing a work reads beyond its own first line: the rest of the work
+// (it writes its drawn points and line), its data's times and kind, and its
+// two nodes.
+void PrefetchPlacement(const Tedge* w)
+{
+    PrefetchObject(w->GetStartNode());
+    PrefetchObject(w->GetEndNode());
+    const Tworkdata* data = w->GetWorkdata();
+    Prefetch(&data->start);
+    Prefetch(&data->type);
+}
+
+} // namespace
+
 void Tpertgra::PlaceWorks(double scale)
 {
     // One axis, chart top and left edge for the whole pass; each node's
@@ -107,19 +266,27 @@ void Tpertgra::PlaceWorks(double scale)
     const double left = GetChartLeft();
     const double top = GetChartTop();
     const double rowHeight = GetRowHeight();
+    TAxisMemo reads(*axis, left, nodes.size());
     for (const auto& v : nodes) {
         if (v->GetRow() < 0) v->SetRow(0);
-        const double x = axis->TimeToX(left, axis->ShiftOverRestDays(v->GetTime())) + v->GetXOffset();
+        const double x = reads.NodeX(v->GetTime()) + v->GetXOffset();
         v->SetPosition(TPosition2D(x, top + rowHeight * v->GetRow()));
     }
+    // Each work is placed from its own fields and its nodes' alone, so the
+    // order does not matter; what it reads is asked for a few works ahead.
+    std::vector<Tedge*> works;
+    works.reserve(2 * nodes.size());
+    CollectWorks(nodes, works);
+    constexpr std::size_t WorksAhead = 16, DataAhead = 8;
     bool dummy = false, auxiliary = false, suspended = false;
-    for (const auto& v : nodes) {
-        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
-            w->LayoutTimeScaled(*this, *axis, left, scale, top);
-            dummy = dummy || w->IsDummy();
-            auxiliary = auxiliary || w->IsAuxiliary();
-            suspended = suspended || w->IsSuspended();
-        }
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        if (i + WorksAhead < works.size()) PrefetchObject(works[i + WorksAhead]);
+        if (i + DataAhead < works.size()) PrefetchPlacement(works[i + DataAhead]);
+        Tedge* w = works[i];
+        PlaceOnTimeAxis(*w, reads, rowHeight, scale, top);
+        dummy = dummy || w->IsDummy();
+        auxiliary = auxiliary || w->IsAuxiliary();
+        suspended = suspended || w->IsSuspended();
     }
     SetLegendShowsDummy(dummy);
     SetLegendShowsAuxiliary(auxiliary);
@@ -143,8 +310,25 @@ void Tpertgra::SetLegendShowsSuspended(bool on)
 
 void Tpertgra::UpdateNodeRows()
 {
+    // A node takes its row from the works entering it, or else from those
+    // leaving it: each node, its list, each work and its data is an object of
+    // its own, so each is asked for a few nodes before it is read.
     const std::vector<Tvertex*> list = orderedNodes;
-    for (Tvertex* v : list) v->UpdateRow();
+    const std::size_t n = list.size();
+    constexpr std::size_t NodesAhead = 16, ListsAhead = 12, WorksAhead = 8, DataAhead = 4;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + NodesAhead < n) PrefetchObject(list[i + NodesAhead]);
+        if (i + ListsAhead < n) Prefetch(list[i + ListsAhead]->IncomingWorks().data());
+        if (i + WorksAhead < n) {
+            const Tvertex* v = list[i + WorksAhead];
+            for (const Tedge* w : v->IncomingWorks()) PrefetchObject(w);
+        }
+        if (i + DataAhead < n) {
+            const Tvertex* v = list[i + DataAhead];
+            for (const Tedge* w : v->IncomingWorks()) Prefetch(w->GetWorkdata());
+        }
+        list[i]->UpdateRow();
+    }
 }
 
 // The Gantt rows follow every refresh, whatever the view, so that a switch to

@@ -6,6 +6,7 @@
 #include "core/draw_mode.h"
 #include "model/work_kinds.h"
 #include "netview/logical_layout.h"
+#include "netview/plan_paint.h"
 #include "plan/time_axis.h"
 #include "tests/netview/failing_allocation.h"
 #include "tests/plan/plan_builder.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <limits>
 #include <new>
 #include <random>
@@ -659,6 +662,122 @@ TEST(FastPasses, BackNodePairsMatchThePlainSearch)
             found += pairs[i].backNode != nullptr;
         }
         EXPECT_GT(found, 0);
+    }
+}
+
+// Every field placing a node and a work writes, in the plan's walk order, and
+// the legend samples the works turn on.
+std::vector<double> PlacedFields(const Tpertgra& plan)
+{
+    std::vector<double> f;
+    for (const Tvertex* v : plan.GetNodes()) {
+        f.insert(f.end(), {v->GetPosition().x, v->GetPosition().y, static_cast<double>(v->GetRow())});
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            for (int k = 0; k < 4; ++k)
+                f.insert(f.end(), {1.0 * w->GetDrawnPoints()[k].x, 1.0 * w->GetDrawnPoints()[k].y});
+            f.insert(f.end(), {1.0 * w->GetLineStartDevice().x, 1.0 * w->GetLineStartDevice().y,
+                               1.0 * w->GetLineEndDevice().x, 1.0 * w->GetLineEndDevice().y, w->GetLineStart().x,
+                               w->GetLineStart().y, w->GetLineEnd().x, w->GetLineEnd().y, w->GetRow()});
+        }
+    }
+    const auto& legend = plan.GetGrid()->GetExplain()->Tuli;
+    f.insert(f.end(), {1.0 * legend.ShowDummy, 1.0 * legend.ShowAuxiliary, 1.0 * legend.ShowSuspended});
+    return f;
+}
+
+// Over two rest days and two more: a work delayed within its float, one ending
+// before its end node, works starting and ending where rest days begin, a
+// milestone, a dummy, an auxiliary and a suspended work, a work cut in two, a
+// work with a child plan, and rows out of range.
+std::unique_ptr<Tpertgra> EveryKindOfWork()
+{
+    auto plan = std::make_unique<Tpertgra>();
+    PlanBuilder b(*plan);
+    b.Calendar({{2, 3}, {9, 10}});
+    NetworkView(*plan);
+    b.Nodes(7);
+    b.Work(0, 1, 2.0);
+    Tedge* delayed = b.Work(0, 2, 3.0, workkind::Auxiliary);
+    b.Work(1, 2, 0.0, workkind::Dummy);
+    b.Work(1, 3, 0.0, workkind::Milestone);
+    b.Work(2, 3, 2.0, workkind::Suspended);
+    Tedge* cut = b.Work(3, 4, 8.0);
+    b.Work(2, 4, 1.0)->SetSubNetwork(std::make_unique<Tpertgra>());
+    b.Work(4, 5, 5.0);
+    b.Work(4, 6, 7.0);
+    b.Work(5, 6, 2.0);
+    plan->RenumberAndRecalculate();
+    cut->SplitAt(3.0, plan.get());
+    plan->RenumberAndRecalculate();
+    delayed->SetStart(delayed->GetStart() + 1.0);
+    std::vector<Tedge*> works;
+    plan->GetWorks(works);
+    for (std::size_t i = 0; i < works.size(); ++i) works[i]->SetRow(static_cast<double>(i % 4));
+    works[1]->SetRow(-3.0);
+    works[2]->SetRow(10001.0);
+    plan->UpdateNodeRows();
+    return plan;
+}
+
+// Works one after another, each a day longer than the one before: more
+// distinct times than a placement pass keeps at hand for a plan this small.
+std::unique_ptr<Tpertgra> LongChain(int works)
+{
+    auto plan = std::make_unique<Tpertgra>();
+    PlanBuilder b(*plan);
+    b.Calendar({{5, 6}, {40, 44}, {300, 301}});
+    NetworkView(*plan);
+    b.Nodes(works + 1);
+    for (int i = 0; i < works; ++i) b.Work(i, i + 1, 1.0 + i % 17 + 0.25 * (i % 3))->SetRow(i % 5);
+    plan->RenumberAndRecalculate();
+    plan->UpdateNodeRows();
+    return plan;
+}
+
+TEST(FastPasses, PlacementMatchesThePlainWalk)
+{
+    // The pass places works out of the walk's order and keeps the axis's
+    // answers by time; each node placed alone and each work after it in the
+    // walk, as a picture for output does, must give the same bits.
+    struct Case {
+        const char* plan;
+        std::function<std::unique_ptr<Tpertgra>()> make;
+    };
+    const Case cases[] = {
+        {"every kind of work", EveryKindOfWork},
+        {"long chain", [] { return LongChain(300); }},
+        {"generated", [] { return GeneratedWithRows(2000, 7, 12); }},
+        {"generated, crowded", [] { return GeneratedWithRows(3000, 4, 3); }},
+    };
+    for (const Case& c : cases) {
+        for (const double scale : {1.0, 2.0, 0.6}) {
+            SCOPED_TRACE(testing::Message() << c.plan << " at " << scale);
+            auto plan = c.make();
+            plan->ArrangeRows();
+            for (Tvertex* v : plan->GetNodes()) v->UpdatePosition(*plan);
+            LayoutPlanForOutput(*plan, scale);
+            const std::vector<double> plain = PlacedFields(*plan);
+            // Stale places and legend, so that a node or work left out shows.
+            for (Tvertex* v : plan->GetNodes()) {
+                v->SetPosition(TPosition2D(-7.0, -7.0));
+                for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+                    for (int k = 0; k < 4; ++k) w->SetDrawnPoint(k, TPoint{-7, -7});
+                    w->SetLineStartX(-7.0, 1.0);
+                    w->SetLineEndX(-7.0, 1.0);
+                    w->SetLineStartY(-7.0, 1.0);
+                    w->SetLineEndY(-7.0, 1.0);
+                }
+            }
+            plan->SetLegendShowsDummy(false);
+            plan->SetLegendShowsAuxiliary(true);
+            plan->SetLegendShowsSuspended(false);
+            plan->PlaceWorks(scale);
+            const std::vector<double> fast = PlacedFields(*plan);
+            ASSERT_EQ(fast.size(), plain.size());
+            for (std::size_t i = 0; i < fast.size(); ++i)
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(fast[i]), std::bit_cast<std::uint64_t>(plain[i]))
+                    << "field " << i << ": " << fast[i] << " against " << plain[i];
+        }
     }
 }
 
