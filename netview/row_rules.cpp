@@ -994,6 +994,24 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         bool link; // set as a linked node, else as a close one
     };
     std::vector<TOffsetEvent> events;
+    // The order the pairs set the offsets in: by node, a node's link before its move.
+    auto sortEvents = [&events] {
+        std::sort(events.begin(), events.end(), [](const TOffsetEvent& p, const TOffsetEvent& q) {
+            return p.node != q.node ? p.node < q.node : p.link && !q.link;
+        });
+    };
+    // A crowded time's nodes that the reference's works end in take at least
+    // its offset, the links the record hears first.
+    auto linkTargets = [&](auto& held, double offsetA) {
+        events.clear();
+        for (std::size_t j : targets) {
+            if (!drawn[j]) continue;
+            const double oj = held.OffsetOf(j);
+            const double v = std::max(offsetA, oj);
+            if (v != oj) held.MoveTo(j, v);
+            events.push_back({j, v, true});
+        }
+    };
     std::vector<std::size_t> hard;
     TCrowdedTime crowd;
     bool crowdActive = false;
@@ -1066,35 +1084,19 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             // move in list order: the pushed offset is above zero, so the
             // first move leaves a record that hears it, and hearing it again
             // changes nothing.
-            events.clear();
-            for (std::size_t j : targets) {
-                if (!drawn[j]) continue;
-                const double oj = crowdBits.OffsetOf(j);
-                const double v = std::max(offsetA, oj);
-                if (v != oj) crowdBits.MoveTo(j, v);
-                events.push_back({j, v, true});
-            }
+            linkTargets(crowdBits, offsetA);
             const double pushed = offsetA + spacing;
             std::size_t first = 0;
             auto meets = [&](std::size_t j, double xb) {
                 return SpansMeet(spans[i], spans[j], a, facts[j], xa, xb, side);
             };
             if (crowdBits.Push(i, offsetA, x, spacing, side, first, meets)) events.push_back({first, pushed, false});
-            std::sort(events.begin(), events.end(), [](const TOffsetEvent& p, const TOffsetEvent& q) {
-                return p.node != q.node ? p.node < q.node : p.link && !q.link;
-            });
+            sortEvents();
             for (const TOffsetEvent& e : events) record(e.node, e.offset);
         } else if (crowdActive) {
             // The crowded time: links first, then the close nodes that meet,
             // as below; the record hears the links and one move.
-            events.clear();
-            for (std::size_t j : targets) {
-                if (!drawn[j]) continue;
-                const double oj = crowd.OffsetOf(j);
-                const double v = std::max(offsetA, oj);
-                if (v != oj) crowd.MoveTo(j, v);
-                events.push_back({j, v, true});
-            }
+            linkTargets(crowd, offsetA);
             // The record hears the moves in list order among the links, and
             // one offset twice as once: the first and the last move stand for
             // all of them. Where the record stands already the order does not
@@ -1117,9 +1119,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
                 events.push_back({first, pushed, false});
                 events.push_back({last, pushed, false});
             }
-            std::sort(events.begin(), events.end(), [](const TOffsetEvent& p, const TOffsetEvent& q) {
-                return p.node != q.node ? p.node < q.node : p.link && !q.link;
-            });
+            sortEvents();
             for (const TOffsetEvent& e : events) record(e.node, e.offset);
         } else {
             const double pushed = offsetA + spacing;
@@ -1162,9 +1162,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
             }
             // The record hears of the offsets in the order the pairs set them: by
             // node, a node's link before its move.
-            std::sort(events.begin(), events.end(), [](const TOffsetEvent& p, const TOffsetEvent& q) {
-                return p.node != q.node ? p.node < q.node : p.link && !q.link;
-            });
+            sortEvents();
             bool recordedMove = false;
             for (const TOffsetEvent& e : events) {
                 if (!e.link && recordedMove && !everyMove) continue;
