@@ -24,6 +24,14 @@
 
 namespace {
 
+// The plan's nodes by number from the share `from` of the list up to the share `to`.
+std::vector<Tvertex*> NodesByNumberBetween(const Tpertgra& plan, double from, double to)
+{
+    const std::vector<Tvertex*> list = plan.GetNodesByNumber();
+    return std::vector<Tvertex*>(list.begin() + static_cast<std::ptrdiff_t>(from * list.size()),
+                                 list.begin() + static_cast<std::ptrdiff_t>(to * list.size()));
+}
+
 void NetworkView(Tpertgra& plan, int kind = 1)
 {
     plan.SetViewKind(kind);
@@ -495,11 +503,7 @@ TEST(FastPasses, SpacingOfARunMatchesThePairByPairLoop)
                 if (rng() % 3 == 0) w->SetRow(rng() % c.rows);
             plan->UpdateNodeRows();
         }
-        auto run = [&](const Tpertgra& plan) {
-            const std::vector<Tvertex*> list = plan.GetNodesByNumber();
-            return std::vector<Tvertex*>(list.begin() + static_cast<std::ptrdiff_t>(c.from * list.size()),
-                                         list.begin() + static_cast<std::ptrdiff_t>(c.to * list.size()));
-        };
+        auto run = [&](const Tpertgra& plan) { return NodesByNumberBetween(plan, c.from, c.to); };
         fast->SpreadNodes(run(*fast));
         plain->SpreadNodesPairByPair(run(*plain));
         fast->PlaceWorks(1.0);
@@ -619,11 +623,7 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
         plain->SpreadNodesPairByPair(plain->GetNodesByNumber());
         if (c.to - c.from < 1.0) {
             // The first node of the run keeps the offset the whole pass gave it.
-            auto run = [&](const Tpertgra& plan) {
-                const std::vector<Tvertex*> list = plan.GetNodesByNumber();
-                return std::vector<Tvertex*>(list.begin() + static_cast<std::ptrdiff_t>(c.from * list.size()),
-                                             list.begin() + static_cast<std::ptrdiff_t>(c.to * list.size()));
-            };
+            auto run = [&](const Tpertgra& plan) { return NodesByNumberBetween(plan, c.from, c.to); };
             fast->SpreadNodes(run(*fast));
             plain->SpreadNodesPairByPair(run(*plain));
         }
