@@ -11,6 +11,7 @@
 #include "core/draw_mode.h"
 #include "dialogs/work/work_group_ctr.h"
 #include "model/edge.h"
+#include "model/vertex.h"
 #include "plan/pertgra.h"
 
 #include "bench_app.h"
@@ -29,24 +30,48 @@ TPosition2D MiddleOf(const Tedge& work)
     return TPosition2D((p[1].x + p[2].x) / 2.0, p[1].y);
 }
 
+// Where a work stands in a plan: its start node's index and its place in that
+// node's list of leaving works. A copy keeps its nodes and their lists in the
+// same order, so the place finds the same work in every copy without sorting
+// the copy's works again: the planner has picked the works before the edit,
+// and finding them is no part of what is timed.
+struct TWorkPlace {
+    std::size_t node = 0;
+    std::size_t position = 0;
+};
+
+Tedge* WorkAt(const Tpertgra& plan, const TWorkPlace& place)
+{
+    Tedge* w = plan.nodes[place.node]->GetFirstWork();
+    for (std::size_t k = 0; k < place.position; ++k) w = w->GetNextWork();
+    return w;
+}
+
 // Real works from the middle of the plan by start whose lines are long
-// enough to grab, as indices into GetWorksByStart.
-std::vector<std::size_t> GrabbableWorks(const Tpertgra& plan, std::size_t count)
+// enough to grab, by their places.
+std::vector<TWorkPlace> GrabbableWorks(const Tpertgra& plan, std::size_t count)
 {
     const std::vector<Tedge*> works = plan.GetWorksByStart();
-    std::vector<std::size_t> chosen;
+    std::vector<Tedge*> chosen;
     for (std::size_t i = works.size() / 2; i < works.size() && chosen.size() < count; ++i) {
         const TPoint* p = works[i]->GetDrawnPoints();
-        if (!works[i]->IsDummy() && !works[i]->IsMilestone() && p[2].x - p[1].x > 30) chosen.push_back(i);
+        if (!works[i]->IsDummy() && !works[i]->IsMilestone() && p[2].x - p[1].x > 30) chosen.push_back(works[i]);
     }
-    return chosen;
+    std::vector<TWorkPlace> places(chosen.size());
+    for (std::size_t n = 0; n < plan.nodes.size(); ++n) {
+        std::size_t position = 0;
+        for (const Tedge* w = plan.nodes[n]->GetFirstWork(); w; w = w->GetNextWork(), ++position)
+            for (std::size_t c = 0; c < chosen.size(); ++c)
+                if (chosen[c] == w) places[c] = {n, position};
+    }
+    return places;
 }
 
 void BM_SwapToScreen(benchmark::State& state)
 {
     bench::EnsureGuiApp();
     const auto pristine = bench::LaidOutPlan(static_cast<int>(state.range(0)));
-    const std::vector<std::size_t> pair = GrabbableWorks(*pristine, 2);
+    const std::vector<TWorkPlace> pair = GrabbableWorks(*pristine, 2);
     if (pair.size() < 2) {
         state.SkipWithError("no two works to swap");
         return;
@@ -55,9 +80,10 @@ void BM_SwapToScreen(benchmark::State& state)
     // answered yes. The generated plans' works share one row and overlap, so
     // the picks themselves cannot reach two chosen works by their points.
     const auto swap = [&](Tpertgra& plan, TPosition2D& at) {
-        const std::vector<Tedge*> works = plan.GetWorksByStart();
-        at = MiddleOf(*works[pair[1]]);
-        if (!works[pair[0]]->SwapWith(works[pair[1]], &plan)) return false;
+        Tedge* first = WorkAt(plan, pair[0]);
+        Tedge* second = WorkAt(plan, pair[1]);
+        at = MiddleOf(*second);
+        if (!first->SwapWith(second, &plan)) return false;
         plan.SetModified(true);
         plan.Refresh(TPertDrawMode());
         return true;
@@ -70,12 +96,11 @@ void BM_GroupToScreen(benchmark::State& state)
 {
     bench::EnsureGuiApp();
     const auto pristine = bench::LaidOutPlan(static_cast<int>(state.range(0)));
-    const std::vector<std::size_t> chosen = GrabbableWorks(*pristine, 20);
+    const std::vector<TWorkPlace> chosen = GrabbableWorks(*pristine, 20);
     const auto group = [&](Tpertgra& plan, TPosition2D& at) {
-        const std::vector<Tedge*> works = plan.GetWorksByStart();
         plan.ClearSelection();
-        for (std::size_t i : chosen) plan.AddToSelection(works[i]);
-        at = MiddleOf(*works[chosen.front()]);
+        for (const TWorkPlace& place : chosen) plan.AddToSelection(WorkAt(plan, place));
+        at = MiddleOf(*WorkAt(plan, chosen.front()));
         TScriptedCommandDialogs dialogs;
         dialogs.GroupDialog = [](Tpertgra& p) {
             TWorkfenzufmCtr ctr(&p);
