@@ -33,21 +33,30 @@ struct StartGroups {
     std::size_t groupCount = 0;
     std::vector<bool> chainedGroup; // by group: wider than the tolerance
     bool chained = false;           // some group is, or a start is no number
+    bool infinite = false;          // a start is no finite number
 };
 
 StartGroups GroupByStart(const std::vector<Tedge*>& list)
 {
     StartGroups g;
+    // The starts are read once, in list order, into a table the sort compares:
+    // each work and its data lie elsewhere in memory, and the sort would read
+    // two of them for every comparison. The comparisons are the same ones.
+    std::vector<double> starts(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) starts[i] = list[i]->GetStart();
     g.order.resize(list.size());
     std::iota(g.order.begin(), g.order.end(), std::size_t{0});
     std::stable_sort(g.order.begin(), g.order.end(),
-                     [&](std::size_t a, std::size_t b) { return list[a]->GetStart() < list[b]->GetStart(); });
+                     [&](std::size_t a, std::size_t b) { return starts[a] < starts[b]; });
     g.groupOf.resize(list.size());
     double groupFirst = 0.0;
     for (std::size_t k = 0; k < g.order.size(); ++k) {
-        const double start = list[g.order[k]]->GetStart();
-        if (!std::isfinite(start)) g.chained = true;
-        if (k == 0 || !IsSameValue(list[g.order[k - 1]]->GetStart(), start, 8)) {
+        const double start = starts[g.order[k]];
+        if (!std::isfinite(start)) {
+            g.chained = true;
+            g.infinite = true;
+        }
+        if (k == 0 || !IsSameValue(starts[g.order[k - 1]], start, 8)) {
             ++g.groupCount;
             g.chainedGroup.push_back(false);
             groupFirst = start;
@@ -164,8 +173,7 @@ std::vector<Tedge*> Tpertgra::SortWorksByStart(std::vector<Tedge*> list)
     // A work moves forward past every work that starts later, so equal starts
     // keep their input order.
     const StartGroups g = GroupByStart(list);
-    for (const Tedge* w : list)
-        if (!std::isfinite(w->GetStart())) return InsertionByStart(list);
+    if (g.infinite) return InsertionByStart(list);
     std::vector<std::size_t> order(list.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
@@ -274,10 +282,20 @@ std::vector<int> Tpertgra::GetGroupNumbers(const std::vector<Tedge*>& list)
 
 std::vector<Tedge*> Tpertgra::SortWorksByNumber(std::vector<Tedge*> list)
 {
-    // Group numbers in ascending order, each group in list order.
-    auto group = [](const Tedge* w) { return w->GetWorkdata() ? w->GetWorkdata()->groupNumber : 0; };
-    std::stable_sort(list.begin(), list.end(), [&](const Tedge* a, const Tedge* b) { return group(a) < group(b); });
-    return list;
+    // Group numbers in ascending order, each group in list order: a table of
+    // (group number, place) read once and sorted, as for the work numbers.
+    std::vector<std::pair<std::int32_t, std::size_t>> keys(list.size());
+    bool ordered = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        keys[i] = {list[i]->GetWorkdata() ? list[i]->GetWorkdata()->groupNumber : 0, i};
+        if (i > 0 && keys[i].first < keys[i - 1].first) ordered = false;
+    }
+    if (ordered) return list;
+    std::sort(keys.begin(), keys.end());
+    std::vector<Tedge*> result;
+    result.reserve(list.size());
+    for (const auto& key : keys) result.push_back(list[key.second]);
+    return result;
 }
 
 void Tpertgra::SetWorkOrder(std::vector<Tedge*> list)

@@ -171,9 +171,20 @@ void TWorkfenzufmCtr::ApplyCustomInfoGrouping()
 
 void TWorkfenzufmCtr::NumberWorksByGroup(Tpertgra& plan)
 {
-    plan.SortByStartTime(0);
-    // The numbers by start order the works inside one group number.
-    std::vector<Tedge*> all;
-    plan.GetWorks(all);
-    Tpertgra::SetWorkOrder(Tpertgra::SortWorksByOrderNumber(all));
+    // The start order orders the works inside one group number. Numbering the
+    // works by start and then listing them by those numbers gives the start
+    // order itself, behind the works that have no data to hold a number (they
+    // list first, as number 0, in plan order); every number written by start
+    // is written again by group, so the start order is used as it is sorted.
+    std::vector<Tedge*> works;
+    plan.GetWorks(works);
+    std::vector<Tedge*> ordered;
+    ordered.reserve(works.size());
+    for (Tedge* w : works)
+        if (!w->GetWorkdata()) ordered.push_back(w);
+    for (Tedge* w : Tpertgra::SortWorksByStart(works))
+        if (w->GetWorkdata()) ordered.push_back(w);
+    // The works of child plans keep their numbers by start.
+    for (Tedge* w : works) w->SortSubNetworkByStart(0);
+    Tpertgra::SetWorkOrder(std::move(ordered));
 }

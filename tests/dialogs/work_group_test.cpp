@@ -2,6 +2,7 @@
 // works by a custom information value; the sort dialog numbers the works by
 // start or group by group. Checked by the resulting group and work numbers,
 // through the rules and through the dialogs offscreen.
+#include "bench/plan_generator.h"
 #include "core/record_io.h"
 #include "dialogs/work/sort_ctr.h"
 #include "dialogs/work/sort_form.h"
@@ -23,8 +24,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -379,4 +384,93 @@ TEST(SortDialog, CancelNumbersNothing)
     QTest::mouseClick(form.cancelbut, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(p.WorkNumbers(), (Numbers{{"A", 9}, {"B", 9}, {"C", 9}, {"D", 9}}));
+}
+
+namespace {
+
+// Every work of the plan and of its child plans, parents before children.
+void CollectAllWorks(const Tpertgra& plan, std::vector<Tedge*>& out)
+{
+    std::vector<Tedge*> works;
+    plan.GetWorks(works);
+    for (Tedge* w : works) {
+        out.push_back(w);
+        if (w->GetSubNetwork()) CollectAllWorks(*w->GetSubNetwork(), out);
+    }
+}
+
+std::vector<int> WorkNumbersOf(const std::vector<Tedge*>& works)
+{
+    std::vector<int> numbers;
+    for (const Tedge* w : works) numbers.push_back(w->GetWorkNumber());
+    return numbers;
+}
+
+// Parallel works of nearly equal starts, some critical, the first holding a
+// child plan of two works, numbered against the order of starts.
+std::unique_ptr<Tpertgra> NearlyEqualStartsWithAChildPlan()
+{
+    auto plan = std::make_unique<Tpertgra>();
+    PlanBuilder b(*plan);
+    b.Nodes(2);
+    const double starts[] = {5.0, 5.000000006, 3.0, 5.000000012, 4.999999994, 3.0, 5.0};
+    std::vector<Tedge*> works;
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        Tedge* w = b.Work(0, 1, 1);
+        w->SetStart(starts[i]);
+        w->SetWorkNumber(static_cast<int>(std::size(starts) - i));
+        w->GetWorkdata()->critical = i % 3 == 0;
+        w->GetWorkdata()->groupNumber = static_cast<int>(i % 2);
+        works.push_back(w);
+    }
+    PlanBuilder child(*works[0]->GetOrCreateSubNetwork(plan.get()));
+    child.Nodes(2);
+    child.Work(0, 1, 1)->SetStart(2.0);
+    child.Work(0, 1, 1)->SetStart(1.0);
+    return plan;
+}
+
+// The generated plan (rest days, dummies, works sharing numbers, equal starts)
+// with group numbers drawn from 0 to groups - 1.
+std::unique_ptr<Tpertgra> GeneratedWithGroups(int groups)
+{
+    auto plan = GenerateLayeredPlan(400, 3);
+    std::vector<Tedge*> works;
+    plan->GetWorks(works);
+    std::mt19937 rng(7);
+    for (Tedge* w : works) w->GetWorkdata()->groupNumber = static_cast<int>(rng() % static_cast<unsigned>(groups));
+    return plan;
+}
+
+} // namespace
+
+// Numbering by group uses the start order as it sorts it; the plain way numbers
+// every work by start first and lists the works by those numbers again.
+TEST(WorkGrouping, NumberingByGroupMatchesNumberingByStartFirst)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Tpertgra>()> make;
+    } cases[] = {
+        {"generated, four groups", [] { return GeneratedWithGroups(4); }},
+        {"generated, one group", [] { return GeneratedWithGroups(1); }},
+        {"nearly equal starts, a child plan", NearlyEqualStartsWithAChildPlan},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Tpertgra> plan = c.make();
+        std::vector<Tedge*> all;
+        CollectAllWorks(*plan, all);
+        const std::vector<int> before = WorkNumbersOf(all);
+
+        plan->SortByStartTime(0);
+        std::vector<Tedge*> works;
+        plan->GetWorks(works);
+        Tpertgra::SetWorkOrder(Tpertgra::SortWorksByOrderNumber(works));
+        const std::vector<int> plain = WorkNumbersOf(all);
+
+        for (std::size_t i = 0; i < all.size(); ++i) all[i]->SetWorkNumber(before[i]);
+        TWorkfenzufmCtr::NumberWorksByGroup(*plan);
+        EXPECT_EQ(WorkNumbersOf(all), plain) << c.name;
+        EXPECT_NE(plain, before) << c.name << ": the case renumbers";
+    }
 }
