@@ -34,6 +34,7 @@ struct StartGroups {
     std::vector<bool> chainedGroup; // by group: wider than the tolerance
     bool chained = false;           // some group is, or a start is no number
     bool infinite = false;          // a start is no finite number
+    std::vector<double> starts;     // by input index
 };
 
 StartGroups GroupByStart(const std::vector<Tedge*>& list)
@@ -42,7 +43,8 @@ StartGroups GroupByStart(const std::vector<Tedge*>& list)
     // The starts are read once, in list order, into a table the sort compares:
     // each work and its data lie elsewhere in memory, and the sort would read
     // two of them for every comparison. The comparisons are the same ones.
-    std::vector<double> starts(list.size());
+    std::vector<double>& starts = g.starts;
+    starts.resize(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) starts[i] = list[i]->GetStart();
     g.order.resize(list.size());
     std::iota(g.order.begin(), g.order.end(), std::size_t{0});
@@ -172,12 +174,23 @@ std::vector<Tedge*> Tpertgra::SortWorksByStart(std::vector<Tedge*> list)
 {
     // A work moves forward past every work that starts later, so equal starts
     // keep their input order.
-    const StartGroups g = GroupByStart(list);
+    StartGroups g = GroupByStart(list);
     if (g.infinite) return InsertionByStart(list);
-    std::vector<std::size_t> order(list.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return g.groupOf[a] < g.groupOf[b]; });
+    // The works by group, each group in input order. The order by exact start
+    // lists the groups one after another already, and a group whose starts
+    // are all one value in input order; only a group of nearly equal values
+    // is put back in input order.
+    std::vector<std::size_t> order = std::move(g.order);
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t end = first + 1;
+        bool mixed = false;
+        for (; end < order.size() && g.groupOf[order[end]] == g.groupOf[order[first]]; ++end)
+            mixed = mixed || g.starts[order[end]] != g.starts[order[end - 1]];
+        if (mixed)
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(first),
+                      order.begin() + static_cast<std::ptrdiff_t>(end));
+        first = end;
+    }
     std::vector<Tedge*> result;
     result.reserve(list.size());
     for (std::size_t i : order) result.push_back(list[i]);

@@ -152,7 +152,7 @@ void TWorkfenzufmCtr::ApplySelectionGrouping()
         const auto it = numberOf.find(group);
         if (it != numberOf.end()) data->groupNumber = it->second;
     }
-    if (SortByGroup) NumberWorksByGroup(*plan_);
+    if (SortByGroup) NumberWorksByGroup(all);
 
     // Only the column list changes; the refresh after the OK builds the rows
     // with it, so stale rows are not rebuilt here first.
@@ -171,13 +171,18 @@ void TWorkfenzufmCtr::ApplyCustomInfoGrouping()
 
 void TWorkfenzufmCtr::NumberWorksByGroup(Tpertgra& plan)
 {
+    std::vector<Tedge*> works;
+    plan.GetWorks(works);
+    NumberWorksByGroup(works);
+}
+
+void TWorkfenzufmCtr::NumberWorksByGroup(const std::vector<Tedge*>& works)
+{
     // The start order orders the works inside one group number. Numbering the
     // works by start and then listing them by those numbers gives the start
     // order itself, behind the works that have no data to hold a number (they
     // list first, as number 0, in plan order); every number written by start
     // is written again by group, so the start order is used as it is sorted.
-    std::vector<Tedge*> works;
-    plan.GetWorks(works);
     std::vector<Tedge*> ordered;
     ordered.reserve(works.size());
     for (Tedge* w : works)

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class Tedge;
 class Tpertgra;
 
 class TWorkfenzufmCtr {
@@ -63,6 +64,8 @@ public:
     static void NumberWorksByGroup(Tpertgra& plan);
 
 private:
+    // The same for the plan's own works as GetWorks lists them.
+    static void NumberWorksByGroup(const std::vector<Tedge*>& works);
     static void MoveUp(TStringGridData& grid);
     static void MoveDown(TStringGridData& grid);
 
