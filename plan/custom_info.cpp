@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "styles/show_data.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,7 +31,8 @@ std::vector<UnicodeString> Tpertgra::GetGroups() const
     std::map<std::int32_t, UnicodeString> named;
     for (const Tedge* w : works) {
         const Tworkdata* data = w->GetWorkdata();
-        if (!data || named.count(data->groupNumber)) continue;
+        // Most works of a large plan are in no group: nothing to convert.
+        if (!data || data->groupName.str().empty() || named.count(data->groupNumber)) continue;
         UnicodeString name = ConvertToUnicodeString(data->groupName);
         if (platform::Trim(name).empty()) continue;
         named.emplace(data->groupNumber, std::move(name));
@@ -48,7 +50,12 @@ void Tpertgra::GetCustomInfoValues(std::vector<UnicodeString>& values, int index
     std::unordered_set<UnicodeString> found(values.begin(), values.end());
     for (const Tedge* w : works) {
         if (!IsListedWork(w) || !w->GetWorkdata()) continue;
-        UnicodeString value = platform::Trim(w->GetWorkdata()->GetCustomInfo(index).GetText());
+        // The work's own item is read in place (GetCustomInfo copies it); a
+        // work without the item has the empty value.
+        const TShowDataList& items = w->GetWorkdata()->customInfo;
+        const auto item = std::find_if(items.begin(), items.end(),
+                                       [&](const TGanttShowData& i) { return i.Index == index && i.DataKind == -1; });
+        UnicodeString value = item == items.end() ? UnicodeString() : platform::Trim(item->GetText());
         if (found.insert(value).second) values.push_back(std::move(value));
     }
 }
