@@ -6,6 +6,7 @@
 
 #include "bench/plan_generator.h"
 #include "plan/schedule_memo.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/plan/schedule_cases.h"
@@ -305,6 +306,14 @@ TEST(FloatCtr, EveryStepIsTheWholePass)
                 std::vector<Tedge*> works;
                 holder->GetWorks(works);
                 TtimedicfmCtr ctr(plan.get(), holder, works[index]);
+                // The window draws the plan after every step.
+                Tpertgra* drawn = plan.get();
+                ctr.PlanChanged = [drawn] {
+                    TRecordingCanvas canvas;
+                    TPertDrawMode mode;
+                    mode.Canvas = &canvas;
+                    drawn->Draw(mode);
+                };
                 ctr.Activate();
                 Tedge* other = works[index == 0 ? 1 : 0];
                 for (int position : {1, 2, 0, ctr.ScrollMax, 1}) {
