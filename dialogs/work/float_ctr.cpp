@@ -116,11 +116,12 @@ void TtimedicfmCtr::Apply(int position)
     // A move inside the float changes no duration, link or source time, which
     // is all the whole pass reads: while nothing else has touched the
     // schedule's inputs since this dialog's last pass, that pass still gives
-    // every event time and stands for another. A work on a source node may
-    // move the source, and takes the pass.
+    // every event time and stands for another. A work alone on its source
+    // node moves the source, and takes the pass.
     TScheduleMemo& memo = holder_->GetScheduleMemo();
-    const bool passStands = passStamp_ != 0 && passStamp_ == schedulestamp::Current() && memo.IsTaken() &&
-                            work_->GetStartNode()->GetInDegree() != 0;
+    const Tvertex* start = work_->GetStartNode();
+    const bool loneSource = start->GetInDegree() == 0 && start->GetOutDegree() == 1;
+    const bool passStands = passStamp_ != 0 && passStamp_ == schedulestamp::Current() && memo.IsTaken() && !loneSource;
     work_->SetStartTime(date, holder_);
     if (passStands) memo.TakeAgain();
     else holder_->CalculateTimesAllParts();
