@@ -1,7 +1,8 @@
 // The flow-line dialog's OK: a chain of 10 works made into 20 sections by 20
 // layers (4 000 works and their tying dummies), from the release of OK to the
 // recalculated and laid-out plan. Each iteration builds a fresh chain outside
-// the timing. Also a blank row opened and closed again on generated plans.
+// the timing. Also a blank row opened and closed again on generated plans,
+// checked against the whole passes before the timing.
 #include "plan_generator.h"
 
 #include "core/draw_mode.h"
@@ -80,6 +81,25 @@ void BM_FlowLine(benchmark::State& state)
 }
 BENCHMARK(BM_FlowLine)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The plan after a blank row opened, and after it closed again, against a
+// copy recomputed and laid out by the whole passes (a copy is numbered and
+// calculated anew): equal plans.
+bool BlankRowMatchesWholePass(const Tpertgra& pristine, std::int32_t y)
+{
+    std::unique_ptr<Tpertgra> edited(pristine.Clone());
+    edited->SetViewKind(pristine.GetViewKind());
+    edited->Refresh(TPertDrawMode());
+    for (bool open : {true, false}) {
+        if (open) edited->InsertBlankRow(y);
+        else if (edited->RemoveBlankRow(y) != 1) return false;
+        std::unique_ptr<Tpertgra> whole(edited->Clone());
+        whole->SetViewKind(edited->GetViewKind());
+        whole->Refresh(TPertDrawMode());
+        if (!whole->IsEqual(edited.get())) return false;
+    }
+    return true;
+}
+
 // One blank row opened under the middle of the plan and closed again.
 void BM_BlankRow(benchmark::State& state)
 {
@@ -89,6 +109,10 @@ void BM_BlankRow(benchmark::State& state)
     plan->RenumberAndRecalculate();
     plan->Refresh(TPertDrawMode());
     const auto y = static_cast<std::int32_t>(plan->GetChartTop() + plan->GetRowHeight() * 2.5);
+    if (!BlankRowMatchesWholePass(*plan, y)) {
+        state.SkipWithError("the blank row differs from the whole pass");
+        return;
+    }
     for (auto _ : state) {
         plan->InsertBlankRow(y);
         if (plan->RemoveBlankRow(y) != 1) state.SkipWithError("the blank row did not close");

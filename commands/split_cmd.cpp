@@ -91,7 +91,7 @@ std::int32_t TFenduanCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const TPos
     if (pressPoint == point) return 0;
     if (result != 0) return result;
     result = OpenSegmentDialog(plan, point);
-    if (result == 1) plan->Refresh(mode);
+    if (result == 1) LayOutAfterDialog(plan, mode);
     return result;
 }
 
@@ -101,12 +101,21 @@ std::int32_t TFenduanCmd::DblClick(Tpertgra* plan, const TPertDrawMode& mode)
     const int view = ViewOf(plan);
     if (view == kTimeScaledView || view == kGanttView) {
         result = OpenSplitDialog(pressWork, pressNode, plan);
-        if (result == 1) plan->Refresh(mode);
+        if (result == 1) LayOutAfterDialog(plan, mode);
     }
     doubleClickSeen = true;
     pressCount = 0;
     finished = true;
     return result;
+}
+
+void TFenduanCmd::LayOutAfterDialog(Tpertgra* plan, const TPertDrawMode& mode)
+{
+    // The dialog answers OK only once its controller has applied the change,
+    // recalculated the plan and laid it out at the plain scale. A window's
+    // context has that scale too, and laying out again would repeat the same
+    // layout over the whole plan.
+    if (mode.GetScaleX() != TPertDrawMode().GetScaleX()) plan->Refresh(mode);
 }
 
 std::int32_t TFenduanCmd::OpenSplitDialog(Tedge* work, Tvertex* node, Tpertgra* plan)

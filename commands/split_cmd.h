@@ -30,4 +30,8 @@ public:
 protected:
     // The network select press in the time-scaled view, the row press in the Gantt chart.
     void StartGestureAt(Tpertgra* plan, const TPosition2D& point) override;
+
+private:
+    // The layout after the dialog's OK, where the dialog's own does not serve.
+    static void LayOutAfterDialog(Tpertgra* plan, const TPertDrawMode& mode);
 };

@@ -5,6 +5,7 @@
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "model/edge.h"
+#include "model/schedule_stamp.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
@@ -37,6 +38,7 @@ void TtimedicfmCtr::Load()
     // What Cancel puts back is the plan as the planner saw it, before the
     // passes below renumber and recompute it.
     SaveTiming();
+    passStamp_ = 0;
     // Each showing starts from a bar at its left end, as a new form has it.
     ScrollPosition = UpDownPosition = 0;
     holder_->SortTopologically();
@@ -111,8 +113,19 @@ void TtimedicfmCtr::Apply(int position)
     } else {
         date = TZkTime(calendar_.OffsetToDate(nodeTime_ + position, TPrjCalendar::ModeStart));
     }
+    // A move inside the float changes no duration, link or source time, which
+    // is all the whole pass reads: while nothing else has touched the
+    // schedule's inputs since this dialog's last pass, that pass still gives
+    // every event time and stands for another. A work alone on its source
+    // node moves the source, and takes the pass.
+    TScheduleMemo& memo = holder_->GetScheduleMemo();
+    const Tvertex* start = work_->GetStartNode();
+    const bool loneSource = start->GetInDegree() == 0 && start->GetOutDegree() == 1;
+    const bool passStands = passStamp_ != 0 && passStamp_ == schedulestamp::Current() && memo.IsTaken() && !loneSource;
     work_->SetStartTime(date, holder_);
-    holder_->CalculateTimesAllParts();
+    if (passStands) memo.TakeAgain();
+    else holder_->CalculateTimesAllParts();
+    passStamp_ = memo.IsTaken() ? schedulestamp::Current() : 0;
     holder_->RenumberNodes();
     plan_->Refresh(TPertDrawMode());
     applied_ = true;

@@ -109,4 +109,11 @@ private:
     std::vector<TPlanTiming> plans_;
     std::vector<TNodeTiming> nodes_;
     std::vector<TWorkTiming> works_;
+    // The schedule stamp (model/schedule_stamp.h) right after this dialog's
+    // last whole pass over the holder, while the holder's schedule memory
+    // keeps that pass; 0 when there is none. Any later change to what the
+    // pass reads moves the stamp, and the next move takes the whole pass
+    // again. tests/dialogs/float_ctr_test.cpp compares every step with the
+    // whole pass.
+    std::uint64_t passStamp_ = 0;
 };

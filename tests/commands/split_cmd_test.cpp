@@ -6,6 +6,8 @@
 #include "commands/split_cmd.h"
 #include "dialogs/work/split_ctr.h"
 #include "platform/messagebox.h"
+#include "platform/recording_canvas.h"
+#include "platform/text.h"
 #include "tests/plan/plan_builder.h"
 #include "tests/support/test_support.h"
 
@@ -149,5 +151,94 @@ TEST(SplitTool, BandOverASplitWorkOffersTheSegmentDialog)
         if (c.dialogs) {
             EXPECT_TRUE(p.plan.GetSelectedWorks().empty()) << c.name;
         }
+    }
+}
+
+namespace {
+
+// What a plan draws, call by call.
+std::vector<std::string> Drawing(Tpertgra& plan)
+{
+    TRecordingCanvas canvas;
+    TPertDrawMode mode;
+    mode.Canvas = &canvas;
+    plan.Draw(mode);
+    std::vector<std::string> calls;
+    for (const TCanvasCall& c : canvas.Calls) {
+        std::string call = c.Op;
+        for (int a : c.Args) call += " " + std::to_string(a);
+        calls.push_back(call + " " + platform::Utf16ToUtf8(c.Text));
+    }
+    return calls;
+}
+
+} // namespace
+
+// The tool lays the plan out once after the dialog's OK: the plan and its
+// picture are those of the dialog's OK followed by the window's layout: a
+// split and a merge, and a split at a scale other than the plain one.
+TEST(SplitTool, OkLaysThePlanOutAsTheDialogAndTheWindowWould)
+{
+    const struct {
+        const char* name;
+        int view;
+        bool merge;
+        double scale;
+    } cases[] = {
+        {"split in the time-scaled view", 1, false, 1.0},
+        {"merge in the time-scaled view", 1, true, 1.0},
+        {"split at twice the scale", 1, false, 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPertDrawMode mode;
+        mode.ScaleX = mode.ScaleY = c.scale;
+        // The dialog's OK as the planner gives it: a split after a day, or the merge.
+        const auto ok = [&](TFenduanfmCtr& ctr) {
+            if (c.merge) {
+                ctr.Selected = TFenduanfmCtr::Choice::Merge;
+            } else {
+                ctr.ScrollPos = 1;
+                ctr.Change();
+            }
+            return ctr.Ok();
+        };
+        ChainPlan tool(1), plain(1);
+        for (ChainPlan* p : {&tool, &plain}) {
+            if (c.merge) {
+                ASSERT_EQ(p->second->SplitAt(1.0, &p->plan), 1);
+                p->plan.RenumberAndRecalculate();
+                p->plan.Refresh(TPertDrawMode());
+            }
+            p->plan.SetViewKind(c.view);
+        }
+
+        TScriptedCommandDialogs dialogs;
+        dialogs.SplitDialog = ok;
+        TFenduanCmd cmd;
+        if (c.merge) {
+            cmd.MouseDown(&tool.plan, L, tool.TopLeft(), mode);
+            cmd.MouseMove(&tool.plan, L, tool.BottomRight(), mode);
+            ASSERT_EQ(cmd.MouseUp(&tool.plan, L, tool.BottomRight(), mode), 1);
+        } else {
+            cmd.MouseDown(&tool.plan, L, tool.OnSecond(), TPertDrawMode());
+            cmd.MouseUp(&tool.plan, L, tool.OnSecond(), TPertDrawMode());
+            ASSERT_EQ(cmd.DblClick(&tool.plan, mode), 1);
+        }
+        ASSERT_EQ(dialogs.SplitDialogCount, 1);
+
+        // The plain way: the dialog's OK, then the window's layout.
+        if (c.merge) {
+            TFenduanfmCtr ctr(plain.second, &plain.plan);
+            ASSERT_TRUE(ok(ctr));
+            plain.plan.ClearSelection();
+        } else {
+            TFenduanfmCtr ctr(0, 0, plain.second, &plain.plan);
+            ASSERT_TRUE(ok(ctr));
+        }
+        plain.plan.Refresh(mode);
+
+        EXPECT_TRUE(tool.plan.IsEqual(&plain.plan));
+        EXPECT_EQ(Drawing(tool.plan), Drawing(plain.plan));
     }
 }

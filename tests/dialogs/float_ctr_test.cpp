@@ -4,14 +4,20 @@
 // as it was at opening, node times and project start included.
 #include "dialogs/work/float_ctr.h"
 
+#include "bench/plan_generator.h"
+#include "plan/schedule_memo.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/plan/plan_builder.h"
+#include "tests/plan/schedule_cases.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -236,4 +242,95 @@ TEST(FloatCtr, LoadsOncePerShowing)
     ctr.Activate();
     EXPECT_EQ(ctr.ScrollPosition, 0);
     EXPECT_EQ(U8(ctr.RightText), "4.5");
+}
+
+// Each step recalculates only what the move can change: after every step the
+// plan is the one a twin gets whose steps each take the whole pass, also
+// after a work was lengthened while the dialog was open. On plans
+// with rest days, parts of their own, dummies, auxiliary and split works, a
+// work alone on its source node, and a child plan holding the moved work.
+TEST(FloatCtr, EveryStepIsTheWholePass)
+{
+    testsupport::EnsureQtApp();
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Tpertgra>()> make;
+        bool inChild; // the moved works are those of the first child plan
+    } plans[] = {
+        {"mixed plan", schedulecases::MixedPlan, false},
+        {"a child plan of the mixed plan", schedulecases::MixedPlan, true},
+        {"layered plan", [] { return GenerateLayeredPlan(600, 7); }, false},
+        {"a work alone on its source node",
+         [] {
+             Floats p;
+             return std::unique_ptr<Tpertgra>(p.plan.Clone());
+         },
+         false},
+    };
+    // The plan as a planner meets it: its last pass kept; and the holder of
+    // the works to move.
+    const auto prepare = [](const std::unique_ptr<Tpertgra>& plan, bool inChild) {
+        plan->RenumberAndRecalculate();
+        plan->CalculateTimesAllParts();
+        plan->SetViewKind(1);
+        plan->Refresh(TPertDrawMode());
+        std::vector<Tedge*> works;
+        plan->GetWorks(works);
+        for (Tedge* w : works)
+            if (inChild && w->GetSubNetwork()) return w->GetSubNetwork();
+        return inChild ? nullptr : plan.get();
+    };
+    // The works moved, by their place in the holder's works.
+    const auto movedWorks = [](Tpertgra& holder) {
+        std::vector<Tedge*> works;
+        holder.GetWorks(works);
+        std::vector<std::size_t> moved;
+        for (std::size_t i = 0; i < works.size() && moved.size() < 4; ++i)
+            if (!works[i]->IsDummy() && works[i]->GetTotalFloat() >= 2.0) moved.push_back(i);
+        return moved;
+    };
+    for (const auto& p : plans) {
+        SCOPED_TRACE(p.name);
+        // Every step of one showing per work, one after the other as the
+        // planner makes them; then the same steps on the twin, its schedule
+        // memory forgotten before each.
+        std::vector<std::string> made;
+        for (bool whole : {false, true}) {
+            const std::unique_ptr<Tpertgra> plan = p.make();
+            Tpertgra* holder = prepare(plan, p.inChild);
+            ASSERT_NE(holder, nullptr);
+            const std::vector<std::size_t> moved = movedWorks(*holder);
+            EXPECT_FALSE(moved.empty());
+            std::size_t step = 0;
+            for (std::size_t index : moved) {
+                std::vector<Tedge*> works;
+                holder->GetWorks(works);
+                TtimedicfmCtr ctr(plan.get(), holder, works[index]);
+                // The window draws the plan after every step.
+                Tpertgra* drawn = plan.get();
+                ctr.PlanChanged = [drawn] {
+                    TRecordingCanvas canvas;
+                    TPertDrawMode mode;
+                    mode.Canvas = &canvas;
+                    drawn->Draw(mode);
+                };
+                ctr.Activate();
+                Tedge* other = works[index == 0 ? 1 : 0];
+                for (int position : {1, 2, 0, ctr.ScrollMax, 1}) {
+                    // Another window lengthens a work while the dialog is
+                    // open: the next step cannot lean on the last pass.
+                    if (position == 0) other->SetDuration(other->GetDuration() + 1.0);
+                    if (whole) holder->GetScheduleMemo().Forget();
+                    ctr.ScrollBarChanged(position);
+                    if (!whole) made.push_back(schedulecases::ScheduleOf(*plan));
+                    else
+                        ASSERT_EQ(schedulecases::ScheduleOf(*plan), made[step])
+                            << "work " << index << ", position " << position;
+                    ++step;
+                }
+                ctr.Ok();
+                ctr.Close();
+            }
+        }
+    }
 }
