@@ -78,6 +78,10 @@ public:
     // Rebuilds the rows from the top-level works, then the merged table cells;
     // the summed height of the rows.
     double BuildGanttRows(const std::vector<Tedge*>& works);
+    // The same for works in number order among which the unlisted ones
+    // (Tpertgra::IsListedWork) still stand: they get no row. The rows read
+    // each work anyway, so leaving them out there saves a walk over the plan.
+    double BuildGanttRows(const std::vector<Tedge*>& works, bool skipUnlisted);
     TListGanttEdgeRow* GetGanttRowList() const;
     TGanttEdgeRow* GetGanttRow(int index) const;
     TGanttEdgeRow* GetParentRow(int index) const;

@@ -10,6 +10,7 @@
 #include "styles/pert_settings.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,11 @@ struct TGanttRowBuild {
     // The shown cells keep their texts whole, to be wrapped when first read
     // (TGanttCell::WrapLater): only the painted rows need their lines.
     bool wrapLater = false;
+    // Room for the works of the child plans being added, one list per
+    // outline level (a deque, so that a deeper level leaves the lists of the
+    // levels above in place): most child plans are small, and lists of their
+    // own for each cost more than their rows.
+    std::deque<std::vector<Tedge*>> childWorks;
 };
 
 class Tgantt : public TGanttState {
@@ -318,6 +324,9 @@ public:
     // same works under the same numbers: sorting is the one step of a rebuild
     // that grows faster than the plan.
     std::vector<Tedge*> GetWorksInOrder(const Tpertgra& plan);
+    // The same order before the unlisted works are left out; valid until the
+    // next call of either.
+    const std::vector<Tedge*>& GetWorksByNumber(const Tpertgra& plan);
 
 private:
     std::vector<Tedge*> orderInput_;         // the works as the plan listed them

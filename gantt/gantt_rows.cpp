@@ -44,6 +44,27 @@ bool IsPictureOrPaper(int outputKind)
 
 constexpr int kNameKind = 3;
 
+// The list kept for the child works of the level, growing the lists as needed.
+std::vector<Tedge*>& ListOfLevel(std::deque<std::vector<Tedge*>>& lists, int level)
+{
+    const std::size_t at = static_cast<std::size_t>(std::max(level, 0));
+    if (lists.size() <= at) lists.resize(at + 1);
+    return lists[at];
+}
+
+// Tpertgra::GetWorksInOrder into the list, whose room is reused: the works are
+// mostly numbered in the order the plan lists them already.
+void ChildWorksInOrder(const Tpertgra& child, std::vector<Tedge*>& works)
+{
+    works.clear();
+    child.GetWorks(works);
+    const bool ordered = std::is_sorted(works.begin(), works.end(), [](const Tedge* a, const Tedge* b) {
+        return a->GetWorkNumber() < b->GetWorkNumber();
+    });
+    if (!ordered) works = Tpertgra::SortWorksByOrderNumber(works);
+    std::erase_if(works, [](const Tedge* w) { return !Tpertgra::IsListedWork(w); });
+}
+
 // A row made by the rebuild before from items equal to this rebuild's.
 bool HasItemsOfBuild(TGanttRowBuild& build, const TGanttRowItems* old)
 {
@@ -102,7 +123,9 @@ double Tedge::AddChildGanttRows(TPertHeader& wrapper, const std::vector<TGanttSh
     }
     SyncSubNetworkCalendar(calendar);
     const TPrjCalendar& childCalendar = rows.KeepCalendar(child->GetCalendar());
-    const std::vector<Tedge*> works = child->GetWorksInOrder();
+    std::vector<Tedge*> ownWorks;
+    std::vector<Tedge*>& works = build ? ListOfLevel(build->childWorks, level) : ownWorks;
+    ChildWorksInOrder(*child, works);
     for (std::size_t k = 0; k < works.size(); ++k) works[k]->SetWorkNumber(static_cast<std::int32_t>(k + 1));
     TPosition2D p = position;
     double total = 0.0;
@@ -140,8 +163,8 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     const TPrjCalendar* rowCalendar = &calendar;
     if (!build) {
         ownLayout = std::make_unique<TGanttTextLayout>();
-        ownBuild = std::make_unique<TGanttRowBuild>(
-            TGanttRowBuild{ownLayout.get(), plan->GetPertgraSet(), nullptr, {}, nullptr, nullptr, nullptr, {}});
+        ownBuild = std::make_unique<TGanttRowBuild>(TGanttRowBuild{
+            ownLayout.get(), plan->GetPertgraSet(), nullptr, {}, nullptr, nullptr, nullptr, {}, false, {}});
         build = ownBuild.get();
         // The row's hidden cells make their texts in the calendar later.
         rowCalendar = &rowList.KeepCalendar(calendar);
@@ -393,9 +416,16 @@ void MergeGanttRunCells(const TListGanttEdgeRow& rowList, const std::vector<TGan
 
 void Tpertgra::RebuildGanttRows()
 {
-    const std::vector<Tedge*> works = ganttChart->FilterWorksInDisplayRange(*this, ganttChart->GetWorksInOrder(*this));
     TPertHeader wrapper(this);
-    wrapper.BuildGanttRows(works);
+    std::int32_t start = 0, end = 0;
+    GetDisplayRange(start, end);
+    if (start >= end) {
+        // Without a display range every listed work has its rows: the rows
+        // leave the others out as they read the works.
+        wrapper.BuildGanttRows(ganttChart->GetWorksByNumber(*this), true);
+        return;
+    }
+    wrapper.BuildGanttRows(ganttChart->FilterWorksInDisplayRange(*this, ganttChart->GetWorksInOrder(*this)));
 }
 
 void Tpertgra::GetShowDataChoices(std::vector<TGanttShowData>& list) const

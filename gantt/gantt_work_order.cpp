@@ -17,6 +17,19 @@ constexpr std::size_t kAhead = 24;
 
 std::vector<Tedge*> Tgantt::GetWorksInOrder(const Tpertgra& plan)
 {
+    const std::vector<Tedge*>& sorted = GetWorksByNumber(plan);
+    // Tpertgra::FilterListedWorks, reading ahead.
+    std::vector<Tedge*> listed;
+    listed.reserve(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        PrefetchWorkAhead(sorted, i, kAhead);
+        if (Tpertgra::IsListedWork(sorted[i])) listed.push_back(sorted[i]);
+    }
+    return listed;
+}
+
+const std::vector<Tedge*>& Tgantt::GetWorksByNumber(const Tpertgra& plan)
+{
     std::vector<Tedge*> works;
     works.reserve(orderInput_.size());
     plan.GetWorks(works);
@@ -33,12 +46,5 @@ std::vector<Tedge*> Tgantt::GetWorksInOrder(const Tpertgra& plan)
         for (std::size_t i = 0; i < works.size(); ++i) orderNumbers_[i] = works[i]->GetWorkNumber();
         orderInput_ = std::move(works);
     }
-    // Tpertgra::FilterListedWorks, reading ahead.
-    std::vector<Tedge*> listed;
-    listed.reserve(orderSorted_.size());
-    for (std::size_t i = 0; i < orderSorted_.size(); ++i) {
-        PrefetchWorkAhead(orderSorted_, i, kAhead);
-        if (Tpertgra::IsListedWork(orderSorted_[i])) listed.push_back(orderSorted_[i]);
-    }
-    return listed;
+    return orderSorted_;
 }

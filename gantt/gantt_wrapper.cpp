@@ -29,7 +29,9 @@ Tpertgra* TPertHeader::GetOwningPlan(const Tedge* work) const
 
 void TPertHeader::RebuildGanttRows() { plan_->RebuildGanttRows(); }
 
-double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
+double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works) { return BuildGanttRows(works, false); }
+
+double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works, bool skipUnlisted)
 {
     Tgantt& gantt = *plan_->GetGantt();
     gantt.rows.Clear();
@@ -42,7 +44,8 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     TPosition2D position(gantt.GetOrigin().x, gantt.GetChartTop());
     // The chart's layout, over its memory of measured texts, serves the whole
     // rebuild; the cells are wrapped through it when first read.
-    TGanttRowBuild build{&gantt.textLayout, plan_->GetPertgraSet(), nullptr, {}, nullptr, nullptr, nullptr, {}, true};
+    TGanttRowBuild build{
+        &gantt.textLayout, plan_->GetPertgraSet(), nullptr, {}, nullptr, nullptr, nullptr, {}, true, {}};
     // The table body is collected run by run while the rows are added.
     const std::vector<TGanttShowData>& columns = gantt.columns.Get();
     const std::size_t shownColumns = static_cast<std::size_t>(
@@ -55,6 +58,7 @@ double TPertHeader::BuildGanttRows(const std::vector<Tedge*>& works)
     for (std::size_t i = 0; i < works.size(); ++i) {
         Tedge* work = works[i];
         PrefetchWorkAhead(works, i, kAhead);
+        if (skipUnlisted && !Tpertgra::IsListedWork(work)) continue;
         gantt.rows.PrefetchSpareRow(kAhead);
         const double h = gantt.AddWorkRows(*this, items, calendar, nullptr, 0, work, position, gantt.rows, &build);
         position.y += h;

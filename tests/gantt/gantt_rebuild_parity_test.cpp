@@ -8,6 +8,7 @@
 #include "gantt/gantt.h"
 #include "model/cell_prefix.h"
 #include "model/edge.h"
+#include "model/work_kinds.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "styles/bar_style.h"
@@ -290,6 +291,27 @@ TEST(GanttRebuildParity, RebuildAfterAChangeEqualsThePlainOne)
              ASSERT_FALSE(doomed.empty());
              for (Tedge* w : doomed) plan.DeleteWork(w);
              plan.RenumberAndRecalculate();
+         }},
+        {"works of the kinds that get no row among the others, in child plans too",
+         [](Tpertgra& plan) {
+             const char* const kinds[] = {workkind::Dummy, workkind::Other, "\xd7\xdc\xb9\xa4\xc6\xda"}; // 总工期
+             int k = 0;
+             for (Tedge* w : plan.GetWorksInOrder()) {
+                 if (k % 6 == 1) w->GetWorkdata()->type = kinds[(k / 6) % 3];
+                 if (Tpertgra* child = w->GetSubNetwork())
+                     child->GetWorksInOrder().front()->GetWorkdata()->type = workkind::Dummy;
+                 ++k;
+             }
+         }},
+        {"the works of the child plans numbered in the reverse order",
+         [](Tpertgra& plan) {
+             for (Tedge* w : plan.GetWorksInOrder()) {
+                 Tpertgra* child = w->GetSubNetwork();
+                 if (!child) continue;
+                 const std::vector<Tedge*> works = child->GetWorksInOrder();
+                 for (std::size_t k = 0; k < works.size(); ++k)
+                     works[k]->SetWorkNumber(static_cast<std::int32_t>(works.size() - k));
+             }
          }},
         {"rest days added, so that dates and the child plans' calendars change",
          [](Tpertgra& plan) {
