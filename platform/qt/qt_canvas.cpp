@@ -358,7 +358,9 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
         // At another scale the copies do not lie whole pixels apart: each
         // copy's lines are mapped as DrawLines maps them. Their rows are the
         // same in every copy and mapped once, and a line starting where the
-        // one before it ended takes that end's column.
+        // one before it ended (in its copy or the copy before) takes that
+        // end's column.
+        auto mapX = [this](int x) { return RoundFiniteToInt(x * mapScaleX_ + mapOrgX_); }; // MapScaled's x
         std::vector<int>& rows = repeatRows_;
         rows.clear();
         for (const auto& [a, b] : unit) {
@@ -366,15 +368,15 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
             rows.push_back(MapScaled(0, b.y).y());
         }
         for (const auto& [a, b] : head) place(a, b);
+        bool known = false;
+        int lastX = 0, lastColumn = 0;
         for (long long k = 0; k < count; ++k) {
             const long long shift = static_cast<long long>(step) * k;
-            bool known = false;
-            int lastX = 0, lastColumn = 0;
             for (std::size_t i = 0; i < unit.size(); ++i) {
                 const TPoint a(moved(unit[i].first.x, shift), unit[i].first.y);
                 const TPoint b(moved(unit[i].second.x, shift), unit[i].second.y);
-                const int pa = known && a.x == lastX ? lastColumn : MapScaled(a.x, 0).x();
-                const int pb = MapScaled(b.x, 0).x();
+                const int pa = known && a.x == lastX ? lastColumn : mapX(a.x);
+                const int pb = mapX(b.x);
                 known = true;
                 lastX = b.x;
                 lastColumn = pb;
