@@ -328,15 +328,31 @@ void Tpertfm::DrawPicture()
     // RepaintPaintBox, which gives the screen the new picture: the screen lets
     // go of the old one first, so that drawing on the picture does not copy it.
     screen_.SetSize(0, 0);
-    TCanvas& canvas = picture_.GetCanvas();
-    canvas.Brush.Color = background;
-    canvas.Brush.Style = bsSolid;
-    canvas.FillRect(TRect(0, 0, picture_.Width(), picture_.Height()));
-    picture_.GetBitmap().ReleaseCanvas();
     // Only what shows is painted now; the margin when the view scrolls into it.
     picture_.MarkUnpainted();
     pictureDrawn_ = true;
-    for (const TRect& part : picture_.TakeUnpaintedParts(VisibleArea())) PaintPicturePart(part);
+    const std::vector<TRect> parts = picture_.TakeUnpaintedParts(VisibleArea());
+    // The margin is cleared now; each part painted now clears itself first, so
+    // it is left out here: filled twice, a large window's screen costs a third
+    // of the fill again.
+    TCanvas& canvas = picture_.GetCanvas();
+    canvas.Brush.Color = background;
+    canvas.Brush.Style = bsSolid;
+    const TRect whole(0, 0, picture_.Width(), picture_.Height());
+    if (parts.size() == 1) {
+        const TRect& p = parts.front();
+        const TRect shown(p.Left - picture_.OriginX(), p.Top - picture_.OriginY(), p.Right - picture_.OriginX(),
+                          p.Bottom - picture_.OriginY());
+        for (const TRect& band : {TRect(whole.Left, whole.Top, whole.Right, shown.Top),
+                                  TRect(whole.Left, shown.Bottom, whole.Right, whole.Bottom),
+                                  TRect(whole.Left, shown.Top, shown.Left, shown.Bottom),
+                                  TRect(shown.Right, shown.Top, whole.Right, shown.Bottom)})
+            if (!band.IsEmpty()) canvas.FillRect(band);
+    } else {
+        canvas.FillRect(whole);
+    }
+    picture_.GetBitmap().ReleaseCanvas();
+    for (const TRect& part : parts) PaintPicturePart(part);
     drawing_ = false;
 }
 

@@ -121,8 +121,9 @@ TQtCanvas::~TQtCanvas()
 
 QPoint TQtCanvas::MapScaled(int x, int y) const
 {
-    // As LPtoDP maps, with the scale worked out once per mapping.
-    return {SaturateToInt(x * mapScaleX_ + mapOrgX_), SaturateToInt(y * mapScaleY_ + mapOrgY_)};
+    // As LPtoDP maps, with the scale worked out once per mapping. The scales
+    // are quotients of nonzero ints, so every mapped value is finite.
+    return {RoundFiniteToInt(x * mapScaleX_ + mapOrgX_), RoundFiniteToInt(y * mapScaleY_ + mapOrgY_)};
 }
 
 QRect TQtCanvas::MapRect(int left, int top, int right, int bottom) const
@@ -319,8 +320,8 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     // line DrawLines would stamp; only the lines it strokes go to it.
     QPaintDevice* device = painter_.device();
     QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    const bool direct = image && unitScale_ && step > 0 && !WritesCommands() && Pen.Style == psSolid &&
-                        Pen.Mode == pmCopy && DevicePenWidth() == 1 && !shown_.isNull() && image->isDetached() &&
+    const bool direct = image && step > 0 && !WritesCommands() && Pen.Style == psSolid && Pen.Mode == pmCopy &&
+                        DevicePenWidth() == 1 && !shown_.isNull() && image->isDetached() &&
                         (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
                          image->format() == QImage::Format_ARGB32_Premultiplied) &&
                         painter_.opacity() == 1.0 &&
@@ -328,6 +329,62 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
                         !painter_.worldMatrixEnabled() && image->rect().contains(shown_);
     if (!direct || count <= 0) {
         TCanvas::DrawRepeatedLines(head, unit, step, count, tail);
+        return;
+    }
+    const QRgb value = ToQColor(Pen.Color).rgba();
+    uchar* const bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    // Each line DrawLines would set as its stamp goes straight into the image;
+    // the rest are gathered for DrawLines. p and q are a and b mapped.
+    std::vector<std::pair<TPoint, TPoint>>& stroked = repeatStroked_;
+    stroked.clear();
+    auto placeMapped = [&](TPoint a, TPoint b, QPoint p, QPoint q) {
+        if (p == q) return;
+        const QPoint d = q - p;
+        if (std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach &&
+            std::min(p.x(), q.x()) >= shown_.left() && std::max(p.x(), q.x()) <= shown_.right() &&
+            std::min(p.y(), q.y()) >= shown_.top() && std::max(p.y(), q.y()) <= shown_.bottom()) {
+            uchar* const origin = bits + p.y() * stride + p.x() * qsizetype{4};
+            for (const QPoint& at : Stamp(d)) reinterpret_cast<QRgb*>(origin + at.y() * stride)[at.x()] = value;
+            return;
+        }
+        stroked.push_back({a, b});
+    };
+    auto place = [&](TPoint a, TPoint b) { placeMapped(a, b, Map(a.x, a.y), Map(b.x, b.y)); };
+    auto moved = [](int x, long long shift) {
+        return static_cast<int>(std::clamp<long long>(x + shift, INT_MIN, INT_MAX));
+    };
+    if (!unitScale_) {
+        // At another scale the copies do not lie whole pixels apart: each
+        // copy's lines are mapped as DrawLines maps them. Their rows are the
+        // same in every copy and mapped once, and a line starting where the
+        // one before it ended (in its copy or the copy before) takes that
+        // end's column.
+        auto mapX = [this](int x) { return RoundFiniteToInt(x * mapScaleX_ + mapOrgX_); }; // MapScaled's x
+        std::vector<int>& rows = repeatRows_;
+        rows.clear();
+        for (const auto& [a, b] : unit) {
+            rows.push_back(MapScaled(0, a.y).y());
+            rows.push_back(MapScaled(0, b.y).y());
+        }
+        for (const auto& [a, b] : head) place(a, b);
+        bool known = false;
+        int lastX = 0, lastColumn = 0;
+        for (long long k = 0; k < count; ++k) {
+            const long long shift = static_cast<long long>(step) * k;
+            for (std::size_t i = 0; i < unit.size(); ++i) {
+                const TPoint a(moved(unit[i].first.x, shift), unit[i].first.y);
+                const TPoint b(moved(unit[i].second.x, shift), unit[i].second.y);
+                const int pa = known && a.x == lastX ? lastColumn : mapX(a.x);
+                const int pb = mapX(b.x);
+                known = true;
+                lastX = b.x;
+                lastColumn = pb;
+                placeMapped(a, b, QPoint(pa, rows[2 * i]), QPoint(pb, rows[2 * i + 1]));
+            }
+        }
+        for (const auto& [a, b] : tail) place(a, b);
+        if (!stroked.empty()) DrawLines(stroked);
         return;
     }
     // The first copy mapped without saturation: at a scale of one, copy k
@@ -368,31 +425,11 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
         first = 0;
         last = -1;
     }
-    const QRgb value = ToQColor(Pen.Color).rgba();
-    uchar* const bits = image->bits();
-    const qsizetype stride = image->bytesPerLine();
-    // The others, with head and tail: each line DrawLines would set as its
-    // stamp goes straight into the image as well, the rest to DrawLines.
-    std::vector<std::pair<TPoint, TPoint>>& stroked = repeatStroked_;
-    stroked.clear();
-    auto place = [&](TPoint a, TPoint b) {
-        const QPoint p = Map(a.x, a.y), q = Map(b.x, b.y);
-        if (p == q) return;
-        const QPoint d = q - p;
-        if (std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach &&
-            std::min(p.x(), q.x()) >= shown_.left() && std::max(p.x(), q.x()) <= shown_.right() &&
-            std::min(p.y(), q.y()) >= shown_.top() && std::max(p.y(), q.y()) <= shown_.bottom()) {
-            uchar* const origin = bits + p.y() * stride + p.x() * qsizetype{4};
-            for (const QPoint& at : Stamp(d)) reinterpret_cast<QRgb*>(origin + at.y() * stride)[at.x()] = value;
-            return;
-        }
-        stroked.push_back({a, b});
-    };
+    // The others, with head and tail, placed line by line.
     for (const auto& [a, b] : head) place(a, b);
     auto placeCopy = [&](long long k) {
         const long long shift = static_cast<long long>(step) * k;
-        auto moved = [&](int x) { return static_cast<int>(std::clamp<long long>(x + shift, INT_MIN, INT_MAX)); };
-        for (const auto& [a, b] : unit) place(TPoint(moved(a.x), a.y), TPoint(moved(b.x), b.y));
+        for (const auto& [a, b] : unit) place(TPoint(moved(a.x, shift), a.y), TPoint(moved(b.x, shift), b.y));
     };
     for (long long k = 0; k < first; ++k) placeCopy(k);
     for (long long k = last + 1; k < count; ++k) placeCopy(k);

@@ -17,12 +17,28 @@
 #include <QPolygon>
 
 #include <deque>
+#include <limits>
 
 #include <optional>
 #include <QPainter>
 #include <unordered_map>
 
 class QPaintDevice;
+
+// SaturateToInt of a finite value, rounded half away from zero as lround
+// rounds it, without the library calls that take a third of a zoomed wave's
+// time: inside the int range the conversion takes the whole part toward
+// zero, and the fraction left is exact.
+inline int RoundFiniteToInt(double v)
+{
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    long long r = static_cast<long long>(v);
+    const double fraction = v - static_cast<double>(r);
+    if (fraction >= 0.5) ++r;
+    else if (fraction <= -0.5) --r;
+    return static_cast<int>(r);
+}
 
 class TQtCanvas : public TCanvas {
 public:
@@ -64,7 +80,8 @@ protected:
     // One-pixel lines in copy mode go to Qt in one call; the rest line by line.
     void DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines) override;
     // Copies of short thin lines wholly inside what shows, on an image, are
-    // set as the pixels DrawLines gives them, one period at a time.
+    // set as the pixels DrawLines gives them: one period at a time at a scale
+    // of one, line by line at any other.
     void DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& head,
                            const std::vector<std::pair<TPoint, TPoint>>& unit, int step, int count,
                            const std::vector<std::pair<TPoint, TPoint>>& tail) override;
@@ -200,8 +217,10 @@ private:
     void SetPixels(const std::vector<TPlacedStamp>& placed, std::size_t pixelCount, const QRect& box,
                    const QColor& color);
     // Scratch of DrawRepeatedLines, kept so that a wave costs no allocation:
-    // a period's pixels, their byte offsets and the lines handed on to DrawLines.
+    // a period's pixels, their byte offsets, the lines handed on to DrawLines
+    // and, at a scale other than one, the mapped rows of the period's line ends.
     std::vector<QPoint> repeatPixels_;
+    std::vector<int> repeatRows_;
     std::vector<std::pair<TPoint, TPoint>> repeatStroked_;
     std::vector<qsizetype> repeatOffsets_;
     std::vector<qsizetype> repeatPairOffsets_;

@@ -759,6 +759,41 @@ TEST_F(DocumentWindow, PictureFollowsTheView)
     EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(TestOutputPath("document_window_scrolled.png"))));
 }
 
+// A redraw clears the margin around what it paints, whatever an earlier
+// painting or scroll left there: the planner scrolls into it later.
+TEST_F(DocumentWindow, RedrawClearsTheMarginAroundTheView)
+{
+    auto plan = SmallPlan();
+    for (Tedge* w = plan->GetNode(0)->GetFirstWork(); w; w = w->GetNextWork()) w->SetDuration(300.0);
+    plan->RenumberAndRecalculate();
+    plan->Refresh(TPertDrawMode());
+    auto w = Open(std::move(plan));
+    w->resize(400, 300);
+    w->SetZoom(200.0);
+    w->RedrawDocument();
+    w->RepaintPaintBox();
+    // The view scrolled within the picture: the strip it uncovers is painted
+    // and the part it left keeps the drawing.
+    w->SetHorzPosition(300);
+    ASSERT_EQ(w->GetPicture().OriginX(), 0) << "the picture did not move";
+    w->RedrawDocument();
+    TCustombitmap& picture = w->GetPicture();
+    TBitmap& image = picture.GetBitmap();
+    const TColor background = w->GetPlan()->GetBackgroundColor(kOutputScreen);
+    const QSize view = w->ScrollBox()->viewport()->size();
+    const TRect shown(w->GetHorzPosition(), w->GetVertPosition(), w->GetHorzPosition() + view.width(),
+                      w->GetVertPosition() + view.height());
+    int drawn = 0, leftOver = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const bool inside = x + picture.OriginX() >= shown.Left && x + picture.OriginX() < shown.Right &&
+                                y + picture.OriginY() >= shown.Top && y + picture.OriginY() < shown.Bottom;
+            (inside ? drawn : leftOver) += image.Pixel(x, y) != background;
+        }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(leftOver, 0);
+}
+
 // Real mouse events of the paint box: a double click reaches the command as
 // down, up, double-click, down, up, with the flags of each.
 TEST_F(DocumentWindow, QtMouseEventsInTheCommandsOrder)

@@ -211,18 +211,25 @@ TEST(QtCanvasLines, RepeatedLinesGiveThePixelsOfTheLinesOneByOne)
         TSegs tail;
         bool clip;
         int zoom, width;
+        int per; // the window units that zoom viewport units stand for
     } cases[] = {
-        {"wave across the image", head, wave(-27, 50), 12, 34, tail, false, 1, 1},
-        {"wave across the clip", head, wave(-27, 50), 12, 34, tail, true, 1, 1},
-        {"wave along the top edge", {}, wave(5, 1), 12, 30, {}, false, 1, 1},
-        {"wave along the clip's top", {}, wave(5, 18), 12, 30, {}, true, 1, 1},
-        {"wave past the image", {}, wave(350, 100), 12, 40, {}, false, 1, 1},
-        {"one copy", head, wave(40, 100), 12, 1, tail, false, 1, 1},
-        {"no copy", head, wave(40, 100), 12, 0, tail, false, 1, 1},
-        {"dashes", {}, dash, 3, 150, {}, true, 1, 1},
-        {"at the far right of the coordinates", {}, wave(INT_MAX - 100, 120), 12, 20, {}, false, 1, 1},
-        {"zoomed", head, wave(-27, 50), 12, 34, tail, false, 2, 1},
-        {"wide pen", head, wave(-27, 50), 12, 34, tail, false, 1, 2},
+        {"wave across the image", head, wave(-27, 50), 12, 34, tail, false, 1, 1, 1},
+        {"wave across the clip", head, wave(-27, 50), 12, 34, tail, true, 1, 1, 1},
+        {"wave along the top edge", {}, wave(5, 1), 12, 30, {}, false, 1, 1, 1},
+        {"wave along the clip's top", {}, wave(5, 18), 12, 30, {}, true, 1, 1, 1},
+        {"wave past the image", {}, wave(350, 100), 12, 40, {}, false, 1, 1, 1},
+        {"one copy", head, wave(40, 100), 12, 1, tail, false, 1, 1, 1},
+        {"no copy", head, wave(40, 100), 12, 0, tail, false, 1, 1, 1},
+        {"dashes", {}, dash, 3, 150, {}, true, 1, 1, 1},
+        {"at the far right of the coordinates", {}, wave(INT_MAX - 100, 120), 12, 20, {}, false, 1, 1, 1},
+        {"zoomed", head, wave(-27, 50), 12, 34, tail, false, 2, 1, 1},
+        {"wide pen", head, wave(-27, 50), 12, 34, tail, false, 1, 2, 1},
+        // Copies that lie no whole number of pixels apart.
+        {"zoomed by a tenth", head, wave(-27, 50), 12, 40, tail, false, 11, 1, 10},
+        {"zoomed by a tenth across the clip", head, wave(-27, 50), 12, 40, tail, true, 11, 1, 10},
+        {"zoomed by a tenth along the top edge", {}, wave(5, 1), 12, 30, {}, false, 11, 1, 10},
+        {"zoomed out by a third", head, wave(-27, 50), 12, 60, tail, false, 2, 1, 3},
+        {"dashes zoomed by a quarter", {}, dash, 3, 150, {}, true, 5, 1, 4},
     };
     for (const auto& c : cases) {
         QImage got(400, 300, QImage::Format_RGB32), want(400, 300, QImage::Format_RGB32);
@@ -232,7 +239,7 @@ TEST(QtCanvasLines, RepeatedLinesGiveThePixelsOfTheLinesOneByOne)
             image.fill(Qt::white);
             TQtCanvas canvas(&image);
             canvas.SetMapMode(MM_ANISOTROPIC);
-            canvas.SetWindowExt(1, 1);
+            canvas.SetWindowExt(c.per, c.per);
             canvas.SetViewportExt(c.zoom, c.zoom);
             canvas.SetViewportOrg(c.name[0] == 'a' ? -(INT_MAX - 200) : 3, -2);
             if (c.clip) canvas.SetClipRect(TRect(31, 17, 320, 228));

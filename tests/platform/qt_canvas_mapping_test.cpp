@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
+#include <climits>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -91,6 +93,43 @@ TEST(QtCanvasMapping, PixelsLandWhereLPtoDPPutsThem)
             }
         }
     }
+}
+
+// The mapping's own rounding against SaturateToInt's: halves both ways, the
+// last bit below and above a half, and the ends of the int range.
+TEST(QtCanvasMapping, RoundsAsSaturateToInt)
+{
+    const double big = static_cast<double>(INT_MAX);
+    const double small = static_cast<double>(INT_MIN);
+    const double values[] = {0.0,
+                             -0.0,
+                             0.5,
+                             -0.5,
+                             1.5,
+                             -1.5,
+                             2.5,
+                             -2.5,
+                             std::nextafter(0.5, 0.0),
+                             std::nextafter(-0.5, 0.0),
+                             std::nextafter(2.5, 0.0),
+                             std::nextafter(2.5, 3.0),
+                             std::nextafter(-2.5, 0.0),
+                             std::nextafter(-2.5, -3.0),
+                             77 * 1.1 + 3,
+                             -77 * 1.1 + 3,
+                             1234567.5,
+                             -1234567.5,
+                             big - 0.5,
+                             big - 0.4,
+                             big,
+                             big + 0.5,
+                             1e18,
+                             small + 0.5,
+                             small + 0.4,
+                             small,
+                             small - 0.5,
+                             -1e18};
+    for (const double v : values) EXPECT_EQ(RoundFiniteToInt(v), SaturateToInt(v)) << v;
 }
 
 } // namespace
