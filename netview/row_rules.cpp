@@ -943,6 +943,36 @@ void PrefetchRowReads(const std::vector<Tvertex*>& list, std::size_t i)
         if (const Tedge* w = list[i + ChainAhead]->GetFirstWork()) PrefetchObject(w->GetNextWork());
 }
 
+// How many distinct spans (row, lowest and highest row) the nodes first to
+// end - 1 have. Whole rows of a range of fewer than 2^21 pack into one word
+// each, which sort quicker than three doubles.
+std::size_t DistinctSpans(const std::vector<TRowSpan>& spans, std::size_t first, std::size_t end,
+                          std::vector<std::uint64_t>& packed, std::vector<std::tuple<double, double, double>>& keys)
+{
+    constexpr double kRange = static_cast<double>(std::uint64_t{1} << 21);
+    double least = std::numeric_limits<double>::infinity();
+    double most = -least;
+    bool whole = true;
+    for (std::size_t j = first; j < end; ++j) {
+        const TRowSpan& s = spans[j];
+        whole = whole && s.row == std::trunc(s.row) && s.low == std::trunc(s.low) && s.high == std::trunc(s.high);
+        least = std::min({least, s.row, s.low});
+        most = std::max({most, s.row, s.high});
+    }
+    if (whole && most - least < kRange) {
+        packed.clear();
+        auto at = [least](double v) { return static_cast<std::uint64_t>(v - least); };
+        for (std::size_t j = first; j < end; ++j)
+            packed.push_back(at(spans[j].row) << 42 | at(spans[j].low) << 21 | at(spans[j].high));
+        std::sort(packed.begin(), packed.end());
+        return static_cast<std::size_t>(std::unique(packed.begin(), packed.end()) - packed.begin());
+    }
+    keys.clear();
+    for (std::size_t j = first; j < end; ++j) keys.emplace_back(spans[j].row, spans[j].low, spans[j].high);
+    std::sort(keys.begin(), keys.end());
+    return static_cast<std::size_t>(std::unique(keys.begin(), keys.end()) - keys.begin());
+}
+
 } // namespace
 
 bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
@@ -1076,6 +1106,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     bool bitsActive = false;
     std::vector<std::size_t> members;
     std::vector<std::tuple<double, double, double>> spanKeys;
+    std::vector<std::uint64_t> packedSpans;
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
         const TNodeFacts& a = facts[i];
         if (i == 0 || facts[i - 1].group != a.group) {
@@ -1091,11 +1122,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
                 // Pushed apart, nodes of many different spans move one by
                 // one, which pair by pair does quicker; nodes of few spans
                 // move in whole cells.
-                spanKeys.clear();
-                for (std::size_t j = i; j < end; ++j) spanKeys.emplace_back(spans[j].row, spans[j].low, spans[j].high);
-                std::sort(spanKeys.begin(), spanKeys.end());
-                const auto distinct =
-                    static_cast<std::size_t>(std::unique(spanKeys.begin(), spanKeys.end()) - spanKeys.begin());
+                const std::size_t distinct = DistinctSpans(spans, i, end, packedSpans, spanKeys);
                 if (distinct * kNodesPerSpan > end - i) {
                     crowdActive = false;
                     members.clear();
