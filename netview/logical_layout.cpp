@@ -108,8 +108,9 @@ std::vector<TRowSpans> AllRowSpans(const Tpertgra& plan, const std::vector<Tvert
 void PrefetchAhead(const std::vector<Tvertex*>& list, std::size_t i)
 {
     // In steps, so that each reads only what the step before asked for: the
-    // node, its first work, then that work's data and end node.
-    constexpr std::size_t NodesAhead = 12, WorksAhead = 8, DataAhead = 4;
+    // node, its first work, then that work's data, end node and next work,
+    // then the next work's data and end node.
+    constexpr std::size_t NodesAhead = 12, WorksAhead = 8, DataAhead = 4, NextAhead = 2;
     if (i + NodesAhead < list.size()) PrefetchObject(list[i + NodesAhead]);
     if (i + WorksAhead < list.size()) PrefetchObject(list[i + WorksAhead]->GetFirstWork());
     if (i + DataAhead < list.size())
@@ -118,6 +119,29 @@ void PrefetchAhead(const std::vector<Tvertex*>& list, std::size_t i)
             Prefetch(w->GetEndNode());
             Prefetch(w->GetNextWork());
         }
+    if (i + NextAhead < list.size())
+        if (const Tedge* w = list[i + NextAhead]->GetFirstWork())
+            if (const Tedge* next = w->GetNextWork()) {
+                Prefetch(&next->GetWorkdata()->type);
+                Prefetch(next->GetEndNode());
+            }
+}
+
+// Laying out a node's works writes each of them whole and reads its two
+// nodes: the works and nodes are asked for a few nodes ahead, in steps.
+void PrefetchLayoutAhead(const std::vector<Tvertex*>& list, std::size_t i)
+{
+    constexpr std::size_t NodesAhead = 12, WorksAhead = 8, NodesOfWorkAhead = 4, NextAhead = 2;
+    if (i + NodesAhead < list.size()) PrefetchObject(list[i + NodesAhead]);
+    if (i + WorksAhead < list.size()) PrefetchObject(list[i + WorksAhead]->GetFirstWork());
+    if (i + NodesOfWorkAhead < list.size())
+        if (const Tedge* w = list[i + NodesOfWorkAhead]->GetFirstWork()) {
+            Prefetch(w->GetEndNode());
+            PrefetchObject(w->GetNextWork());
+        }
+    if (i + NextAhead < list.size())
+        if (const Tedge* w = list[i + NextAhead]->GetFirstWork())
+            if (const Tedge* next = w->GetNextWork()) Prefetch(next->GetEndNode());
 }
 
 bool RowsCollide(const TRowSpans& b, int bRow, const TRowSpans& c, int cRow)
@@ -308,8 +332,11 @@ void Tlogicpert::Arrange(Tpertgra& plan, double xScale) const
     // in memory.
     std::vector<Tvertex*> listed;
     if (order.size() == plan.nodes.size()) listed = plan.GetNodes();
-    for (Tvertex* node : listed.empty() ? order : listed)
-        for (Tedge* w = node->GetFirstWork(); w; w = w->GetNextWork()) w->LayoutLogical(plan, xScale);
+    const std::vector<Tvertex*>& walk = listed.empty() ? order : listed;
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        PrefetchLayoutAhead(walk, i);
+        for (Tedge* w = walk[i]->GetFirstWork(); w; w = w->GetNextWork()) w->LayoutLogical(plan, xScale);
+    }
 }
 
 // ---- the spacing core, members of the plan ----

@@ -308,12 +308,25 @@ void Tpertgra::SetLegendShowsSuspended(bool on)
     if (grid) grid->GetExplain()->Tuli.ShowSuspended = on ? 1 : 0;
 }
 
+namespace {
+
+// A node whose row comes from the works leaving it (see Tvertex::UpdateRow):
+// their kinds and latest starts are read, the first of them one after another.
+bool TakesRowFromLeavingWorks(const Tvertex& v)
+{
+    return !v.IsSegmentJoint() && v.GetInDegree() != 1 && v.GetOutDegree() != 0 &&
+           (v.GetInDegree() == 0 || v.GetOutDegree() == 1);
+}
+
+} // namespace
+
 void Tpertgra::UpdateNodeRows()
 {
     // A node takes its row from the works entering it, or else from those
     // leaving it: each node, its list, each work and its data is an object of
-    // its own, so each is asked for a few nodes before it is read.
-    const std::vector<Tvertex*> list = orderedNodes;
+    // its own, so each is asked for a few nodes before it is read. A node's
+    // row changes nothing of the order, which is read in place.
+    const std::vector<Tvertex*>& list = orderedNodes;
     const std::size_t n = list.size();
     constexpr std::size_t NodesAhead = 16, ListsAhead = 12, WorksAhead = 8, DataAhead = 4;
     for (std::size_t i = 0; i < n; ++i) {
@@ -322,10 +335,16 @@ void Tpertgra::UpdateNodeRows()
         if (i + WorksAhead < n) {
             const Tvertex* v = list[i + WorksAhead];
             for (const Tedge* w : v->IncomingWorks()) PrefetchObject(w);
+            if (TakesRowFromLeavingWorks(*v)) PrefetchObject(v->GetFirstWork());
         }
         if (i + DataAhead < n) {
             const Tvertex* v = list[i + DataAhead];
             for (const Tedge* w : v->IncomingWorks()) Prefetch(w->GetWorkdata());
+            if (TakesRowFromLeavingWorks(*v))
+                if (const Tedge* w = v->GetFirstWork()) {
+                    Prefetch(&w->GetWorkdata()->type);
+                    PrefetchObject(w->GetNextWork());
+                }
         }
         list[i]->UpdateRow();
     }

@@ -5,6 +5,7 @@
 
 #include "calendar/project_calendar.h"
 #include "core/number_format.h"
+#include "core/prefetch.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "plan/time_axis.h"
@@ -435,8 +436,14 @@ public:
             const bool stays = o == pushed;
             const bool allOfThem = ends || (stays && still == TStill::ends);
             const double xb = x + o;
-            const bool hardPossible = same(xa - side, xb - side) || same(xa - side, xb + side) ||
-                                      same(xa + side, xb - side) || same(xa + side, xb + side);
+            // Asked only once a cell needs it.
+            int hardPossible = -1;
+            auto isHardPossible = [&] {
+                if (hardPossible < 0)
+                    hardPossible = same(xa - side, xb - side) || same(xa - side, xb + side) ||
+                                   same(xa + side, xb - side) || same(xa + side, xb + side);
+                return hardPossible == 1;
+            };
             cellsHere_.clear();
             for (const auto& [key, c] : buckets_.at(o)) cellsHere_.push_back(c);
             for (const std::size_t c : cellsHere_) {
@@ -449,7 +456,7 @@ public:
                     if (!stays) MoveCell(c, pushed);
                     continue;
                 }
-                if (sa.high < b.low || b.high < sa.low || !hardPossible) continue;
+                if (sa.high < b.low || b.high < sa.low || !isHardPossible()) continue;
                 picked_.clear();
                 for (const std::size_t j : cells_[c].members)
                     if (meets(j, xb)) picked_.push_back(j);
@@ -594,13 +601,32 @@ public:
         base_ = base;
         words_ = (count + 63) / 64;
         values_.clear();
+        double least = std::numeric_limits<double>::infinity();
+        double most = -least;
+        bool whole = true;
         for (std::size_t k = 0; k < count; ++k) {
             const TRowSpan& s = spans[base + k];
             if (std::isnan(s.row) || std::isnan(s.low) || std::isnan(s.high)) return false;
             values_.insert(values_.end(), {s.row, s.low, s.high});
+            least = std::min({least, s.row, s.low});
+            most = std::max({most, s.row, s.high});
+            whole = whole && s.row == std::trunc(s.row) && s.low == std::trunc(s.low) && s.high == std::trunc(s.high);
         }
-        std::sort(values_.begin(), values_.end());
-        values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
+        // Rows are whole numbers from a short range: a table over the range
+        // gives each value its place without a sort or a search.
+        ranked_ = whole && most - least < static_cast<double>(4 * count + 64);
+        if (ranked_) {
+            least_ = least;
+            rank_.assign(static_cast<std::size_t>(most - least) + 1, 0);
+            for (const double v : values_) rank_[static_cast<std::size_t>(v - least)] = 1;
+            std::size_t distinct = 0;
+            for (std::uint32_t& q : rank_)
+                if (q) q = static_cast<std::uint32_t>(distinct++);
+            values_.resize(distinct);
+        } else {
+            std::sort(values_.begin(), values_.end());
+            values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
+        }
         if (count * words_ > kWordBudget || values_.size() * words_ > kWordBudget) return false;
         const std::size_t r = values_.size();
         ends_.resize(count);
@@ -684,15 +710,22 @@ public:
             const std::size_t s = byOffset_.at(o);
             const std::uint64_t* b = Bits(s);
             const double xb = x + o;
-            const bool hardPossible = same(xa - side, xb - side) || same(xa - side, xb + side) ||
-                                      same(xa + side, xb - side) || same(xa + side, xb + side);
+            // Asked only once a node needs it: most offsets hold none.
+            int hardPossible = -1;
+            auto isHardPossible = [&] {
+                if (hardPossible < 0)
+                    hardPossible = same(xa - side, xb - side) || same(xa - side, xb + side) ||
+                                   same(xa + side, xb - side) || same(xa + side, xb + side);
+                return hardPossible == 1;
+            };
             std::size_t count = 0;
             for (std::size_t w = lo_; w < words_; ++w) {
                 std::uint64_t m = b[w] & meet_[w];
-                if (hardPossible)
+                const std::uint64_t undecided = b[w] & hard_[w];
+                if (undecided && isHardPossible())
                     // The nodes neither rule decides: overlapping spans meet
                     // only where the full comparison says so.
-                    for (std::uint64_t rest = b[w] & hard_[w]; rest; rest &= rest - 1) {
+                    for (std::uint64_t rest = undecided; rest; rest &= rest - 1) {
                         const int bit = std::countr_zero(rest);
                         if (meets(base_ + w * 64 + static_cast<std::size_t>(bit), xb)) m |= std::uint64_t{1} << bit;
                     }
@@ -781,6 +814,7 @@ private:
 
     std::size_t ValueAt(double v) const
     {
+        if (ranked_) return rank_[static_cast<std::size_t>(v - least_)];
         return static_cast<std::size_t>(std::lower_bound(values_.begin(), values_.end(), v) - values_.begin());
     }
 
@@ -855,8 +889,11 @@ private:
 
     std::size_t base_ = 0, words_ = 0;
     std::size_t lo_ = 0;         // the first word a set may hold a node in
-    std::vector<double> values_; // the rows and the ends of the spans of the time, ascending
-    std::vector<TEnds> ends_;    // by list index from base_
+    std::vector<double> values_; // the rows and the ends of the spans of the time, ascending (unless ranked_)
+    bool ranked_ = false;        // places come from rank_, by the value less least_
+    double least_ = 0.0;
+    std::vector<std::uint32_t> rank_;
+    std::vector<TEnds> ends_;                                 // by list index from base_
     std::vector<std::uint64_t> lowUpTo_, highFrom_, rowUpTo_; // per row, words_ each
     std::map<double, std::size_t> byOffset_;                  // offset -> set
     std::vector<TSet> sets_;
@@ -885,6 +922,55 @@ TSpreadArrays& SpreadArrays()
 {
     static thread_local TSpreadArrays arrays;
     return arrays;
+}
+
+// The nodes come in number order and their works lie anywhere in the plan, so
+// reading a node's rows waits on memory at the node, its incoming list, each
+// work and each link of its chain. These are asked for a few nodes ahead, in
+// steps, so that each step reads only what the step before asked for.
+void PrefetchRowReads(const std::vector<Tvertex*>& list, std::size_t i)
+{
+    constexpr std::size_t NodesAhead = 16, ListsAhead = 12, WorksAhead = 8, ChainAhead = 4;
+    const std::size_t n = list.size();
+    if (i + NodesAhead < n) PrefetchObject(list[i + NodesAhead]);
+    if (i + ListsAhead < n) Prefetch(list[i + ListsAhead]->IncomingWorks().data());
+    if (i + WorksAhead < n) {
+        const Tvertex* v = list[i + WorksAhead];
+        for (const Tedge* w : v->IncomingWorks()) PrefetchObject(w);
+        PrefetchObject(v->GetFirstWork());
+    }
+    if (i + ChainAhead < n)
+        if (const Tedge* w = list[i + ChainAhead]->GetFirstWork()) PrefetchObject(w->GetNextWork());
+}
+
+// How many distinct spans (row, lowest and highest row) the nodes first to
+// end - 1 have. Whole rows of a range of fewer than 2^21 pack into one word
+// each, which sort quicker than three doubles.
+std::size_t DistinctSpans(const std::vector<TRowSpan>& spans, std::size_t first, std::size_t end,
+                          std::vector<std::uint64_t>& packed, std::vector<std::tuple<double, double, double>>& keys)
+{
+    constexpr double kRange = static_cast<double>(std::uint64_t{1} << 21);
+    double least = std::numeric_limits<double>::infinity();
+    double most = -least;
+    bool whole = true;
+    for (std::size_t j = first; j < end; ++j) {
+        const TRowSpan& s = spans[j];
+        whole = whole && s.row == std::trunc(s.row) && s.low == std::trunc(s.low) && s.high == std::trunc(s.high);
+        least = std::min({least, s.row, s.low});
+        most = std::max({most, s.row, s.high});
+    }
+    if (whole && most - least < kRange) {
+        packed.clear();
+        auto at = [least](double v) { return static_cast<std::uint64_t>(v - least); };
+        for (std::size_t j = first; j < end; ++j)
+            packed.push_back(at(spans[j].row) << 42 | at(spans[j].low) << 21 | at(spans[j].high));
+        std::sort(packed.begin(), packed.end());
+        return static_cast<std::size_t>(std::unique(packed.begin(), packed.end()) - packed.begin());
+    }
+    keys.clear();
+    for (std::size_t j = first; j < end; ++j) keys.emplace_back(spans[j].row, spans[j].low, spans[j].high);
+    std::sort(keys.begin(), keys.end());
+    return static_cast<std::size_t>(std::unique(keys.begin(), keys.end()) - keys.begin());
 }
 
 } // namespace
@@ -937,6 +1023,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     linkBegin.assign(list.size() + 1, 0);
     links.clear();
     for (std::size_t i = 0, g = 0; i < list.size(); ++i) {
+        PrefetchRowReads(list, i);
         if (i == groupEnd[g]) ++g;
         const Tvertex* v = list[i];
         Tvertex::RowRanges r;
@@ -1019,6 +1106,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     bool bitsActive = false;
     std::vector<std::size_t> members;
     std::vector<std::tuple<double, double, double>> spanKeys;
+    std::vector<std::uint64_t> packedSpans;
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
         const TNodeFacts& a = facts[i];
         if (i == 0 || facts[i - 1].group != a.group) {
@@ -1034,11 +1122,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
                 // Pushed apart, nodes of many different spans move one by
                 // one, which pair by pair does quicker; nodes of few spans
                 // move in whole cells.
-                spanKeys.clear();
-                for (std::size_t j = i; j < end; ++j) spanKeys.emplace_back(spans[j].row, spans[j].low, spans[j].high);
-                std::sort(spanKeys.begin(), spanKeys.end());
-                const auto distinct =
-                    static_cast<std::size_t>(std::unique(spanKeys.begin(), spanKeys.end()) - spanKeys.begin());
+                const std::size_t distinct = DistinctSpans(spans, i, end, packedSpans, spanKeys);
                 if (distinct * kNodesPerSpan > end - i) {
                     crowdActive = false;
                     members.clear();

@@ -562,8 +562,9 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
     // no record counts, so the nodes pushed to later times pile up. With tens
     // to hundreds of rows nearly every node of a time has a span of its own,
     // and spans that overlap without holding the other's row are judged in
-    // full. Some plans have rest days in their calendar. Offsets, x and
-    // records come out bit for bit.
+    // full; rows scattered over a range far wider than a time's nodes are
+    // ranked by a sort. Some plans have rest days in their calendar.
+    // Offsets, x and records come out bit for bit.
     struct Case {
         int works;
         unsigned seed, rows;
@@ -599,7 +600,9 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
                          Case{3000, 35, 24, 4.0, -1.0, 0},
                          Case{3000, 36, 40, 3.0, -1.0, 1, 0.4, 0.9},
                          Case{4000, 37, 40, 1.0, -1.0, 1, 0.0, 1.0, true},
-                         Case{3000, 38, 60, 2.0, 3.0, 0, 0.1, 0.7, true}}) {
+                         Case{3000, 38, 60, 2.0, 3.0, 0, 0.1, 0.7, true},
+                         Case{3000, 39, 100000, 0.0},
+                         Case{4000, 40, 5000, 3.0, -1.0, 1, 0.2, 0.9, true}}) {
         auto crowded = [&] {
             auto plan = GeneratedWithRows(c.works, c.seed, c.rows);
             if (c.restDays) {
