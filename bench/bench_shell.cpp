@@ -1,8 +1,9 @@
 // The shell on generated plans of 1 000 to 100 000 works, offscreen, through
 // the real main window and document window: from opening the file to the first
-// painted window, one wheel-zoom step, one scroll step, and one undo (clone,
-// swap, layout, redraw and repaint). Wall-clock times, since painting is most of
-// the work.
+// painted window, one wheel-zoom step, one scroll step, one undo (clone,
+// swap, layout, redraw and repaint) and one node dropped into another row (the
+// tool's answer, the undo snapshot, redraw and repaint). Wall-clock times, since
+// painting is most of the work.
 #include "app/main_window_ctr.h"
 #include "app/pertfm.h"
 #include "app/pertmainfm.h"
