@@ -37,6 +37,7 @@ bool TTempCopyThrottle::Offer(Tpertgra& plan)
 void TUndoHistory::Start(const Tpertgra& plan)
 {
     std::unique_ptr<Tpertgra> copy(plan.CloneUnnumbered());
+    DropReadyUndo();
     snapshots_.clear();
     dropped_.clear();
     snapshots_.push_back({std::move(copy), false});
@@ -54,6 +55,7 @@ void TUndoHistory::Push(const Tpertgra& plan)
 
 void TUndoHistory::PushClone(std::unique_ptr<Tpertgra> copy, bool numbered)
 {
+    DropReadyUndo();
     auto letGo = [this](TEntry& entry) { dropped_.push_back(std::move(entry.plan)); };
     if (static_cast<int>(snapshots_.size()) > kMaxEarlier) {
         letGo(snapshots_.back());
@@ -86,15 +88,32 @@ void TUndoHistory::Retire(std::unique_ptr<Tpertgra> plan)
     if (plan) dropped_.push_back(std::move(plan));
 }
 
+void TUndoHistory::DropReadyUndo()
+{
+    if (readyUndo_) dropped_.push_back(std::move(readyUndo_));
+    readySource_ = nullptr;
+}
+
+bool TUndoHistory::UndoIsReady() const
+{
+    return readyUndo_ && Count() >= 2 && readySource_ == snapshots_[static_cast<std::size_t>(UndoTarget())].plan.get();
+}
+
 void TUndoHistory::FinishPending()
 {
     dropped_.clear();
     for (int i = 0; i < Count(); ++i) (void)Numbered(i);
+    if (Count() < 2 || UndoIsReady()) return;
+    readyUndo_.reset();
+    const Tpertgra& source = *snapshots_[static_cast<std::size_t>(UndoTarget())].plan;
+    readyUndo_.reset(source.CloneScheduled());
+    readySource_ = &source;
 }
 
 bool TUndoHistory::HasPending() const
 {
-    return !dropped_.empty() || std::ranges::any_of(snapshots_, [](const TEntry& entry) { return !entry.numbered; });
+    return !dropped_.empty() || (Count() >= 2 && !UndoIsReady()) ||
+           std::ranges::any_of(snapshots_, [](const TEntry& entry) { return !entry.numbered; });
 }
 
 std::unique_ptr<Tpertgra> TUndoHistory::CloneAt(int index, const Tpertgra& shown) const
@@ -112,8 +131,18 @@ std::unique_ptr<Tpertgra> TUndoHistory::CloneAt(int index, const Tpertgra& shown
 std::unique_ptr<Tpertgra> TUndoHistory::Undo(const Tpertgra& shown)
 {
     if (Count() < 2 || position_ >= Count()) return nullptr;
-    const int target = position_ < Count() - 1 ? position_ + 1 : position_;
-    std::unique_ptr<Tpertgra> plan = CloneAt(target, shown);
+    const int target = UndoTarget();
+    std::unique_ptr<Tpertgra> plan;
+    if (UndoIsReady()) {
+        // The clone made ready, in the view and document state of the shown
+        // plan, as CloneAt gives them.
+        plan = std::move(readyUndo_);
+        readySource_ = nullptr;
+        plan->SetViewKind(shown.GetViewKind());
+        plan->SetDocumentState(shown.GetDocumentState());
+    } else {
+        plan = CloneAt(target, shown);
+    }
     position_ = target;
     return plan;
 }
@@ -167,6 +196,8 @@ bool TUndoHistory::EqualsCurrent(const Tpertgra& plan) const
 
 void TUndoHistory::Clear()
 {
+    readyUndo_.reset();
+    readySource_ = nullptr;
     snapshots_.clear();
     dropped_.clear();
     position_ = 0;

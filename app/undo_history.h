@@ -17,7 +17,9 @@
 // go. FinishPending does both; the window calls it once it is idle, and
 // whatever reads a snapshot numbers that one first. Only the history ever
 // sees its copies, so numbering one later gives what numbering it at once
-// would have.
+// would have. FinishPending also makes ready the clone the next undo hands
+// out, so that an undo waits for no copy; that clone is of a snapshot that
+// nothing changes, so it is the clone the undo would make.
 //
 // What the window shows and where its document lives are not states of the
 // plan: the clone handed out takes the view kind and the document state (file
@@ -116,6 +118,12 @@ private:
     };
     // Adds the copy in front; unless it is numbered, FinishPending numbers it.
     void PushClone(std::unique_ptr<Tpertgra> copy, bool numbered);
+    // The index an undo steps to.
+    int UndoTarget() const { return position_ < Count() - 1 ? position_ + 1 : position_; }
+    // Whether the clone made ready is of the snapshot an undo steps to.
+    bool UndoIsReady() const;
+    // The clone made ready for an undo goes with the next destruction.
+    void DropReadyUndo();
     // The snapshot at the index, numbered and recalculated first if it waits for it.
     Tpertgra& Numbered(int index) const;
     std::unique_ptr<Tpertgra> CloneAt(int index, const Tpertgra& shown) const;
@@ -127,5 +135,9 @@ private:
     // snapshot what the push meant it to be, so a reader may do it.
     mutable std::deque<TEntry> snapshots_;
     std::vector<std::unique_ptr<Tpertgra>> dropped_;
+    // A clone of the snapshot readySource_, made ready for an undo. Whatever
+    // lets a snapshot go drops it first, so its source is always held.
+    std::unique_ptr<Tpertgra> readyUndo_;
+    const Tpertgra* readySource_ = nullptr;
     int position_ = 0;
 };

@@ -341,11 +341,18 @@ TEST(UndoHistory, SnapshotsNumberedLaterAreThePlansClones)
             EXPECT_EQ(schedulecases::ScheduleOf(*h.Snapshot(0)), schedulecases::ScheduleOf(*second));
             EXPECT_TRUE(h.Snapshot(1)->IsEqual(opened.get()));
             EXPECT_EQ(schedulecases::ScheduleOf(*h.Snapshot(1)), schedulecases::ScheduleOf(*opened));
-            EXPECT_FALSE(h.HasPending());
+            // Finished, the undo hands out the clone made ready; else a fresh one.
             const std::unique_ptr<Tpertgra> back = h.Undo(*live);
             opened->SetViewKind(live->GetViewKind());
             EXPECT_TRUE(back->IsEqual(opened.get()));
             EXPECT_EQ(schedulecases::ScheduleOf(*back), schedulecases::ScheduleOf(*opened));
+            // The plan handed out is the window's to change; the next undo
+            // (at the oldest state, the same one) hands out the snapshot again.
+            change(*back, "changed after the undo");
+            if (finishFirst) h.FinishPending();
+            const std::unique_ptr<Tpertgra> again = h.Undo(*live);
+            EXPECT_TRUE(again->IsEqual(opened.get()));
+            EXPECT_EQ(schedulecases::ScheduleOf(*again), schedulecases::ScheduleOf(*opened));
         }
 }
 
