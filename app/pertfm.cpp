@@ -43,6 +43,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 // ---- the paint box and the scroll positions ----
 
@@ -55,7 +56,11 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override { owner_.PaintScreen(*this, event->rect()); }
+    void paintEvent(QPaintEvent* event) override
+    {
+        owner_.PaintScreen(*this, event->rect());
+        owner_.FinishHistoryAfterPaint();
+    }
     void mousePressEvent(QMouseEvent* e) override
     {
         const QPoint p = e->position().toPoint();
@@ -182,11 +187,12 @@ void Tpertfm::ReleasePlan()
     if (CPertCommand* tool = ToolCommand()) tool->Reset();
 }
 
-void Tpertfm::ReinstallPlan(std::unique_ptr<Tpertgra> plan)
+std::unique_ptr<Tpertgra> Tpertfm::ReinstallPlan(std::unique_ptr<Tpertgra> plan)
 {
     ReleasePlan();
-    plan_ = std::move(plan);
+    std::unique_ptr<Tpertgra> replaced = std::exchange(plan_, std::move(plan));
     header_ = TPertHeader(plan_.get());
+    return replaced;
 }
 
 void Tpertfm::ReplacePlan(std::unique_ptr<Tpertgra> plan)
@@ -489,6 +495,23 @@ void Tpertfm::PushUndo(Tpertgra* plan)
     if (plan) undo_.Push(*plan);
 }
 
+// The history's numbering of new snapshots and the destruction of those let go
+// (and of a plan an undo replaced) wait until the picture is on the screen: a
+// call queued from the painting runs after it, once the events before it are
+// handled. Anything that reads a snapshot sooner numbers it itself.
+void Tpertfm::FinishHistoryAfterPaint()
+{
+    if (historyFinishQueued_ || !undo_.HasPending()) return;
+    historyFinishQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            historyFinishQueued_ = false;
+            undo_.FinishPending();
+        },
+        Qt::QueuedConnection);
+}
+
 void Tpertfm::LayOutSnapshot()
 {
     // The snapshot came from Clone(), which numbered and calculated it; the
@@ -514,7 +537,8 @@ int Tpertfm::Redo()
 int Tpertfm::ShowSnapshot(std::unique_ptr<Tpertgra> snapshot)
 {
     if (!snapshot) return 0;
-    ReinstallPlan(std::move(snapshot));
+    // The plan shown until now goes once the snapshot is on the screen.
+    undo_.Retire(ReinstallPlan(std::move(snapshot)));
     LayOutSnapshot();
     RedrawDocument();
     RepaintPaintBox();

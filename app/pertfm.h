@@ -153,6 +153,9 @@ public:
     int Undo();
     int Redo();
     const TUndoHistory& GetUndoHistory() const { return undo_; }
+    // After each painting: queues what the history left for later
+    // (TUndoHistory::FinishPending) unless it is queued already.
+    void FinishHistoryAfterPaint();
 
     // ---- zoom ----
     double GetZoom() const { return zoom_; }
@@ -295,7 +298,8 @@ private:
     // whatever the answer.
     void TakeCommandAnswer(std::int32_t answer, TSnapshotTime when = TSnapshotTime::AfterRedraw);
     void PaintScreen(QWidget& target, const QRect& area);
-    void ReinstallPlan(std::unique_ptr<Tpertgra> plan);
+    // Puts the plan in place and hands back the one it replaces.
+    std::unique_ptr<Tpertgra> ReinstallPlan(std::unique_ptr<Tpertgra> plan);
     void LayOutSnapshot();
     // Puts an undo or redo snapshot in place of the plan and shows it; 0 when there is none.
     int ShowSnapshot(std::unique_ptr<Tpertgra> snapshot);
@@ -334,6 +338,7 @@ private:
     std::unique_ptr<CPertCommand> hoverCommand_;
     // Handlers of the hover command running now (nested event loops).
     int hoverHandlersRunning_ = 0;
+    bool historyFinishQueued_ = false;
     std::vector<std::unique_ptr<CPertCommand>> retiredHoverCommands_;
     double zoom_ = 100.0;
     TUndoHistory undo_;

@@ -4,6 +4,7 @@
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -35,32 +36,91 @@ bool TTempCopyThrottle::Offer(Tpertgra& plan)
 
 void TUndoHistory::Start(const Tpertgra& plan)
 {
-    std::unique_ptr<Tpertgra> copy(plan.Clone());
+    std::unique_ptr<Tpertgra> copy(plan.CloneUnnumbered());
+    DropReadyUndo();
     snapshots_.clear();
-    snapshots_.push_back(std::move(copy));
+    dropped_.clear();
+    snapshots_.push_back({std::move(copy), false});
     position_ = 0;
 }
 
 void TUndoHistory::Push(const Tpertgra& plan)
 {
+    // What an earlier push let go and no idle moment took goes now, so that
+    // the copy finds its memory ready.
+    dropped_.clear();
     // The clone comes first: when it fails, the history stays as it was.
-    PushClone(std::unique_ptr<Tpertgra>(plan.Clone()));
+    PushClone(std::unique_ptr<Tpertgra>(plan.CloneUnnumbered()), false);
 }
 
-void TUndoHistory::PushClone(std::unique_ptr<Tpertgra> copy)
+void TUndoHistory::PushClone(std::unique_ptr<Tpertgra> copy, bool numbered)
 {
-    if (static_cast<int>(snapshots_.size()) > kMaxEarlier) snapshots_.pop_back();
-    for (int i = 0; i < position_ && !snapshots_.empty(); ++i) snapshots_.pop_front();
-    snapshots_.push_front(std::move(copy));
+    DropReadyUndo();
+    auto letGo = [this](TEntry& entry) { dropped_.push_back(std::move(entry.plan)); };
+    if (static_cast<int>(snapshots_.size()) > kMaxEarlier) {
+        letGo(snapshots_.back());
+        snapshots_.pop_back();
+    }
+    for (int i = 0; i < position_ && !snapshots_.empty(); ++i) {
+        letGo(snapshots_.front());
+        snapshots_.pop_front();
+    }
+    snapshots_.push_front({std::move(copy), numbered});
     position_ = 0;
-    if (tempCopy_) tempCopy_->Offer(*snapshots_.front());
+    // The copy written is the plan's clone: numbered first, when it is written.
+    if (tempCopy_ && !tempCopy_->IsWaiting()) tempCopy_->Offer(Numbered(0));
+}
+
+Tpertgra& TUndoHistory::Numbered(int index) const
+{
+    TEntry& entry = snapshots_[static_cast<std::size_t>(index)];
+    if (!entry.numbered) {
+        entry.plan->RenumberAndRecalculate();
+        entry.numbered = true;
+    }
+    return *entry.plan;
+}
+
+void TUndoHistory::Retire(std::unique_ptr<Tpertgra> plan)
+{
+    // At most one step's leftovers wait: those of a step before go now.
+    dropped_.clear();
+    if (plan) dropped_.push_back(std::move(plan));
+}
+
+void TUndoHistory::DropReadyUndo()
+{
+    if (readyUndo_) dropped_.push_back(std::move(readyUndo_));
+    readySource_ = nullptr;
+}
+
+bool TUndoHistory::UndoIsReady() const
+{
+    return readyUndo_ && Count() >= 2 && readySource_ == snapshots_[static_cast<std::size_t>(UndoTarget())].plan.get();
+}
+
+void TUndoHistory::FinishPending()
+{
+    dropped_.clear();
+    for (int i = 0; i < Count(); ++i) (void)Numbered(i);
+    if (Count() < 2 || UndoIsReady()) return;
+    readyUndo_.reset();
+    const Tpertgra& source = *snapshots_[static_cast<std::size_t>(UndoTarget())].plan;
+    readyUndo_.reset(source.CloneScheduled());
+    readySource_ = &source;
+}
+
+bool TUndoHistory::HasPending() const
+{
+    return !dropped_.empty() || (Count() >= 2 && !UndoIsReady()) ||
+           std::ranges::any_of(snapshots_, [](const TEntry& entry) { return !entry.numbered; });
 }
 
 std::unique_ptr<Tpertgra> TUndoHistory::CloneAt(int index, const Tpertgra& shown) const
 {
     // A snapshot is a clone that nothing changes afterwards: its schedule is
     // the one a fresh numbering and recalculation would give, so it is copied.
-    std::unique_ptr<Tpertgra> plan(snapshots_[static_cast<std::size_t>(index)]->CloneScheduled());
+    std::unique_ptr<Tpertgra> plan(Numbered(index).CloneScheduled());
     // The view is a setting of the display, and the document's place on disk
     // is the window's: neither is part of the history.
     plan->SetViewKind(shown.GetViewKind());
@@ -71,8 +131,18 @@ std::unique_ptr<Tpertgra> TUndoHistory::CloneAt(int index, const Tpertgra& shown
 std::unique_ptr<Tpertgra> TUndoHistory::Undo(const Tpertgra& shown)
 {
     if (Count() < 2 || position_ >= Count()) return nullptr;
-    const int target = position_ < Count() - 1 ? position_ + 1 : position_;
-    std::unique_ptr<Tpertgra> plan = CloneAt(target, shown);
+    const int target = UndoTarget();
+    std::unique_ptr<Tpertgra> plan;
+    if (UndoIsReady()) {
+        // The clone made ready, in the view and document state of the shown
+        // plan, as CloneAt gives them.
+        plan = std::move(readyUndo_);
+        readySource_ = nullptr;
+        plan->SetViewKind(shown.GetViewKind());
+        plan->SetDocumentState(shown.GetDocumentState());
+    } else {
+        plan = CloneAt(target, shown);
+    }
     position_ = target;
     return plan;
 }
@@ -88,7 +158,7 @@ std::unique_ptr<Tpertgra> TUndoHistory::Redo(const Tpertgra& shown)
 
 bool TUndoHistory::HoldsStateAt(Tpertgra& copy, int index) const
 {
-    const Tpertgra& snapshot = *snapshots_[static_cast<std::size_t>(index)];
+    const Tpertgra& snapshot = Numbered(index);
     // The document's name takes part in the plan's comparison; here it is left
     // out by comparing under the snapshot's, and the copy keeps its own.
     Tpertgra::TDocumentState own = copy.GetDocumentState();
@@ -103,9 +173,10 @@ bool TUndoHistory::HoldsStateAt(Tpertgra& copy, int index) const
 // (the logical view numbers its nodes by column), which alone is no change.
 bool TUndoHistory::PushIfChanged(const Tpertgra& plan)
 {
+    dropped_.clear();
     std::unique_ptr<Tpertgra> copy(plan.Clone());
     if (!snapshots_.empty() && HoldsStateAt(*copy, 0)) return false;
-    PushClone(std::move(copy));
+    PushClone(std::move(copy), true);
     return true;
 }
 
@@ -125,6 +196,9 @@ bool TUndoHistory::EqualsCurrent(const Tpertgra& plan) const
 
 void TUndoHistory::Clear()
 {
+    readyUndo_.reset();
+    readySource_ = nullptr;
     snapshots_.clear();
+    dropped_.clear();
     position_ = 0;
 }

@@ -11,6 +11,16 @@
 // before anything changes, so a failing clone leaves history and window as
 // they were.
 //
+// A push copies the plan and leaves the rest for later, so that an edit's
+// picture comes first: the copy's numbering and recalculation (what makes it
+// the plan's clone), and the destruction of the snapshot that the push lets
+// go. FinishPending does both; the window calls it once it is idle, and
+// whatever reads a snapshot numbers that one first. Only the history ever
+// sees its copies, so numbering one later gives what numbering it at once
+// would have. FinishPending also makes ready the clone the next undo hands
+// out, so that an undo waits for no copy; that clone is of a snapshot that
+// nothing changes, so it is the clone the undo would make.
+//
 // What the window shows and where its document lives are not states of the
 // plan: the clone handed out takes the view kind and the document state (file
 // name, saved and modified flags) of the plan shown, so undo and redo never
@@ -24,6 +34,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Writes "~TMP" at most once per interval (120 s), counted from the last
 // attempt and, before the first one, from the throttle's creation (the main
@@ -88,16 +99,45 @@ public:
 
     int Count() const { return static_cast<int>(snapshots_.size()); }
     int Position() const { return position_; }
-    const Tpertgra* Snapshot(int index) const { return snapshots_[static_cast<std::size_t>(index)].get(); }
+    const Tpertgra* Snapshot(int index) const { return &Numbered(index); }
     void Clear();
 
+    // Takes a plan that the window has just replaced, to be destroyed with
+    // the snapshots let go.
+    void Retire(std::unique_ptr<Tpertgra> plan);
+    // Numbers and recalculates every snapshot still waiting for it, and
+    // destroys the snapshots let go and the plans retired.
+    void FinishPending();
+    // True while FinishPending has something to do.
+    bool HasPending() const;
+
 private:
-    void PushClone(std::unique_ptr<Tpertgra> copy);
+    struct TEntry {
+        std::unique_ptr<Tpertgra> plan;
+        bool numbered = false;
+    };
+    // Adds the copy in front; unless it is numbered, FinishPending numbers it.
+    void PushClone(std::unique_ptr<Tpertgra> copy, bool numbered);
+    // The index an undo steps to.
+    int UndoTarget() const { return position_ < Count() - 1 ? position_ + 1 : position_; }
+    // Whether the clone made ready is of the snapshot an undo steps to.
+    bool UndoIsReady() const;
+    // The clone made ready for an undo goes with the next destruction.
+    void DropReadyUndo();
+    // The snapshot at the index, numbered and recalculated first if it waits for it.
+    Tpertgra& Numbered(int index) const;
     std::unique_ptr<Tpertgra> CloneAt(int index, const Tpertgra& shown) const;
     // Whether the clone of a live plan holds the state of the snapshot at the index.
     bool HoldsStateAt(Tpertgra& copy, int index) const;
 
     TTempCopyThrottle* tempCopy_;
-    std::deque<std::unique_ptr<Tpertgra>> snapshots_;
+    // Numbering a waiting snapshot changes nothing it holds: it makes the
+    // snapshot what the push meant it to be, so a reader may do it.
+    mutable std::deque<TEntry> snapshots_;
+    std::vector<std::unique_ptr<Tpertgra>> dropped_;
+    // A clone of the snapshot readySource_, made ready for an undo. Whatever
+    // lets a snapshot go drops it first, so its source is always held.
+    std::unique_ptr<Tpertgra> readyUndo_;
+    const Tpertgra* readySource_ = nullptr;
     int position_ = 0;
 };

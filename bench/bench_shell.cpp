@@ -1,13 +1,17 @@
 // The shell on generated plans of 1 000 to 100 000 works, offscreen, through
 // the real main window and document window: from opening the file to the first
-// painted window, one wheel-zoom step, one scroll step, and one undo (clone,
-// swap, layout, redraw and repaint). Wall-clock times, since painting is most of
-// the work.
+// painted window, one wheel-zoom step, one scroll step, one undo (clone,
+// swap, layout, redraw and repaint) and one node dropped into another row (the
+// tool's answer, the undo snapshot, redraw and repaint). Wall-clock times, since
+// painting is most of the work.
+#include "app/main_window_ctr.h"
 #include "app/pertfm.h"
 #include "app/pertmainfm.h"
 #include "bench/bench_growth.h"
 #include "bench/plan_generator.h"
 #include "file/plan_file.h"
+#include "model/vertex.h"
+#include "plan/pertgra.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
 
@@ -21,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -169,11 +174,85 @@ static void BM_UndoStep(benchmark::State& state)
         benchmark::DoNotOptimize(done);
         window->PaintBox()->repaint();
         back = !back;
+        // What the window leaves for after the painting (the replaced plan
+        // destroyed) runs before the next step, untimed.
+        state.PauseTiming();
+        Flush();
+        state.ResumeTiming();
     }
     state.SetLabel(std::to_string(state.range(0)) + " works");
     shell.CloseAll();
 }
 BENCHMARK(BM_UndoStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A node dropped into another row with the select tool, through the window's
+// own path: press and release on the paint box, the tool's answer redrawn,
+// the undo snapshot recorded and the paint box repainted. Each step drops the
+// same node three rows down or back up, by turns, with the history full. Before
+// timing, one drop is checked to be recorded: the history's newest state is
+// the plan shown.
+static void BM_NodeDropThroughWindow(benchmark::State& state)
+{
+    Shell shell(static_cast<int>(state.range(0)));
+    Tpertfm* window = shell.Open();
+    shell.main.PressToolButton(TPaletteTool::Select);
+    Tpertgra* plan = window->GetPlan();
+    // A drawn node near the top left of the visible area.
+    const QRect visible(0, 0, window->ScrollBox()->viewport()->width(), window->ScrollBox()->viewport()->height());
+    Tvertex* node = nullptr;
+    for (const auto& v : plan->nodes) {
+        double x = v->GetPosition().x, y = v->GetPosition().y;
+        window->ModelToPixel(x, y);
+        if (v->IsDrawn() && plan->NodeAtPoint(v->GetPosition()) == v.get() && x > 40 && y > 40 &&
+            visible.adjusted(0, 0, 0, -200).contains(static_cast<int>(x), static_cast<int>(y))) {
+            node = v.get();
+            break;
+        }
+    }
+    if (!node) {
+        state.SkipWithError("no node to drop in the visible area");
+        return;
+    }
+    bool down = true;
+    auto drop = [&] {
+        double x = node->GetPosition().x, y = node->GetPosition().y;
+        window->ModelToPixel(x, y);
+        double toX = node->GetPosition().x, toY = node->GetPosition().y + (down ? 3 : -3) * plan->GetRowHeight();
+        window->ModelToPixel(toX, toY);
+        window->PaintBoxMouseMove(Qt::NoButton, Qt::NoModifier, static_cast<int>(x), static_cast<int>(y));
+        window->PaintBoxMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, static_cast<int>(x),
+                                  static_cast<int>(y));
+        window->PaintBoxMouseUp(Qt::LeftButton, Qt::NoButton, Qt::NoModifier, static_cast<int>(toX),
+                                static_cast<int>(toY));
+        window->PaintBox()->repaint();
+        down = !down;
+    };
+    // What the window leaves for after the painting (the snapshot's numbering,
+    // the oldest one destroyed), as a planner's next gesture finds it done.
+    auto idle = [&] {
+        state.PauseTiming();
+        Flush();
+        state.ResumeTiming();
+    };
+    // A full history, as after a dozen edits: every drop records its state
+    // and lets the oldest go.
+    while (window->GetUndoHistory().Count() <= TUndoHistory::kMaxEarlier) window->PushUndo(plan);
+    const std::int32_t row = node->GetRow();
+    drop();
+    if (node->GetRow() == row || window->GetUndoHistory().Count() != TUndoHistory::kMaxEarlier + 1 ||
+        !window->GetUndoHistory().EqualsNewest(*window->GetPlan())) {
+        state.SkipWithError("the drop is not recorded as the newest state");
+        return;
+    }
+    Flush();
+    for (auto _ : state) {
+        drop();
+        idle();
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " works");
+    shell.CloseAll();
+}
+BENCHMARK(BM_NodeDropThroughWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- making the main window ----
 //

@@ -1,6 +1,6 @@
 // Undo history on generated plans of 10 000 and 100 000 works: recording a
-// change (clone and push) and stepping back (a fresh clone of the snapshot),
-// without painting.
+// change (the copy an edit waits for, and with it the work left for later)
+// and stepping back (a fresh clone of the snapshot), without painting.
 #include "app/undo_history.h"
 #include "bench/plan_generator.h"
 #include "plan/pertgra.h"
@@ -15,6 +15,23 @@ static void BM_UndoPush(benchmark::State& state)
     state.SetLabel(std::to_string(state.range(0)) + " works");
 }
 BENCHMARK(BM_UndoPush)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The push and what it leaves for the window's idle moment (the snapshot's
+// numbering and recalculation, the oldest snapshot destroyed): the whole work
+// of recording a change, with the history full.
+static void BM_UndoPushAndFinish(benchmark::State& state)
+{
+    auto plan = GenerateLayeredPlan(static_cast<int>(state.range(0)));
+    TUndoHistory history;
+    while (history.Count() <= TUndoHistory::kMaxEarlier) history.Push(*plan);
+    history.FinishPending();
+    for (auto _ : state) {
+        history.Push(*plan);
+        history.FinishPending();
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " works");
+}
+BENCHMARK(BM_UndoPushAndFinish)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 static void BM_UndoStep(benchmark::State& state)
 {

@@ -430,6 +430,11 @@ public:
     // plan as it is, so both give the same copy. tests/plan/scheduled_clone_test.cpp
     // compares the two on every field the schedule writes.
     Tpertgra* CloneScheduled() const;
+    // The copy Clone makes before it numbers and recalculates it: Clone is
+    // this and then RenumberAndRecalculate. For a holder that keeps the copy to
+    // itself and numbers it later, before anything reads its schedule (the
+    // undo history numbers its snapshots once the window is idle).
+    Tpertgra* CloneUnnumbered() const;
     void CopyFrom(const Tpertgra* other);
     bool IsEqual(const Tpertgra* other) const;
     bool IsEqualNodes(const std::vector<Tvertex*>& otherNodes) const;

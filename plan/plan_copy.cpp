@@ -356,7 +356,14 @@ void Tpertgra::CloneNodesInto(Tpertgra& copy, bool withSchedule) const
     for (const Tvertex* v : orderedNodes) copy.orderedNodes.push_back(copyOf(v));
 }
 
-Tpertgra* Tpertgra::Clone() const { return CloneWith(false); }
+Tpertgra* Tpertgra::Clone() const
+{
+    std::unique_ptr<Tpertgra> copy(CloneWith(false));
+    copy->RenumberAndRecalculate();
+    return copy.release();
+}
+
+Tpertgra* Tpertgra::CloneUnnumbered() const { return CloneWith(false); }
 
 Tpertgra* Tpertgra::CloneScheduled() const { return CloneWith(true); }
 
@@ -370,7 +377,6 @@ Tpertgra* Tpertgra::CloneWith(bool withSchedule) const
     // nodes pushed off their dates until the next row layout.
     copy->displacements.reserve(displacements.size());
     for (const auto& d : displacements) copy->displacements.push_back(std::make_unique<Tdisplace>(*d));
-    if (!withSchedule) copy->RenumberAndRecalculate();
     return copy.release();
 }
 

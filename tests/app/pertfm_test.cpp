@@ -168,6 +168,38 @@ TEST_F(DocumentWindow, NodeDragsAreUndoneAndRedone)
     EXPECT_EQ(w->GetUndoHistory().Position(), 0);
 }
 
+// The snapshot's numbering and the destruction of what a step lets go wait
+// until the picture is painted; then they run, and the history holds the
+// clones it held before they waited.
+TEST_F(DocumentWindow, TheHistoryFinishesItsWorkAfterThePainting)
+{
+    host.tool = std::make_unique<TSelectCmd>();
+    auto w = Open(SmallPlan());
+    QCoreApplication::processEvents(); // the window on the screen
+    Tvertex* last = NodeNumbered(*w->GetPlan(), 5);
+    ASSERT_NE(last, nullptr);
+    const int lastNumber = last->GetNumber();
+    Drag(*w, last->GetPosition(), RowUnder(*w->GetPlan(), last, 3));
+    const std::unique_ptr<Tpertgra> dropped(w->GetPlan()->Clone());
+    ASSERT_EQ(w->GetUndoHistory().Count(), 1);
+    EXPECT_TRUE(w->GetUndoHistory().HasPending());
+    w->PaintBox()->repaint();
+    EXPECT_TRUE(w->GetUndoHistory().HasPending()) << "nothing runs inside the painting";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->GetUndoHistory().HasPending());
+    dropped->SetDocumentState(w->GetUndoHistory().Snapshot(0)->GetDocumentState());
+    EXPECT_TRUE(w->GetUndoHistory().Snapshot(0)->IsEqual(dropped.get()));
+
+    last = NodeNumbered(*w->GetPlan(), lastNumber);
+    Drag(*w, last->GetPosition(), RowUnder(*w->GetPlan(), last, 5));
+    EXPECT_EQ(w->Undo(), 1);
+    EXPECT_TRUE(w->GetUndoHistory().HasPending()) << "the replaced plan waits";
+    w->PaintBox()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->GetUndoHistory().HasPending());
+    EXPECT_EQ(NodeNumbered(*w->GetPlan(), lastNumber)->GetRow(), 3);
+}
+
 namespace {
 
 // What the window shows of a plan and what a save of it writes.

@@ -6,11 +6,13 @@
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
 #include "platform/text.h"
+#include "tests/plan/schedule_cases.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -285,6 +287,93 @@ TEST(UndoHistory, RecomputeRecordsOnlyChanges)
         EXPECT_EQ(h.Count(), c.count) << c.before << " " << c.live;
         EXPECT_EQ(h.Snapshot(0)->title, c.live);
     }
+}
+
+// A push copies the plan and numbers the copy later (when the window is idle,
+// or first when a snapshot is read): the history must hold the very clones
+// that cloning at the push gives, whatever the live plan does meanwhile, and
+// hand them out alike.
+TEST(UndoHistory, SnapshotsNumberedLaterAreThePlansClones)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Tpertgra>()> make;
+    } plans[] = {
+        // Rest days, a part of its own, a split work, a child plan, displacements.
+        {"mixed plan", schedulecases::MixedPlan},
+        {"unscheduled plan", schedulecases::UnscheduledPlan},
+        // The logical view numbers its nodes by column: a clone numbers anew.
+        {"logical view numbers",
+         [] {
+             auto plan = schedulecases::MixedPlan();
+             plan->SetViewKind(2);
+             for (std::size_t i = 0; i < plan->nodes.size(); ++i)
+                 plan->nodes[i]->SetNumber(static_cast<std::int32_t>(plan->nodes.size() - i));
+             return plan;
+         }},
+    };
+    // The live plan changed after a snapshot of it was taken.
+    auto change = [](Tpertgra& plan, const std::string& title) {
+        plan.title = title;
+        std::vector<Tedge*> works;
+        plan.GetWorks(works);
+        works.front()->GetWorkdata()->SetDuration(works.front()->GetDuration() + 2.0);
+        plan.RenumberAndRecalculate();
+    };
+    for (const auto& c : plans)
+        for (const bool finishFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (finishFirst ? ", finished when idle" : ", read first"));
+            const std::unique_ptr<Tpertgra> live = c.make();
+            TUndoHistory h;
+            h.Start(*live);
+            const std::unique_ptr<Tpertgra> opened(live->Clone());
+            change(*live, "second");
+            h.Push(*live);
+            const std::unique_ptr<Tpertgra> second(live->Clone());
+            change(*live, "not pushed");
+            EXPECT_TRUE(h.HasPending());
+            if (finishFirst) {
+                h.FinishPending();
+                EXPECT_FALSE(h.HasPending());
+            }
+            ASSERT_EQ(h.Count(), 2);
+            EXPECT_TRUE(h.Snapshot(0)->IsEqual(second.get()));
+            EXPECT_EQ(schedulecases::ScheduleOf(*h.Snapshot(0)), schedulecases::ScheduleOf(*second));
+            EXPECT_TRUE(h.Snapshot(1)->IsEqual(opened.get()));
+            EXPECT_EQ(schedulecases::ScheduleOf(*h.Snapshot(1)), schedulecases::ScheduleOf(*opened));
+            // Finished, the undo hands out the clone made ready; else a fresh one.
+            const std::unique_ptr<Tpertgra> back = h.Undo(*live);
+            opened->SetViewKind(live->GetViewKind());
+            EXPECT_TRUE(back->IsEqual(opened.get()));
+            EXPECT_EQ(schedulecases::ScheduleOf(*back), schedulecases::ScheduleOf(*opened));
+            // The plan handed out is the window's to change; the next undo
+            // (at the oldest state, the same one) hands out the snapshot again.
+            change(*back, "changed after the undo");
+            if (finishFirst) h.FinishPending();
+            const std::unique_ptr<Tpertgra> again = h.Undo(*live);
+            EXPECT_TRUE(again->IsEqual(opened.get()));
+            EXPECT_EQ(schedulecases::ScheduleOf(*again), schedulecases::ScheduleOf(*opened));
+        }
+}
+
+// What a push lets go, and a plan the window retires, wait for FinishPending;
+// never more than one step's worth.
+TEST(UndoHistory, LetsGoOfDroppedSnapshotsWhenFinishing)
+{
+    TUndoHistory h;
+    for (int i = 0; i <= TUndoHistory::kMaxEarlier; ++i) h.Push(*PlanNamed(std::to_string(i)));
+    h.FinishPending();
+    EXPECT_FALSE(h.HasPending());
+    h.Push(*PlanNamed("newest")); // the oldest goes
+    EXPECT_TRUE(h.HasPending());
+    EXPECT_EQ(h.Count(), TUndoHistory::kMaxEarlier + 1);
+    EXPECT_EQ(h.Snapshot(h.Count() - 1)->title, "1");
+    h.FinishPending();
+    EXPECT_FALSE(h.HasPending());
+    h.Retire(PlanNamed("replaced"));
+    EXPECT_TRUE(h.HasPending());
+    h.FinishPending();
+    EXPECT_FALSE(h.HasPending());
 }
 
 // The temporary copy: a clock the test moves, the program's folder in a
