@@ -29,6 +29,16 @@ inline void EnsureGuiApp()
     (void)app;
 }
 
+// The document window's picture. It lives as long as the window, so an edit
+// paints into memory that is already there: the first touch of its pages is
+// no part of what an edit costs.
+inline QImage WindowPicture()
+{
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
 // The document window's picture: the image's size around the edited place.
 inline void RepaintAround(Tpertgra& plan, QImage& image, const TPosition2D& around)
 {

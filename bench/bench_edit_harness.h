@@ -85,7 +85,7 @@ void TimeEditToScreen(benchmark::State& state, const Tpertgra& pristine, Apply a
             return;
         }
     }
-    QImage image(1920, 1080, QImage::Format_RGB32);
+    QImage image = WindowPicture();
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Tpertgra> plan = freshCopy();

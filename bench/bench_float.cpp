@@ -91,7 +91,7 @@ void BM_FloatStepToScreen(benchmark::State& state)
     TtimedicfmCtr ctr(plan.get(), plan.get(), w);
     ctr.Activate();
     state.counters["positions"] = ctr.ScrollMax + 1;
-    QImage image(1920, 1080, QImage::Format_RGB32);
+    QImage image = bench::WindowPicture();
     int position = 1;
     for (auto _ : state) {
         ctr.ScrollBarChanged(position);

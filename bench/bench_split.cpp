@@ -103,7 +103,7 @@ void SplitAndMerge(benchmark::State& state, bool toScreen)
         state.SkipWithError("the split or the merge differs from the whole pass");
         return;
     }
-    QImage image(1920, 1080, QImage::Format_RGB32);
+    QImage image = bench::WindowPicture();
     bool split = true;
     for (auto _ : state) {
         if (!SplitOrMerge(*plan, work, split)) state.SkipWithError("refused");

@@ -127,7 +127,7 @@ void BM_WorkDialogOk(benchmark::State& state, int mode)
     bench::EnsureGuiApp();
     const auto pristine = bench::LaidOutPlan(static_cast<int>(state.range(0)));
     const TOpening opening = OpeningOf(*pristine, mode);
-    QImage image(1920, 1080, QImage::Format_RGB32);
+    QImage image = bench::WindowPicture();
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Tpertgra> plan(pristine->Clone());
