@@ -11,11 +11,14 @@
 
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "core/prefetch.h"
 #include "core/program_stamp.h"
+#include "core/record_io.h"
 #include "model/edge.h"
 #include "model/schedule_stamp.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
+#include "plan/flat_schedule.h"
 #include "plan/schedule_memo.h"
 #include "platform/messagebox.h"
 
@@ -175,12 +178,463 @@ bool NodeComesBefore(const Tvertex* a, const Tvertex* b)
 
 bool VertexNumberLess(const Tvertex* a, const Tvertex* b) { return a->GetNumber() < b->GetNumber(); }
 
+// ---- the network in flat arrays ----
+//
+// At a hundred thousand works the nodes, works and work data fill far more
+// than the caches, and a pass that follows the chains of works waits for
+// memory at every step; the plain passes follow them again for the order,
+// the numbering and each pass. So the passes over the plan's whole node list
+// read the network once, node after node in the plan's list and a few nodes
+// ahead, into flat arrays: each node's in-degree and each work's end (by the
+// end node's place in the plan's list), data and duration. The order, the
+// numbering and the forward and backward pass then run over these arrays
+// alone, and write their results to the nodes and work data in one walk each.
+// The arrays stay in use while the schedule stamp stands where they left it
+// and the plan's node list is the one read; a pass of their own, and a move
+// of node times only, leave them so. The orders and values are those of the
+// plain passes bit for bit: times are kept as the nodes keep them, in single
+// precision, and every comparison reads them as the nodes' getters would.
+namespace {
+
+thread_local bool flatPassesOn = true;
+
+struct FlatNetwork {
+    const Tpertgra* plan = nullptr;
+    std::uint64_t stamp = 0;
+    bool valid = false;
+    // The plan's nodes in its list order, and what the passes read of them.
+    std::vector<Tvertex*> node;
+    std::vector<std::int32_t> inDegree;
+    std::vector<Tedge*> firstWork;
+    // Works with an end node, node after node in chain order: those of node i
+    // are arcs [firstArc[i], firstArc[i + 1]).
+    std::vector<std::uint32_t> firstArc;
+    std::vector<std::int32_t> arcEnd;
+    std::vector<Tworkdata*> arcData;
+    std::vector<double> arcDuration;
+    std::vector<Tedge*> arcWork;
+    // The topological order, once made for this network.
+    bool ordered = false;
+    bool acyclic = false;
+    std::vector<std::int32_t> topo;
+    // The list the last numbering handed out.
+    std::vector<std::int32_t> numbered;
+    // Working arrays, by node.
+    std::vector<float> time, earliest, latest;
+    std::vector<std::uint8_t> critical;
+    std::vector<std::int32_t> place;
+    std::vector<std::int32_t> listIndices;
+};
+
+FlatNetwork& Flat()
+{
+    static thread_local FlatNetwork flat;
+    return flat;
+}
+
+bool FlatHolds(const FlatNetwork& f, const Tpertgra& plan)
+{
+    if (!flatPassesOn || !f.valid || f.plan != &plan || f.stamp != schedulestamp::Current() ||
+        f.node.size() != plan.nodes.size())
+        return false;
+    for (std::size_t i = 0; i < f.node.size(); ++i)
+        if (plan.nodes[i].get() != f.node[i]) return false;
+    return true;
+}
+
+// Reads the plan's network. False, leaving nothing in use, when a work ends
+// at a node outside the plan's list.
+bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
+{
+    f.valid = false;
+    f.ordered = false;
+    f.numbered.clear();
+    f.plan = &plan;
+    const std::size_t n = plan.nodes.size();
+    f.node.resize(n);
+    f.inDegree.resize(n);
+    f.firstWork.resize(n);
+    f.firstArc.resize(n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) Prefetch(plan.nodes[i + 8].get());
+        Tvertex* v = plan.nodes[i].get();
+        if (!v) return false;
+        f.node[i] = v;
+        v->SetListIndex(static_cast<std::int32_t>(i));
+        f.inDegree[i] = v->GetInDegree();
+        f.firstWork[i] = v->GetFirstWork();
+    }
+    f.arcEnd.clear();
+    f.arcData.clear();
+    f.arcDuration.clear();
+    f.arcWork.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The first work of a node further on, then what it leads to.
+        if (i + 8 < n) Prefetch(f.firstWork[i + 8]);
+        if (i + 4 < n)
+            if (const Tedge* ahead = f.firstWork[i + 4]) {
+                Prefetch(ahead->GetEndNode());
+                Prefetch(ahead->GetWorkdata());
+                Prefetch(ahead->GetNextWork());
+            }
+        f.firstArc[i] = static_cast<std::uint32_t>(f.arcEnd.size());
+        for (Tedge* w = f.firstWork[i]; w; w = w->GetNextWork()) {
+            Tvertex* e = w->GetEndNode();
+            if (!e) continue;
+            const int k = PlaceIn(f.node, e);
+            if (k < 0) return false;
+            Tworkdata* data = w->GetWorkdata();
+            f.arcEnd.push_back(k);
+            f.arcData.push_back(data);
+            f.arcDuration.push_back(data ? data->GetDuration() : 0.0);
+            f.arcWork.push_back(w);
+        }
+    }
+    f.firstArc[n] = static_cast<std::uint32_t>(f.arcEnd.size());
+    f.valid = true;
+    f.stamp = schedulestamp::Current();
+    return true;
+}
+
+// The order OrderTopologically gives the plan's node list.
+bool OrderFlat(FlatNetwork& f)
+{
+    const std::size_t n = f.node.size();
+    std::vector<std::int32_t>& counter = Lists().counter;
+    std::vector<int>& stack = Lists().stack;
+    counter.assign(f.inDegree.begin(), f.inDegree.end());
+    stack.clear();
+    for (std::size_t i = 0; i < n; ++i)
+        if (counter[i] == 0) stack.push_back(static_cast<int>(i));
+    f.topo.clear();
+    f.topo.reserve(n);
+    f.ordered = true;
+    f.acyclic = false;
+    for (std::size_t step = 0; step < n; ++step) {
+        if (stack.empty()) return false;
+        const int j = stack.back();
+        stack.pop_back();
+        f.topo.push_back(j);
+        const auto s = static_cast<std::size_t>(j);
+        for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a) {
+            const std::int32_t k = f.arcEnd[a];
+            if (--counter[static_cast<std::size_t>(k)] == 0) stack.push_back(k);
+        }
+    }
+    f.acyclic = true;
+    return true;
+}
+
+// The indices of a list that holds the nodes at the indices guessed.
+bool IndicesOf(const FlatNetwork& f, const std::vector<Tvertex*>& list, const std::vector<std::int32_t>& guess)
+{
+    if (list.size() != guess.size() || list.size() != f.node.size()) return false;
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (list[k] != f.node[static_cast<std::size_t>(guess[k])]) return false;
+    return true;
+}
+
+// The list's indices when it is the plan's topological order or the list
+// the last numbering handed out; null otherwise.
+const std::vector<std::int32_t>* FlatListOf(FlatNetwork& f, const Tpertgra& plan, const std::vector<Tvertex*>& list)
+{
+    if (!FlatHolds(f, plan)) return nullptr;
+    if (f.ordered && f.acyclic && IndicesOf(f, list, f.topo)) return &f.topo;
+    if (!f.numbered.empty() && IndicesOf(f, list, f.numbered)) return &f.numbered;
+    return nullptr;
+}
+
+void ReadTimes(FlatNetwork& f)
+{
+    const std::size_t n = f.node.size();
+    f.time.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) Prefetch(f.node[i + 8]);
+        f.time[i] = static_cast<float>(f.node[i]->GetTime());
+    }
+}
+
+bool FlatHasWorkTo(const FlatNetwork& f, std::int32_t a, std::int32_t b)
+{
+    const auto s = static_cast<std::size_t>(a);
+    for (std::uint32_t k = f.firstArc[s]; k < f.firstArc[s + 1]; ++k)
+        if (f.arcEnd[k] == b) return true;
+    return false;
+}
+
+// NodeComesBefore over the gathered network.
+bool FlatComesBefore(const FlatNetwork& f, std::int32_t a, std::int32_t b)
+{
+    const auto i = static_cast<std::size_t>(a);
+    const auto j = static_cast<std::size_t>(b);
+    const double ta = f.time[i];
+    const double tb = f.time[j];
+    if (!IsSameValue(ta, tb, 8)) return ta < tb;
+    if (f.inDegree[i] == 0 && f.inDegree[j] != 0) return FlatHasWorkTo(f, a, b);
+    if (f.firstWork[i] && !f.firstWork[j]) return FlatHasWorkTo(f, a, b);
+    return true;
+}
+
+// SortNodesByTime and NumberNodes over the list of indices, the times read
+// afresh. False, with nothing changed, when a time is not finite (the plain
+// sort takes those).
+bool NumberFlat(FlatNetwork& f, std::vector<std::int32_t> list)
+{
+    const std::size_t n = list.size();
+    ReadTimes(f);
+    auto& byTime = Lists().byTime;
+    byTime.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        byTime[k] = {f.time[static_cast<std::size_t>(list[k])], static_cast<std::uint32_t>(k)};
+        if (!std::isfinite(byTime[k].first)) return false;
+    }
+    if (n >= 2) {
+        if (!std::is_sorted(byTime.begin(), byTime.end())) std::sort(byTime.begin(), byTime.end());
+        std::vector<std::uint32_t>& runOf = Lists().runOf;
+        std::vector<std::uint32_t>& runStart = Lists().runStart;
+        std::vector<bool>& chained = Lists().chained;
+        runOf.resize(n);
+        runStart.clear();
+        chained.clear();
+        double runFirst = 0.0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double t = byTime[k].first;
+            if (k == 0 || !IsSameValue(byTime[k - 1].first, t, 8)) {
+                runStart.push_back(static_cast<std::uint32_t>(k));
+                chained.push_back(false);
+                runFirst = t;
+            } else if (!IsSameValue(runFirst, t, 8)) {
+                chained.back() = true;
+            }
+            runOf[byTime[k].second] = static_cast<std::uint32_t>(runStart.size() - 1);
+        }
+        std::vector<std::int32_t>& byRun = f.listIndices;
+        byRun.resize(n);
+        for (std::size_t k = 0; k < n; ++k) byRun[runStart[runOf[k]]++] = list[k];
+        list.swap(byRun);
+        std::size_t first = 0;
+        for (std::size_t r = 0; r < runStart.size(); ++r) {
+            const std::size_t end = runStart[r];
+            if (end - first > 1) {
+                // The insertion sort, by precedence; a run narrower than the
+                // tolerance has equal times, and the comparison comes to its
+                // degree tests.
+                for (std::size_t i = first + 1; i < end; ++i) {
+                    const std::int32_t p = list[i];
+                    std::size_t j = i;
+                    for (; j > first; --j) {
+                        const std::int32_t q = list[j - 1];
+                        if (chained[r] ? FlatComesBefore(f, q, p) : [&] {
+                                const auto qi = static_cast<std::size_t>(q);
+                                const auto pi = static_cast<std::size_t>(p);
+                                if (f.inDegree[qi] == 0 && f.inDegree[pi] != 0) return FlatHasWorkTo(f, q, p);
+                                if (f.firstWork[qi] && !f.firstWork[pi]) return FlatHasWorkTo(f, q, p);
+                                return true;
+                            }())
+                            break;
+                        list[j] = q;
+                    }
+                    list[j] = p;
+                }
+            }
+            first = end;
+        }
+    }
+    // Numbers by index, so that the nodes are written in their list's order.
+    std::vector<std::int32_t>& rank = f.place;
+    rank.resize(f.node.size());
+    for (std::size_t k = 0; k < n; ++k) rank[static_cast<std::size_t>(list[k])] = static_cast<std::int32_t>(k + 1);
+    for (std::size_t i = 0; i < f.node.size(); ++i) {
+        if (i + 8 < f.node.size()) Prefetch(f.node[i + 8]);
+        f.node[i]->SetNumber(rank[i]);
+        f.node[i]->SetDisplayNumber(rank[i]);
+    }
+    f.numbered = std::move(list);
+    return true;
+}
+
+// The forward pass, the backward pass and the works' times over the list of
+// indices, as ForwardPass and BackwardPassAndWorks make them over the same
+// list of nodes; the end is the forward pass's running maximum, or with
+// endByList the largest earliest time as CalculateSortedListTimes takes it.
+// Leaves the arcs of the working lists and the nodes' marks as they do.
+void PassFlat(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuildIncoming, bool endByList,
+              double* startOut = nullptr, double* endOut = nullptr)
+{
+    const std::size_t n = list.size();
+    ReadTimes(f);
+    bool found = false;
+    double t0 = 0.0;
+    for (const std::int32_t i : list) {
+        const auto s = static_cast<std::size_t>(i);
+        if (f.inDegree[s] != 0) continue;
+        if (!found || f.time[s] < t0) t0 = f.time[s];
+        found = true;
+    }
+    schedulestamp::Bump();
+    TScheduleMemo::NotePass();
+    f.earliest.resize(n);
+    f.latest.resize(n);
+    f.critical.assign(n, 0);
+    f.place.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto i = static_cast<std::size_t>(list[k]);
+        f.place[i] = static_cast<std::int32_t>(k);
+        f.earliest[i] = NarrowToFloat(f.inDegree[i] != 0 ? t0 : static_cast<double>(f.time[i]));
+    }
+    std::vector<Arc>& arcs = Lists().arcs;
+    std::vector<std::uint32_t>& firstArc = Lists().firstArc;
+    arcs.clear();
+    arcs.reserve(f.arcEnd.size());
+    firstArc.resize(n + 1);
+    double end = t0;
+    for (std::size_t k = 0; k < n; ++k) {
+        firstArc[k] = static_cast<std::uint32_t>(arcs.size());
+        const auto s = static_cast<std::size_t>(list[k]);
+        const double es = f.earliest[s];
+        for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a) {
+            const auto e = static_cast<std::size_t>(f.arcEnd[a]);
+            const double duration = f.arcDuration[a];
+            arcs.push_back({f.node[e], f.arcData[a], duration, f.place[e], f.arcWork[a]});
+            const double candidate = duration + es;
+            if (candidate > f.earliest[e]) f.earliest[e] = NarrowToFloat(candidate);
+            end = std::max(end, static_cast<double>(f.earliest[e]));
+        }
+    }
+    firstArc[n] = static_cast<std::uint32_t>(arcs.size());
+    if (endByList) {
+        end = 0.0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double t = f.earliest[static_cast<std::size_t>(list[k])];
+            if (k == 0 || t > end) end = t;
+        }
+    }
+    const float latestEnd = NarrowToFloat(end);
+    for (std::size_t i = 0; i < n; ++i) f.latest[i] = latestEnd;
+    for (std::size_t k = n; k-- > 1;) {
+        const auto s = static_cast<std::size_t>(list[k - 1]);
+        for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a) {
+            const double candidate =
+                static_cast<double>(f.latest[static_cast<std::size_t>(f.arcEnd[a])]) - f.arcDuration[a];
+            if (candidate < f.latest[s]) f.latest[s] = NarrowToFloat(candidate);
+        }
+    }
+    // The works' times, work data a few nodes ahead asked for first.
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + 4 < n) {
+            const auto ahead = static_cast<std::size_t>(list[k + 4]);
+            for (std::uint32_t a = f.firstArc[ahead]; a < f.firstArc[ahead + 1]; ++a) Prefetch(f.arcData[a]);
+        }
+        const auto s = static_cast<std::size_t>(list[k]);
+        const double es = f.earliest[s];
+        for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a) {
+            Tworkdata* data = f.arcData[a];
+            if (!data) continue;
+            const auto e = static_cast<std::size_t>(f.arcEnd[a]);
+            const double ls = static_cast<double>(f.latest[e]) - f.arcDuration[a];
+            data->earliestStart = es;
+            data->latestStart = ls;
+            if (IsSameValue(ls, es, 4)) {
+                data->critical = true;
+                f.critical[s] = 1;
+                f.critical[e] = 1;
+            } else {
+                data->critical = false;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) Prefetch(f.node[i + 8]);
+        Tvertex* v = f.node[i];
+        v->SetListIndex(f.place[i]);
+        v->SetCritical(f.critical[i] != 0);
+        v->SetEarliestTime(f.earliest[i]);
+        v->SetLatestTime(f.latest[i]);
+        if (rebuildIncoming) v->BeginIncomingOrder();
+    }
+    if (rebuildIncoming) {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k + 4 < n) {
+                const auto ahead = static_cast<std::size_t>(list[k + 4]);
+                for (std::uint32_t a = f.firstArc[ahead]; a < f.firstArc[ahead + 1]; ++a)
+                    Prefetch(f.node[static_cast<std::size_t>(f.arcEnd[a])]);
+            }
+            const auto s = static_cast<std::size_t>(list[k]);
+            for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a)
+                f.node[static_cast<std::size_t>(f.arcEnd[a])]->PlaceIncomingWork(f.arcWork[a]);
+        }
+    }
+    // The pass changed nothing the gathered network holds.
+    f.stamp = schedulestamp::Current();
+    if (startOut) *startOut = t0;
+    if (endOut) *endOut = end;
+}
+
+} // namespace
+
+void flatschedule::SetEnabled(bool on) { flatPassesOn = on; }
+
+bool flatschedule::IsEnabled() { return flatPassesOn; }
+
+bool flatschedule::Holds(const Tpertgra& plan) { return FlatHolds(Flat(), plan); }
+
+void flatschedule::KeepAfterTimeMoves(const Tpertgra& plan)
+{
+    FlatNetwork& f = Flat();
+    if (f.valid && f.plan == &plan) f.stamp = schedulestamp::Current();
+}
+
+namespace {
+
+// FlatHolds, for the first step of a recalculation: also every node's
+// in-degree and first work are the ones read, and the nodes are marked with
+// their places in the plan's list as a plain sort leaves them.
+bool FlatHoldsAtSort(FlatNetwork& f, const Tpertgra& plan)
+{
+    if (!FlatHolds(f, plan)) return false;
+    for (std::size_t i = 0; i < f.node.size(); ++i) {
+        if (i + 8 < f.node.size()) Prefetch(f.node[i + 8]);
+        const Tvertex* v = f.node[i];
+        if (v->GetInDegree() != f.inDegree[i] || v->GetFirstWork() != f.firstWork[i]) return false;
+        v->SetListIndex(static_cast<std::int32_t>(i));
+    }
+    return true;
+}
+
+// The sources of the topological order, in its order.
+std::vector<Tvertex*> FlatSources(const FlatNetwork& f)
+{
+    std::vector<Tvertex*> sources;
+    for (const std::int32_t i : f.topo)
+        if (f.inDegree[static_cast<std::size_t>(i)] == 0) sources.push_back(f.node[static_cast<std::size_t>(i)]);
+    return sources;
+}
+
+// True when the plan's topological order is the gathered network's.
+bool FlatOrderHolds(FlatNetwork& f, const Tpertgra& plan)
+{
+    return FlatHolds(f, plan) && f.ordered && f.acyclic && IndicesOf(f, plan.orderedNodes, f.topo);
+}
+
+} // namespace
+
 // ---- topological order ----
 
 bool Tpertgra::SortTopologically()
 {
     orderedNodes.clear();
     if (nodes.empty()) return false;
+    FlatNetwork& f = Flat();
+    if (flatPassesOn && (FlatHoldsAtSort(f, *this) || GatherFlat(f, *this))) {
+        if (!f.ordered) OrderFlat(f);
+        if (!f.acyclic) {
+            MessageBox(msg::NetworkHasLoopPlain, u"", MB_OK);
+            return false;
+        }
+        orderedNodes.resize(f.topo.size());
+        for (std::size_t k = 0; k < f.topo.size(); ++k) orderedNodes[k] = f.node[static_cast<std::size_t>(f.topo[k])];
+        return true;
+    }
     std::vector<Tvertex*>& list = Lists().nodes;
     list.clear();
     for (const auto& v : nodes) list.push_back(v.get());
@@ -398,16 +852,18 @@ void Tpertgra::CalculateTimes()
 {
     if (nodes.empty()) return;
     std::vector<Tvertex*>& sorted = Lists().sorted;
-    sorted = orderedNodes;
-    NumberNodes(sorted);
+    sorted = NumberNodesInOrder(orderedNodes);
     CalculateNumberedTimes(sorted);
 }
 
 void Tpertgra::CalculateNumberedTimes(const std::vector<Tvertex*>& numbered)
 {
     if (nodes.empty()) return;
-    const std::vector<Tvertex*> sources = GetSourceNodes(orderedNodes);
-    CalculateSortedListTimes(numbered, true);
+    FlatNetwork& f = Flat();
+    const std::vector<std::int32_t>* flatList = FlatOrderHolds(f, *this) ? FlatListOf(f, *this, numbered) : nullptr;
+    const std::vector<Tvertex*> sources = flatList ? FlatSources(f) : GetSourceNodes(orderedNodes);
+    if (!flatList) CalculateSortedListTimes(numbered, true);
+    else if (!sources.empty()) PassFlat(f, *flatList, true, true);
     // Without a source the pass did nothing, and no part has a source either.
     if (sources.size() == 1 || sources.empty()) return;
     for (Tvertex* source : SourcesAlone(numbered, sources)) {
@@ -425,13 +881,21 @@ void Tpertgra::CalculateTimesAllParts()
     TScheduleMemo& memo = GetScheduleMemo();
     memo.Forget();
     if (nodes.empty()) return;
-    const double start = GetListStart(orderedNodes);
-    const double end = ForwardPass(orderedNodes, start, true);
-    BackwardPassAndWorks(orderedNodes, end);
+    FlatNetwork& f = Flat();
+    const bool flat = FlatOrderHolds(f, *this);
+    double start = 0.0;
+    double end = 0.0;
+    if (flat) {
+        PassFlat(f, f.topo, true, false, &start, &end);
+    } else {
+        start = GetListStart(orderedNodes);
+        end = ForwardPass(orderedNodes, start, true);
+        BackwardPassAndWorks(orderedNodes, end);
+    }
     // Kept before the parts' passes reuse the working lists; a part with a
     // start and end of its own makes it useless. With one source or none no
     // part follows and nothing reads the lists again: the memory takes them.
-    const std::vector<Tvertex*> sources = GetSourceNodes(orderedNodes);
+    const std::vector<Tvertex*> sources = flat ? FlatSources(f) : GetSourceNodes(orderedNodes);
     const bool noParts = sources.size() == 1 || sources.empty();
     memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts);
     if (noParts) return;
@@ -527,6 +991,11 @@ void NumberNodes(std::vector<Tvertex*>& list)
 
 std::vector<Tvertex*> Tpertgra::NumberNodesInOrder(std::vector<Tvertex*> list)
 {
+    FlatNetwork& f = Flat();
+    if (const std::vector<std::int32_t>* indices = FlatListOf(f, *this, list); indices && NumberFlat(f, *indices)) {
+        for (std::size_t k = 0; k < list.size(); ++k) list[k] = f.node[static_cast<std::size_t>(f.numbered[k])];
+        return list;
+    }
     NumberNodes(list);
     return list;
 }
@@ -534,8 +1003,7 @@ std::vector<Tvertex*> Tpertgra::NumberNodesInOrder(std::vector<Tvertex*> list)
 void Tpertgra::RenumberNodes()
 {
     std::vector<Tvertex*>& sorted = Lists().sorted;
-    sorted = orderedNodes;
-    NumberNodes(sorted);
+    sorted = NumberNodesInOrder(orderedNodes);
 }
 
 // ---- schedule queries ----
