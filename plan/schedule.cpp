@@ -23,6 +23,8 @@
 #include "platform/messagebox.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_set>
@@ -219,8 +221,15 @@ struct FlatNetwork {
     std::vector<std::int32_t> topo;
     // The list the last numbering handed out.
     std::vector<std::int32_t> numbered;
+    // The node times, read when the schedule stamp stood at timesRead.
+    std::vector<float> time;
+    std::uint64_t timesRead = 0;
+    // The sources that are alone in their piece of the network, in the
+    // topological order, once found for this network.
+    bool piecesFound = false;
+    std::vector<Tvertex*> sourcesAlone;
     // Working arrays, by node.
-    std::vector<float> time, earliest, latest;
+    std::vector<float> earliest, latest;
     std::vector<std::uint8_t> critical;
     std::vector<std::int32_t> place;
     std::vector<std::int32_t> listIndices;
@@ -248,6 +257,7 @@ bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
 {
     f.valid = false;
     f.ordered = false;
+    f.piecesFound = false;
     f.numbered.clear();
     f.plan = &plan;
     const std::size_t n = plan.nodes.size();
@@ -255,6 +265,7 @@ bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
     f.inDegree.resize(n);
     f.firstWork.resize(n);
     f.firstArc.resize(n + 1);
+    f.time.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 8 < n) Prefetch(plan.nodes[i + 8].get());
         Tvertex* v = plan.nodes[i].get();
@@ -263,6 +274,7 @@ bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
         v->SetListIndex(static_cast<std::int32_t>(i));
         f.inDegree[i] = v->GetInDegree();
         f.firstWork[i] = v->GetFirstWork();
+        f.time[i] = static_cast<float>(v->GetTime());
     }
     f.arcEnd.clear();
     f.arcData.clear();
@@ -293,6 +305,7 @@ bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
     f.firstArc[n] = static_cast<std::uint32_t>(f.arcEnd.size());
     f.valid = true;
     f.stamp = schedulestamp::Current();
+    f.timesRead = f.stamp;
     return true;
 }
 
@@ -344,8 +357,12 @@ const std::vector<std::int32_t>* FlatListOf(FlatNetwork& f, const Tpertgra& plan
     return nullptr;
 }
 
+// The node times, read again unless the stamp has not moved since they were
+// read (any change of a node time moves it).
 void ReadTimes(FlatNetwork& f)
 {
+    if (f.timesRead == schedulestamp::Current()) return;
+    f.timesRead = schedulestamp::Current();
     const std::size_t n = f.node.size();
     f.time.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -375,6 +392,46 @@ bool FlatComesBefore(const FlatNetwork& f, std::int32_t a, std::int32_t b)
     return true;
 }
 
+// The list's places ordered by time and place, as pairs of time and place
+// (the pairs SortNodesByTime sorts), into the working list byTime. A stable
+// radix sort on the times' bits, which order finite floats as their values
+// do once -0 is taken as 0, gives the order of the pairs' sort. False when a
+// time is not finite.
+bool SortByTimeFlat(const FlatNetwork& f, const std::vector<std::int32_t>& list)
+{
+    const std::size_t n = list.size();
+    static thread_local std::vector<std::uint32_t> keys, from, to;
+    keys.resize(n);
+    from.resize(n);
+    to.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const float t = f.time[static_cast<std::size_t>(list[k])];
+        if (!std::isfinite(t)) return false;
+        const auto bits = std::bit_cast<std::uint32_t>(t == 0.0f ? 0.0f : t);
+        keys[k] = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+        from[k] = static_cast<std::uint32_t>(k);
+    }
+    constexpr int kDigitBits = 11;
+    constexpr std::uint32_t kDigits = 1u << kDigitBits;
+    std::array<std::uint32_t, kDigits> count{};
+    for (int shift = 0; shift < 32; shift += kDigitBits) {
+        count.fill(0);
+        for (std::size_t k = 0; k < n; ++k) ++count[(keys[from[k]] >> shift) & (kDigits - 1)];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (std::size_t k = 0; k < n; ++k) to[count[(keys[from[k]] >> shift) & (kDigits - 1)]++] = from[k];
+        from.swap(to);
+    }
+    auto& byTime = Lists().byTime;
+    byTime.resize(n);
+    for (std::size_t k = 0; k < n; ++k) byTime[k] = {f.time[static_cast<std::size_t>(list[from[k]])], from[k]};
+    return true;
+}
+
 // SortNodesByTime and NumberNodes over the list of indices, the times read
 // afresh. False, with nothing changed, when a time is not finite (the plain
 // sort takes those).
@@ -382,14 +439,9 @@ bool NumberFlat(FlatNetwork& f, std::vector<std::int32_t> list)
 {
     const std::size_t n = list.size();
     ReadTimes(f);
+    if (!SortByTimeFlat(f, list)) return false;
     auto& byTime = Lists().byTime;
-    byTime.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        byTime[k] = {f.time[static_cast<std::size_t>(list[k])], static_cast<std::uint32_t>(k)};
-        if (!std::isfinite(byTime[k].first)) return false;
-    }
     if (n >= 2) {
-        if (!std::is_sorted(byTime.begin(), byTime.end())) std::sort(byTime.begin(), byTime.end());
         std::vector<std::uint32_t>& runOf = Lists().runOf;
         std::vector<std::uint32_t>& runStart = Lists().runStart;
         std::vector<bool>& chained = Lists().chained;
@@ -519,15 +571,14 @@ void PassFlat(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuil
             if (candidate < f.latest[s]) f.latest[s] = NarrowToFloat(candidate);
         }
     }
-    // The works' times, work data a few nodes ahead asked for first.
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + 4 < n) {
-            const auto ahead = static_cast<std::size_t>(list[k + 4]);
-            for (std::uint32_t a = f.firstArc[ahead]; a < f.firstArc[ahead + 1]; ++a) Prefetch(f.arcData[a]);
-        }
-        const auto s = static_cast<std::size_t>(list[k]);
+    // The works' times. Each work's are its own and the marks only add up, so
+    // the works go in the order they were read, which is mostly the order of
+    // their data in memory; data a few works ahead is asked for first.
+    const std::size_t arcCount = f.arcEnd.size();
+    for (std::size_t s = 0; s < n; ++s) {
         const double es = f.earliest[s];
         for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a) {
+            if (a + 8 < arcCount) Prefetch(f.arcData[a + 8]);
             Tworkdata* data = f.arcData[a];
             if (!data) continue;
             const auto e = static_cast<std::size_t>(f.arcEnd[a]);
@@ -564,8 +615,9 @@ void PassFlat(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuil
                 f.node[static_cast<std::size_t>(f.arcEnd[a])]->PlaceIncomingWork(f.arcWork[a]);
         }
     }
-    // The pass changed nothing the gathered network holds.
+    // The pass changed nothing the gathered network holds, nor a node time.
     f.stamp = schedulestamp::Current();
+    f.timesRead = f.stamp;
     if (startOut) *startOut = t0;
     if (endOut) *endOut = end;
 }
@@ -582,6 +634,7 @@ void flatschedule::KeepAfterTimeMoves(const Tpertgra& plan)
 {
     FlatNetwork& f = Flat();
     if (f.valid && f.plan == &plan) f.stamp = schedulestamp::Current();
+    f.timesRead = 0;
 }
 
 namespace {
@@ -608,6 +661,47 @@ std::vector<Tvertex*> FlatSources(const FlatNetwork& f)
     for (const std::int32_t i : f.topo)
         if (f.inDegree[static_cast<std::size_t>(i)] == 0) sources.push_back(f.node[static_cast<std::size_t>(i)]);
     return sources;
+}
+
+// SourcesAlone for the sources of the topological order, found once for the
+// network (they depend on its works alone).
+std::vector<Tvertex*> FlatSourcesAlone(FlatNetwork& f)
+{
+    if (!f.piecesFound) {
+        const std::size_t n = f.node.size();
+        std::vector<std::int32_t>& parent = f.place;
+        parent.resize(n);
+        for (std::size_t i = 0; i < n; ++i) parent[i] = static_cast<std::int32_t>(i);
+        auto find = [&](std::int32_t x) {
+            while (parent[static_cast<std::size_t>(x)] != x) {
+                parent[static_cast<std::size_t>(x)] =
+                    parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
+                x = parent[static_cast<std::size_t>(x)];
+            }
+            return x;
+        };
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::uint32_t a = f.firstArc[i]; a < f.firstArc[i + 1]; ++a)
+                parent[static_cast<std::size_t>(find(static_cast<std::int32_t>(i)))] = find(f.arcEnd[a]);
+        std::vector<std::int32_t>& sourcesInPiece = f.listIndices;
+        sourcesInPiece.assign(n, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            if (f.inDegree[i] == 0) ++sourcesInPiece[static_cast<std::size_t>(find(static_cast<std::int32_t>(i)))];
+        f.sourcesAlone.clear();
+        for (const std::int32_t i : f.topo)
+            if (f.inDegree[static_cast<std::size_t>(i)] == 0 && sourcesInPiece[static_cast<std::size_t>(find(i))] == 1)
+                f.sourcesAlone.push_back(f.node[static_cast<std::size_t>(i)]);
+        f.piecesFound = true;
+    }
+    return f.sourcesAlone;
+}
+
+// The parts' own passes change no input of the passes: a network that held
+// before them holds after them, its node times too.
+void KeepAfterParts(FlatNetwork& f, bool timesHeld)
+{
+    f.stamp = schedulestamp::Current();
+    if (timesHeld) f.timesRead = f.stamp;
 }
 
 // True when the plan's topological order is the gathered network's.
@@ -866,7 +960,8 @@ void Tpertgra::CalculateNumberedTimes(const std::vector<Tvertex*>& numbered)
     else if (!sources.empty()) PassFlat(f, *flatList, true, true);
     // Without a source the pass did nothing, and no part has a source either.
     if (sources.size() == 1 || sources.empty()) return;
-    for (Tvertex* source : SourcesAlone(numbered, sources)) {
+    const bool timesHeld = flatList && f.timesRead == schedulestamp::Current();
+    for (Tvertex* source : flatList ? FlatSourcesAlone(f) : SourcesAlone(numbered, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
         if (part.size() > 1 && SortPartTopologically(part)) {
@@ -874,6 +969,7 @@ void Tpertgra::CalculateNumberedTimes(const std::vector<Tvertex*>& numbered)
             CalculateSortedListTimes(part, false);
         }
     }
+    if (flatList) KeepAfterParts(f, timesHeld);
 }
 
 void Tpertgra::CalculateTimesAllParts()
@@ -899,7 +995,8 @@ void Tpertgra::CalculateTimesAllParts()
     const bool noParts = sources.size() == 1 || sources.empty();
     memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts);
     if (noParts) return;
-    for (Tvertex* source : SourcesAlone(orderedNodes, sources)) {
+    const bool timesHeld = flat && f.timesRead == schedulestamp::Current();
+    for (Tvertex* source : flat ? FlatSourcesAlone(f) : SourcesAlone(orderedNodes, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
         if (part.size() > 1 && SortPartTopologically(part)) {
@@ -907,6 +1004,7 @@ void Tpertgra::CalculateTimesAllParts()
             memo.Forget();
         }
     }
+    if (flat) KeepAfterParts(f, timesHeld);
 }
 
 // ---- numbering ----
