@@ -227,7 +227,9 @@ struct FlatNetwork {
     // The sources that are alone in their piece of the network, in the
     // topological order, once found for this network.
     bool piecesFound = false;
-    std::vector<Tvertex*> sourcesAlone;
+    std::vector<std::uint8_t> aloneInPiece;
+    // Lists of the plan's nodes met other than those two, by their indices.
+    std::vector<std::int32_t> mappedOrder, mappedList;
     // Working arrays, by node.
     std::vector<float> earliest, latest;
     std::vector<std::uint8_t> critical;
@@ -259,6 +261,8 @@ bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
     f.ordered = false;
     f.piecesFound = false;
     f.numbered.clear();
+    f.mappedOrder.clear();
+    f.mappedList.clear();
     f.plan = &plan;
     const std::size_t n = plan.nodes.size();
     f.node.resize(n);
@@ -347,14 +351,53 @@ bool IndicesOf(const FlatNetwork& f, const std::vector<Tvertex*>& list, const st
     return true;
 }
 
-// The list's indices when it is the plan's topological order or the list
-// the last numbering handed out; null otherwise.
-const std::vector<std::int32_t>* FlatListOf(FlatNetwork& f, const Tpertgra& plan, const std::vector<Tvertex*>& list)
+// The indices of a list that holds every node of the network once, into
+// out; false for any other list.
+bool MapList(const FlatNetwork& f, const std::vector<Tvertex*>& list, std::vector<std::int32_t>& out)
+{
+    const std::size_t n = f.node.size();
+    if (list.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) Prefetch(f.node[i + 8]);
+        f.node[i]->SetListIndex(static_cast<std::int32_t>(i));
+    }
+    static thread_local std::vector<std::uint8_t> seen;
+    seen.assign(n, 0);
+    out.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + 8 < n) Prefetch(list[k + 8]);
+        const int i = PlaceIn(f.node, list[k]);
+        if (i < 0 || seen[static_cast<std::size_t>(i)]) {
+            out.clear();
+            return false;
+        }
+        seen[static_cast<std::size_t>(i)] = 1;
+        out[k] = i;
+    }
+    return true;
+}
+
+// The indices of a list of every node of the network once: the topological
+// order, the list the last numbering handed out, or another list, taken into
+// mapped. Null for any other list, or when the network gathered is not the
+// plan's.
+const std::vector<std::int32_t>* FlatListOf(FlatNetwork& f, const Tpertgra& plan, const std::vector<Tvertex*>& list,
+                                            std::vector<std::int32_t>& mapped)
 {
     if (!FlatHolds(f, plan)) return nullptr;
     if (f.ordered && f.acyclic && IndicesOf(f, list, f.topo)) return &f.topo;
     if (!f.numbered.empty() && IndicesOf(f, list, f.numbered)) return &f.numbered;
-    return nullptr;
+    if (!mapped.empty() && IndicesOf(f, list, mapped)) return &mapped;
+    return MapList(f, list, mapped) ? &mapped : nullptr;
+}
+
+// The indices of the plan's topological order, the network gathered again
+// when it is not the plan's any more: a pass reads the whole network anyway,
+// and reads it quicker gathered. Null when the order is not every node once.
+const std::vector<std::int32_t>* FlatOrderOf(FlatNetwork& f, const Tpertgra& plan)
+{
+    if (!flatPassesOn || (!FlatHolds(f, plan) && !GatherFlat(f, plan))) return nullptr;
+    return FlatListOf(f, plan, plan.orderedNodes, f.mappedOrder);
 }
 
 // The node times, read again unless the stamp has not moved since they were
@@ -655,17 +698,17 @@ bool FlatHoldsAtSort(FlatNetwork& f, const Tpertgra& plan)
 }
 
 // The sources of the topological order, in its order.
-std::vector<Tvertex*> FlatSources(const FlatNetwork& f)
+std::vector<Tvertex*> FlatSources(const FlatNetwork& f, const std::vector<std::int32_t>& order)
 {
     std::vector<Tvertex*> sources;
-    for (const std::int32_t i : f.topo)
+    for (const std::int32_t i : order)
         if (f.inDegree[static_cast<std::size_t>(i)] == 0) sources.push_back(f.node[static_cast<std::size_t>(i)]);
     return sources;
 }
 
 // SourcesAlone for the sources of the topological order, found once for the
 // network (they depend on its works alone).
-std::vector<Tvertex*> FlatSourcesAlone(FlatNetwork& f)
+std::vector<Tvertex*> FlatSourcesAlone(FlatNetwork& f, const std::vector<std::int32_t>& order)
 {
     if (!f.piecesFound) {
         const std::size_t n = f.node.size();
@@ -687,13 +730,16 @@ std::vector<Tvertex*> FlatSourcesAlone(FlatNetwork& f)
         sourcesInPiece.assign(n, 0);
         for (std::size_t i = 0; i < n; ++i)
             if (f.inDegree[i] == 0) ++sourcesInPiece[static_cast<std::size_t>(find(static_cast<std::int32_t>(i)))];
-        f.sourcesAlone.clear();
-        for (const std::int32_t i : f.topo)
-            if (f.inDegree[static_cast<std::size_t>(i)] == 0 && sourcesInPiece[static_cast<std::size_t>(find(i))] == 1)
-                f.sourcesAlone.push_back(f.node[static_cast<std::size_t>(i)]);
+        f.aloneInPiece.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            f.aloneInPiece[i] =
+                f.inDegree[i] == 0 && sourcesInPiece[static_cast<std::size_t>(find(static_cast<std::int32_t>(i)))] == 1;
         f.piecesFound = true;
     }
-    return f.sourcesAlone;
+    std::vector<Tvertex*> alone;
+    for (const std::int32_t i : order)
+        if (f.aloneInPiece[static_cast<std::size_t>(i)]) alone.push_back(f.node[static_cast<std::size_t>(i)]);
+    return alone;
 }
 
 // The parts' own passes change no input of the passes: a network that held
@@ -702,12 +748,6 @@ void KeepAfterParts(FlatNetwork& f, bool timesHeld)
 {
     f.stamp = schedulestamp::Current();
     if (timesHeld) f.timesRead = f.stamp;
-}
-
-// True when the plan's topological order is the gathered network's.
-bool FlatOrderHolds(FlatNetwork& f, const Tpertgra& plan)
-{
-    return FlatHolds(f, plan) && f.ordered && f.acyclic && IndicesOf(f, plan.orderedNodes, f.topo);
 }
 
 } // namespace
@@ -954,14 +994,15 @@ void Tpertgra::CalculateNumberedTimes(const std::vector<Tvertex*>& numbered)
 {
     if (nodes.empty()) return;
     FlatNetwork& f = Flat();
-    const std::vector<std::int32_t>* flatList = FlatOrderHolds(f, *this) ? FlatListOf(f, *this, numbered) : nullptr;
-    const std::vector<Tvertex*> sources = flatList ? FlatSources(f) : GetSourceNodes(orderedNodes);
+    const std::vector<std::int32_t>* order = FlatOrderOf(f, *this);
+    const std::vector<std::int32_t>* flatList = order ? FlatListOf(f, *this, numbered, f.mappedList) : nullptr;
+    const std::vector<Tvertex*> sources = flatList ? FlatSources(f, *order) : GetSourceNodes(orderedNodes);
     if (!flatList) CalculateSortedListTimes(numbered, true);
     else if (!sources.empty()) PassFlat(f, *flatList, true, true);
     // Without a source the pass did nothing, and no part has a source either.
     if (sources.size() == 1 || sources.empty()) return;
     const bool timesHeld = flatList && f.timesRead == schedulestamp::Current();
-    for (Tvertex* source : flatList ? FlatSourcesAlone(f) : SourcesAlone(numbered, sources)) {
+    for (Tvertex* source : flatList ? FlatSourcesAlone(f, *order) : SourcesAlone(numbered, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
         if (part.size() > 1 && SortPartTopologically(part)) {
@@ -978,11 +1019,12 @@ void Tpertgra::CalculateTimesAllParts()
     memo.Forget();
     if (nodes.empty()) return;
     FlatNetwork& f = Flat();
-    const bool flat = FlatOrderHolds(f, *this);
+    const std::vector<std::int32_t>* order = FlatOrderOf(f, *this);
+    const bool flat = order != nullptr;
     double start = 0.0;
     double end = 0.0;
     if (flat) {
-        PassFlat(f, f.topo, true, false, &start, &end);
+        PassFlat(f, *order, true, false, &start, &end);
     } else {
         start = GetListStart(orderedNodes);
         end = ForwardPass(orderedNodes, start, true);
@@ -991,12 +1033,12 @@ void Tpertgra::CalculateTimesAllParts()
     // Kept before the parts' passes reuse the working lists; a part with a
     // start and end of its own makes it useless. With one source or none no
     // part follows and nothing reads the lists again: the memory takes them.
-    const std::vector<Tvertex*> sources = flat ? FlatSources(f) : GetSourceNodes(orderedNodes);
+    const std::vector<Tvertex*> sources = flat ? FlatSources(f, *order) : GetSourceNodes(orderedNodes);
     const bool noParts = sources.size() == 1 || sources.empty();
     memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts);
     if (noParts) return;
     const bool timesHeld = flat && f.timesRead == schedulestamp::Current();
-    for (Tvertex* source : flat ? FlatSourcesAlone(f) : SourcesAlone(orderedNodes, sources)) {
+    for (Tvertex* source : flat ? FlatSourcesAlone(f, *order) : SourcesAlone(orderedNodes, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
         if (part.size() > 1 && SortPartTopologically(part)) {
@@ -1090,7 +1132,8 @@ void NumberNodes(std::vector<Tvertex*>& list)
 std::vector<Tvertex*> Tpertgra::NumberNodesInOrder(std::vector<Tvertex*> list)
 {
     FlatNetwork& f = Flat();
-    if (const std::vector<std::int32_t>* indices = FlatListOf(f, *this, list); indices && NumberFlat(f, *indices)) {
+    if (const std::vector<std::int32_t>* indices = FlatListOf(f, *this, list, f.mappedList);
+        indices && NumberFlat(f, *indices)) {
         for (std::size_t k = 0; k < list.size(); ++k) list[k] = f.node[static_cast<std::size_t>(f.numbered[k])];
         return list;
     }
