@@ -6,7 +6,11 @@
 // tests switch to them to compare.
 #pragma once
 
+#include <vector>
+
+class Tedge;
 class Tpertgra;
+class Tworkdata;
 
 namespace flatschedule {
 
@@ -16,6 +20,11 @@ bool IsEnabled();
 
 // True when the network gathered last is the plan's as it stands.
 bool Holds(const Tpertgra& plan);
+// While the network gathered last is the plan's: every work of the plan in
+// the order GetWorks lists them, and each one's data, without a walk over
+// the chains. False, with nothing given, when the network is not the plan's
+// or a work has no end node or no data.
+bool GatheredWorks(const Tpertgra& plan, std::vector<Tedge*>& works, std::vector<Tworkdata*>& data);
 // After a change that moved only node times and work starts (which the
 // gathered network does not keep), a network that held before it holds again.
 void KeepAfterTimeMoves(const Tpertgra& plan);

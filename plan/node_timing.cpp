@@ -238,10 +238,24 @@ void Tpertgra::LimitStartsToLatest()
 void Tpertgra::LimitCalculatedStartsToLatest()
 {
     std::vector<Tedge*> works;
-    GetWorks(works);
-    for (Tedge* w : works)
-        if (w->GetStart() > w->GetLatestStart())
-            SetWorkTiming(w, NarrowToFloat(w->GetLatestStart()), NarrowToFloat(w->GetDuration()));
+    std::vector<Tworkdata*> data;
+    // The pass has just gathered the works and their data: read from there,
+    // only the data of each work is visited.
+    const bool gathered = flatschedule::GatheredWorks(*this, works, data);
+    const std::uint64_t durationsBefore = durationsSet;
+    if (gathered) {
+        for (std::size_t i = 0; i < works.size(); ++i) {
+            if (i + 8 < works.size()) Prefetch(data[i + 8]);
+            if (data[i]->GetStart() > data[i]->latestStart)
+                SetWorkTiming(works[i], NarrowToFloat(data[i]->latestStart), NarrowToFloat(data[i]->GetDuration()));
+        }
+    } else {
+        GetWorks(works);
+        for (Tedge* w : works)
+            if (w->GetStart() > w->GetLatestStart())
+                SetWorkTiming(w, NarrowToFloat(w->GetLatestStart()), NarrowToFloat(w->GetDuration()));
+    }
+    if (gathered && durationsSet == durationsBefore) flatschedule::KeepAfterTimeMoves(*this);
 }
 
 bool Tpertgra::UpdateAuxiliaryWorks()

@@ -215,6 +215,8 @@ struct FlatNetwork {
     std::vector<Tworkdata*> arcData;
     std::vector<double> arcDuration;
     std::vector<Tedge*> arcWork;
+    // Whether every work leaving a node has an end node (and so is an arc).
+    bool everyWorkEnds = true;
     // The topological order, once made for this network.
     bool ordered = false;
     bool acyclic = false;
@@ -284,6 +286,7 @@ bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
     f.arcData.clear();
     f.arcDuration.clear();
     f.arcWork.clear();
+    f.everyWorkEnds = true;
     for (std::size_t i = 0; i < n; ++i) {
         // The first work of a node further on, then what it leads to.
         if (i + 8 < n) Prefetch(f.firstWork[i + 8]);
@@ -296,7 +299,10 @@ bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
         f.firstArc[i] = static_cast<std::uint32_t>(f.arcEnd.size());
         for (Tedge* w = f.firstWork[i]; w; w = w->GetNextWork()) {
             Tvertex* e = w->GetEndNode();
-            if (!e) continue;
+            if (!e) {
+                f.everyWorkEnds = false;
+                continue;
+            }
             const int k = PlaceIn(f.node, e);
             if (k < 0) return false;
             Tworkdata* data = w->GetWorkdata();
@@ -672,6 +678,16 @@ void flatschedule::SetEnabled(bool on) { flatPassesOn = on; }
 bool flatschedule::IsEnabled() { return flatPassesOn; }
 
 bool flatschedule::Holds(const Tpertgra& plan) { return FlatHolds(Flat(), plan); }
+
+bool flatschedule::GatheredWorks(const Tpertgra& plan, std::vector<Tedge*>& works, std::vector<Tworkdata*>& data)
+{
+    const FlatNetwork& f = Flat();
+    if (!FlatHolds(f, plan) || !f.everyWorkEnds) return false;
+    if (std::find(f.arcData.begin(), f.arcData.end(), nullptr) != f.arcData.end()) return false;
+    works = f.arcWork;
+    data = f.arcData;
+    return true;
+}
 
 void flatschedule::KeepAfterTimeMoves(const Tpertgra& plan)
 {

@@ -110,6 +110,12 @@ TEST(FlatSchedule, LeavesWhatThePlainPassesLeave)
         {"sort and calculate", SortAndCalculate},
         {"all parts, node times, numbers", AllPartsThenNumbers},
         {"renumber and recalculate twice", RenumberTwice},
+        {"starts limited to the latest, numbers",
+         [](Tpertgra& plan) {
+             plan.LimitStartsToLatest();
+             plan.UpdateNodeTimes();
+             plan.RenumberNodes();
+         }},
         {"a duration changed between",
          [](Tpertgra& plan) {
              ChangedBetween(plan, [](Tpertgra& p) {
