@@ -558,9 +558,11 @@ bool NumberFlat(FlatNetwork& f, std::vector<std::int32_t> list)
 // indices, as ForwardPass and BackwardPassAndWorks make them over the same
 // list of nodes; the end is the forward pass's running maximum, or with
 // endByList the largest earliest time as CalculateSortedListTimes takes it.
-// Leaves the arcs of the working lists and the nodes' marks as they do.
+// Leaves the nodes' marks as they do, and with keepArcs the arcs of the
+// working lists too, for the memory of the pass (nothing else reads them after
+// a pass over the gathered network).
 void PassFlat(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuildIncoming, bool endByList,
-              double* startOut = nullptr, double* endOut = nullptr)
+              bool keepArcs, double* startOut = nullptr, double* endOut = nullptr)
 {
     const std::size_t n = list.size();
     ReadTimes(f);
@@ -596,7 +598,7 @@ void PassFlat(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuil
         for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a) {
             const auto e = static_cast<std::size_t>(f.arcEnd[a]);
             const double duration = f.arcDuration[a];
-            arcs.push_back({f.node[e], f.arcData[a], duration, f.place[e], f.arcWork[a]});
+            if (keepArcs) arcs.push_back({f.node[e], f.arcData[a], duration, f.place[e], f.arcWork[a]});
             const double candidate = duration + es;
             if (candidate > f.earliest[e]) f.earliest[e] = NarrowToFloat(candidate);
             end = std::max(end, static_cast<double>(f.earliest[e]));
@@ -1014,7 +1016,7 @@ void Tpertgra::CalculateNumberedTimes(const std::vector<Tvertex*>& numbered)
     const std::vector<std::int32_t>* flatList = order ? FlatListOf(f, *this, numbered, f.mappedList) : nullptr;
     const std::vector<Tvertex*> sources = flatList ? FlatSources(f, *order) : GetSourceNodes(orderedNodes);
     if (!flatList) CalculateSortedListTimes(numbered, true);
-    else if (!sources.empty()) PassFlat(f, *flatList, true, true);
+    else if (!sources.empty()) PassFlat(f, *flatList, true, true, false);
     // Without a source the pass did nothing, and no part has a source either.
     if (sources.size() == 1 || sources.empty()) return;
     const bool timesHeld = flatList && f.timesRead == schedulestamp::Current();
@@ -1040,7 +1042,7 @@ void Tpertgra::CalculateTimesAllParts()
     double start = 0.0;
     double end = 0.0;
     if (flat) {
-        PassFlat(f, *order, true, false, &start, &end);
+        PassFlat(f, *order, true, false, true, &start, &end);
     } else {
         start = GetListStart(orderedNodes);
         end = ForwardPass(orderedNodes, start, true);
@@ -1048,10 +1050,12 @@ void Tpertgra::CalculateTimesAllParts()
     }
     // Kept before the parts' passes reuse the working lists; a part with a
     // start and end of its own makes it useless. With one source or none no
-    // part follows and nothing reads the lists again: the memory takes them.
+    // part follows, and after a pass over the gathered network the parts are
+    // found without them: then nothing reads the lists again, and the memory
+    // takes them.
     const std::vector<Tvertex*> sources = flat ? FlatSources(f, *order) : GetSourceNodes(orderedNodes);
     const bool noParts = sources.size() == 1 || sources.empty();
-    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts);
+    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts || flat);
     if (noParts) return;
     const bool timesHeld = flat && f.timesRead == schedulestamp::Current();
     for (Tvertex* source : flat ? FlatSourcesAlone(f, *order) : SourcesAlone(orderedNodes, sources)) {
@@ -1160,7 +1164,16 @@ std::vector<Tvertex*> Tpertgra::NumberNodesInOrder(std::vector<Tvertex*> list)
 void Tpertgra::RenumberNodes()
 {
     std::vector<Tvertex*>& sorted = Lists().sorted;
-    sorted = NumberNodesInOrder(orderedNodes);
+    // The network is gathered again when it changed: the numbering then reads
+    // no chain, and the recalculation that mostly follows finds it gathered.
+    FlatNetwork& f = Flat();
+    if (const std::vector<std::int32_t>* order = FlatOrderOf(f, *this); order && NumberFlat(f, *order)) {
+        sorted.resize(f.numbered.size());
+        for (std::size_t k = 0; k < sorted.size(); ++k) sorted[k] = f.node[static_cast<std::size_t>(f.numbered[k])];
+        return;
+    }
+    sorted = orderedNodes;
+    NumberNodes(sorted);
 }
 
 // ---- schedule queries ----
