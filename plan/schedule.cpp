@@ -741,9 +741,18 @@ std::vector<Tvertex*> FlatSourcesAlone(FlatNetwork& f, const std::vector<std::in
             }
             return x;
         };
+        // Each piece under its largest tree, so that the trees stay shallow.
+        static thread_local std::vector<std::int32_t> size;
+        size.assign(n, 1);
         for (std::size_t i = 0; i < n; ++i)
-            for (std::uint32_t a = f.firstArc[i]; a < f.firstArc[i + 1]; ++a)
-                parent[static_cast<std::size_t>(find(static_cast<std::int32_t>(i)))] = find(f.arcEnd[a]);
+            for (std::uint32_t a = f.firstArc[i]; a < f.firstArc[i + 1]; ++a) {
+                std::int32_t x = find(static_cast<std::int32_t>(i));
+                std::int32_t y = find(f.arcEnd[a]);
+                if (x == y) continue;
+                if (size[static_cast<std::size_t>(x)] < size[static_cast<std::size_t>(y)]) std::swap(x, y);
+                parent[static_cast<std::size_t>(y)] = x;
+                size[static_cast<std::size_t>(x)] += size[static_cast<std::size_t>(y)];
+            }
         std::vector<std::int32_t>& sourcesInPiece = f.listIndices;
         sourcesInPiece.assign(n, 0);
         for (std::size_t i = 0; i < n; ++i)
