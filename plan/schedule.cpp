@@ -193,7 +193,9 @@ bool VertexNumberLess(const Tvertex* a, const Tvertex* b) { return a->GetNumber(
 // alone, and write their results to the nodes and work data in one walk each.
 // The arrays stay in use while the schedule stamp stands where they left it
 // and the plan's node list is the one read; a pass of their own, and a move
-// of node times only, leave them so. The orders and values are those of the
+// of node times only, leave them so. The sort, a whole pass and the
+// renumbering read the network again when it changed; a numbering of another
+// list uses the arrays only while they hold. The orders and values are those of the
 // plain passes bit for bit: times are kept as the nodes keep them, in single
 // precision, and every comparison reads them as the nodes' getters would.
 namespace {
