@@ -232,6 +232,11 @@ struct FlatNetwork {
     // topological order, once found for this network.
     bool piecesFound = false;
     std::vector<std::uint8_t> aloneInPiece;
+    // The list whose walk order the incoming lists were last put in, while
+    // the network has stood since (only a change of its end nodes moves a
+    // work in an incoming list, and such a change moves the stamp).
+    bool incomingPlaced = false;
+    std::vector<std::int32_t> incomingList;
     // Lists of the plan's nodes met other than those two, by their indices.
     std::vector<std::int32_t> mappedOrder, mappedList;
     // Working arrays, by node.
@@ -264,6 +269,7 @@ bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
     f.valid = false;
     f.ordered = false;
     f.piecesFound = false;
+    f.incomingPlaced = false;
     f.numbered.clear();
     f.mappedOrder.clear();
     f.mappedList.clear();
@@ -647,6 +653,9 @@ void PassFlat(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuil
             }
         }
     }
+    // Incoming lists already in this list's walk order stay as they are: the
+    // placing would count every work again and move none.
+    const bool placeIncoming = rebuildIncoming && !(f.incomingPlaced && f.incomingList == list);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 8 < n) Prefetch(f.node[i + 8]);
         Tvertex* v = f.node[i];
@@ -654,9 +663,11 @@ void PassFlat(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuil
         v->SetCritical(f.critical[i] != 0);
         v->SetEarliestTime(f.earliest[i]);
         v->SetLatestTime(f.latest[i]);
-        if (rebuildIncoming) v->BeginIncomingOrder();
+        if (placeIncoming) v->BeginIncomingOrder();
     }
-    if (rebuildIncoming) {
+    if (placeIncoming) {
+        f.incomingPlaced = true;
+        f.incomingList = list;
         for (std::size_t k = 0; k < n; ++k) {
             if (k + 4 < n) {
                 const auto ahead = static_cast<std::size_t>(list[k + 4]);
