@@ -5,6 +5,7 @@
 #include "plan_generator.h"
 
 #include "file/plan_file.h"
+#include "plan/flat_schedule.h"
 #include "platform/object_pool.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,37 @@ static void BM_Recalculate(benchmark::State& state)
     state.counters["end"] = plan->GetMaxNodeEarliest();
 }
 BENCHMARK(BM_Recalculate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same after each change of the network, as every edit meets it: a
+// duration set to its own value stands for the change (the passes read the
+// network afresh) and leaves every result as it was. Checked first against
+// the plain passes.
+static void BM_RecalculateAfterChange(benchmark::State& state)
+{
+    auto plan = GenerateLayeredPlan(static_cast<int>(state.range(0)));
+    std::vector<Tedge*> works;
+    plan->GetWorks(works);
+    std::unique_ptr<Tpertgra> plain(plan->Clone());
+    flatschedule::SetEnabled(false);
+    plain->SortTopologically();
+    plain->CalculateTimes();
+    flatschedule::SetEnabled(true);
+    plan->SortTopologically();
+    plan->CalculateTimes();
+    if (!plan->IsEqual(plain.get())) {
+        state.SkipWithError("the passes differ from the plain ones");
+        return;
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        Tedge* w = works[next++ % works.size()];
+        w->SetDuration(w->GetDuration());
+        plan->SortTopologically();
+        plan->CalculateTimes();
+        benchmark::DoNotOptimize(plan->GetMaxNodeEarliest());
+    }
+}
+BENCHMARK(BM_RecalculateAfterChange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Heap in use plus the cells the object pools gave out.
 static std::size_t BytesInUse() { return mallinfo2().uordblks + TObjectPool::TotalBytesInUse(); }

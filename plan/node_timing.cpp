@@ -15,12 +15,17 @@
 #include "model/walk_list.h"
 #include "model/work_kinds.h"
 #include "model/workdata.h"
+#include "plan/flat_schedule.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 bool IsAuxiliaryWork(const Tedge* w) { return w->IsAuxiliary(); }
+
+// How many durations the timing walks have set, so that a caller can tell a
+// walk that moved only node times and work starts.
+thread_local std::uint64_t durationsSet = 0;
 
 // Setting a work's timing moves its end node, and moving a node sets the
 // timing of the works leaving it, so a change walks the network one node at a
@@ -132,6 +137,7 @@ private:
             return;
         }
         w->SetDuration(w->IsDummy() || w->IsMilestone() ? 0.0 : static_cast<double>(e.duration));
+        ++durationsSet;
         e.step = Step::WorkDone;
         CallNode(e.node, LatestIncomingFinish(e.node));
     }
@@ -188,6 +194,8 @@ void Tpertgra::MoveNodeTime(Tvertex* node, float time) { TimingWalk(*this).MoveN
 
 void Tpertgra::UpdateNodeTimes()
 {
+    // Only node times and work starts change: the network the passes gathered stays.
+    const bool gathered = flatschedule::Holds(*this);
     for (const auto& v : nodes) v->SetTimeValue(v->GetEarliestTime());
     for (const auto& v : nodes) {
         for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
@@ -196,6 +204,7 @@ void Tpertgra::UpdateNodeTimes()
             if (e && w->GetFinish() > e->GetTime()) e->SetTimeValue(w->GetFinish());
         }
     }
+    if (gathered) flatschedule::KeepAfterTimeMoves(*this);
 }
 
 double Tpertgra::GetLatestIncomingFinish(const Tvertex* node, const Tedge* excluded) const
@@ -229,10 +238,24 @@ void Tpertgra::LimitStartsToLatest()
 void Tpertgra::LimitCalculatedStartsToLatest()
 {
     std::vector<Tedge*> works;
-    GetWorks(works);
-    for (Tedge* w : works)
-        if (w->GetStart() > w->GetLatestStart())
-            SetWorkTiming(w, NarrowToFloat(w->GetLatestStart()), NarrowToFloat(w->GetDuration()));
+    std::vector<Tworkdata*> data;
+    // The pass has just gathered the works and their data: read from there,
+    // only the data of each work is visited.
+    const bool gathered = flatschedule::GatheredWorks(*this, works, data);
+    const std::uint64_t durationsBefore = durationsSet;
+    if (gathered) {
+        for (std::size_t i = 0; i < works.size(); ++i) {
+            if (i + 8 < works.size()) Prefetch(data[i + 8]);
+            if (data[i]->GetStart() > data[i]->latestStart)
+                SetWorkTiming(works[i], NarrowToFloat(data[i]->latestStart), NarrowToFloat(data[i]->GetDuration()));
+        }
+    } else {
+        GetWorks(works);
+        for (Tedge* w : works)
+            if (w->GetStart() > w->GetLatestStart())
+                SetWorkTiming(w, NarrowToFloat(w->GetLatestStart()), NarrowToFloat(w->GetDuration()));
+    }
+    if (gathered && durationsSet == durationsBefore) flatschedule::KeepAfterTimeMoves(*this);
 }
 
 bool Tpertgra::UpdateAuxiliaryWorks()
@@ -268,7 +291,10 @@ void Tpertgra::RenumberAndRecalculate()
     // same times is the one just made, and its sort is spared.
     std::vector<double> times(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) times[i] = list[i] ? list[i]->GetTime() : 0.0;
+    const bool gathered = flatschedule::Holds(*this);
+    const std::uint64_t durationsBefore = durationsSet;
     MoveNodeTime(list.front(), 0.0f);
+    if (gathered && durationsSet == durationsBefore) flatschedule::KeepAfterTimeMoves(*this);
     bool moved = false;
     for (std::size_t i = 0; i < list.size() && !moved; ++i) moved = list[i] && list[i]->GetTime() != times[i];
     if (moved) CalculateTimes();

@@ -11,15 +11,20 @@
 
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "core/prefetch.h"
 #include "core/program_stamp.h"
+#include "core/record_io.h"
 #include "model/edge.h"
 #include "model/schedule_stamp.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
+#include "plan/flat_schedule.h"
 #include "plan/schedule_memo.h"
 #include "platform/messagebox.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_set>
@@ -175,12 +180,635 @@ bool NodeComesBefore(const Tvertex* a, const Tvertex* b)
 
 bool VertexNumberLess(const Tvertex* a, const Tvertex* b) { return a->GetNumber() < b->GetNumber(); }
 
+// ---- the network in flat arrays ----
+//
+// At a hundred thousand works the nodes, works and work data fill far more
+// than the caches, and a pass that follows the chains of works waits for
+// memory at every step; the plain passes follow them again for the order,
+// the numbering and each pass. So the passes over the plan's whole node list
+// read the network once, node after node in the plan's list and a few nodes
+// ahead, into flat arrays: each node's in-degree and each work's end (by the
+// end node's place in the plan's list), data and duration. The order, the
+// numbering and the forward and backward pass then run over these arrays
+// alone, and write their results to the nodes and work data in one walk each.
+// The arrays stay in use while the schedule stamp stands where they left it
+// and the plan's node list is the one read; a pass of their own, and a move
+// of node times only, leave them so. The sort, a whole pass and the
+// renumbering read the network again when it changed; a numbering of another
+// list uses the arrays only while they hold. The orders and values are those of the
+// plain passes bit for bit: times are kept as the nodes keep them, in single
+// precision, and every comparison reads them as the nodes' getters would.
+namespace {
+
+thread_local bool flatPassesOn = true;
+
+struct FlatNetwork {
+    const Tpertgra* plan = nullptr;
+    std::uint64_t stamp = 0;
+    bool valid = false;
+    // The plan's nodes in its list order, and what the passes read of them.
+    std::vector<Tvertex*> node;
+    std::vector<std::int32_t> inDegree;
+    std::vector<Tedge*> firstWork;
+    // Works with an end node, node after node in chain order: those of node i
+    // are arcs [firstArc[i], firstArc[i + 1]).
+    std::vector<std::uint32_t> firstArc;
+    std::vector<std::int32_t> arcEnd;
+    std::vector<Tworkdata*> arcData;
+    std::vector<double> arcDuration;
+    std::vector<Tedge*> arcWork;
+    // Whether every work leaving a node has an end node (and so is an arc).
+    bool everyWorkEnds = true;
+    // The topological order, once made for this network.
+    bool ordered = false;
+    bool acyclic = false;
+    std::vector<std::int32_t> topo;
+    // The list the last numbering handed out.
+    std::vector<std::int32_t> numbered;
+    // The node times, read when the schedule stamp stood at timesRead.
+    std::vector<float> time;
+    std::uint64_t timesRead = 0;
+    // The sources that are alone in their piece of the network, in the
+    // topological order, once found for this network.
+    bool piecesFound = false;
+    std::vector<std::uint8_t> aloneInPiece;
+    // The list whose walk order the incoming lists were last put in, while
+    // the network has stood since (only a change of its end nodes moves a
+    // work in an incoming list, and such a change moves the stamp).
+    bool incomingPlaced = false;
+    std::vector<std::int32_t> incomingList;
+    // Lists of the plan's nodes met other than those two, by their indices.
+    std::vector<std::int32_t> mappedOrder, mappedList;
+    // Working arrays, by node.
+    std::vector<float> earliest, latest;
+    std::vector<std::uint8_t> critical;
+    std::vector<std::int32_t> place;
+    std::vector<std::int32_t> listIndices;
+};
+
+FlatNetwork& Flat()
+{
+    static thread_local FlatNetwork flat;
+    return flat;
+}
+
+bool FlatHolds(const FlatNetwork& f, const Tpertgra& plan)
+{
+    if (!flatPassesOn || !f.valid || f.plan != &plan || f.stamp != schedulestamp::Current() ||
+        f.node.size() != plan.nodes.size())
+        return false;
+    for (std::size_t i = 0; i < f.node.size(); ++i)
+        if (plan.nodes[i].get() != f.node[i]) return false;
+    return true;
+}
+
+// Reads the plan's network. False, leaving nothing in use, when a work ends
+// at a node outside the plan's list.
+bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
+{
+    f.valid = false;
+    f.ordered = false;
+    f.piecesFound = false;
+    f.incomingPlaced = false;
+    f.numbered.clear();
+    f.mappedOrder.clear();
+    f.mappedList.clear();
+    f.plan = &plan;
+    const std::size_t n = plan.nodes.size();
+    f.node.resize(n);
+    f.inDegree.resize(n);
+    f.firstWork.resize(n);
+    f.firstArc.resize(n + 1);
+    f.time.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) Prefetch(plan.nodes[i + 8].get());
+        Tvertex* v = plan.nodes[i].get();
+        if (!v) return false;
+        f.node[i] = v;
+        v->SetListIndex(static_cast<std::int32_t>(i));
+        f.inDegree[i] = v->GetInDegree();
+        f.firstWork[i] = v->GetFirstWork();
+        f.time[i] = static_cast<float>(v->GetTime());
+    }
+    f.arcEnd.clear();
+    f.arcData.clear();
+    f.arcDuration.clear();
+    f.arcWork.clear();
+    f.everyWorkEnds = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        // The first work of a node further on, then what it leads to.
+        if (i + 8 < n) Prefetch(f.firstWork[i + 8]);
+        if (i + 4 < n)
+            if (const Tedge* ahead = f.firstWork[i + 4]) {
+                Prefetch(ahead->GetEndNode());
+                Prefetch(ahead->GetWorkdata());
+                Prefetch(ahead->GetNextWork());
+            }
+        f.firstArc[i] = static_cast<std::uint32_t>(f.arcEnd.size());
+        for (Tedge* w = f.firstWork[i]; w; w = w->GetNextWork()) {
+            Tvertex* e = w->GetEndNode();
+            if (!e) {
+                f.everyWorkEnds = false;
+                continue;
+            }
+            const int k = PlaceIn(f.node, e);
+            if (k < 0) return false;
+            Tworkdata* data = w->GetWorkdata();
+            f.arcEnd.push_back(k);
+            f.arcData.push_back(data);
+            f.arcDuration.push_back(data ? data->GetDuration() : 0.0);
+            f.arcWork.push_back(w);
+        }
+    }
+    f.firstArc[n] = static_cast<std::uint32_t>(f.arcEnd.size());
+    f.valid = true;
+    f.stamp = schedulestamp::Current();
+    f.timesRead = f.stamp;
+    return true;
+}
+
+// The order OrderTopologically gives the plan's node list.
+bool OrderFlat(FlatNetwork& f)
+{
+    const std::size_t n = f.node.size();
+    std::vector<std::int32_t>& counter = Lists().counter;
+    std::vector<int>& stack = Lists().stack;
+    counter.assign(f.inDegree.begin(), f.inDegree.end());
+    stack.clear();
+    for (std::size_t i = 0; i < n; ++i)
+        if (counter[i] == 0) stack.push_back(static_cast<int>(i));
+    f.topo.clear();
+    f.topo.reserve(n);
+    f.ordered = true;
+    f.acyclic = false;
+    for (std::size_t step = 0; step < n; ++step) {
+        if (stack.empty()) return false;
+        const int j = stack.back();
+        stack.pop_back();
+        f.topo.push_back(j);
+        const auto s = static_cast<std::size_t>(j);
+        for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a) {
+            const std::int32_t k = f.arcEnd[a];
+            if (--counter[static_cast<std::size_t>(k)] == 0) stack.push_back(k);
+        }
+    }
+    f.acyclic = true;
+    return true;
+}
+
+// The indices of a list that holds the nodes at the indices guessed.
+bool IndicesOf(const FlatNetwork& f, const std::vector<Tvertex*>& list, const std::vector<std::int32_t>& guess)
+{
+    if (list.size() != guess.size() || list.size() != f.node.size()) return false;
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (list[k] != f.node[static_cast<std::size_t>(guess[k])]) return false;
+    return true;
+}
+
+// The indices of a list that holds every node of the network once, into
+// out; false for any other list.
+bool MapList(const FlatNetwork& f, const std::vector<Tvertex*>& list, std::vector<std::int32_t>& out)
+{
+    const std::size_t n = f.node.size();
+    if (list.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) Prefetch(f.node[i + 8]);
+        f.node[i]->SetListIndex(static_cast<std::int32_t>(i));
+    }
+    static thread_local std::vector<std::uint8_t> seen;
+    seen.assign(n, 0);
+    out.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + 8 < n) Prefetch(list[k + 8]);
+        const int i = PlaceIn(f.node, list[k]);
+        if (i < 0 || seen[static_cast<std::size_t>(i)]) {
+            out.clear();
+            return false;
+        }
+        seen[static_cast<std::size_t>(i)] = 1;
+        out[k] = i;
+    }
+    return true;
+}
+
+// The indices of a list of every node of the network once: the topological
+// order, the list the last numbering handed out, or another list, taken into
+// mapped. Null for any other list, or when the network gathered is not the
+// plan's.
+const std::vector<std::int32_t>* FlatListOf(FlatNetwork& f, const Tpertgra& plan, const std::vector<Tvertex*>& list,
+                                            std::vector<std::int32_t>& mapped)
+{
+    if (!FlatHolds(f, plan)) return nullptr;
+    if (f.ordered && f.acyclic && IndicesOf(f, list, f.topo)) return &f.topo;
+    if (!f.numbered.empty() && IndicesOf(f, list, f.numbered)) return &f.numbered;
+    if (!mapped.empty() && IndicesOf(f, list, mapped)) return &mapped;
+    return MapList(f, list, mapped) ? &mapped : nullptr;
+}
+
+// The indices of the plan's topological order, the network gathered again
+// when it is not the plan's any more: a pass reads the whole network anyway,
+// and reads it quicker gathered. Null when the order is not every node once.
+const std::vector<std::int32_t>* FlatOrderOf(FlatNetwork& f, const Tpertgra& plan)
+{
+    if (!flatPassesOn || (!FlatHolds(f, plan) && !GatherFlat(f, plan))) return nullptr;
+    return FlatListOf(f, plan, plan.orderedNodes, f.mappedOrder);
+}
+
+// The node times, read again unless the stamp has not moved since they were
+// read (any change of a node time moves it).
+void ReadTimes(FlatNetwork& f)
+{
+    if (f.timesRead == schedulestamp::Current()) return;
+    f.timesRead = schedulestamp::Current();
+    const std::size_t n = f.node.size();
+    f.time.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) Prefetch(f.node[i + 8]);
+        f.time[i] = static_cast<float>(f.node[i]->GetTime());
+    }
+}
+
+bool FlatHasWorkTo(const FlatNetwork& f, std::int32_t a, std::int32_t b)
+{
+    const auto s = static_cast<std::size_t>(a);
+    for (std::uint32_t k = f.firstArc[s]; k < f.firstArc[s + 1]; ++k)
+        if (f.arcEnd[k] == b) return true;
+    return false;
+}
+
+// NodeComesBefore over the gathered network.
+bool FlatComesBefore(const FlatNetwork& f, std::int32_t a, std::int32_t b)
+{
+    const auto i = static_cast<std::size_t>(a);
+    const auto j = static_cast<std::size_t>(b);
+    const double ta = f.time[i];
+    const double tb = f.time[j];
+    if (!IsSameValue(ta, tb, 8)) return ta < tb;
+    if (f.inDegree[i] == 0 && f.inDegree[j] != 0) return FlatHasWorkTo(f, a, b);
+    if (f.firstWork[i] && !f.firstWork[j]) return FlatHasWorkTo(f, a, b);
+    return true;
+}
+
+// The list's places ordered by time and place, as pairs of time and place
+// (the pairs SortNodesByTime sorts), into the working list byTime. A stable
+// radix sort on the times' bits, which order finite floats as their values
+// do once -0 is taken as 0, gives the order of the pairs' sort. False when a
+// time is not finite.
+bool SortByTimeFlat(const FlatNetwork& f, const std::vector<std::int32_t>& list)
+{
+    const std::size_t n = list.size();
+    static thread_local std::vector<std::uint32_t> keys, from, to;
+    keys.resize(n);
+    from.resize(n);
+    to.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const float t = f.time[static_cast<std::size_t>(list[k])];
+        if (!std::isfinite(t)) return false;
+        const auto bits = std::bit_cast<std::uint32_t>(t == 0.0f ? 0.0f : t);
+        keys[k] = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+        from[k] = static_cast<std::uint32_t>(k);
+    }
+    constexpr int kDigitBits = 11;
+    constexpr std::uint32_t kDigits = 1u << kDigitBits;
+    std::array<std::uint32_t, kDigits> count{};
+    for (int shift = 0; shift < 32; shift += kDigitBits) {
+        count.fill(0);
+        for (std::size_t k = 0; k < n; ++k) ++count[(keys[from[k]] >> shift) & (kDigits - 1)];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (std::size_t k = 0; k < n; ++k) to[count[(keys[from[k]] >> shift) & (kDigits - 1)]++] = from[k];
+        from.swap(to);
+    }
+    auto& byTime = Lists().byTime;
+    byTime.resize(n);
+    for (std::size_t k = 0; k < n; ++k) byTime[k] = {f.time[static_cast<std::size_t>(list[from[k]])], from[k]};
+    return true;
+}
+
+// SortNodesByTime and NumberNodes over the list of indices, the times read
+// afresh. False, with nothing changed, when a time is not finite (the plain
+// sort takes those).
+bool NumberFlat(FlatNetwork& f, std::vector<std::int32_t> list)
+{
+    const std::size_t n = list.size();
+    ReadTimes(f);
+    if (!SortByTimeFlat(f, list)) return false;
+    auto& byTime = Lists().byTime;
+    if (n >= 2) {
+        std::vector<std::uint32_t>& runOf = Lists().runOf;
+        std::vector<std::uint32_t>& runStart = Lists().runStart;
+        std::vector<bool>& chained = Lists().chained;
+        runOf.resize(n);
+        runStart.clear();
+        chained.clear();
+        double runFirst = 0.0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double t = byTime[k].first;
+            if (k == 0 || !IsSameValue(byTime[k - 1].first, t, 8)) {
+                runStart.push_back(static_cast<std::uint32_t>(k));
+                chained.push_back(false);
+                runFirst = t;
+            } else if (!IsSameValue(runFirst, t, 8)) {
+                chained.back() = true;
+            }
+            runOf[byTime[k].second] = static_cast<std::uint32_t>(runStart.size() - 1);
+        }
+        std::vector<std::int32_t>& byRun = f.listIndices;
+        byRun.resize(n);
+        for (std::size_t k = 0; k < n; ++k) byRun[runStart[runOf[k]]++] = list[k];
+        list.swap(byRun);
+        std::size_t first = 0;
+        for (std::size_t r = 0; r < runStart.size(); ++r) {
+            const std::size_t end = runStart[r];
+            if (end - first > 1) {
+                // The insertion sort, by precedence; a run narrower than the
+                // tolerance has equal times, and the comparison comes to its
+                // degree tests.
+                for (std::size_t i = first + 1; i < end; ++i) {
+                    const std::int32_t p = list[i];
+                    std::size_t j = i;
+                    for (; j > first; --j) {
+                        const std::int32_t q = list[j - 1];
+                        if (chained[r] ? FlatComesBefore(f, q, p) : [&] {
+                                const auto qi = static_cast<std::size_t>(q);
+                                const auto pi = static_cast<std::size_t>(p);
+                                if (f.inDegree[qi] == 0 && f.inDegree[pi] != 0) return FlatHasWorkTo(f, q, p);
+                                if (f.firstWork[qi] && !f.firstWork[pi]) return FlatHasWorkTo(f, q, p);
+                                return true;
+                            }())
+                            break;
+                        list[j] = q;
+                    }
+                    list[j] = p;
+                }
+            }
+            first = end;
+        }
+    }
+    // Numbers by index, so that the nodes are written in their list's order.
+    std::vector<std::int32_t>& rank = f.place;
+    rank.resize(f.node.size());
+    for (std::size_t k = 0; k < n; ++k) rank[static_cast<std::size_t>(list[k])] = static_cast<std::int32_t>(k + 1);
+    for (std::size_t i = 0; i < f.node.size(); ++i) {
+        if (i + 8 < f.node.size()) Prefetch(f.node[i + 8]);
+        f.node[i]->SetNumber(rank[i]);
+        f.node[i]->SetDisplayNumber(rank[i]);
+    }
+    f.numbered = std::move(list);
+    return true;
+}
+
+// The forward pass, the backward pass and the works' times over the list of
+// indices, as ForwardPass and BackwardPassAndWorks make them over the same
+// list of nodes; the end is the forward pass's running maximum, or with
+// endByList the largest earliest time as CalculateSortedListTimes takes it.
+// Leaves the nodes' marks as they do, and with keepArcs the arcs of the
+// working lists too, for the memory of the pass (nothing else reads them after
+// a pass over the gathered network).
+void PassFlat(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuildIncoming, bool endByList,
+              bool keepArcs, double* startOut = nullptr, double* endOut = nullptr)
+{
+    const std::size_t n = list.size();
+    ReadTimes(f);
+    bool found = false;
+    double t0 = 0.0;
+    for (const std::int32_t i : list) {
+        const auto s = static_cast<std::size_t>(i);
+        if (f.inDegree[s] != 0) continue;
+        if (!found || f.time[s] < t0) t0 = f.time[s];
+        found = true;
+    }
+    schedulestamp::Bump();
+    TScheduleMemo::NotePass();
+    f.earliest.resize(n);
+    f.latest.resize(n);
+    f.critical.assign(n, 0);
+    f.place.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto i = static_cast<std::size_t>(list[k]);
+        f.place[i] = static_cast<std::int32_t>(k);
+        f.earliest[i] = NarrowToFloat(f.inDegree[i] != 0 ? t0 : static_cast<double>(f.time[i]));
+    }
+    std::vector<Arc>& arcs = Lists().arcs;
+    std::vector<std::uint32_t>& firstArc = Lists().firstArc;
+    arcs.clear();
+    arcs.reserve(f.arcEnd.size());
+    firstArc.resize(n + 1);
+    double end = t0;
+    for (std::size_t k = 0; k < n; ++k) {
+        firstArc[k] = static_cast<std::uint32_t>(arcs.size());
+        const auto s = static_cast<std::size_t>(list[k]);
+        const double es = f.earliest[s];
+        for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a) {
+            const auto e = static_cast<std::size_t>(f.arcEnd[a]);
+            const double duration = f.arcDuration[a];
+            if (keepArcs) arcs.push_back({f.node[e], f.arcData[a], duration, f.place[e], f.arcWork[a]});
+            const double candidate = duration + es;
+            if (candidate > f.earliest[e]) f.earliest[e] = NarrowToFloat(candidate);
+            end = std::max(end, static_cast<double>(f.earliest[e]));
+        }
+    }
+    firstArc[n] = static_cast<std::uint32_t>(arcs.size());
+    if (endByList) {
+        end = 0.0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double t = f.earliest[static_cast<std::size_t>(list[k])];
+            if (k == 0 || t > end) end = t;
+        }
+    }
+    const float latestEnd = NarrowToFloat(end);
+    for (std::size_t i = 0; i < n; ++i) f.latest[i] = latestEnd;
+    for (std::size_t k = n; k-- > 1;) {
+        const auto s = static_cast<std::size_t>(list[k - 1]);
+        for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a) {
+            const double candidate =
+                static_cast<double>(f.latest[static_cast<std::size_t>(f.arcEnd[a])]) - f.arcDuration[a];
+            if (candidate < f.latest[s]) f.latest[s] = NarrowToFloat(candidate);
+        }
+    }
+    // The works' times. Each work's are its own and the marks only add up, so
+    // the works go in the order they were read, which is mostly the order of
+    // their data in memory; data a few works ahead is asked for first.
+    const std::size_t arcCount = f.arcEnd.size();
+    for (std::size_t s = 0; s < n; ++s) {
+        const double es = f.earliest[s];
+        for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a) {
+            if (a + 8 < arcCount) Prefetch(f.arcData[a + 8]);
+            Tworkdata* data = f.arcData[a];
+            if (!data) continue;
+            const auto e = static_cast<std::size_t>(f.arcEnd[a]);
+            const double ls = static_cast<double>(f.latest[e]) - f.arcDuration[a];
+            data->earliestStart = es;
+            data->latestStart = ls;
+            if (IsSameValue(ls, es, 4)) {
+                data->critical = true;
+                f.critical[s] = 1;
+                f.critical[e] = 1;
+            } else {
+                data->critical = false;
+            }
+        }
+    }
+    // Incoming lists already in this list's walk order stay as they are: the
+    // placing would count every work again and move none.
+    const bool placeIncoming = rebuildIncoming && !(f.incomingPlaced && f.incomingList == list);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) Prefetch(f.node[i + 8]);
+        Tvertex* v = f.node[i];
+        v->SetListIndex(f.place[i]);
+        v->SetCritical(f.critical[i] != 0);
+        v->SetEarliestTime(f.earliest[i]);
+        v->SetLatestTime(f.latest[i]);
+        if (placeIncoming) v->BeginIncomingOrder();
+    }
+    if (placeIncoming) {
+        f.incomingPlaced = true;
+        f.incomingList = list;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k + 4 < n) {
+                const auto ahead = static_cast<std::size_t>(list[k + 4]);
+                for (std::uint32_t a = f.firstArc[ahead]; a < f.firstArc[ahead + 1]; ++a)
+                    Prefetch(f.node[static_cast<std::size_t>(f.arcEnd[a])]);
+            }
+            const auto s = static_cast<std::size_t>(list[k]);
+            for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a)
+                f.node[static_cast<std::size_t>(f.arcEnd[a])]->PlaceIncomingWork(f.arcWork[a]);
+        }
+    }
+    // The pass changed nothing the gathered network holds, nor a node time.
+    f.stamp = schedulestamp::Current();
+    f.timesRead = f.stamp;
+    if (startOut) *startOut = t0;
+    if (endOut) *endOut = end;
+}
+
+} // namespace
+
+void flatschedule::SetEnabled(bool on) { flatPassesOn = on; }
+
+bool flatschedule::IsEnabled() { return flatPassesOn; }
+
+bool flatschedule::Holds(const Tpertgra& plan) { return FlatHolds(Flat(), plan); }
+
+bool flatschedule::GatheredWorks(const Tpertgra& plan, std::vector<Tedge*>& works, std::vector<Tworkdata*>& data)
+{
+    const FlatNetwork& f = Flat();
+    if (!FlatHolds(f, plan) || !f.everyWorkEnds) return false;
+    if (std::find(f.arcData.begin(), f.arcData.end(), nullptr) != f.arcData.end()) return false;
+    works = f.arcWork;
+    data = f.arcData;
+    return true;
+}
+
+void flatschedule::KeepAfterTimeMoves(const Tpertgra& plan)
+{
+    FlatNetwork& f = Flat();
+    if (f.valid && f.plan == &plan) f.stamp = schedulestamp::Current();
+    f.timesRead = 0;
+}
+
+namespace {
+
+// FlatHolds, for the first step of a recalculation: also every node's
+// in-degree and first work are the ones read, and the nodes are marked with
+// their places in the plan's list as a plain sort leaves them.
+bool FlatHoldsAtSort(FlatNetwork& f, const Tpertgra& plan)
+{
+    if (!FlatHolds(f, plan)) return false;
+    for (std::size_t i = 0; i < f.node.size(); ++i) {
+        if (i + 8 < f.node.size()) Prefetch(f.node[i + 8]);
+        const Tvertex* v = f.node[i];
+        if (v->GetInDegree() != f.inDegree[i] || v->GetFirstWork() != f.firstWork[i]) return false;
+        v->SetListIndex(static_cast<std::int32_t>(i));
+    }
+    return true;
+}
+
+// The sources of the topological order, in its order.
+std::vector<Tvertex*> FlatSources(const FlatNetwork& f, const std::vector<std::int32_t>& order)
+{
+    std::vector<Tvertex*> sources;
+    for (const std::int32_t i : order)
+        if (f.inDegree[static_cast<std::size_t>(i)] == 0) sources.push_back(f.node[static_cast<std::size_t>(i)]);
+    return sources;
+}
+
+// SourcesAlone for the sources of the topological order, found once for the
+// network (they depend on its works alone).
+std::vector<Tvertex*> FlatSourcesAlone(FlatNetwork& f, const std::vector<std::int32_t>& order)
+{
+    if (!f.piecesFound) {
+        const std::size_t n = f.node.size();
+        std::vector<std::int32_t>& parent = f.place;
+        parent.resize(n);
+        for (std::size_t i = 0; i < n; ++i) parent[i] = static_cast<std::int32_t>(i);
+        auto find = [&](std::int32_t x) {
+            while (parent[static_cast<std::size_t>(x)] != x) {
+                parent[static_cast<std::size_t>(x)] =
+                    parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
+                x = parent[static_cast<std::size_t>(x)];
+            }
+            return x;
+        };
+        // Each piece under its largest tree, so that the trees stay shallow.
+        static thread_local std::vector<std::int32_t> size;
+        size.assign(n, 1);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::uint32_t a = f.firstArc[i]; a < f.firstArc[i + 1]; ++a) {
+                std::int32_t x = find(static_cast<std::int32_t>(i));
+                std::int32_t y = find(f.arcEnd[a]);
+                if (x == y) continue;
+                if (size[static_cast<std::size_t>(x)] < size[static_cast<std::size_t>(y)]) std::swap(x, y);
+                parent[static_cast<std::size_t>(y)] = x;
+                size[static_cast<std::size_t>(x)] += size[static_cast<std::size_t>(y)];
+            }
+        std::vector<std::int32_t>& sourcesInPiece = f.listIndices;
+        sourcesInPiece.assign(n, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            if (f.inDegree[i] == 0) ++sourcesInPiece[static_cast<std::size_t>(find(static_cast<std::int32_t>(i)))];
+        f.aloneInPiece.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            f.aloneInPiece[i] =
+                f.inDegree[i] == 0 && sourcesInPiece[static_cast<std::size_t>(find(static_cast<std::int32_t>(i)))] == 1;
+        f.piecesFound = true;
+    }
+    std::vector<Tvertex*> alone;
+    for (const std::int32_t i : order)
+        if (f.aloneInPiece[static_cast<std::size_t>(i)]) alone.push_back(f.node[static_cast<std::size_t>(i)]);
+    return alone;
+}
+
+// The parts' own passes change no input of the passes: a network that held
+// before them holds after them, its node times too.
+void KeepAfterParts(FlatNetwork& f, bool timesHeld)
+{
+    f.stamp = schedulestamp::Current();
+    if (timesHeld) f.timesRead = f.stamp;
+}
+
+} // namespace
+
 // ---- topological order ----
 
 bool Tpertgra::SortTopologically()
 {
     orderedNodes.clear();
     if (nodes.empty()) return false;
+    FlatNetwork& f = Flat();
+    if (flatPassesOn && (FlatHoldsAtSort(f, *this) || GatherFlat(f, *this))) {
+        if (!f.ordered) OrderFlat(f);
+        if (!f.acyclic) {
+            MessageBox(msg::NetworkHasLoopPlain, u"", MB_OK);
+            return false;
+        }
+        orderedNodes.resize(f.topo.size());
+        for (std::size_t k = 0; k < f.topo.size(); ++k) orderedNodes[k] = f.node[static_cast<std::size_t>(f.topo[k])];
+        return true;
+    }
     std::vector<Tvertex*>& list = Lists().nodes;
     list.clear();
     for (const auto& v : nodes) list.push_back(v.get());
@@ -398,19 +1026,23 @@ void Tpertgra::CalculateTimes()
 {
     if (nodes.empty()) return;
     std::vector<Tvertex*>& sorted = Lists().sorted;
-    sorted = orderedNodes;
-    NumberNodes(sorted);
+    sorted = NumberNodesInOrder(orderedNodes);
     CalculateNumberedTimes(sorted);
 }
 
 void Tpertgra::CalculateNumberedTimes(const std::vector<Tvertex*>& numbered)
 {
     if (nodes.empty()) return;
-    const std::vector<Tvertex*> sources = GetSourceNodes(orderedNodes);
-    CalculateSortedListTimes(numbered, true);
+    FlatNetwork& f = Flat();
+    const std::vector<std::int32_t>* order = FlatOrderOf(f, *this);
+    const std::vector<std::int32_t>* flatList = order ? FlatListOf(f, *this, numbered, f.mappedList) : nullptr;
+    const std::vector<Tvertex*> sources = flatList ? FlatSources(f, *order) : GetSourceNodes(orderedNodes);
+    if (!flatList) CalculateSortedListTimes(numbered, true);
+    else if (!sources.empty()) PassFlat(f, *flatList, true, true, false);
     // Without a source the pass did nothing, and no part has a source either.
     if (sources.size() == 1 || sources.empty()) return;
-    for (Tvertex* source : SourcesAlone(numbered, sources)) {
+    const bool timesHeld = flatList && f.timesRead == schedulestamp::Current();
+    for (Tvertex* source : flatList ? FlatSourcesAlone(f, *order) : SourcesAlone(numbered, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
         if (part.size() > 1 && SortPartTopologically(part)) {
@@ -418,6 +1050,7 @@ void Tpertgra::CalculateNumberedTimes(const std::vector<Tvertex*>& numbered)
             CalculateSortedListTimes(part, false);
         }
     }
+    if (flatList) KeepAfterParts(f, timesHeld);
 }
 
 void Tpertgra::CalculateTimesAllParts()
@@ -425,17 +1058,29 @@ void Tpertgra::CalculateTimesAllParts()
     TScheduleMemo& memo = GetScheduleMemo();
     memo.Forget();
     if (nodes.empty()) return;
-    const double start = GetListStart(orderedNodes);
-    const double end = ForwardPass(orderedNodes, start, true);
-    BackwardPassAndWorks(orderedNodes, end);
+    FlatNetwork& f = Flat();
+    const std::vector<std::int32_t>* order = FlatOrderOf(f, *this);
+    const bool flat = order != nullptr;
+    double start = 0.0;
+    double end = 0.0;
+    if (flat) {
+        PassFlat(f, *order, true, false, true, &start, &end);
+    } else {
+        start = GetListStart(orderedNodes);
+        end = ForwardPass(orderedNodes, start, true);
+        BackwardPassAndWorks(orderedNodes, end);
+    }
     // Kept before the parts' passes reuse the working lists; a part with a
     // start and end of its own makes it useless. With one source or none no
-    // part follows and nothing reads the lists again: the memory takes them.
-    const std::vector<Tvertex*> sources = GetSourceNodes(orderedNodes);
+    // part follows, and after a pass over the gathered network the parts are
+    // found without them: then nothing reads the lists again, and the memory
+    // takes them.
+    const std::vector<Tvertex*> sources = flat ? FlatSources(f, *order) : GetSourceNodes(orderedNodes);
     const bool noParts = sources.size() == 1 || sources.empty();
-    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts);
+    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts || flat);
     if (noParts) return;
-    for (Tvertex* source : SourcesAlone(orderedNodes, sources)) {
+    const bool timesHeld = flat && f.timesRead == schedulestamp::Current();
+    for (Tvertex* source : flat ? FlatSourcesAlone(f, *order) : SourcesAlone(orderedNodes, sources)) {
         std::vector<Tvertex*> part{source};
         CollectReachableNodes(source, part);
         if (part.size() > 1 && SortPartTopologically(part)) {
@@ -443,6 +1088,7 @@ void Tpertgra::CalculateTimesAllParts()
             memo.Forget();
         }
     }
+    if (flat) KeepAfterParts(f, timesHeld);
 }
 
 // ---- numbering ----
@@ -527,6 +1173,12 @@ void NumberNodes(std::vector<Tvertex*>& list)
 
 std::vector<Tvertex*> Tpertgra::NumberNodesInOrder(std::vector<Tvertex*> list)
 {
+    FlatNetwork& f = Flat();
+    if (const std::vector<std::int32_t>* indices = FlatListOf(f, *this, list, f.mappedList);
+        indices && NumberFlat(f, *indices)) {
+        for (std::size_t k = 0; k < list.size(); ++k) list[k] = f.node[static_cast<std::size_t>(f.numbered[k])];
+        return list;
+    }
     NumberNodes(list);
     return list;
 }
@@ -534,6 +1186,14 @@ std::vector<Tvertex*> Tpertgra::NumberNodesInOrder(std::vector<Tvertex*> list)
 void Tpertgra::RenumberNodes()
 {
     std::vector<Tvertex*>& sorted = Lists().sorted;
+    // The network is gathered again when it changed: the numbering then reads
+    // no chain, and the recalculation that mostly follows finds it gathered.
+    FlatNetwork& f = Flat();
+    if (const std::vector<std::int32_t>* order = FlatOrderOf(f, *this); order && NumberFlat(f, *order)) {
+        sorted.resize(f.numbered.size());
+        for (std::size_t k = 0; k < sorted.size(); ++k) sorted[k] = f.node[static_cast<std::size_t>(f.numbered[k])];
+        return;
+    }
     sorted = orderedNodes;
     NumberNodes(sorted);
 }

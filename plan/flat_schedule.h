@@ -1,0 +1,32 @@
+// The schedule passes over a plan's whole node list (the topological order,
+// the numbering, the forward and backward pass) read the network from flat
+// arrays gathered in one walk and kept while the plan's network stays as it
+// was read (plan/schedule.cpp). The plain passes, which walk the nodes and
+// their chains of works at every step, give the same results bit for bit;
+// tests switch to them to compare.
+#pragma once
+
+#include <vector>
+
+class Tedge;
+class Tpertgra;
+class Tworkdata;
+
+namespace flatschedule {
+
+// On by default; for the calling thread.
+void SetEnabled(bool on);
+bool IsEnabled();
+
+// True when the network gathered last is the plan's as it stands.
+bool Holds(const Tpertgra& plan);
+// While the network gathered last is the plan's: every work of the plan in
+// the order GetWorks lists them, and each one's data, without a walk over
+// the chains. False, with nothing given, when the network is not the plan's
+// or a work has no end node or no data.
+bool GatheredWorks(const Tpertgra& plan, std::vector<Tedge*>& works, std::vector<Tworkdata*>& data);
+// After a change that moved only node times and work starts (which the
+// gathered network does not keep), a network that held before it holds again.
+void KeepAfterTimeMoves(const Tpertgra& plan);
+
+} // namespace flatschedule

@@ -1,0 +1,165 @@
+// The schedule passes over flat arrays against the plain passes: every step
+// sequence the edits run, on plans with rest days, parts of their own,
+// dummies, auxiliary and split works, child plans, nodes away from their
+// pass's times and durations a float cannot hold, must leave every field the
+// schedule writes as the plain passes leave it, also when the plan changes
+// between two recalculations (the gathered network must be read again) and
+// when it does not (it is used again).
+#include "schedule_cases.h"
+
+#include "bench/gantt_plan_generator.h"
+#include "bench/plan_generator.h"
+#include "plan/flat_schedule.h"
+#include "platform/messagebox.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using schedulecases::ScheduleOf;
+
+// A first node that starts late, with durations of a third of a day: moving
+// it to 0 sets the durations of the works it carries again, as floats.
+std::unique_ptr<Tpertgra> LateThirds()
+{
+    auto plan = std::make_unique<Tpertgra>();
+    PlanBuilder b(*plan);
+    b.Calendar({{4, 4}});
+    b.Nodes(4);
+    const float times[] = {2.0f, 6.0f, 3.0f, 7.0f};
+    for (int i = 0; i < 4; ++i) b.n[i]->SetTimeValue(times[i]);
+    b.Work(0, 1, 1.0 / 3.0)->SetStart(2.0);
+    b.Work(1, 3, 2.0 / 3.0)->SetStart(6.0);
+    b.Work(0, 2, 1.0 / 3.0)->SetStart(2.0);
+    b.Work(2, 3, 1.0 / 3.0)->SetStart(3.0);
+    return plan;
+}
+
+// A loop: the sort refuses it with its message.
+std::unique_ptr<Tpertgra> Loop()
+{
+    auto plan = std::make_unique<Tpertgra>();
+    PlanBuilder b(*plan);
+    b.Calendar();
+    b.Nodes(4);
+    b.Work(0, 1, 1);
+    b.Work(1, 2, 2);
+    b.Work(2, 1, 1);
+    b.Work(2, 3, 1);
+    return plan;
+}
+
+Tedge* MiddleWork(Tpertgra& plan)
+{
+    std::vector<Tedge*> works;
+    plan.GetWorks(works);
+    return works.empty() ? nullptr : works[works.size() / 2];
+}
+
+// The step sequences of the edits; each leaves what it did to compare.
+void SortAndCalculate(Tpertgra& plan)
+{
+    plan.SortTopologically();
+    plan.CalculateTimes();
+}
+
+void AllPartsThenNumbers(Tpertgra& plan)
+{
+    plan.SortTopologically();
+    plan.CalculateTimesAllParts();
+    plan.UpdateNodeTimes();
+    plan.RenumberNodes();
+}
+
+void RenumberTwice(Tpertgra& plan)
+{
+    plan.RenumberAndRecalculate();
+    plan.RenumberAndRecalculate();
+}
+
+// A whole recalculation, a change, and the recalculation an edit ends with.
+void ChangedBetween(Tpertgra& plan, const std::function<void(Tpertgra&)>& change)
+{
+    AllPartsThenNumbers(plan);
+    change(plan);
+    plan.RenumberAndRecalculate();
+    SortAndCalculate(plan);
+}
+
+TEST(FlatSchedule, LeavesWhatThePlainPassesLeave)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Tpertgra>()> make;
+    } plans[] = {
+        {"mixed plan", schedulecases::MixedPlan},
+        {"nodes away from their times", schedulecases::UnscheduledPlan},
+        {"late first node, thirds of a day", LateThirds},
+        {"loop", Loop},
+        {"layered plan", [] { return GenerateLayeredPlan(600, 7); }},
+        {"split Gantt plan", [] { return GenerateGanttPlan(300, 2); }},
+    };
+    const struct {
+        const char* name;
+        std::function<void(Tpertgra&)> steps;
+    } sequences[] = {
+        {"sort and calculate", SortAndCalculate},
+        {"all parts, node times, numbers", AllPartsThenNumbers},
+        {"renumber and recalculate twice", RenumberTwice},
+        {"starts limited to the latest, numbers",
+         [](Tpertgra& plan) {
+             plan.LimitStartsToLatest();
+             plan.UpdateNodeTimes();
+             plan.RenumberNodes();
+         }},
+        {"a duration changed between",
+         [](Tpertgra& plan) {
+             ChangedBetween(plan, [](Tpertgra& p) {
+                 if (Tedge* w = MiddleWork(p)) w->SetDuration(w->GetDuration() + 2.5);
+             });
+         }},
+        {"a work added between",
+         [](Tpertgra& plan) {
+             ChangedBetween(plan, [](Tpertgra& p) {
+                 Tworkdata data;
+                 data.SetDuration(4.0);
+                 // A work that would close a loop is refused; a looped plan is left as it is.
+                 if (Tedge* w = MiddleWork(p); w && !p.PathExists(w->GetEndNode(), w->GetStartNode()))
+                     p.AddWorkAfter(w, &data);
+             });
+         }},
+        {"a work deleted between",
+         [](Tpertgra& plan) {
+             ChangedBetween(plan, [](Tpertgra& p) {
+                 if (Tedge* w = MiddleWork(p)) p.DeleteWork(w);
+             });
+         }},
+        {"a node moved between",
+         [](Tpertgra& plan) {
+             ChangedBetween(plan, [](Tpertgra& p) {
+                 if (!p.nodes.empty()) p.MoveNodeTime(p.nodes.back().get(), 40.0f);
+             });
+         }},
+    };
+    TScriptedMessageBoxes boxes;
+    for (const auto& p : plans) {
+        for (const auto& s : sequences) {
+            SCOPED_TRACE(std::string(p.name) + ", " + s.name);
+            const std::unique_ptr<Tpertgra> made = p.make();
+            const std::unique_ptr<Tpertgra> flat(made->CloneScheduled());
+            const std::unique_ptr<Tpertgra> plain(made->CloneScheduled());
+            s.steps(*flat);
+            flatschedule::SetEnabled(false);
+            s.steps(*plain);
+            flatschedule::SetEnabled(true);
+            EXPECT_EQ(ScheduleOf(*flat), ScheduleOf(*plain));
+            EXPECT_TRUE(flat->IsEqual(plain.get()));
+        }
+    }
+}
+
+} // namespace
