@@ -1287,12 +1287,14 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
         while (last + 1 < timeCount && timeX(last + 1) <= xa + spacing + 1e-6) ++last;
         // The first earlier time whose nodes may stand within the spacing.
         const double reach = xa - spacing - 1e-6;
+        const double beyond = countRecords ? 0.0 : largestOffset;
         std::size_t first = 0;
         for (std::size_t high = a.group; first < high;) {
             const std::size_t mid = first + (high - first) / 2;
-            if (timeX(mid) + largestOffset < reach) first = mid + 1;
+            if (timeX(mid) + beyond < reach) first = mid + 1;
             else high = mid;
         }
+        if (countRecords && first > 0) first = firstOfCalendarTime[first - 1];
         // The later nodes of the other times within reach, in list order.
         others.clear();
         std::size_t tails = 0;
