@@ -1239,7 +1239,17 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
     }
     TTimeRecords standing;
     if (!standing.Read(times, *axis, displacements)) return false;
-    auto timeX = [&](std::size_t g) { return standing.TimeX(g, left, *axis, countRecords); };
+    // The x of each time as last read, good until a record next takes an offset.
+    std::vector<double> knownX(times.size(), 0.0);
+    std::vector<std::uint64_t> knownAt(times.size(), 0);
+    std::uint64_t recordsRead = 1;
+    auto timeX = [&](std::size_t g) {
+        if (knownAt[g] != recordsRead) {
+            knownX[g] = standing.TimeX(g, left, *axis, countRecords);
+            knownAt[g] = recordsRead;
+        }
+        return knownX[g];
+    };
     std::vector<double> offsets(list.size(), 0.0);
     // The plan's SetNodeDisplacement, with the record found by its time's index.
     double largestOffset = 0.0; // of the nodes after the first
@@ -1247,6 +1257,7 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
         offsets[j] = offset;
         largestOffset = std::max(largestOffset, offset);
         standing.Take(facts[j].group, facts[j].node->GetTime(), offset, displacements);
+        ++recordsRead;
     };
     // Tvertex::IsTooClose on the rows read once.
     auto tooClose = [&](std::size_t i, double xa, std::size_t j, double xb) {
