@@ -643,7 +643,8 @@ TEST(FastPasses, SpacingAfterTimesMoveMatchesThePairByPairLoop)
     // of the number list moved later or earlier by some days; one row, where
     // nearly every near pair pushes, and many rows; times gathered into
     // crowded steps; rest days; the Gantt view, where no record counts; and a
-    // part of the list spread again after the whole pass. Offsets, x and
+    // part of the list spread again after the whole pass; a wide node spacing
+    // brings several earlier times within reach. Offsets, x and
     // records come out as the pair-by-pair loop's to within rounding: a push
     // across times reads x from the running sums of the records.
     struct Case {
@@ -653,15 +654,17 @@ TEST(FastPasses, SpacingAfterTimesMoveMatchesThePairByPairLoop)
         double step = 0.0;      // above 0: times gathered into steps of that many days
         int view = 1;
         bool restDays = false;
-        bool again = false; // a part of the list spread again
+        bool again = false;    // a part of the list spread again
+        double spacing = -1.0; // below 0: the plan's own; wide, many earlier times stand within it
     };
     for (const Case c :
          {Case{3000, 41, 1, 0.0, 0.0, 0.0}, Case{3000, 42, 12, 0.0, 0.0, 0.0, 0.0, 0}, Case{3000, 43, 1, 0.4, 0.6, 9.0},
           Case{3000, 44, 3, 0.2, 0.9, -6.0}, Case{2000, 45, 40, 0.3, 0.5, 25.0}, Case{3000, 46, 2, 0.4, 0.7, 5.0, 3.0},
           Case{3000, 47, 1, 0.5, 0.8, 7.0, 0.0, 0}, Case{3000, 48, 4, 0.1, 0.6, 4.0, 2.0, 0},
           Case{3000, 49, 2, 0.3, 0.7, 6.0, 0.0, 1, true}, Case{3000, 50, 12, 0.0, 0.0, 0.0, 0.0, 1, true},
-          Case{3000, 51, 1, 0.4, 0.9, 8.0, 0.0, 1, false, true},
-          Case{3000, 52, 6, 0.2, 0.5, -3.0, 1.0, 0, true, true}}) {
+          Case{3000, 51, 1, 0.4, 0.9, 8.0, 0.0, 1, false, true}, Case{3000, 52, 6, 0.2, 0.5, -3.0, 1.0, 0, true, true},
+          Case{3000, 54, 3, 0.0, 0.0, 0.0, 0.0, 1, true, true, 400.0},
+          Case{3000, 55, 2, 0.2, 0.6, 5.0, 0.0, 0, false, false, 300.0}}) {
         SCOPED_TRACE(c.seed);
         auto moved = GeneratedWithRows(c.works, c.seed, c.rows);
         if (c.restDays) {
@@ -673,6 +676,7 @@ TEST(FastPasses, SpacingAfterTimesMoveMatchesThePairByPairLoop)
             moved->SetRestDays(rest);
         }
         moved->SetViewKind(c.view);
+        if (c.spacing >= 0) moved->metrics.nodeSpacing = static_cast<std::int32_t>(c.spacing);
         if (c.shift == 0.0) {
             const std::vector<Tedge*> works = moved->GetWorksByStart();
             std::vector<Tedge*> pair;
