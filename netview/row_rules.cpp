@@ -1275,12 +1275,22 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
 // not be the order of times and the table above does not apply. A pair still
 // acts only when the later node shares the reference's time or stands within
 // the node spacing of it; x grows with time and never shrinks while the pass
-// runs. So the nodes not yet taken as reference are kept ordered by time, and
-// a reference visits, in number order, those of earlier times than its own
-// (behind it in number, ahead of it in time), of its own time, and of the
-// later times whose x is within the spacing. The rules of each pair are the
-// pair-by-pair loop's, applied in its order; the x of a time comes from
-// running sums of the record widths, as above.
+// runs. So a reference visits, in number order, the later nodes of earlier
+// times than its own (behind it in number, ahead of it in time), of its own
+// time, and of the later times whose x is within the spacing. Of the earlier
+// times only the last few can be within its reach: a node's offset is at most
+// the width of its time's record, and where records count that width lies
+// before the next calendar time, so a time's nodes stand left of the x of the
+// next calendar time; where they do not count, no node after the first
+// stands further right of its time's x than the largest offset the pass has
+// set. The earlier times out of reach stay so while the reference acts: it
+// moves only nodes of the times it visits, and a record counts only for
+// later calendar times.
+// The later nodes of one time are the tail of that time's nodes in list
+// order, kept per time, and the tails are visited in list order, so the rules
+// of each pair are the pair-by-pair loop's, applied in its order; the x of a
+// time comes from running sums of the record widths, as above.
+
 bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
 {
     if (list.size() < 2) return true;
@@ -1313,12 +1323,25 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
     }
     TTimeRecords standing;
     if (!standing.Read(times, *axis, displacements)) return false;
-    auto timeX = [&](std::size_t g) { return standing.TimeX(g, left, *axis, countRecords); };
+    // The x of each time as last read, good until a record next takes an offset.
+    std::vector<double> knownX(times.size(), 0.0);
+    std::vector<std::uint64_t> knownAt(times.size(), 0);
+    std::uint64_t recordsRead = 1;
+    auto timeX = [&](std::size_t g) {
+        if (knownAt[g] != recordsRead) {
+            knownX[g] = standing.TimeX(g, left, *axis, countRecords);
+            knownAt[g] = recordsRead;
+        }
+        return knownX[g];
+    };
     std::vector<double> offsets(list.size(), 0.0);
     // The plan's SetNodeDisplacement, with the record found by its time's index.
+    double largestOffset = 0.0; // of the nodes after the first
     auto setOffset = [&](std::size_t j, double offset) {
         offsets[j] = offset;
+        largestOffset = std::max(largestOffset, offset);
         standing.Take(facts[j].group, facts[j].node->GetTime(), offset, displacements);
+        ++recordsRead;
     };
     // Tvertex::IsTooClose on the rows read once.
     auto tooClose = [&](std::size_t i, double xa, std::size_t j, double xb) {
@@ -1326,12 +1349,29 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
     };
 
     offsets[0] = list[0]->GetXOffset();
-    std::set<std::pair<std::size_t, std::size_t>> waiting; // time index, list index
-    for (std::size_t i = 1; i < list.size(); ++i) waiting.emplace(facts[i].group, i);
-    std::vector<std::size_t> visit;
+    // The list indices of each time's nodes in list order; the nodes of a
+    // time not yet taken as reference are those from waitingFrom on.
+    const std::size_t timeCount = times.size();
+    std::vector<std::size_t> firstOfTime(timeCount + 1, 0);
+    for (const TNodeFacts& f : facts) ++firstOfTime[f.group + 1];
+    for (std::size_t g = 0; g < timeCount; ++g) firstOfTime[g + 1] += firstOfTime[g];
+    std::vector<std::size_t> byTime(list.size());
+    std::vector<std::size_t> waitingFrom(firstOfTime.begin(), firstOfTime.end() - 1);
+    for (std::size_t i = 0; i < list.size(); ++i) byTime[waitingFrom[facts[i].group]++] = i;
+    waitingFrom.assign(firstOfTime.begin(), firstOfTime.end() - 1);
+    auto waitingOf = [&](std::size_t g, std::size_t i) {
+        std::size_t& k = waitingFrom[g];
+        while (k < firstOfTime[g + 1] && byTime[k] <= i) ++k;
+        return k;
+    };
+    // The first time of each calendar time: times a rest day apart can share one.
+    std::vector<std::size_t> firstOfCalendarTime(timeCount, 0);
+    for (std::size_t g = 1; g < timeCount; ++g)
+        firstOfCalendarTime[g] =
+            axis->ShiftOverRestDays(times[g - 1]) == axis->ShiftOverRestDays(times[g]) ? firstOfCalendarTime[g - 1] : g;
+    std::vector<std::size_t> others;
     std::vector<std::size_t> targets;
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
-        if (i > 0) waiting.erase({facts[i].group, i});
         const TNodeFacts& a = facts[i];
         if (!a.drawn) continue;
         const double x = timeX(a.group);
@@ -1339,11 +1379,29 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
         const double xa = x + offsetA;
         // Later times whose x is already beyond the spacing stay beyond it.
         std::size_t last = a.group;
-        while (last + 1 < times.size() && timeX(last + 1) <= xa + spacing + 1e-6) ++last;
-        visit.clear();
-        const auto stop = waiting.lower_bound({last + 1, 0});
-        for (auto it = waiting.begin(); it != stop; ++it) visit.push_back(it->second);
-        std::sort(visit.begin(), visit.end());
+        while (last + 1 < timeCount && timeX(last + 1) <= xa + spacing + 1e-6) ++last;
+        // The first earlier time whose nodes may stand within the spacing.
+        const double reach = xa - spacing - 1e-6;
+        const double beyond = countRecords ? 0.0 : largestOffset;
+        std::size_t first = 0;
+        for (std::size_t high = a.group; first < high;) {
+            const std::size_t mid = first + (high - first) / 2;
+            if (timeX(mid) + beyond < reach) first = mid + 1;
+            else high = mid;
+        }
+        if (countRecords && first > 0) first = firstOfCalendarTime[first - 1];
+        // The later nodes of the other times within reach, in list order.
+        others.clear();
+        std::size_t tails = 0;
+        for (std::size_t g = first; g <= last; ++g) {
+            if (g == a.group) continue;
+            const std::size_t from = waitingOf(g, i);
+            if (from == firstOfTime[g + 1]) continue;
+            others.insert(others.end(), byTime.begin() + static_cast<std::ptrdiff_t>(from),
+                          byTime.begin() + static_cast<std::ptrdiff_t>(firstOfTime[g + 1]));
+            ++tails;
+        }
+        if (tails > 1) std::sort(others.begin(), others.end());
         // Tvertex::HasWorkTo holds only for the nodes of its time its works end in.
         targets.clear();
         for (const Tedge* w = a.node->GetFirstWork(); w; w = w->GetNextWork())
@@ -1352,16 +1410,25 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
                 if (found != place.end()) targets.push_back(found->second);
             }
         std::sort(targets.begin(), targets.end());
-        for (std::size_t j : visit) {
-            if (!facts[j].drawn) continue;
+        auto visit = [&](std::size_t j) {
+            if (!facts[j].drawn) return;
             if (facts[j].group == a.group) {
                 if (std::binary_search(targets.begin(), targets.end(), j)) setOffset(j, std::max(offsetA, offsets[j]));
                 if (tooClose(i, xa, j, x + offsets[j])) setOffset(j, offsetA + spacing);
-                continue;
+                return;
             }
             const double xb = timeX(facts[j].group) + offsets[j];
             if (tooClose(i, xa, j, xb)) setOffset(j, (spacing - (xb - xa)) + offsets[j]);
+        };
+        // The nodes of its own time merged with the others by list index.
+        std::size_t own = waitingOf(a.group, i);
+        const std::size_t ownEnd = firstOfTime[a.group + 1];
+        auto other = others.begin();
+        for (; own < ownEnd; ++own) {
+            for (; other != others.end() && *other < byTime[own]; ++other) visit(*other);
+            visit(byTime[own]);
         }
+        for (; other != others.end(); ++other) visit(*other);
     }
     for (std::size_t i = 1; i < list.size(); ++i) list[i]->SetXOffset(offsets[i]);
     return true;

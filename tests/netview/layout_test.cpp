@@ -638,6 +638,89 @@ TEST(FastPasses, SpacingOfCrowdedTimesMatchesThePairByPairLoop)
     }
 }
 
+TEST(FastPasses, SpacingAfterTimesMoveMatchesThePairByPairLoop)
+{
+    // An edit moves the times of many nodes and keeps every number, as a swap
+    // of two works does: nodes after a moved one by number stand before it by
+    // time, and near it in x. A real swap in the middle of the plan, and runs
+    // of the number list moved later or earlier by some days; one row, where
+    // nearly every near pair pushes, and many rows; times gathered into
+    // crowded steps; rest days; the Gantt view, where no record counts; and a
+    // part of the list spread again after the whole pass; a wide node spacing
+    // brings several earlier times within reach. Offsets, x and
+    // records come out as the pair-by-pair loop's to within rounding: a push
+    // across times reads x from the running sums of the records.
+    struct Case {
+        int works;
+        unsigned seed, rows;
+        double from, to, shift; // the nodes of that part of the number list move by shift days; 0: a swap
+        double step = 0.0;      // above 0: times gathered into steps of that many days
+        int view = 1;
+        bool restDays = false;
+        bool again = false;    // a part of the list spread again
+        double spacing = -1.0; // below 0: the plan's own; wide, many earlier times stand within it
+    };
+    for (const Case c :
+         {Case{3000, 41, 1, 0.0, 0.0, 0.0}, Case{3000, 42, 12, 0.0, 0.0, 0.0, 0.0, 0}, Case{3000, 43, 1, 0.4, 0.6, 9.0},
+          Case{3000, 44, 3, 0.2, 0.9, -6.0}, Case{2000, 45, 40, 0.3, 0.5, 25.0}, Case{3000, 46, 2, 0.4, 0.7, 5.0, 3.0},
+          Case{3000, 47, 1, 0.5, 0.8, 7.0, 0.0, 0}, Case{3000, 48, 4, 0.1, 0.6, 4.0, 2.0, 0},
+          Case{3000, 49, 2, 0.3, 0.7, 6.0, 0.0, 1, true}, Case{3000, 50, 12, 0.0, 0.0, 0.0, 0.0, 1, true},
+          Case{3000, 51, 1, 0.4, 0.9, 8.0, 0.0, 1, false, true}, Case{3000, 52, 6, 0.2, 0.5, -3.0, 1.0, 0, true, true},
+          Case{3000, 54, 3, 0.0, 0.0, 0.0, 0.0, 1, true, true, 400.0},
+          Case{3000, 55, 2, 0.2, 0.6, 5.0, 0.0, 0, false, false, 300.0}}) {
+        SCOPED_TRACE(c.seed);
+        auto moved = GeneratedWithRows(c.works, c.seed, c.rows);
+        if (c.restDays) {
+            moved->SetProjectStart(TZkTime(kPlanStart));
+            TPertTime_out rest;
+            for (int week = 0; week < 200; ++week)
+                rest.Intervals.push_back(
+                    Ttimeintval(kPlanStart + (7 * week + 5) * kDay, kPlanStart + (7 * week + 7) * kDay));
+            moved->SetRestDays(rest);
+        }
+        moved->SetViewKind(c.view);
+        if (c.spacing >= 0) moved->metrics.nodeSpacing = static_cast<std::int32_t>(c.spacing);
+        if (c.shift == 0.0) {
+            const std::vector<Tedge*> works = moved->GetWorksByStart();
+            std::vector<Tedge*> pair;
+            for (std::size_t i = works.size() / 2; i < works.size() && pair.size() < 2; ++i)
+                if (!works[i]->IsDummy() && !works[i]->IsMilestone() &&
+                    (pair.empty() || works[i]->GetDuration() != pair[0]->GetDuration()))
+                    pair.push_back(works[i]);
+            ASSERT_EQ(pair.size(), 2u);
+            ASSERT_TRUE(pair[0]->SwapWith(pair[1], moved.get()));
+            moved->Refresh(TPertDrawMode());
+        } else {
+            for (Tvertex* v : NodesByNumberBetween(*moved, c.from, c.to)) v->SetTimeValue(v->GetTime() + c.shift);
+        }
+        if (c.step > 0)
+            for (const auto& v : moved->nodes) v->SetTimeValue(std::floor(v->GetTime() / c.step) * c.step);
+        // A clone numbers its nodes anew: the copies take the edited numbers.
+        std::unique_ptr<Tpertgra> fast(moved->Clone());
+        std::unique_ptr<Tpertgra> plain(moved->Clone());
+        for (Tpertgra* plan : {fast.get(), plain.get()}) {
+            for (std::size_t i = 0; i < moved->nodes.size(); ++i)
+                plan->nodes[i]->SetNumber(moved->nodes[i]->GetNumber());
+            plan->SetViewKind(c.view);
+            plan->ClearDisplacements();
+        }
+        const std::vector<Tvertex*> list = fast->GetNodesByNumber();
+        ASSERT_FALSE(std::is_sorted(list.begin(), list.end(),
+                                    [](const Tvertex* a, const Tvertex* b) { return a->GetTime() < b->GetTime(); }));
+        fast->SpreadNodes(list);
+        plain->SpreadNodesPairByPair(plain->GetNodesByNumber());
+        if (c.again) {
+            auto run = [&](const Tpertgra& plan) { return NodesByNumberBetween(plan, 0.3, 0.8); };
+            fast->SpreadNodes(run(*fast));
+            plain->SpreadNodesPairByPair(run(*plain));
+        }
+        fast->PlaceWorks(1.0);
+        plain->PlaceWorks(1.0);
+        EXPECT_FALSE(fast->displacements.empty());
+        ExpectSameLayout(*fast, *plain);
+    }
+}
+
 TEST(FastPasses, BackNodePairsMatchThePlainSearch)
 {
     // Each node's partner is the first later node within the spacing whose
