@@ -348,6 +348,16 @@ bool SpansMeet(const TRowSpan& a, const TRowSpan& b, const TNodeFacts& fa, const
     return Tvertex::RowRangesMeet(fa.rows, fb.rows, xa, xb, side);
 }
 
+// Whether the full comparison of two nodes' rows can find them meeting at
+// these x values: only when a side of one stands where a side of the other
+// does.
+bool SidesMayMeet(double xa, double xb, double side)
+{
+    auto same = [](double p, double q) { return IsSameValue(p, q, 8); };
+    return same(xa - side, xb - side) || same(xa - side, xb + side) || same(xa + side, xb - side) ||
+           same(xa + side, xb + side);
+}
+
 // The later nodes of one crowded time, as the references of that time push
 // them. A reference moves every close node whose rows meet its own to one
 // offset, and whether rows meet depends on a node's row and the lowest and
@@ -430,7 +440,6 @@ public:
             first = std::min(first, j);
             last = std::max(last, j);
         };
-        auto same = [](double p, double q) { return IsSameValue(p, q, 8); };
         for (const double o : window_) {
             const bool stays = o == pushed;
             const bool allOfThem = ends || (stays && still == TStill::ends);
@@ -438,9 +447,7 @@ public:
             // Asked only once a cell needs it.
             int hardPossible = -1;
             auto isHardPossible = [&] {
-                if (hardPossible < 0)
-                    hardPossible = same(xa - side, xb - side) || same(xa - side, xb + side) ||
-                                   same(xa + side, xb - side) || same(xa + side, xb + side);
+                if (hardPossible < 0) hardPossible = SidesMayMeet(xa, xb, side);
                 return hardPossible == 1;
             };
             cellsHere_.clear();
@@ -704,7 +711,6 @@ public:
         MeetBits(ends_[a - base_]);
         bool any = false;
         first = std::numeric_limits<std::size_t>::max();
-        auto same = [](double p, double q) { return IsSameValue(p, q, 8); };
         for (const double o : window_) {
             const std::size_t s = byOffset_.at(o);
             const std::uint64_t* b = Bits(s);
@@ -712,9 +718,7 @@ public:
             // Asked only once a node needs it: most offsets hold none.
             int hardPossible = -1;
             auto isHardPossible = [&] {
-                if (hardPossible < 0)
-                    hardPossible = same(xa - side, xb - side) || same(xa - side, xb + side) ||
-                                   same(xa + side, xb - side) || same(xa + side, xb + side);
+                if (hardPossible < 0) hardPossible = SidesMayMeet(xa, xb, side);
                 return hardPossible == 1;
             };
             std::size_t count = 0;

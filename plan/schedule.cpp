@@ -78,6 +78,32 @@ PassLists& Lists()
     return lists;
 }
 
+// Splits the (time, place) pairs of Lists().byTime, sorted by time, into runs
+// of times that follow each other closer than the tolerance: runOf gives each
+// place its run, runStart each run's first position, and chained marks the
+// runs wider than the tolerance.
+void GroupTimesIntoRuns()
+{
+    PassLists& lists = Lists();
+    const auto& byTime = lists.byTime;
+    const std::size_t n = byTime.size();
+    lists.runOf.resize(n);
+    lists.runStart.clear();
+    lists.chained.clear();
+    double runFirst = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double t = byTime[k].first;
+        if (k == 0 || !IsSameValue(byTime[k - 1].first, t, 8)) {
+            lists.runStart.push_back(static_cast<std::uint32_t>(k));
+            lists.chained.push_back(false);
+            runFirst = t;
+        } else if (!IsSameValue(runFirst, t, 8)) {
+            lists.chained.back() = true;
+        }
+        lists.runOf[byTime[k].second] = static_cast<std::uint32_t>(lists.runStart.size() - 1);
+    }
+}
+
 // Topological order of a list by a last-in, first-out stack of ready nodes, with
 // each node's stored in-degree as its counter. False, leaving order incomplete,
 // when the stack runs empty before every node was taken.
@@ -499,24 +525,10 @@ bool NumberFlat(FlatNetwork& f, std::vector<std::int32_t> list)
     if (!SortByTimeFlat(f, list)) return false;
     auto& byTime = Lists().byTime;
     if (n >= 2) {
+        GroupTimesIntoRuns();
         std::vector<std::uint32_t>& runOf = Lists().runOf;
         std::vector<std::uint32_t>& runStart = Lists().runStart;
         std::vector<bool>& chained = Lists().chained;
-        runOf.resize(n);
-        runStart.clear();
-        chained.clear();
-        double runFirst = 0.0;
-        for (std::size_t k = 0; k < n; ++k) {
-            const double t = byTime[k].first;
-            if (k == 0 || !IsSameValue(byTime[k - 1].first, t, 8)) {
-                runStart.push_back(static_cast<std::uint32_t>(k));
-                chained.push_back(false);
-                runFirst = t;
-            } else if (!IsSameValue(runFirst, t, 8)) {
-                chained.back() = true;
-            }
-            runOf[byTime[k].second] = static_cast<std::uint32_t>(runStart.size() - 1);
-        }
         std::vector<std::int32_t>& byRun = f.listIndices;
         byRun.resize(n);
         for (std::size_t k = 0; k < n; ++k) byRun[runStart[runOf[k]]++] = list[k];
@@ -1121,24 +1133,10 @@ void Tpertgra::SortNodesByTime(std::vector<Tvertex*>& list)
     // its nodes) costs one look instead of a sort; the pairs are distinct, so
     // either way gives the one order.
     if (!std::is_sorted(byTime.begin(), byTime.end())) std::sort(byTime.begin(), byTime.end());
+    GroupTimesIntoRuns();
     std::vector<std::uint32_t>& runOf = Lists().runOf;
     std::vector<std::uint32_t>& runStart = Lists().runStart; // position of each run in the result
     std::vector<bool>& chained = Lists().chained;
-    runOf.resize(n);
-    runStart.clear();
-    chained.clear();
-    double runFirst = 0.0;
-    for (std::size_t k = 0; k < n; ++k) {
-        const double t = byTime[k].first;
-        if (k == 0 || !IsSameValue(byTime[k - 1].first, t, 8)) {
-            runStart.push_back(static_cast<std::uint32_t>(k));
-            chained.push_back(false);
-            runFirst = t;
-        } else if (!IsSameValue(runFirst, t, 8)) {
-            chained.back() = true;
-        }
-        runOf[byTime[k].second] = static_cast<std::uint32_t>(runStart.size() - 1);
-    }
     // Each run's nodes in list order; runStart[r] counts up to the end of run r.
     std::vector<Tvertex*>& byRun = Lists().byRun;
     byRun.resize(n);

@@ -143,6 +143,27 @@ struct CriticalBlock {
     void PushFront(std::size_t work) { cycle.insert(cycle.begin() + static_cast<std::ptrdiff_t>(head), work); }
 };
 
+// The works in ascending order of a number read once for each into a table
+// of (number, place), and that table sorted, instead of reading two works for
+// every comparison; the place keeps works of one number in list order. A list
+// already in order, as most are, is handed back as it stands.
+template <class Number>
+std::vector<Tedge*> SortByNumberKey(std::vector<Tedge*> list, Number number)
+{
+    std::vector<std::pair<std::int32_t, std::size_t>> keys(list.size());
+    bool ordered = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        keys[i] = {number(list[i]), i};
+        if (i > 0 && keys[i].first < keys[i - 1].first) ordered = false;
+    }
+    if (ordered) return list;
+    std::sort(keys.begin(), keys.end());
+    std::vector<Tedge*> result;
+    result.reserve(list.size());
+    for (const auto& key : keys) result.push_back(list[key.second]);
+    return result;
+}
+
 } // namespace
 
 void Tpertgra::GetWorks(std::vector<Tedge*>& list) const
@@ -258,22 +279,7 @@ std::vector<Tedge*> Tpertgra::GetWorksByStart() const
 
 std::vector<Tedge*> Tpertgra::SortWorksByOrderNumber(const std::vector<Tedge*>& list)
 {
-    // The numbers are read once into a table of (number, place) and that table
-    // sorted, instead of reading two works for every comparison; the place
-    // keeps works of one number in list order. Works numbered in list order,
-    // as they mostly are, are left as they stand.
-    std::vector<std::pair<std::int32_t, std::size_t>> keys(list.size());
-    bool ordered = true;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        keys[i] = {list[i]->GetWorkNumber(), i};
-        if (i > 0 && keys[i].first < keys[i - 1].first) ordered = false;
-    }
-    if (ordered) return list;
-    std::sort(keys.begin(), keys.end());
-    std::vector<Tedge*> result;
-    result.reserve(list.size());
-    for (const auto& key : keys) result.push_back(list[key.second]);
-    return result;
+    return SortByNumberKey(list, [](const Tedge* w) { return w->GetWorkNumber(); });
 }
 
 std::vector<Tedge*> Tpertgra::GetWorksInOrder() const
@@ -295,20 +301,9 @@ std::vector<int> Tpertgra::GetGroupNumbers(const std::vector<Tedge*>& list)
 
 std::vector<Tedge*> Tpertgra::SortWorksByNumber(std::vector<Tedge*> list)
 {
-    // Group numbers in ascending order, each group in list order: a table of
-    // (group number, place) read once and sorted, as for the work numbers.
-    std::vector<std::pair<std::int32_t, std::size_t>> keys(list.size());
-    bool ordered = true;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        keys[i] = {list[i]->GetWorkdata() ? list[i]->GetWorkdata()->groupNumber : 0, i};
-        if (i > 0 && keys[i].first < keys[i - 1].first) ordered = false;
-    }
-    if (ordered) return list;
-    std::sort(keys.begin(), keys.end());
-    std::vector<Tedge*> result;
-    result.reserve(list.size());
-    for (const auto& key : keys) result.push_back(list[key.second]);
-    return result;
+    // Group numbers in ascending order, each group in list order.
+    return SortByNumberKey(std::move(list),
+                           [](const Tedge* w) { return w->GetWorkdata() ? w->GetWorkdata()->groupNumber : 0; });
 }
 
 void Tpertgra::SetWorkOrder(std::vector<Tedge*> list)
