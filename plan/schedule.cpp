@@ -523,7 +523,6 @@ bool NumberFlat(FlatNetwork& f, std::vector<std::int32_t> list)
     const std::size_t n = list.size();
     ReadTimes(f);
     if (!SortByTimeFlat(f, list)) return false;
-    auto& byTime = Lists().byTime;
     if (n >= 2) {
         GroupTimesIntoRuns();
         std::vector<std::uint32_t>& runOf = Lists().runOf;
