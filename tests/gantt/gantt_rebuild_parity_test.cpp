@@ -4,13 +4,16 @@
 #include "bench/gantt_plan_generator.h"
 #include "calendar/project_calendar.h"
 #include "calendar/rest_days.h"
+#include "commands/gantt_outline.h"
 #include "core/record_io.h"
+#include "file/plan_file.h"
 #include "gantt/gantt.h"
 #include "model/cell_prefix.h"
 #include "model/edge.h"
 #include "model/work_kinds.h"
 #include "model/workdata.h"
 #include "plan/pertgra.h"
+#include "platform/messagebox.h"
 #include "styles/bar_style.h"
 #include "tests/support/test_support.h"
 
@@ -311,6 +314,21 @@ TEST(GanttRebuildParity, RebuildAfterAChangeEqualsThePlainOne)
                  const std::vector<Tedge*> works = child->GetWorksInOrder();
                  for (std::size_t k = 0; k < works.size(); ++k)
                      works[k]->SetWorkNumber(static_cast<std::int32_t>(works.size() - k));
+             }
+         }},
+        {"top rows lowered one by one into the rows above, their links cut",
+         [](Tpertgra& plan) {
+             TScriptedMessageBoxes boxes;
+             boxes.Answer(IDYES);
+             for (int k = 0; k < 3; ++k) {
+                 const TListGanttEdgeRow& rows = plan.GetGantt()->rows;
+                 int row = rows.GetCount() / 2 + 5 * k;
+                 while (rows.GetItem(row)->GetLevel() != 0) ++row;
+                 plan.GetGantt()->SelectRows({row}, nullptr);
+                 TPertHeader header(&plan);
+                 ASSERT_TRUE(DownLevelSelectedRows(&header));
+                 plan.RenumberAndRecalculate();
+                 plan.RebuildGanttRows();
              }
          }},
         {"rest days added, so that dates and the child plans' calendars change",

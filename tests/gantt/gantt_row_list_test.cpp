@@ -327,3 +327,31 @@ TEST(GanttRowList, IndexesAgreeWithThePlainWalk)
         EXPECT_EQ(rows.IndexOfRow(cleared), -1) << "a spare row is in no list";
     }
 }
+
+// An outline edit gives rows other works one by one and asks for rows of
+// works between the changes; moves and resizes in between leave the works
+// where they are. Every look-up must still be the plain walk's, a work shown
+// by two rows answering with the first.
+TEST(GanttRowList, IndexesFollowRowsThatChangeTheirWork)
+{
+    std::mt19937 rng(11);
+    Works w;
+    TListGanttEdgeRow rows;
+    std::vector<Tedge*> works;
+    for (int i = 0; i < 40; ++i) works.push_back(w.Add());
+    works[3]->SetNextSegment(works[35]);
+    for (int i = 0; i < 30; ++i) rows.Add(MakeRow({"a"}, 100 + 10 * i, 10, works[static_cast<std::size_t>(i)]));
+    for (int step = 0; step < 200; ++step) {
+        TGanttEdgeRow* row = rows.GetItem(static_cast<int>(rng() % 30));
+        switch (rng() % 4) {
+        case 0: row->SetWork(works[rng() % works.size()]); break; // often one another row shows
+        case 1: row->SetWork(nullptr); break;
+        case 2: row->SetY(row->GetPosition().y + 1); break;
+        default: row->SetHeight(row->GetHeight() + 1); break;
+        }
+        for (const Tedge* work : works) {
+            ASSERT_EQ(rows.IndexOfWork(work), PlainIndexOfWork(rows, work)) << step;
+            ASSERT_EQ(rows.FindRowOfWork(work), PlainRowOfWork(rows, work)) << step;
+        }
+    }
+}
