@@ -6,7 +6,7 @@
 // tests switch to them to compare.
 #pragma once
 
-#include <vector>
+#include <span>
 
 class Tedge;
 class Tpertgra;
@@ -24,7 +24,13 @@ bool Holds(const Tpertgra& plan);
 // the order GetWorks lists them, and each one's data, without a walk over
 // the chains. False, with nothing given, when the network is not the plan's
 // or a work has no end node or no data.
-bool GatheredWorks(const Tpertgra& plan, std::vector<Tedge*>& works, std::vector<Tworkdata*>& data);
+// The spans stay good until the network is gathered again.
+bool GatheredWorks(const Tpertgra& plan, std::span<Tedge* const>& works, std::span<Tworkdata* const>& data);
+// True when the plan's topological order, node numbers and times are those
+// SortTopologically and CalculateTimes would make again: both ran last over
+// the gathered network, and nothing they read has changed since (the schedule
+// stamp has not moved). Always false with the plain passes.
+bool CalculatedTimesHold(const Tpertgra& plan);
 // After a change that moved only node times and work starts (which the
 // gathered network does not keep), a network that held before it holds again.
 void KeepAfterTimeMoves(const Tpertgra& plan);

@@ -18,6 +18,7 @@
 #include "plan/flat_schedule.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace {
@@ -196,13 +197,30 @@ void Tpertgra::UpdateNodeTimes()
 {
     // Only node times and work starts change: the network the passes gathered stays.
     const bool gathered = flatschedule::Holds(*this);
+    std::span<Tedge* const> works;
+    std::span<Tworkdata* const> data;
+    const bool listed = gathered && flatschedule::GatheredWorks(*this, works, data);
     for (const auto& v : nodes) v->SetTimeValue(v->GetEarliestTime());
-    for (const auto& v : nodes) {
-        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
-            w->ClampStartToFloat();
-            Tvertex* e = w->GetEndNode();
-            if (e && w->GetFinish() > e->GetTime()) e->SetTimeValue(w->GetFinish());
+    auto clamp = [](Tedge* w) {
+        w->ClampStartToFloat();
+        Tvertex* e = w->GetEndNode();
+        if (e && w->GetFinish() > e->GetTime()) e->SetTimeValue(w->GetFinish());
+    };
+    if (listed) {
+        // The works in the order of the walk over the chains below, each
+        // work, its data and its end node asked for a few works ahead.
+        const std::size_t n = works.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 8 < n) {
+                Prefetch(works[i + 8]);
+                Prefetch(data[i + 8]);
+            }
+            if (i + 4 < n) Prefetch(works[i + 4]->GetEndNode());
+            clamp(works[i]);
         }
+    } else {
+        for (const auto& v : nodes)
+            for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) clamp(w);
     }
     if (gathered) flatschedule::KeepAfterTimeMoves(*this);
 }
@@ -230,26 +248,33 @@ void Tpertgra::FitIncomingWorksToNode(Tvertex* node)
 
 void Tpertgra::LimitStartsToLatest()
 {
-    SortTopologically();
-    CalculateTimes();
+    // A refresh after an edit that ended in the same sort and calculation
+    // (or after a change of rows only) would make them again to no effect.
+    if (!flatschedule::CalculatedTimesHold(*this)) {
+        SortTopologically();
+        CalculateTimes();
+    }
     LimitCalculatedStartsToLatest();
 }
 
 void Tpertgra::LimitCalculatedStartsToLatest()
 {
-    std::vector<Tedge*> works;
-    std::vector<Tworkdata*> data;
+    std::span<Tedge* const> gatheredWorks;
+    std::span<Tworkdata* const> data;
     // The pass has just gathered the works and their data: read from there,
-    // only the data of each work is visited.
-    const bool gathered = flatschedule::GatheredWorks(*this, works, data);
+    // only the data of each work is visited. Timing a work moves node times
+    // and work starts only, which leaves the gathered network as it is.
+    const bool gathered = flatschedule::GatheredWorks(*this, gatheredWorks, data);
     const std::uint64_t durationsBefore = durationsSet;
     if (gathered) {
-        for (std::size_t i = 0; i < works.size(); ++i) {
-            if (i + 8 < works.size()) Prefetch(data[i + 8]);
+        for (std::size_t i = 0; i < gatheredWorks.size(); ++i) {
+            if (i + 8 < gatheredWorks.size()) Prefetch(data[i + 8]);
             if (data[i]->GetStart() > data[i]->latestStart)
-                SetWorkTiming(works[i], NarrowToFloat(data[i]->latestStart), NarrowToFloat(data[i]->GetDuration()));
+                SetWorkTiming(gatheredWorks[i], NarrowToFloat(data[i]->latestStart),
+                              NarrowToFloat(data[i]->GetDuration()));
         }
     } else {
+        std::vector<Tedge*> works;
         GetWorks(works);
         for (Tedge* w : works)
             if (w->GetStart() > w->GetLatestStart())

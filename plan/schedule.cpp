@@ -249,8 +249,16 @@ struct FlatNetwork {
     bool ordered = false;
     bool acyclic = false;
     std::vector<std::int32_t> topo;
-    // The list the last numbering handed out.
+    // The list the last numbering handed out, and the schedule stamp it was
+    // handed out at.
     std::vector<std::int32_t> numbered;
+    std::uint64_t numberedAt = 0;
+    // Whether that list numbers the topological order.
+    bool numberedOrder = false;
+    // The stamp at which a pass over a numbering of the topological order,
+    // made from the node times as they stood, ended; 0 when none did since
+    // the network was read.
+    std::uint64_t calculatedAt = 0;
     // The node times, read when the schedule stamp stood at timesRead.
     std::vector<float> time;
     std::uint64_t timesRead = 0;
@@ -297,6 +305,8 @@ bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
     f.piecesFound = false;
     f.incomingPlaced = false;
     f.numbered.clear();
+    f.numberedAt = 0;
+    f.calculatedAt = 0;
     f.mappedOrder.clear();
     f.mappedList.clear();
     f.plan = &plan;
@@ -570,6 +580,20 @@ bool NumberFlat(FlatNetwork& f, std::vector<std::int32_t> list)
         f.node[i]->SetDisplayNumber(rank[i]);
     }
     f.numbered = std::move(list);
+    f.numberedAt = schedulestamp::Current();
+    return true;
+}
+
+// NumberFlat, spared for the topological order when the numbering last handed
+// out is of that order at this stamp: made again from the same order and
+// times, it comes out the same, and the nodes still carry it (the plain
+// numbering, the only other one, forgets it).
+bool NumberFlatOnce(FlatNetwork& f, const std::vector<std::int32_t>& list)
+{
+    const bool ofOrder = &list == &f.topo;
+    if (ofOrder && f.numberedOrder && !f.numbered.empty() && f.numberedAt == schedulestamp::Current()) return true;
+    if (!NumberFlat(f, list)) return false;
+    f.numberedOrder = ofOrder;
     return true;
 }
 
@@ -705,7 +729,8 @@ bool flatschedule::IsEnabled() { return flatPassesOn; }
 
 bool flatschedule::Holds(const Tpertgra& plan) { return FlatHolds(Flat(), plan); }
 
-bool flatschedule::GatheredWorks(const Tpertgra& plan, std::vector<Tedge*>& works, std::vector<Tworkdata*>& data)
+bool flatschedule::GatheredWorks(const Tpertgra& plan, std::span<Tedge* const>& works,
+                                 std::span<Tworkdata* const>& data)
 {
     const FlatNetwork& f = Flat();
     if (!FlatHolds(f, plan) || !f.everyWorkEnds) return false;
@@ -713,6 +738,13 @@ bool flatschedule::GatheredWorks(const Tpertgra& plan, std::vector<Tedge*>& work
     works = f.arcWork;
     data = f.arcData;
     return true;
+}
+
+bool flatschedule::CalculatedTimesHold(const Tpertgra& plan)
+{
+    FlatNetwork& f = Flat();
+    return f.calculatedAt != 0 && f.calculatedAt == schedulestamp::Current() && FlatHolds(f, plan) && f.ordered &&
+           f.acyclic && IndicesOf(f, plan.orderedNodes, f.topo);
 }
 
 void flatschedule::KeepAfterTimeMoves(const Tpertgra& plan)
@@ -1047,21 +1079,26 @@ void Tpertgra::CalculateNumberedTimes(const std::vector<Tvertex*>& numbered)
     FlatNetwork& f = Flat();
     const std::vector<std::int32_t>* order = FlatOrderOf(f, *this);
     const std::vector<std::int32_t>* flatList = order ? FlatListOf(f, *this, numbered, f.mappedList) : nullptr;
+    // A pass over the numbering of the topological order made from the node
+    // times as they stand is what CalculateTimes makes.
+    const bool asCalculated = flatList == &f.numbered && order == &f.topo && f.numberedAt == schedulestamp::Current();
     const std::vector<Tvertex*> sources = flatList ? FlatSources(f, *order) : GetSourceNodes(orderedNodes);
     if (!flatList) CalculateSortedListTimes(numbered, true);
     else if (!sources.empty()) PassFlat(f, *flatList, true, true, false);
     // Without a source the pass did nothing, and no part has a source either.
-    if (sources.size() == 1 || sources.empty()) return;
-    const bool timesHeld = flatList && f.timesRead == schedulestamp::Current();
-    for (Tvertex* source : flatList ? FlatSourcesAlone(f, *order) : SourcesAlone(numbered, sources)) {
-        std::vector<Tvertex*> part{source};
-        CollectReachableNodes(source, part);
-        if (part.size() > 1 && SortPartTopologically(part)) {
-            SortNodesByTime(part);
-            CalculateSortedListTimes(part, false);
+    if (sources.size() > 1) {
+        const bool timesHeld = flatList && f.timesRead == schedulestamp::Current();
+        for (Tvertex* source : flatList ? FlatSourcesAlone(f, *order) : SourcesAlone(numbered, sources)) {
+            std::vector<Tvertex*> part{source};
+            CollectReachableNodes(source, part);
+            if (part.size() > 1 && SortPartTopologically(part)) {
+                SortNodesByTime(part);
+                CalculateSortedListTimes(part, false);
+            }
         }
+        if (flatList) KeepAfterParts(f, timesHeld);
     }
-    if (flatList) KeepAfterParts(f, timesHeld);
+    if (flatList) f.calculatedAt = asCalculated ? schedulestamp::Current() : 0;
 }
 
 void Tpertgra::CalculateTimesAllParts()
@@ -1158,6 +1195,7 @@ namespace {
 // Sorts the list by node time and numbers its nodes 1..n in that order.
 void NumberNodes(std::vector<Tvertex*>& list)
 {
+    Flat().numberedAt = 0;
     Tpertgra::SortNodesByTime(list);
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (!list[i]) continue;
@@ -1172,7 +1210,7 @@ std::vector<Tvertex*> Tpertgra::NumberNodesInOrder(std::vector<Tvertex*> list)
 {
     FlatNetwork& f = Flat();
     if (const std::vector<std::int32_t>* indices = FlatListOf(f, *this, list, f.mappedList);
-        indices && NumberFlat(f, *indices)) {
+        indices && NumberFlatOnce(f, *indices)) {
         for (std::size_t k = 0; k < list.size(); ++k) list[k] = f.node[static_cast<std::size_t>(f.numbered[k])];
         return list;
     }
@@ -1186,7 +1224,7 @@ void Tpertgra::RenumberNodes()
     // The network is gathered again when it changed: the numbering then reads
     // no chain, and the recalculation that mostly follows finds it gathered.
     FlatNetwork& f = Flat();
-    if (const std::vector<std::int32_t>* order = FlatOrderOf(f, *this); order && NumberFlat(f, *order)) {
+    if (const std::vector<std::int32_t>* order = FlatOrderOf(f, *this); order && NumberFlatOnce(f, *order)) {
         sorted.resize(f.numbered.size());
         for (std::size_t k = 0; k < sorted.size(); ++k) sorted[k] = f.node[static_cast<std::size_t>(f.numbered[k])];
         return;

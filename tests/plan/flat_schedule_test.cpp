@@ -4,7 +4,8 @@
 // pass's times and durations a float cannot hold, must leave every field the
 // schedule writes as the plain passes leave it, also when the plan changes
 // between two recalculations (the gathered network must be read again) and
-// when it does not (it is used again).
+// when it does not (it is used again, and a calculation just made is not
+// made again).
 #include "schedule_cases.h"
 
 #include "bench/gantt_plan_generator.h"
@@ -81,6 +82,18 @@ void RenumberTwice(Tpertgra& plan)
     plan.RenumberAndRecalculate();
 }
 
+// Two limits of the starts with a change between, as two refreshes after
+// edits make them: the second sorts and calculates again only when the
+// change moved something the passes read.
+void LimitedTwice(Tpertgra& plan, const std::function<void(Tpertgra&)>& change)
+{
+    plan.LimitStartsToLatest();
+    change(plan);
+    plan.LimitStartsToLatest();
+    plan.UpdateNodeTimes();
+    plan.RenumberNodes();
+}
+
 // A whole recalculation, a change, and the recalculation an edit ends with.
 void ChangedBetween(Tpertgra& plan, const std::function<void(Tpertgra&)>& change)
 {
@@ -115,6 +128,22 @@ TEST(FlatSchedule, LeavesWhatThePlainPassesLeave)
              plan.LimitStartsToLatest();
              plan.UpdateNodeTimes();
              plan.RenumberNodes();
+         }},
+        {"starts limited twice", [](Tpertgra& plan) { LimitedTwice(plan, [](Tpertgra&) {}); }},
+        {"rows shifted between two limits",
+         [](Tpertgra& plan) { LimitedTwice(plan, [](Tpertgra& p) { p.ShiftRows(1, 1); }); }},
+        {"node times between two limits",
+         [](Tpertgra& plan) { LimitedTwice(plan, [](Tpertgra& p) { p.UpdateNodeTimes(); }); }},
+        {"a node moved between two limits",
+         [](Tpertgra& plan) {
+             LimitedTwice(plan, [](Tpertgra& p) {
+                 if (!p.nodes.empty()) p.MoveNodeTime(p.nodes.back().get(), 40.0f);
+             });
+         }},
+        {"renumbered and recalculated before a limit",
+         [](Tpertgra& plan) {
+             plan.RenumberAndRecalculate();
+             plan.LimitStartsToLatest();
          }},
         {"a duration changed between",
          [](Tpertgra& plan) {
