@@ -40,6 +40,14 @@ void TCustombitmap::SetSize(double width, double height)
     bitmap_.SetSize(kCappedSide, kCappedSide);
 }
 
+void TCustombitmap::Assign(const TCustombitmap& other)
+{
+    bitmap_.Assign(other.bitmap_);
+    originX_ = other.originX_;
+    originY_ = other.originY_;
+    painted_ = other.painted_;
+}
+
 bool TCustombitmap::FollowView(double scrollX, double scrollY, double viewWidth, double viewHeight)
 {
     const int w = bitmap_.Width();

@@ -29,6 +29,9 @@ public:
     int Height() const { return bitmap_.Height(); }
     int OriginX() const { return originX_; }
     int OriginY() const { return originY_; }
+    // The other's image (shared until either side draws on it), origin and
+    // painted part.
+    void Assign(const TCustombitmap& other);
 
     // width by height, each truncated and at least 0; 15000 by 15000 from 300
     // million pixels on, or when the picture cannot be made.

@@ -302,17 +302,30 @@ void Tpertfm::SizePaintBox()
     paintBox_->resize(std::max(width, 1), std::max(height, 1));
 }
 
-void Tpertfm::RedrawDocument()
+void Tpertfm::RedrawDocument() { RedrawDocument(0); }
+
+void Tpertfm::RedrawDocument(std::uint64_t snapshot)
 {
     if (!plan_) return;
-    DrawPicture();
+    DrawPicture(snapshot);
     if (!leftPanel_->isHidden()) FillWorkTable();
     // Every redraw marks the plan modified; the main window clears the flag
     // once after the first redraw of a window it opened.
     plan_->SetModified(true);
 }
 
-void Tpertfm::DrawPicture()
+Tpertfm::TPictureView Tpertfm::CurrentPictureView(int outputKind) const
+{
+    return {zoom_,
+            TRect(picture_.OriginX(), picture_.OriginY(), picture_.OriginX() + picture_.Width(),
+                  picture_.OriginY() + picture_.Height()),
+            VisibleArea(),
+            outputKind,
+            plan_->GetViewKind(),
+            plan_->GetDocumentState().fileName};
+}
+
+void Tpertfm::DrawPicture(std::uint64_t snapshot)
 {
     const int kind = plan_->ScreenUsesPrintColors() ? kOutputScreenPrintColors : kOutputScreen;
     drawing_ = true;
@@ -334,6 +347,15 @@ void Tpertfm::DrawPicture()
     // RepaintPaintBox, which gives the screen the new picture: the screen lets
     // go of the old one first, so that drawing on the picture does not copy it.
     screen_.SetSize(0, 0);
+    const TPictureView shown = CurrentPictureView(kind);
+    if (snapshot == 0) snapshotPictures_.clear();
+    for (const auto& kept : snapshotPictures_) {
+        if (kept->snapshot != snapshot || kept->view != shown) continue;
+        picture_.Assign(kept->picture);
+        pictureDrawn_ = true;
+        drawing_ = false;
+        return;
+    }
     // Only what shows is painted now; the margin when the view scrolls into it.
     picture_.MarkUnpainted();
     pictureDrawn_ = true;
@@ -360,6 +382,13 @@ void Tpertfm::DrawPicture()
     picture_.GetBitmap().ReleaseCanvas();
     for (const TRect& part : parts) PaintPicturePart(part);
     drawing_ = false;
+    if (snapshot == 0) return;
+    if (snapshotPictures_.size() >= kKeptSnapshotPictures) snapshotPictures_.erase(snapshotPictures_.begin());
+    auto kept = std::make_unique<TSnapshotPicture>();
+    kept->snapshot = snapshot;
+    kept->view = shown;
+    kept->picture.Assign(picture_);
+    snapshotPictures_.push_back(std::move(kept));
 }
 
 TRect Tpertfm::VisibleArea() const
@@ -540,7 +569,7 @@ int Tpertfm::ShowSnapshot(std::unique_ptr<Tpertgra> snapshot)
     // The plan shown until now goes once the snapshot is on the screen.
     undo_.Retire(ReinstallPlan(std::move(snapshot)));
     LayOutSnapshot();
-    RedrawDocument();
+    RedrawDocument(undo_.PositionSerial());
     RepaintPaintBox();
     return 1;
 }

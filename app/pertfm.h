@@ -306,9 +306,14 @@ private:
     void FollowView();
     void ReleasePlan();
     void BuildPopupMenu();
+    // RedrawDocument for the plan an undo or redo handed out of the snapshot
+    // with that serial (0: any other plan).
+    void RedrawDocument(std::uint64_t snapshot);
     // Draws the plan into the picture at its place (no repaint, no flag):
-    // the part that shows; the rest as the view scrolls into it.
-    void DrawPicture();
+    // the part that shows; the rest as the view scrolls into it. The plan
+    // handed out of a snapshot (its serial, or 0 for any other plan) takes the
+    // picture drawn of it before, when one is kept for the same view.
+    void DrawPicture(std::uint64_t snapshot = 0);
     // ---- picture painted in parts ----
     // The visible part of the paint box, in its pixels.
     TRect VisibleArea() const;
@@ -335,6 +340,31 @@ private:
     TMoveScbox panner_;
     TCustombitmap picture_;
     TBitmap screen_;
+    // What a picture depends on besides the plan: the zoom, the picture's
+    // place and size, the visible area, the colours, the view and the name
+    // of the document.
+    struct TPictureView {
+        double zoom = 0.0;
+        TRect picture;
+        TRect visible;
+        int outputKind = 0;
+        int viewKind = 0;
+        std::string fileName;
+        bool operator==(const TPictureView&) const = default;
+    };
+    TPictureView CurrentPictureView(int outputKind) const;
+    // The pictures undo and redo drew of the last two snapshots they showed:
+    // stepping back and forth between two states shows them again instead of
+    // drawing. A snapshot never changes, so its plan draws the same in the
+    // same view; any other drawing drops them, since what it follows (a
+    // change of settings, say) may change a picture too.
+    struct TSnapshotPicture {
+        std::uint64_t snapshot = 0;
+        TPictureView view;
+        TCustombitmap picture;
+    };
+    static constexpr std::size_t kKeptSnapshotPictures = 2;
+    std::vector<std::unique_ptr<TSnapshotPicture>> snapshotPictures_;
     std::unique_ptr<CPertCommand> hoverCommand_;
     // Handlers of the hover command running now (nested event loops).
     int hoverHandlersRunning_ = 0;

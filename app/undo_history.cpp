@@ -37,10 +37,10 @@ bool TTempCopyThrottle::Offer(Tpertgra& plan)
 void TUndoHistory::Start(const Tpertgra& plan)
 {
     std::unique_ptr<Tpertgra> copy(plan.CloneUnnumbered());
-    DropReadyUndo();
+    DropReadyClones();
     snapshots_.clear();
     dropped_.clear();
-    snapshots_.push_back({std::move(copy), false});
+    snapshots_.push_back({std::move(copy), false, ++lastSerial_});
     position_ = 0;
 }
 
@@ -55,7 +55,7 @@ void TUndoHistory::Push(const Tpertgra& plan)
 
 void TUndoHistory::PushClone(std::unique_ptr<Tpertgra> copy, bool numbered)
 {
-    DropReadyUndo();
+    DropReadyClones();
     auto letGo = [this](TEntry& entry) { dropped_.push_back(std::move(entry.plan)); };
     if (static_cast<int>(snapshots_.size()) > kMaxEarlier) {
         letGo(snapshots_.back());
@@ -65,7 +65,7 @@ void TUndoHistory::PushClone(std::unique_ptr<Tpertgra> copy, bool numbered)
         letGo(snapshots_.front());
         snapshots_.pop_front();
     }
-    snapshots_.push_front({std::move(copy), numbered});
+    snapshots_.push_front({std::move(copy), numbered, ++lastSerial_});
     position_ = 0;
     // The copy written is the plan's clone: numbered first, when it is written.
     if (tempCopy_ && !tempCopy_->IsWaiting()) tempCopy_->Offer(Numbered(0));
@@ -88,31 +88,42 @@ void TUndoHistory::Retire(std::unique_ptr<Tpertgra> plan)
     if (plan) dropped_.push_back(std::move(plan));
 }
 
-void TUndoHistory::DropReadyUndo()
+void TUndoHistory::DropReadyClones()
 {
-    if (readyUndo_) dropped_.push_back(std::move(readyUndo_));
-    readySource_ = nullptr;
+    for (TReadyClone* ready : {&readyUndo_, &readyRedo_}) {
+        if (ready->plan) dropped_.push_back(std::move(ready->plan));
+        ready->source = nullptr;
+    }
 }
 
-bool TUndoHistory::UndoIsReady() const
+bool TUndoHistory::IsReady(const TReadyClone& ready, int index) const
 {
-    return readyUndo_ && Count() >= 2 && readySource_ == snapshots_[static_cast<std::size_t>(UndoTarget())].plan.get();
+    return ready.plan && Count() >= 2 && ready.source == snapshots_[static_cast<std::size_t>(index)].plan.get();
+}
+
+void TUndoHistory::MakeReady(TReadyClone& ready, int index)
+{
+    if (IsReady(ready, index)) return;
+    ready.plan.reset();
+    const Tpertgra& source = *snapshots_[static_cast<std::size_t>(index)].plan;
+    ready.plan.reset(source.CloneScheduled());
+    ready.source = &source;
 }
 
 void TUndoHistory::FinishPending()
 {
     dropped_.clear();
     for (int i = 0; i < Count(); ++i) (void)Numbered(i);
-    if (Count() < 2 || UndoIsReady()) return;
-    readyUndo_.reset();
-    const Tpertgra& source = *snapshots_[static_cast<std::size_t>(UndoTarget())].plan;
-    readyUndo_.reset(source.CloneScheduled());
-    readySource_ = &source;
+    if (Count() < 2) return;
+    MakeReady(readyUndo_, UndoTarget());
+    // At the newest snapshot a redo hands out the plan shown: no clone waits for it.
+    if (position_ > 0) MakeReady(readyRedo_, RedoTarget());
 }
 
 bool TUndoHistory::HasPending() const
 {
-    return !dropped_.empty() || (Count() >= 2 && !UndoIsReady()) ||
+    return !dropped_.empty() || (Count() >= 2 && !IsReady(readyUndo_, UndoTarget())) ||
+           (Count() >= 2 && position_ > 0 && !IsReady(readyRedo_, RedoTarget())) ||
            std::ranges::any_of(snapshots_, [](const TEntry& entry) { return !entry.numbered; });
 }
 
@@ -128,32 +139,33 @@ std::unique_ptr<Tpertgra> TUndoHistory::CloneAt(int index, const Tpertgra& shown
     return plan;
 }
 
-std::unique_ptr<Tpertgra> TUndoHistory::Undo(const Tpertgra& shown)
+std::unique_ptr<Tpertgra> TUndoHistory::StepTo(int index, TReadyClone& ready, const Tpertgra& shown)
 {
-    if (Count() < 2 || position_ >= Count()) return nullptr;
-    const int target = UndoTarget();
     std::unique_ptr<Tpertgra> plan;
-    if (UndoIsReady()) {
+    if (IsReady(ready, index)) {
         // The clone made ready, in the view and document state of the shown
         // plan, as CloneAt gives them.
-        plan = std::move(readyUndo_);
-        readySource_ = nullptr;
+        plan = std::move(ready.plan);
+        ready.source = nullptr;
         plan->SetViewKind(shown.GetViewKind());
         plan->SetDocumentState(shown.GetDocumentState());
     } else {
-        plan = CloneAt(target, shown);
+        plan = CloneAt(index, shown);
     }
-    position_ = target;
+    position_ = index;
     return plan;
+}
+
+std::unique_ptr<Tpertgra> TUndoHistory::Undo(const Tpertgra& shown)
+{
+    if (Count() < 2 || position_ >= Count()) return nullptr;
+    return StepTo(UndoTarget(), readyUndo_, shown);
 }
 
 std::unique_ptr<Tpertgra> TUndoHistory::Redo(const Tpertgra& shown)
 {
     if (Count() < 2 || position_ < 0) return nullptr;
-    const int target = position_ > 0 ? position_ - 1 : 0;
-    std::unique_ptr<Tpertgra> plan = CloneAt(target, shown);
-    position_ = target;
-    return plan;
+    return StepTo(RedoTarget(), readyRedo_, shown);
 }
 
 bool TUndoHistory::HoldsStateAt(Tpertgra& copy, int index) const
@@ -194,10 +206,16 @@ bool TUndoHistory::EqualsCurrent(const Tpertgra& plan) const
     return HoldsStateAt(*copy, position_);
 }
 
+std::uint64_t TUndoHistory::PositionSerial() const
+{
+    if (position_ < 0 || position_ >= Count()) return 0;
+    return snapshots_[static_cast<std::size_t>(position_)].serial;
+}
+
 void TUndoHistory::Clear()
 {
-    readyUndo_.reset();
-    readySource_ = nullptr;
+    readyUndo_ = {};
+    readyRedo_ = {};
     snapshots_.clear();
     dropped_.clear();
     position_ = 0;

@@ -17,9 +17,9 @@
 // go. FinishPending does both; the window calls it once it is idle, and
 // whatever reads a snapshot numbers that one first. Only the history ever
 // sees its copies, so numbering one later gives what numbering it at once
-// would have. FinishPending also makes ready the clone the next undo hands
-// out, so that an undo waits for no copy; that clone is of a snapshot that
-// nothing changes, so it is the clone the undo would make.
+// would have. FinishPending also makes ready the clones the next undo and redo
+// hand out, so that neither waits for a copy; each is of a snapshot that
+// nothing changes, so it is the clone the step would make.
 //
 // What the window shows and where its document lives are not states of the
 // plan: the clone handed out takes the view kind and the document state (file
@@ -99,6 +99,10 @@ public:
 
     int Count() const { return static_cast<int>(snapshots_.size()); }
     int Position() const { return position_; }
+    // A number of the snapshot at the position that no other snapshot of the
+    // history ever had, 0 when there is none: the plan an undo or redo hands
+    // out is the same for the same number.
+    std::uint64_t PositionSerial() const;
     const Tpertgra* Snapshot(int index) const { return &Numbered(index); }
     void Clear();
 
@@ -115,15 +119,28 @@ private:
     struct TEntry {
         std::unique_ptr<Tpertgra> plan;
         bool numbered = false;
+        std::uint64_t serial = 0;
     };
     // Adds the copy in front; unless it is numbered, FinishPending numbers it.
     void PushClone(std::unique_ptr<Tpertgra> copy, bool numbered);
-    // The index an undo steps to.
+    // A clone of the snapshot `source`, made ready for a step. Whatever lets a
+    // snapshot go drops it first, so its source is always held.
+    struct TReadyClone {
+        std::unique_ptr<Tpertgra> plan;
+        const Tpertgra* source = nullptr;
+    };
+    // The indexes an undo and a redo step to.
     int UndoTarget() const { return position_ < Count() - 1 ? position_ + 1 : position_; }
-    // Whether the clone made ready is of the snapshot an undo steps to.
-    bool UndoIsReady() const;
-    // The clone made ready for an undo goes with the next destruction.
-    void DropReadyUndo();
+    int RedoTarget() const { return position_ > 0 ? position_ - 1 : 0; }
+    // Whether the clone made ready is of the snapshot at the index.
+    bool IsReady(const TReadyClone& ready, int index) const;
+    // Makes ready a clone of the snapshot at the index unless it is.
+    void MakeReady(TReadyClone& ready, int index);
+    // The clones made ready go with the next destruction.
+    void DropReadyClones();
+    // The plan a step to the index hands out: the clone made ready when it is
+    // of that snapshot, else a fresh one; the position moves to the index.
+    std::unique_ptr<Tpertgra> StepTo(int index, TReadyClone& ready, const Tpertgra& shown);
     // The snapshot at the index, numbered and recalculated first if it waits for it.
     Tpertgra& Numbered(int index) const;
     std::unique_ptr<Tpertgra> CloneAt(int index, const Tpertgra& shown) const;
@@ -135,9 +152,8 @@ private:
     // snapshot what the push meant it to be, so a reader may do it.
     mutable std::deque<TEntry> snapshots_;
     std::vector<std::unique_ptr<Tpertgra>> dropped_;
-    // A clone of the snapshot readySource_, made ready for an undo. Whatever
-    // lets a snapshot go drops it first, so its source is always held.
-    std::unique_ptr<Tpertgra> readyUndo_;
-    const Tpertgra* readySource_ = nullptr;
+    TReadyClone readyUndo_;
+    TReadyClone readyRedo_;
     int position_ = 0;
+    std::uint64_t lastSerial_ = 0;
 };

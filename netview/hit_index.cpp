@@ -22,8 +22,10 @@ std::int64_t CellOf(double v)
 
 } // namespace
 
-TPlanHitIndex::TPlanHitIndex(const Tpertgra& plan) : stamp_(layoutstamp::Current())
+TPlanHitIndex::TPlanHitIndex(const Tpertgra& plan, std::size_t expectedWorks) : stamp_(layoutstamp::Current())
 {
+    nodes_.reserve(plan.nodes.size());
+    works_.reserve(expectedWorks);
     std::uint32_t nodeOrder = 0, workOrder = 0;
     for (const auto& v : plan.nodes) {
         const Tvertex* node = v.get();
@@ -39,13 +41,19 @@ TPlanHitIndex::TPlanHitIndex(const Tpertgra& plan) : stamp_(layoutstamp::Current
             if (p[1].x <= p[2].x) works_.push_back({p[1].y, p[1].x, p[2].x, workOrder, w});
         }
     }
+    // Plain comparisons: a tuple's three-way ones cost the sorts of a big plan
+    // half of the index's making.
     std::sort(nodes_.begin(), nodes_.end(), [](const NodeEntry& a, const NodeEntry& b) {
-        return std::tie(a.cellY, a.cellX, a.order) < std::tie(b.cellY, b.cellX, b.order);
+        if (a.cellY != b.cellY) return a.cellY < b.cellY;
+        if (a.cellX != b.cellX) return a.cellX < b.cellX;
+        return a.order < b.order;
     });
 
     // Works grouped by the y of their line, then by their left end.
     std::sort(works_.begin(), works_.end(), [](const WorkEntry& a, const WorkEntry& b) {
-        return std::tie(a.y, a.x1, a.order) < std::tie(b.y, b.x1, b.order);
+        if (a.y != b.y) return a.y < b.y;
+        if (a.x1 != b.x1) return a.x1 < b.x1;
+        return a.order < b.order;
     });
     maxX2_.resize(works_.size());
     for (std::size_t k = 0; k < works_.size(); ++k) {

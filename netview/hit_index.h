@@ -22,6 +22,7 @@
 
 #include "core/draw_mode.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,8 +32,12 @@ class Tvertex;
 
 class TPlanHitIndex {
 public:
-    // Built from the plan's nodes and works as they stand now.
-    explicit TPlanHitIndex(const Tpertgra& plan);
+    // Built from the plan's nodes and works as they stand now. The count of
+    // works expected (an earlier index's, say) spares the growing of the table.
+    explicit TPlanHitIndex(const Tpertgra& plan, std::size_t expectedWorks = 0);
+
+    // The works whose line the index holds.
+    std::size_t WorkCount() const { return works_.size(); }
 
     // The layout count the index was built at.
     std::uint64_t GetStamp() const { return stamp_; }

@@ -56,7 +56,7 @@ private:
 const TPlanHitIndex& Tpertgra::GetHitIndex() const
 {
     if (!hitIndex_ || hitIndex_->GetStamp() != layoutstamp::Current())
-        hitIndex_ = std::make_shared<const TPlanHitIndex>(*this);
+        hitIndex_ = std::make_shared<const TPlanHitIndex>(*this, hitIndex_ ? hitIndex_->WorkCount() : 0);
     return *hitIndex_;
 }
 

@@ -211,6 +211,17 @@ struct ShownPlan {
     bool operator==(const ShownPlan&) const = default;
 };
 
+std::vector<std::uint32_t> PicturePixels(Tpertfm& w)
+{
+    std::vector<std::uint32_t> pixels;
+    TBitmap& picture = w.GetPicture().GetBitmap();
+    for (int y = 0; y < picture.Height(); ++y) {
+        const std::uint32_t* line = picture.ScanLine(y);
+        pixels.insert(pixels.end(), line, line + picture.Width());
+    }
+    return pixels;
+}
+
 ShownPlan Shown(Tpertfm& w, const std::string& path)
 {
     ShownPlan s;
@@ -220,11 +231,7 @@ ShownPlan Shown(Tpertfm& w, const std::string& path)
         for (const Tedge* e = v->GetFirstWork(); e; e = e->GetNextWork())
             s.works.emplace_back(e->GetLineStart().x, e->GetLineEnd().x);
     }
-    TBitmap& picture = w.GetPicture().GetBitmap();
-    for (int y = 0; y < picture.Height(); ++y) {
-        const std::uint32_t* line = picture.ScanLine(y);
-        s.pixels.insert(s.pixels.end(), line, line + picture.Width());
-    }
+    s.pixels = PicturePixels(w);
     EXPECT_TRUE(TPertHeader(&plan).SaveToFile(path));
     s.saved = testsupport::ReadAll(path);
     return s;
@@ -293,6 +300,63 @@ TEST_F(DocumentWindow, UndoAndRedoShowThePlanAsItStood)
         EXPECT_EQ(redone.works, after.works);
         EXPECT_TRUE(redone.pixels == after.pixels) << "the same picture";
         EXPECT_TRUE(redone.saved == after.saved) << "the same saved bytes";
+    }
+}
+
+// Stepping back and forth between two states shows the pictures drawn of them
+// before; whatever happened in between, each picture is the one a redraw of
+// the plan shown draws.
+TEST_F(DocumentWindow, StepsBackAndForthShowThePictureARedrawDraws)
+{
+    const struct {
+        const char* name;
+        std::function<void(Tpertfm&)> between;
+    } cases[] = {
+        {"nothing", [](Tpertfm&) {}},
+        {"a zoom step", [](Tpertfm& w) { w.ZoomIn(w.GetPlan()->GetNodes().back()->GetPosition(), 1.5); }},
+        {"a scroll past the picture",
+         [](Tpertfm& w) {
+             w.SetZoom(400.0);
+             w.RedrawDocument();
+             w.SetHorzPosition(w.GetHorzPosition() + 2500);
+         }},
+        {"a scroll within the picture",
+         [](Tpertfm& w) {
+             w.resize(300, 200);
+             w.SetZoom(200.0);
+             w.RedrawDocument();
+             // Pictures of both states kept at this place first.
+             ASSERT_EQ(w.Undo(), 1);
+             ASSERT_EQ(w.Redo(), 1);
+             w.SetHorzPosition(100);
+             ASSERT_EQ(w.GetHorzPosition(), 100);
+         }},
+        {"a smaller window",
+         [](Tpertfm& w) {
+             w.resize(300, 200);
+             QCoreApplication::processEvents();
+             w.RedrawDocument();
+         }},
+        {"another name", [](Tpertfm& w) { w.GetPlan()->SetDocumentState({"other.prt", true, false}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = Open(SmallPlan());
+        w->StartHistory();
+        w->GetPlan()->IncreaseRowHeight();
+        w->RecomputeAndRedraw();
+        ASSERT_EQ(w->GetUndoHistory().Count(), 2);
+        ASSERT_EQ(w->Undo(), 1);
+        ASSERT_EQ(w->Redo(), 1);
+        c.between(*w);
+        for (const bool back : {true, false, true, false}) {
+            SCOPED_TRACE(back ? "undo" : "redo");
+            ASSERT_EQ(back ? w->Undo() : w->Redo(), 1);
+            const std::vector<std::uint32_t> stepped = PicturePixels(*w);
+            w->RedrawDocument();
+            EXPECT_TRUE(stepped == PicturePixels(*w));
+            QCoreApplication::processEvents(); // the clones of the next steps made ready
+        }
     }
 }
 
