@@ -118,6 +118,21 @@ protected:
         window->RepaintPaintBox();
         return window;
     }
+    // A drawing much larger than its window (works far apart, at 200 %),
+    // drawn and painted.
+    std::unique_ptr<Tpertfm> OpenLongDrawing()
+    {
+        auto plan = SmallPlan();
+        for (Tedge* w = plan->GetNode(0)->GetFirstWork(); w; w = w->GetNextWork()) w->SetDuration(300.0);
+        plan->RenumberAndRecalculate();
+        plan->Refresh(TPertDrawMode());
+        auto w = Open(std::move(plan));
+        w->resize(400, 300);
+        w->SetZoom(200.0);
+        w->RedrawDocument();
+        w->RepaintPaintBox();
+        return w;
+    }
     // A left-button drag in paint-box pixels (plan units at 100 %).
     static void Drag(Tpertfm& w, TPosition2D from, TPosition2D to)
     {
@@ -823,16 +838,7 @@ TEST_F(DocumentWindow, EveryViewDrawnOffscreen)
 // marking the plan modified.
 TEST_F(DocumentWindow, PictureFollowsTheView)
 {
-    auto plan = SmallPlan();
-    // Works far apart: a long drawing.
-    for (Tedge* w = plan->GetNode(0)->GetFirstWork(); w; w = w->GetNextWork()) w->SetDuration(300.0);
-    plan->RenumberAndRecalculate();
-    plan->Refresh(TPertDrawMode());
-    auto w = Open(std::move(plan));
-    w->resize(400, 300);
-    w->SetZoom(200.0);
-    w->RedrawDocument();
-    w->RepaintPaintBox();
+    auto w = OpenLongDrawing();
     const QSize view = w->ScrollBox()->viewport()->size();
     ASSERT_GT(w->PaintBox()->width(), view.width() + Tpertfm::kPictureMargin);
     EXPECT_EQ(w->GetPicture().Width(), view.width() + Tpertfm::kPictureMargin);
@@ -859,15 +865,7 @@ TEST_F(DocumentWindow, PictureFollowsTheView)
 // painting or scroll left there: the planner scrolls into it later.
 TEST_F(DocumentWindow, RedrawClearsTheMarginAroundTheView)
 {
-    auto plan = SmallPlan();
-    for (Tedge* w = plan->GetNode(0)->GetFirstWork(); w; w = w->GetNextWork()) w->SetDuration(300.0);
-    plan->RenumberAndRecalculate();
-    plan->Refresh(TPertDrawMode());
-    auto w = Open(std::move(plan));
-    w->resize(400, 300);
-    w->SetZoom(200.0);
-    w->RedrawDocument();
-    w->RepaintPaintBox();
+    auto w = OpenLongDrawing();
     // The view scrolled within the picture: the strip it uncovers is painted
     // and the part it left keeps the drawing.
     w->SetHorzPosition(300);
