@@ -196,10 +196,8 @@ TGanttEdgeRow* LowerRow(TGanttEdgeRow* row, Tpertgra* plan)
     if (!row || !row->GetWork()) return nullptr;
     Tpertgra* holder = GetRowPlan(row, plan);
     if (!holder) return nullptr;
-    const std::vector<Tedge*> works = holder->GetWorksInOrder();
-    const auto at = std::find(works.begin(), works.end(), row->GetWork());
-    if (at == works.end() || at == works.begin()) return nullptr;
-    Tedge* before = *(at - 1);
+    Tedge* before = holder->GetWorkBeforeInOrder(row->GetWork());
+    if (!before) return nullptr;
     Tedge* copy = before->AddChildWork(holder, row->GetWork());
     if (!copy) return nullptr;
     TEditCmd::ForgetSubtreeRows(plan->GetGantt()->rows, row);

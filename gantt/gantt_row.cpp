@@ -70,11 +70,13 @@ const std::vector<TGanttCell>& TGanttEdgeRow::GetCells() const
 
 void TGanttEdgeRow::SetDefaults()
 {
+    const Tedge* old = work_;
     height_ = 0.0;
     work_ = nullptr;
     parentWork_ = nullptr;
     level_ = -1;
     Changed();
+    if (list_) list_->WorkChanged(this, old);
 }
 
 void TGanttEdgeRow::Changed()
@@ -127,8 +129,10 @@ void TGanttEdgeRow::SetY(double y)
 
 void TGanttEdgeRow::SetWork(Tedge* work)
 {
+    const Tedge* old = work_;
     work_ = work;
     Changed();
+    if (list_) list_->WorkChanged(this, old);
 }
 
 void TGanttEdgeRow::SetParentWork(Tedge* work)

@@ -113,24 +113,80 @@ void TListGanttEdgeRow::BuildPlaces() const
     placed_ = true;
 }
 
+void TListGanttEdgeRow::WorkChanged(const TGanttEdgeRow* row, const Tedge* old)
+{
+    if (!indexed_) return;
+    const int at = IndexOfRow(row);
+    // Past a handful of rows one pass over the list costs less.
+    if (at < 0 || !distinctWorks_ || changedRows_.size() >= 64) {
+        indexed_ = false;
+        changedRows_.clear();
+        return;
+    }
+    changedRows_.emplace_back(at, old);
+}
+
+bool TListGanttEdgeRow::PatchIndex() const
+{
+    // Each row's old work and later segments leave first (every key names
+    // one row only), then each row enters its work as it is now, as the
+    // pass over the list enters it.
+    for (const auto& [at, old] : changedRows_) {
+        for (std::unordered_map<const Tedge*, int>* map : {&rowOfWork_, &rowOfSegment_}) {
+            const auto it = old ? map->find(old) : map->end();
+            if (it == map->end()) continue;
+            if (it->second != at) return false;
+            map->erase(it);
+        }
+        const auto later = laterSegments_.find(at);
+        if (later == laterSegments_.end()) continue;
+        for (const Tedge* s : later->second) rowOfSegment_.erase(s);
+        laterSegments_.erase(later);
+    }
+    for (const auto& [at, old] : changedRows_) {
+        const Tedge* work = rows_[static_cast<std::size_t>(at)]->GetWork();
+        if (!work) continue;
+        const auto own = rowOfWork_.emplace(work, at);
+        // A row that changed twice enters its work once.
+        if (!own.second) {
+            if (own.first->second != at) return false;
+            continue;
+        }
+        for (const Tedge* s = work; s; s = s->GetNextSegment()) {
+            if (!rowOfSegment_.emplace(s, at).second) return false;
+            if (s != work) laterSegments_[at].push_back(s);
+        }
+    }
+    return true;
+}
+
 void TListGanttEdgeRow::BuildIndex() const
 {
-    if (indexed_) return;
+    if (indexed_ && changedRows_.empty()) return;
+    const bool patched = indexed_ && PatchIndex();
+    changedRows_.clear();
+    indexed_ = true;
+    if (patched) return;
     const std::size_t n = rows_.size();
     rowOfWork_.clear();
     rowOfSegment_.clear();
+    laterSegments_.clear();
     rowOfWork_.reserve(n);
     rowOfSegment_.reserve(n);
+    distinctWorks_ = true;
     for (std::size_t i = 0; i < n; ++i) {
         const TGanttEdgeRow& row = *rows_[i];
         const int index = static_cast<int>(i);
         if (!row.GetWork()) continue;
-        rowOfWork_.emplace(row.GetWork(), index);
+        if (!rowOfWork_.emplace(row.GetWork(), index).second) distinctWorks_ = false;
         for (const Tedge* s = row.GetWork(); s; s = s->GetNextSegment()) {
-            if (!rowOfSegment_.emplace(s, index).second) break;
+            if (!rowOfSegment_.emplace(s, index).second) {
+                distinctWorks_ = false;
+                break;
+            }
+            if (s != row.GetWork()) laterSegments_[index].push_back(s);
         }
     }
-    indexed_ = true;
 }
 
 int TListGanttEdgeRow::IndexOfWork(const Tedge* work) const

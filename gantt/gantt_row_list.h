@@ -8,8 +8,10 @@
 // the running bottoms and heights of the rows (the row at a y by bisection, the
 // height of a range by a subtraction), the first row of each work and the first
 // row of each segment of a split work. Each is built on first use after a
-// change, and every change of a row (work, parent, level, position, height) or
-// of the list drops them. A row knows its own index in the list. When the rows do not lie stacked
+// change: a change of the list, or of a row's place or size, drops the rows'
+// places; a change of the list drops the works' rows, which after a few rows
+// took other works are put right for those rows alone (unless a work stood in
+// two rows). A row knows its own index in the list. When the rows do not lie stacked
 // top to bottom (print placement restacks only a range of them) the row at a y
 // is found by walking the rows, as the plain definition says. Tests compare
 // every look-up with a plain walk over the rows.
@@ -33,6 +35,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class Tpertgra;
@@ -149,14 +152,22 @@ public:
 
 private:
     friend class TGanttEdgeRow;
+    // The works' rows read only the rows' works: a change of a row's place,
+    // size or outline place leaves them standing.
     void RowChanged()
     {
-        indexed_ = false;
         placed_ = false;
         ++rowChanges_;
     }
-    // The works' rows (rowOfWork_, rowOfSegment_).
+    // The row's work was `old`: the works' rows are put right for it when next
+    // asked for, unless they are made anew anyway.
+    void WorkChanged(const TGanttEdgeRow* row, const Tedge* old);
+    // The works' rows (rowOfWork_, rowOfSegment_): made anew, or, after a few
+    // rows changed their works, put right for those rows alone.
     void BuildIndex() const;
+    // Puts the works' rows right for the rows in changedRows_; false when
+    // they must be made anew.
+    bool PatchIndex() const;
     // The rows' bottoms and running heights (bottoms_, heightsAbove_), apart
     // from the works' rows: painting asks for them after every rebuild.
     void BuildPlaces() const;
@@ -190,6 +201,15 @@ private:
     mutable std::vector<double> heightsAbove_;
     mutable std::unordered_map<const Tedge*, int> rowOfWork_;
     mutable std::unordered_map<const Tedge*, int> rowOfSegment_;
+    // The works' rows can be put right in place: when they were made, no work
+    // or segment stood in two rows, so each key names the only row holding it.
+    mutable bool distinctWorks_ = false;
+    // The later segments entered for each row of a split work, to be taken out
+    // when the row's work changes (the old work may be gone by then).
+    mutable std::unordered_map<int, std::vector<const Tedge*>> laterSegments_;
+    // The rows whose works changed since the works' rows were right, each
+    // with the work it had.
+    mutable std::vector<std::pair<int, const Tedge*>> changedRows_;
     mutable const Tpertgra* lengthPlan_ = nullptr; // null: no length kept
     mutable double calendarLength_ = 0.0;
 };

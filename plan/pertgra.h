@@ -249,6 +249,9 @@ public:
     static std::vector<Tedge*> SortWorksByStart(std::vector<Tedge*> list);
     std::vector<Tedge*> GetWorksByStart() const;
     std::vector<Tedge*> GetWorksInOrder() const;
+    // The work just before the work in GetWorksInOrder, found without sorting;
+    // null for the first work and for a work that list leaves out.
+    Tedge* GetWorkBeforeInOrder(const Tedge* work) const;
     static std::vector<int> GetGroupNumbers(const std::vector<Tedge*>& list);
     static std::vector<Tedge*> SortWorksByNumber(std::vector<Tedge*> list);
     static void SetWorkOrder(std::vector<Tedge*> list);

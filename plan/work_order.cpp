@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <utility>
 
@@ -146,17 +147,33 @@ struct CriticalBlock {
 // The works in ascending order of a number read once for each into a table
 // of (number, place), and that table sorted, instead of reading two works for
 // every comparison; the place keeps works of one number in list order. A list
-// already in order, as most are, is handed back as it stands.
+// already in order, as most are, is handed back as it stands. Numbers within
+// a span not much wider than the list (work numbers mostly run 1..n) are
+// counted into their places instead, in list order within a number: the same
+// order as the sort, without its comparisons.
 template <class Number>
 std::vector<Tedge*> SortByNumberKey(std::vector<Tedge*> list, Number number)
 {
     std::vector<std::pair<std::int32_t, std::size_t>> keys(list.size());
     bool ordered = true;
+    std::int32_t low = 0;
+    std::int32_t high = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         keys[i] = {number(list[i]), i};
+        low = i == 0 ? keys[i].first : std::min(low, keys[i].first);
+        high = i == 0 ? keys[i].first : std::max(high, keys[i].first);
         if (i > 0 && keys[i].first < keys[i - 1].first) ordered = false;
     }
     if (ordered) return list;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
+    if (span <= 4 * static_cast<std::uint64_t>(list.size()) + 64) {
+        std::vector<std::uint32_t> first(static_cast<std::size_t>(span) + 1, 0);
+        for (const auto& key : keys) ++first[static_cast<std::size_t>(key.first - low) + 1];
+        for (std::size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
+        std::vector<Tedge*> result(list.size());
+        for (const auto& key : keys) result[first[static_cast<std::size_t>(key.first - low)]++] = list[key.second];
+        return result;
+    }
     std::sort(keys.begin(), keys.end());
     std::vector<Tedge*> result;
     result.reserve(list.size());
@@ -287,6 +304,30 @@ std::vector<Tedge*> Tpertgra::GetWorksInOrder() const
     std::vector<Tedge*> works;
     GetWorks(works);
     return FilterListedWorks(SortWorksByOrderNumber(works));
+}
+
+Tedge* Tpertgra::GetWorkBeforeInOrder(const Tedge* work) const
+{
+    if (!work || !IsListedWork(work)) return nullptr;
+    std::vector<Tedge*> works;
+    GetWorks(works);
+    const auto at = std::find(works.begin(), works.end(), work);
+    if (at == works.end()) return nullptr;
+    // The order sorts by number and then by place in this list: the work
+    // before is the listed one of the largest (number, place) below the work's.
+    const std::size_t place = static_cast<std::size_t>(at - works.begin());
+    const std::int32_t number = work->GetWorkNumber();
+    Tedge* before = nullptr;
+    std::int32_t beforeNumber = 0;
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        const std::int32_t n = works[i]->GetWorkNumber();
+        if (n > number || (n == number && i >= place)) continue;
+        if (before && n < beforeNumber) continue; // a later place of one number wins
+        if (!IsListedWork(works[i])) continue;
+        before = works[i];
+        beforeNumber = n;
+    }
+    return before;
 }
 
 std::vector<int> Tpertgra::GetGroupNumbers(const std::vector<Tedge*>& list)

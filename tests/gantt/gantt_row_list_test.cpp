@@ -355,3 +355,73 @@ TEST(GanttRowList, IndexesFollowRowsThatChangeTheirWork)
         }
     }
 }
+
+// Rows that change their works between two look-ups, the look-ups after each
+// change set against the plain walk: the works' rows are put right for the
+// changed rows alone where no work stands in two rows, and made anew where one
+// does or where many rows changed.
+TEST(GanttRowList, IndexesPutRightAfterSeveralChangesEqualThePlainWalk)
+{
+    using Rows = std::vector<TGanttEdgeRow*>;
+    const struct {
+        const char* change;
+        void (*apply)(const Rows& row, const std::vector<Tedge*>& works);
+    } cases[] = {
+        {"a row takes a work no row shows", [](const Rows& r, const std::vector<Tedge*>& w) { r[2]->SetWork(w[30]); }},
+        {"two rows swap their works",
+         [](const Rows& r, const std::vector<Tedge*>& w) {
+             r[1]->SetWork(w[7]);
+             r[7]->SetWork(w[1]);
+         }},
+        {"a row gives up its work, then takes another",
+         [](const Rows& r, const std::vector<Tedge*>& w) {
+             r[4]->SetWork(nullptr);
+             r[4]->SetWork(w[31]);
+         }},
+        {"the row of a split work takes a plain work, its segments left",
+         [](const Rows& r, const std::vector<Tedge*>& w) { r[3]->SetWork(w[32]); }},
+        {"a plain row takes the split work of a row that gives it up",
+         [](const Rows& r, const std::vector<Tedge*>& w) {
+             r[3]->SetWork(nullptr);
+             r[9]->SetWork(w[3]);
+         }},
+        {"a row takes the work a row below it shows",
+         [](const Rows& r, const std::vector<Tedge*>& w) { r[2]->SetWork(w[12]); }},
+        {"a row takes a later segment of another row's work",
+         [](const Rows& r, const std::vector<Tedge*>& w) { r[12]->SetWork(w[36]); }},
+        {"a row takes the first segment of its own split work back",
+         [](const Rows& r, const std::vector<Tedge*>& w) {
+             r[5]->SetWork(w[33]);
+             r[5]->SetWork(w[5]);
+         }},
+        {"many rows change, one after another",
+         [](const Rows& r, const std::vector<Tedge*>& w) {
+             for (int k = 0; k < 70; ++k)
+                 r[static_cast<std::size_t>(k % 30)]->SetWork(w[static_cast<std::size_t>(30 + k % 4)]);
+             for (int k = 0; k < 30; ++k) r[static_cast<std::size_t>(k)]->SetWork(w[static_cast<std::size_t>(29 - k)]);
+         }},
+    };
+    for (const auto& c : cases) {
+        Works owned;
+        std::vector<Tedge*> works;
+        for (int i = 0; i < 40; ++i) works.push_back(owned.Add());
+        works[3]->SetNextSegment(works[35]);
+        works[5]->SetNextSegment(works[36]);
+        works[36]->SetNextSegment(works[37]);
+        TListGanttEdgeRow rows;
+        Rows r;
+        for (int i = 0; i < 30; ++i) {
+            rows.Add(MakeRow({"a"}, 100 + 10 * i, 10, works[static_cast<std::size_t>(i)]));
+            r.push_back(rows.GetItem(i));
+        }
+        ASSERT_EQ(rows.IndexOfWork(works[0]), 0); // the works' rows made before the changes
+        for (int pass = 0; pass < 2; ++pass) {
+            // The second pass changes rows whose works were put right before.
+            c.apply(r, works);
+            for (const Tedge* work : works) {
+                ASSERT_EQ(rows.IndexOfWork(work), PlainIndexOfWork(rows, work)) << c.change << " pass " << pass;
+                ASSERT_EQ(rows.FindRowOfWork(work), PlainRowOfWork(rows, work)) << c.change << " pass " << pass;
+            }
+        }
+    }
+}

@@ -107,25 +107,55 @@ TEST(WorkOrder, CriticalFirstMatchesOnePassPerAppendOnRandomLists)
 
 // By work number, works of one number in list order: a plain stable sort
 // comparing the works is the oracle, on lists in order, in reverse, with many
-// equal numbers and shuffled.
+// equal numbers, shuffled, and shuffled over numbers far wider than the list.
 TEST(WorkOrder, ByOrderNumberMatchesAStableSortOfTheWorks)
 {
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    for (unsigned seed = 1; seed <= 50; ++seed) {
         std::mt19937 rng(seed);
         const int n = static_cast<int>(rng() % 40);
         Parallel p(std::vector<double>(static_cast<std::size_t>(n), 0.0));
         for (int i = 0; i < n; ++i) {
-            const int shape = static_cast<int>(seed % 4);
+            const int shape = static_cast<int>(seed % 5);
             const int number = shape == 0   ? i
                                : shape == 1 ? n - i
                                : shape == 2 ? static_cast<int>(rng() % 3) - 1
-                                            : static_cast<int>(rng() % 50);
+                               : shape == 3 ? static_cast<int>(rng() % 50)
+                                            : static_cast<int>(rng() % 2000000000) - 1000000000;
             p.works[static_cast<std::size_t>(i)]->SetWorkNumber(number);
         }
         std::vector<Tedge*> expected = p.works;
         std::stable_sort(expected.begin(), expected.end(),
                          [](const Tedge* a, const Tedge* b) { return a->GetWorkNumber() < b->GetWorkNumber(); });
         EXPECT_EQ(Tpertgra::SortWorksByOrderNumber(p.works), expected) << "seed " << seed;
+    }
+}
+
+// The work before each work without a sort: the neighbour in the sorted,
+// filtered list, with equal numbers, works left out of the list (dummies and
+// later segments, before and as the asked work) and works of another plan.
+TEST(WorkOrder, TheWorkBeforeIsTheNeighbourInTheListedOrder)
+{
+    Tpertgra other;
+    PlanBuilder ob{other};
+    ob.Nodes(2);
+    const Tedge* stranger = ob.Work(0, 1, 1);
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::mt19937 rng(seed);
+        const int n = 1 + static_cast<int>(rng() % 30);
+        Parallel p(std::vector<double>(static_cast<std::size_t>(n), 0.0));
+        for (Tedge* w : p.works) {
+            w->SetWorkNumber(static_cast<int>(rng() % (seed % 2 ? 6 : 60)));
+            if (rng() % 5 == 0) w->GetWorkdata()->SetType(workkind::Dummy);
+            if (rng() % 7 == 0) w->SetIsSegment(1);
+        }
+        const std::vector<Tedge*> order = p.plan.GetWorksInOrder();
+        for (const Tedge* w : p.works) {
+            const auto at = std::find(order.begin(), order.end(), w);
+            const Tedge* expected = at == order.end() || at == order.begin() ? nullptr : *(at - 1);
+            EXPECT_EQ(p.plan.GetWorkBeforeInOrder(w), expected) << "seed " << seed;
+        }
+        EXPECT_EQ(p.plan.GetWorkBeforeInOrder(stranger), nullptr);
+        EXPECT_EQ(p.plan.GetWorkBeforeInOrder(nullptr), nullptr);
     }
 }
 
