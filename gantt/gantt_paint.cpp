@@ -17,6 +17,7 @@
 
 #include "calendar/chart_frame.h"
 #include "core/draw_mode.h"
+#include "core/prefetch.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "plan/biaozhu.h"
@@ -200,8 +201,28 @@ void Tgantt::BuildLinkReach()
     linkReachHigh_.assign(static_cast<std::size_t>(n), -1);
     rowLinkStart_.assign(static_cast<std::size_t>(n) + 1, 0);
     rowLinks_.clear();
+    rowLinks_.reserve(static_cast<std::size_t>(n));
     std::vector<Tedge*> successors;
+    // A row's lines read its work, the work's end node, the works leaving that
+    // node and their data: each an object of its own, mostly out of the caches
+    // on a large chart. Each is asked for a few rows ahead, once the object it
+    // is reached through has arrived.
+    constexpr int RowsAhead = 16, WorksAhead = 12, EndsAhead = 8, LeavingAhead = 4, DataAhead = 2;
+    auto workAt = [&](int k) { return k < n ? rows.GetItem(k)->GetWork() : nullptr; };
+    auto endAt = [&](int k) {
+        const Tedge* w = workAt(k);
+        return w ? w->GetEndNode() : nullptr;
+    };
     for (int i = 0; i < n; ++i) {
+        if (i + RowsAhead < n) PrefetchObject(rows.GetItem(i + RowsAhead));
+        PrefetchObject(workAt(i + WorksAhead));
+        PrefetchObject(endAt(i + EndsAhead));
+        if (const Tvertex* e = endAt(i + LeavingAhead)) PrefetchObject(e->GetFirstWork());
+        if (const Tvertex* e = endAt(i + DataAhead))
+            if (const Tedge* first = e->GetFirstWork()) {
+                Prefetch(first->GetWorkdata());
+                PrefetchObject(first->GetNextWork());
+            }
         int& low = linkReachLow_[static_cast<std::size_t>(i)];
         int& high = linkReachHigh_[static_cast<std::size_t>(i)];
         rowLinkStart_[static_cast<std::size_t>(i)] = rowLinks_.size();
@@ -214,12 +235,17 @@ void Tgantt::BuildLinkReach()
             s->GetEndNode()->CollectSuccessorWorks(successors);
             for (const Tedge* w : successors) {
                 if (w == s->GetNextSegment()) continue;
-                const int j = TargetRowIndex(w);
-                if (j < 0) continue;
+                // A row whose own work is the successor shows it as its first
+                // segment; otherwise the row holding it is walked to it.
+                int j = rows.IndexOfWork(w);
+                int segment = 0;
+                if (j < 0) {
+                    j = TargetRowIndex(w);
+                    if (j < 0) continue;
+                    for (const Tedge* t = rows.GetItem(j)->GetWork(); t && t != w; t = t->GetNextSegment()) ++segment;
+                }
                 low = std::min(low, j);
                 high = std::max(high, j);
-                int segment = 0;
-                for (const Tedge* t = rows.GetItem(j)->GetWork(); t && t != w; t = t->GetNextSegment()) ++segment;
                 rowLinks_.push_back({from, j, segment});
             }
         }
