@@ -48,7 +48,7 @@ public:
     void SetTimeValue(double t)
     {
         time_ = NarrowToFloat(t);
-        schedulestamp::Bump();
+        schedulestamp::BumpTime();
     }
     double GetEarliestTime() const { return earliest_; }
     void SetEarliestTime(double t) { earliest_ = NarrowToFloat(t); }

@@ -78,7 +78,7 @@ public:
     void SetStart(double s)
     {
         start = s;
-        schedulestamp::Bump();
+        schedulestamp::BumpTime();
     }
     double GetFinish() const { return start + duration; }
     double GetProgressPoint() const { return start + duration * completionRatio; }

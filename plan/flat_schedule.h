@@ -18,7 +18,8 @@ namespace flatschedule {
 void SetEnabled(bool on);
 bool IsEnabled();
 
-// True when the network gathered last is the plan's as it stands.
+// True when the network gathered last is the plan's as it stands; node times
+// and work starts, which it does not keep, may have moved since.
 bool Holds(const Tpertgra& plan);
 // While the network gathered last is the plan's: every work of the plan in
 // the order GetWorks lists them, and each one's data, without a walk over
@@ -31,8 +32,5 @@ bool GatheredWorks(const Tpertgra& plan, std::span<Tedge* const>& works, std::sp
 // the gathered network, and nothing they read has changed since (the schedule
 // stamp has not moved). Always false with the plain passes.
 bool CalculatedTimesHold(const Tpertgra& plan);
-// After a change that moved only node times and work starts (which the
-// gathered network does not keep), a network that held before it holds again.
-void KeepAfterTimeMoves(const Tpertgra& plan);
 
 } // namespace flatschedule

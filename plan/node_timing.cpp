@@ -24,10 +24,6 @@
 namespace {
 bool IsAuxiliaryWork(const Tedge* w) { return w->IsAuxiliary(); }
 
-// How many durations the timing walks have set, so that a caller can tell a
-// walk that moved only node times and work starts.
-thread_local std::uint64_t durationsSet = 0;
-
 // Setting a work's timing moves its end node, and moving a node sets the
 // timing of the works leaving it, so a change walks the network one node at a
 // time. The walk keeps its pending steps on a list of its own instead of the
@@ -138,7 +134,6 @@ private:
             return;
         }
         w->SetDuration(w->IsDummy() || w->IsMilestone() ? 0.0 : static_cast<double>(e.duration));
-        ++durationsSet;
         e.step = Step::WorkDone;
         CallNode(e.node, LatestIncomingFinish(e.node));
     }
@@ -196,10 +191,9 @@ void Tpertgra::MoveNodeTime(Tvertex* node, float time) { TimingWalk(*this).MoveN
 void Tpertgra::UpdateNodeTimes()
 {
     // Only node times and work starts change: the network the passes gathered stays.
-    const bool gathered = flatschedule::Holds(*this);
     std::span<Tedge* const> works;
     std::span<Tworkdata* const> data;
-    const bool listed = gathered && flatschedule::GatheredWorks(*this, works, data);
+    const bool listed = flatschedule::GatheredWorks(*this, works, data);
     for (const auto& v : nodes) v->SetTimeValue(v->GetEarliestTime());
     auto clamp = [](Tedge* w) {
         w->ClampStartToFloat();
@@ -222,7 +216,6 @@ void Tpertgra::UpdateNodeTimes()
         for (const auto& v : nodes)
             for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) clamp(w);
     }
-    if (gathered) flatschedule::KeepAfterTimeMoves(*this);
 }
 
 double Tpertgra::GetLatestIncomingFinish(const Tvertex* node, const Tedge* excluded) const
@@ -265,7 +258,6 @@ void Tpertgra::LimitCalculatedStartsToLatest()
     // only the data of each work is visited. Timing a work moves node times
     // and work starts only, which leaves the gathered network as it is.
     const bool gathered = flatschedule::GatheredWorks(*this, gatheredWorks, data);
-    const std::uint64_t durationsBefore = durationsSet;
     if (gathered) {
         for (std::size_t i = 0; i < gatheredWorks.size(); ++i) {
             if (i + 8 < gatheredWorks.size()) Prefetch(data[i + 8]);
@@ -280,7 +272,6 @@ void Tpertgra::LimitCalculatedStartsToLatest()
             if (w->GetStart() > w->GetLatestStart())
                 SetWorkTiming(w, NarrowToFloat(w->GetLatestStart()), NarrowToFloat(w->GetDuration()));
     }
-    if (gathered && durationsSet == durationsBefore) flatschedule::KeepAfterTimeMoves(*this);
 }
 
 bool Tpertgra::UpdateAuxiliaryWorks()
@@ -316,10 +307,7 @@ void Tpertgra::RenumberAndRecalculate()
     // same times is the one just made, and its sort is spared.
     std::vector<double> times(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) times[i] = list[i] ? list[i]->GetTime() : 0.0;
-    const bool gathered = flatschedule::Holds(*this);
-    const std::uint64_t durationsBefore = durationsSet;
     MoveNodeTime(list.front(), 0.0f);
-    if (gathered && durationsSet == durationsBefore) flatschedule::KeepAfterTimeMoves(*this);
     bool moved = false;
     for (std::size_t i = 0; i < list.size() && !moved; ++i) moved = list[i] && list[i]->GetTime() != times[i];
     if (moved) CalculateTimes();

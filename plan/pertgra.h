@@ -25,6 +25,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -257,7 +258,7 @@ public:
     static void SetWorkOrder(std::vector<Tedge*> list);
     static void SetWorkOrderByStart(std::vector<Tedge*> list);
     void SortByStartTime(int skip);
-    static std::int32_t GetMaxWorkNumber(std::vector<Tedge*> list);
+    static std::int32_t GetMaxWorkNumber(std::span<Tedge* const> list);
     // The work whose next segment is the given work, over every work of the plan.
     Tedge* FindPreviousSegment(const Tedge* work) const;
 

@@ -12,20 +12,26 @@
 #include "model/schedule_stamp.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
+#include "plan/flat_schedule.h"
 #include "plan/schedule_memo.h"
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 namespace {
 
 // The largest number of any work of the plan: the order of the works does not
-// change it, so no sort is needed to find it.
+// change it, so no sort is needed to find it, and the works the passes have
+// just gathered serve without a walk over the chains.
 std::int32_t LargestNumberOf(const Tpertgra& plan)
 {
+    std::span<Tedge* const> gathered;
+    std::span<Tworkdata* const> data;
+    if (flatschedule::GatheredWorks(plan, gathered, data)) return Tpertgra::GetMaxWorkNumber(gathered);
     std::vector<Tedge*> works;
     plan.GetWorks(works);
-    return Tpertgra::GetMaxWorkNumber(std::move(works));
+    return Tpertgra::GetMaxWorkNumber(works);
 }
 
 } // namespace

@@ -230,7 +230,9 @@ thread_local bool flatPassesOn = true;
 
 struct FlatNetwork {
     const Tpertgra* plan = nullptr;
-    std::uint64_t stamp = 0;
+    // The network stamp the network was read at (or a pass of its own left):
+    // node times and work starts, which it does not keep, may move freely.
+    std::uint64_t network = 0;
     bool valid = false;
     // The plan's nodes in its list order, and what the passes read of them.
     std::vector<Tvertex*> node;
@@ -288,7 +290,7 @@ FlatNetwork& Flat()
 
 bool FlatHolds(const FlatNetwork& f, const Tpertgra& plan)
 {
-    if (!flatPassesOn || !f.valid || f.plan != &plan || f.stamp != schedulestamp::Current() ||
+    if (!flatPassesOn || !f.valid || f.plan != &plan || f.network != schedulestamp::NetworkCurrent() ||
         f.node.size() != plan.nodes.size())
         return false;
     for (std::size_t i = 0; i < f.node.size(); ++i)
@@ -358,8 +360,8 @@ bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
     }
     f.firstArc[n] = static_cast<std::uint32_t>(f.arcEnd.size());
     f.valid = true;
-    f.stamp = schedulestamp::Current();
-    f.timesRead = f.stamp;
+    f.network = schedulestamp::NetworkCurrent();
+    f.timesRead = schedulestamp::Current();
     return true;
 }
 
@@ -447,6 +449,11 @@ const std::vector<std::int32_t>* FlatListOf(FlatNetwork& f, const Tpertgra& plan
 const std::vector<std::int32_t>* FlatOrderOf(FlatNetwork& f, const Tpertgra& plan)
 {
     if (!flatPassesOn || (!FlatHolds(f, plan) && !GatherFlat(f, plan))) return nullptr;
+    // A network read again after a change of durations alone orders as the
+    // plan's order stands: ordered at once, a numbering of the plan's order
+    // is known as the numbering of the topological order, which the next
+    // sort and calculation then use again instead of numbering anew.
+    if (!f.ordered) OrderFlat(f);
     return FlatListOf(f, plan, plan.orderedNodes, f.mappedOrder);
 }
 
@@ -715,8 +722,8 @@ void PassFlat(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuil
         }
     }
     // The pass changed nothing the gathered network holds, nor a node time.
-    f.stamp = schedulestamp::Current();
-    f.timesRead = f.stamp;
+    f.network = schedulestamp::NetworkCurrent();
+    f.timesRead = schedulestamp::Current();
     if (startOut) *startOut = t0;
     if (endOut) *endOut = end;
 }
@@ -745,13 +752,6 @@ bool flatschedule::CalculatedTimesHold(const Tpertgra& plan)
     FlatNetwork& f = Flat();
     return f.calculatedAt != 0 && f.calculatedAt == schedulestamp::Current() && FlatHolds(f, plan) && f.ordered &&
            f.acyclic && IndicesOf(f, plan.orderedNodes, f.topo);
-}
-
-void flatschedule::KeepAfterTimeMoves(const Tpertgra& plan)
-{
-    FlatNetwork& f = Flat();
-    if (f.valid && f.plan == &plan) f.stamp = schedulestamp::Current();
-    f.timesRead = 0;
 }
 
 namespace {
@@ -829,8 +829,8 @@ std::vector<Tvertex*> FlatSourcesAlone(FlatNetwork& f, const std::vector<std::in
 // before them holds after them, its node times too.
 void KeepAfterParts(FlatNetwork& f, bool timesHeld)
 {
-    f.stamp = schedulestamp::Current();
-    if (timesHeld) f.timesRead = f.stamp;
+    f.network = schedulestamp::NetworkCurrent();
+    if (timesHeld) f.timesRead = schedulestamp::Current();
 }
 
 } // namespace

@@ -93,6 +93,7 @@ void TScheduleMemo::TakePass(const Tpertgra& plan, std::vector<Work>& works, std
     nodeMark_.assign(n, 0);
     workMark_.assign(works_.size(), 0);
     passAtTake_ = passCount.Current();
+    networkAtTake_ = schedulestamp::NetworkCurrent();
     taken_ = true;
 }
 
@@ -100,27 +101,15 @@ void TScheduleMemo::NotePass() { passCount.Bump(); }
 
 bool TScheduleMemo::PassStillHolds(const Tpertgra& plan) const
 {
-    if (!taken_ || passAtTake_ != passCount.Current()) return false;
+    // The network stamp stands while no chain, in-degree, end node, data or
+    // duration changed: every node's works are still those the pass walked.
+    if (!taken_ || passAtTake_ != passCount.Current() || networkAtTake_ != schedulestamp::NetworkCurrent())
+        return false;
     if (plan.orderedNodes != order_ || plan.nodes.size() != nodes_.size()) return false;
     for (std::size_t i = 0; i < nodes_.size(); ++i)
         if (plan.nodes[i].get() != nodes_[i]) return false;
-    std::size_t sources = 0;
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        const Tvertex* v = order_[i];
-        if (v->GetInDegree() == 0) ++sources;
-        std::uint32_t a = firstWork_[i];
-        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork(), ++a) {
-            if (a >= firstWork_[i + 1]) return false;
-            const Work& kept = works_[a];
-            if (kept.work != w || kept.end != w->GetEndNode() || kept.data != w->GetWorkdata() ||
-                kept.duration != kept.data->GetDuration())
-                return false;
-        }
-        if (a != firstWork_[i + 1]) return false;
-    }
-    if (sources != sources_.size()) return false;
     for (const auto& [v, t] : sources_)
-        if (static_cast<float>(v->GetTime()) != t || v->GetInDegree() != 0) return false;
+        if (static_cast<float>(v->GetTime()) != t) return false;
     return true;
 }
 

@@ -120,6 +120,7 @@ private:
 
     bool taken_ = false;
     std::uint64_t passAtTake_ = 0; // the count of passes when the pass was taken
+    std::uint64_t networkAtTake_ = 0; // the network stamp when the pass was taken
     std::uint64_t stamp_ = 0;      // 0: not kept after an edit
     bool timesFollow_ = false;
     std::vector<Tvertex*> order_;

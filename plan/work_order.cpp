@@ -368,7 +368,7 @@ void Tpertgra::SortByStartTime(int skip)
     for (Tedge* w : works) w->SortSubNetworkByStart(0);
 }
 
-std::int32_t Tpertgra::GetMaxWorkNumber(std::vector<Tedge*> list)
+std::int32_t Tpertgra::GetMaxWorkNumber(std::span<Tedge* const> list)
 {
     std::int32_t m = 0;
     for (const Tedge* w : list) m = std::max(m, w->GetWorkNumber());

@@ -140,6 +140,19 @@ TEST(FlatSchedule, LeavesWhatThePlainPassesLeave)
                  if (!p.nodes.empty()) p.MoveNodeTime(p.nodes.back().get(), 40.0f);
              });
          }},
+        {"node times moved between two passes",
+         [](Tpertgra& plan) {
+             // The gathered network serves the second pass; the times it
+             // numbers and starts from are read again.
+             AllPartsThenNumbers(plan);
+             // A move around a loop would never end.
+             if (!plan.nodes.empty() && plan.orderedNodes.size() == plan.nodes.size()) {
+                 Tvertex* v = plan.nodes[plan.nodes.size() / 2].get();
+                 plan.MoveNodeTime(v, static_cast<float>(v->GetTime() + 3.0));
+             }
+             SortAndCalculate(plan);
+             plan.LimitStartsToLatest();
+         }},
         {"renumbered and recalculated before a limit",
          [](Tpertgra& plan) {
              plan.RenumberAndRecalculate();

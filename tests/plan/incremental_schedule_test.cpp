@@ -7,6 +7,7 @@
 
 #include "bench/plan_generator.h"
 #include "model/work_kinds.h"
+#include "plan/flat_schedule.h"
 #include "plan/schedule_memo.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +287,49 @@ TEST(IncrementalSchedule, ChangesOutsideAnEditMakeTheMemoryStale)
         plan.SortTopologically();
         plan.CalculateTimesAllParts();
         plan.UpdateNodeTimes();
+    }
+}
+
+// The whole pass kept by the memory, and the network the passes gathered,
+// outlive moves of node times and work starts, which neither reads (but a
+// source's time), and nothing else: each change below is made after a whole
+// pass, without recalculating.
+TEST(IncrementalSchedule, AWholePassOutlivesOnlyMovesOfTimes)
+{
+    const struct {
+        const char* name;
+        void (*change)(Tpertgra&, PlanBuilder&, Tedge*);
+        bool passHolds;
+        bool networkHolds;
+    } changes[] = {
+        {"node time", [](Tpertgra&, PlanBuilder& p, Tedge*) { p.n[2]->SetTimeValue(30); }, true, true},
+        {"work start", [](Tpertgra&, PlanBuilder&, Tedge* w) { w->SetStart(1); }, true, true},
+        {"node time moved through the plan",
+         [](Tpertgra& plan, PlanBuilder& p, Tedge*) { plan.MoveNodeTime(p.n[2], 12.0f); }, true, true},
+        {"source time", [](Tpertgra&, PlanBuilder& p, Tedge*) { p.n[0]->SetTimeValue(3); }, false, true},
+        {"duration", [](Tpertgra&, PlanBuilder&, Tedge* w) { w->SetDuration(7); }, false, false},
+        {"in-degree", [](Tpertgra&, PlanBuilder& p, Tedge*) { p.n[3]->SetInDegree(2); }, false, false},
+        {"new work", [](Tpertgra&, PlanBuilder& p, Tedge*) { p.Work(0, 3, 1); }, false, false},
+        {"work to another end",
+         [](Tpertgra&, PlanBuilder& p, Tedge* w) { w->SetNodes(w->GetStartNode(), p.n[3]); }, false, false},
+        {"another pass", [](Tpertgra& plan, PlanBuilder&, Tedge*) { plan.CalculateTimes(); }, false, true},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        Tpertgra plan;
+        PlanBuilder b(plan);
+        b.Nodes(4);
+        b.Work(0, 1, 2);
+        Tedge* second = b.Work(1, 2, 3);
+        b.Work(2, 3, 1);
+        plan.SortTopologically();
+        plan.CalculateTimesAllParts();
+        TScheduleMemo& memo = plan.GetScheduleMemo();
+        ASSERT_TRUE(memo.PassStillHolds(plan));
+        ASSERT_TRUE(flatschedule::Holds(plan));
+        c.change(plan, b, second);
+        EXPECT_EQ(memo.PassStillHolds(plan), c.passHolds);
+        EXPECT_EQ(flatschedule::Holds(plan), c.networkHolds);
     }
 }
 
