@@ -17,9 +17,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace {
+
+// A pass over a big plan's nodes in column order waits on memory at each of
+// them: a pass that reads or writes only the nodes asks for one a few places
+// ahead.
+void PrefetchNodeAhead(const std::vector<Tvertex*>& list, std::size_t i)
+{
+    constexpr std::size_t Ahead = 16;
+    if (i + Ahead < list.size()) PrefetchObject(list[i + Ahead]);
+}
 
 // Gives every node its time back when the layout ends, however it ends.
 class TNodeTimesGuard {
@@ -27,14 +37,20 @@ public:
     explicit TNodeTimesGuard(const std::vector<Tvertex*>& nodes) : nodes_(nodes)
     {
         times_.reserve(nodes.size());
-        for (const Tvertex* v : nodes) times_.push_back(v->GetTime());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            PrefetchNodeAhead(nodes, i);
+            times_.push_back(nodes[i]->GetTime());
+        }
     }
     ~TNodeTimesGuard() { Restore(); }
     TNodeTimesGuard(const TNodeTimesGuard&) = delete;
     TNodeTimesGuard& operator=(const TNodeTimesGuard&) = delete;
     void Restore() const
     {
-        for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i]->SetTimeValue(times_[i]);
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            PrefetchNodeAhead(nodes_, i);
+            nodes_[i]->SetTimeValue(times_[i]);
+        }
     }
     double TimeOf(std::size_t i) const { return times_[i]; }
 
@@ -70,48 +86,17 @@ struct TRowSpans {
     int inLargest = 0, inSmallest = 0, outLargest = 0, outSmallest = 0;
 };
 
-// Row spans of the nodes of the order, from one walk over the works in list
-// order; a node's spans are at the place its mark gives, the first place it
-// holds in the order. Nodes outside the order carry no mark and get none.
-std::vector<TRowSpans> AllRowSpans(const Tpertgra& plan, const std::vector<Tvertex*>& order)
-{
-    for (const auto& v : plan.nodes) v->SetListIndex(-1);
-    for (std::size_t i = order.size(); i-- > 0;) order[i]->SetListIndex(static_cast<std::int32_t>(i));
-    std::vector<TRowSpans> spans(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const int r = order[i]->GetRow();
-        spans[i] = {r, r, r, r};
-    }
-    auto spansOf = [&](const Tvertex* v) -> TRowSpans* {
-        const std::int32_t i = v ? v->GetListIndex() : -1;
-        return i >= 0 && order[static_cast<std::size_t>(i)] == v ? &spans[static_cast<std::size_t>(i)] : nullptr;
-    };
-    for (const auto& v : plan.nodes) {
-        TRowSpans* out = spansOf(v.get());
-        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
-            const int row = static_cast<int>(w->GetRow());
-            if (TRowSpans* in = spansOf(w->GetEndNode())) {
-                in->inLargest = std::max(in->inLargest, row);
-                in->inSmallest = std::min(in->inSmallest, row);
-            }
-            if (out) {
-                out->outLargest = std::max(out->outLargest, row);
-                out->outSmallest = std::min(out->outSmallest, row);
-            }
-        }
-    }
-    return spans;
-}
-
 // A walk over the nodes of a big plan in column order waits on memory at every
-// node, work and work data: each walk asks for those a few nodes ahead.
-void PrefetchAhead(const std::vector<Tvertex*>& list, std::size_t i)
+// node, work and work data: each walk asks for those a few nodes ahead. The
+// list holds the nodes or owns them.
+template <typename List>
+void PrefetchAhead(const List& list, std::size_t i)
 {
     // In steps, so that each reads only what the step before asked for: the
     // node, its first work, then that work's data, end node and next work,
     // then the next work's data and end node.
     constexpr std::size_t NodesAhead = 12, WorksAhead = 8, DataAhead = 4, NextAhead = 2;
-    if (i + NodesAhead < list.size()) PrefetchObject(list[i + NodesAhead]);
+    if (i + NodesAhead < list.size()) PrefetchObject(std::to_address(list[i + NodesAhead]));
     if (i + WorksAhead < list.size()) PrefetchObject(list[i + WorksAhead]->GetFirstWork());
     if (i + DataAhead < list.size())
         if (const Tedge* w = list[i + DataAhead]->GetFirstWork()) {
@@ -129,10 +114,11 @@ void PrefetchAhead(const std::vector<Tvertex*>& list, std::size_t i)
 
 // Laying out a node's works writes each of them whole and reads its two
 // nodes: the works and nodes are asked for a few nodes ahead, in steps.
-void PrefetchLayoutAhead(const std::vector<Tvertex*>& list, std::size_t i)
+template <typename List>
+void PrefetchLayoutAhead(const List& list, std::size_t i)
 {
     constexpr std::size_t NodesAhead = 12, WorksAhead = 8, NodesOfWorkAhead = 4, NextAhead = 2;
-    if (i + NodesAhead < list.size()) PrefetchObject(list[i + NodesAhead]);
+    if (i + NodesAhead < list.size()) PrefetchObject(std::to_address(list[i + NodesAhead]));
     if (i + WorksAhead < list.size()) PrefetchObject(list[i + WorksAhead]->GetFirstWork());
     if (i + NodesOfWorkAhead < list.size())
         if (const Tedge* w = list[i + NodesOfWorkAhead]->GetFirstWork()) {
@@ -142,6 +128,72 @@ void PrefetchLayoutAhead(const std::vector<Tvertex*>& list, std::size_t i)
     if (i + NextAhead < list.size())
         if (const Tedge* w = list[i + NextAhead]->GetFirstWork())
             if (const Tedge* next = w->GetNextWork()) Prefetch(next->GetEndNode());
+}
+
+// What the back node search reads of the nodes of an order, by place: each
+// node's first place in the order (whose spans it has), its row, its x, and
+// the row spans at every first place.
+struct TOrderRows {
+    std::vector<std::int32_t> first;
+    std::vector<int> row;
+    std::vector<double> x;
+    std::vector<TRowSpans> spans;
+};
+
+// Marks every node of the order with its first place in it, reads each node
+// once, then walks the works in list order for the spans. Nodes outside the
+// order carry no mark and get no spans.
+TOrderRows GatherOrderRows(const Tpertgra& plan, const std::vector<Tvertex*>& order)
+{
+    const std::size_t n = order.size();
+    TOrderRows g;
+    g.first.resize(n);
+    g.row.resize(n);
+    g.x.resize(n);
+    g.spans.resize(n);
+    for (const auto& v : plan.nodes) v->SetListIndex(-1);
+    for (std::size_t i = n; i-- > 0;) {
+        if (i >= 16) PrefetchObject(order[i - 16]);
+        order[i]->SetListIndex(static_cast<std::int32_t>(i));
+    }
+    // Nodes of one time share its x: the axis is asked once per time.
+    double lastTime = 0.0, lastX = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        PrefetchNodeAhead(order, i);
+        const Tvertex* v = order[i];
+        g.first[i] = v->GetListIndex();
+        const int r = v->GetRow();
+        g.row[i] = r;
+        g.spans[i] = {r, r, r, r};
+        const double t = v->GetTime();
+        if (i == 0 || t != lastTime) {
+            lastTime = t;
+            lastX = plan.TimeToViewX(t);
+        }
+        g.x[i] = lastX + v->GetXOffset();
+    }
+    auto spansOf = [&](const Tvertex* v) -> TRowSpans* {
+        const std::int32_t i = v ? v->GetListIndex() : -1;
+        return i >= 0 && static_cast<std::size_t>(i) < n && order[static_cast<std::size_t>(i)] == v
+                   ? &g.spans[static_cast<std::size_t>(i)]
+                   : nullptr;
+    };
+    for (std::size_t k = 0; k < plan.nodes.size(); ++k) {
+        PrefetchLayoutAhead(plan.nodes, k);
+        TRowSpans* out = spansOf(plan.nodes[k].get());
+        for (const Tedge* w = plan.nodes[k]->GetFirstWork(); w; w = w->GetNextWork()) {
+            const int row = static_cast<int>(w->GetRow());
+            if (TRowSpans* in = spansOf(w->GetEndNode())) {
+                in->inLargest = std::max(in->inLargest, row);
+                in->inSmallest = std::min(in->inSmallest, row);
+            }
+            if (out) {
+                out->outLargest = std::max(out->outLargest, row);
+                out->outSmallest = std::min(out->outSmallest, row);
+            }
+        }
+    }
+    return g;
 }
 
 bool RowsCollide(const TRowSpans& b, int bRow, const TRowSpans& c, int cRow)
@@ -160,7 +212,10 @@ class TColumnAxis {
 public:
     TColumnAxis(Tpertgra& plan, const std::vector<Tvertex*>& order) : plan_(plan)
     {
-        for (const Tvertex* v : order) columns_.push_back(v->GetTime());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            PrefetchNodeAhead(order, i);
+            columns_.push_back(order[i]->GetTime());
+        }
         std::sort(columns_.begin(), columns_.end());
         columns_.erase(std::unique(columns_.begin(), columns_.end()), columns_.end());
         records_.assign(columns_.size(), nullptr);
@@ -261,6 +316,7 @@ void SpreadColumns(Tpertgra& plan, const std::vector<Tvertex*>& v, Columns& colu
         }
     }
     for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+        PrefetchNodeAhead(v, i);
         Tvertex* p = v[i];
         Tvertex* q = v[i + 1];
         if (columns.NodeX(q) < columns.NodeX(p)) q->SetXOffset(columns.NodeX(p) - columns.ViewX(q->GetTime()));
@@ -299,7 +355,10 @@ void Tlogicpert::Arrange(Tpertgra& plan, double xScale) const
     if (plan.IsEmpty()) return;
     const std::vector<Tvertex*> order = plan.NumberNodesInOrder(plan.GetOrderedNodes());
     TNodeTimesGuard times(order);
-    for (Tvertex* v : order) v->SetTimeValue(0.0);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        PrefetchNodeAhead(order, i);
+        order[i]->SetTimeValue(0.0);
+    }
     for (std::size_t i = 0; i < order.size(); ++i) {
         PrefetchAhead(order, i);
         for (Tedge* w = order[i]->GetFirstWork(); w; w = w->GetNextWork()) {
@@ -320,6 +379,7 @@ void Tlogicpert::Arrange(Tpertgra& plan, double xScale) const
     const auto axis = plan.GetTimeAxis();
     const double left = plan.GetChartLeft();
     for (std::size_t i = 0; i < order.size(); ++i) {
+        PrefetchNodeAhead(order, i);
         Tvertex* v = order[i];
         v->UpdateY(plan);
         v->SetPosition(TPosition2D(axis->TimeToX(left, axis->ShiftOverRestDays(v->GetTime())) + v->GetXOffset(),
@@ -362,7 +422,9 @@ void Tpertgra::SpreadLogicalNodes()
     }
     // Each record's smallest offset: the least offset of the nodes at its time.
     std::unordered_map<double, double> least;
-    for (const Tvertex* n : v) {
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        PrefetchNodeAhead(v, i);
+        const Tvertex* n = v[i];
         auto [it, fresh] = least.emplace(n->GetTime(), n->GetXOffset());
         if (!fresh) it->second = std::min(it->second, n->GetXOffset());
     }
@@ -383,28 +445,23 @@ std::vector<TNodebacknode> Tpertgra::BuildBackNodes(const std::vector<Tvertex*>&
     // Every offset is 0 and no record stands while the pairs are built, and the
     // order runs by column: the nodes within the spacing of a node follow it
     // without a gap, so each search stops at the first node beyond it.
-    const std::vector<TRowSpans> spans = AllRowSpans(*this, order);
-    // A node listed twice has the spans of its first place.
-    auto spansAt = [&](std::size_t i) -> const TRowSpans& {
-        return spans[static_cast<std::size_t>(order[i]->GetListIndex())];
-    };
+    const TOrderRows g = GatherOrderRows(*this, order);
+    const std::vector<double>& x = g.x;
     const double spacing = metrics.nodeSpacing;
-    std::vector<double> x(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) x[i] = GetNodeX(order[i]);
     bool ordered = true;
     for (std::size_t i = 1; i < order.size() && ordered; ++i) ordered = x[i] >= x[i - 1];
     std::vector<TNodebacknode> pairs;
     pairs.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const Tvertex* b = order[i];
-        const TRowSpans& bs = spansAt(i);
+        // A node listed twice has the spans of its first place.
+        const TRowSpans& bs = g.spans[static_cast<std::size_t>(g.first[i])];
         Tvertex* back = nullptr;
         for (std::size_t j = i + 1; j < order.size(); ++j) {
             if (!(x[j] - x[i] < spacing)) {
                 if (ordered) break;
                 continue;
             }
-            if (RowsCollide(bs, b->GetRow(), spansAt(j), order[j]->GetRow())) {
+            if (RowsCollide(bs, g.row[i], g.spans[static_cast<std::size_t>(g.first[j])], g.row[j])) {
                 back = order[j];
                 break;
             }

@@ -492,21 +492,21 @@ bool FlatComesBefore(const FlatNetwork& f, std::int32_t a, std::int32_t b)
     return true;
 }
 
-// The list's places ordered by time and place, as pairs of time and place
-// (the pairs SortNodesByTime sorts), into the working list byTime. A stable
-// radix sort on the times' bits, which order finite floats as their values
-// do once -0 is taken as 0, gives the order of the pairs' sort. False when a
-// time is not finite.
-bool SortByTimeFlat(const FlatNetwork& f, const std::vector<std::int32_t>& list)
+// Sorts the pairs of time and place of Lists().byTime, whose places run from
+// 0 up and whose times are finite floats, as their plain sort does: a stable
+// radix sort on the times' bits, which order finite floats as their values do
+// once -0 is taken as 0, gives the order of the pairs' sort.
+void SortTimePairs()
 {
-    const std::size_t n = list.size();
+    auto& byTime = Lists().byTime;
+    const std::size_t n = byTime.size();
     static thread_local std::vector<std::uint32_t> keys, from, to;
+    static thread_local std::vector<std::pair<double, std::uint32_t>> sorted;
     keys.resize(n);
     from.resize(n);
     to.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const float t = f.time[static_cast<std::size_t>(list[k])];
-        if (!std::isfinite(t)) return false;
+        const auto t = static_cast<float>(byTime[k].first);
         const auto bits = std::bit_cast<std::uint32_t>(t == 0.0f ? 0.0f : t);
         keys[k] = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
         from[k] = static_cast<std::uint32_t>(k);
@@ -526,9 +526,25 @@ bool SortByTimeFlat(const FlatNetwork& f, const std::vector<std::int32_t>& list)
         for (std::size_t k = 0; k < n; ++k) to[count[(keys[from[k]] >> shift) & (kDigits - 1)]++] = from[k];
         from.swap(to);
     }
+    sorted.resize(n);
+    for (std::size_t k = 0; k < n; ++k) sorted[k] = byTime[from[k]];
+    byTime.swap(sorted);
+}
+
+// The list's places ordered by time and place, as pairs of time and place
+// (the pairs SortNodesByTime sorts), into the working list byTime. False when
+// a time is not finite.
+bool SortByTimeFlat(const FlatNetwork& f, const std::vector<std::int32_t>& list)
+{
+    const std::size_t n = list.size();
     auto& byTime = Lists().byTime;
     byTime.resize(n);
-    for (std::size_t k = 0; k < n; ++k) byTime[k] = {f.time[static_cast<std::size_t>(list[from[k]])], from[k]};
+    for (std::size_t k = 0; k < n; ++k) {
+        const float t = f.time[static_cast<std::size_t>(list[k])];
+        if (!std::isfinite(t)) return false;
+        byTime[k] = {t, static_cast<std::uint32_t>(k)};
+    }
+    SortTimePairs();
     return true;
 }
 
@@ -1168,7 +1184,7 @@ void Tpertgra::SortNodesByTime(std::vector<Tvertex*>& list)
     // A list already in time order (a pass over a plan that did not reorder
     // its nodes) costs one look instead of a sort; the pairs are distinct, so
     // either way gives the one order.
-    if (!std::is_sorted(byTime.begin(), byTime.end())) std::sort(byTime.begin(), byTime.end());
+    if (!std::is_sorted(byTime.begin(), byTime.end())) SortTimePairs();
     GroupTimesIntoRuns();
     std::vector<std::uint32_t>& runOf = Lists().runOf;
     std::vector<std::uint32_t>& runStart = Lists().runStart; // position of each run in the result

@@ -218,14 +218,15 @@ TEST(WorkTiming, StartAndDurationPushSuccessors)
 
 // Numbering by node time: node times of a float lie closer together than the
 // tolerance near 0, so runs of equal times can hold different times, or chain
-// wider than the tolerance. The order is the insertion sort's in every case.
+// wider than the tolerance; times below zero, and zero of either sign, order
+// as their values. The order is the insertion sort's in every case.
 TEST(Schedule, NumberingFollowsTheInsertionSort)
 {
     const float t = 0.1f;
     const float up1 = std::nextafter(t, 1.0f);
     const float up2 = std::nextafter(up1, 1.0f);
-    const float times[] = {t, up1, 2.0f, 1.0f, up2};
-    for (int kinds : {4, 5}) {
+    const float times[] = {t, up1, 2.0f, 1.0f, up2, -0.0f, -3.0f, 0.0f, -1.5f};
+    for (int kinds : {4, 5, 9}) {
         for (unsigned seed = 1; seed <= 60; ++seed) {
             std::mt19937 rng(seed);
             Tpertgra plan;
