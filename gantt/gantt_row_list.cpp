@@ -21,8 +21,17 @@ void TListGanttEdgeRow::Clear()
     // spare is reachable from nowhere else and takes a new row's every field
     // (its list none) before it is filled, and writing to every row here
     // would read each into the caches once more.
-    if (spareRows_.empty()) spareRows_.swap(rows_);
+    if (spareRows_.empty()) {
+        spareRows_.swap(rows_);
+    } else {
+        // Spares no rebuild took since the last clearing go first, in order.
+        std::erase(spareRows_, nullptr);
+        passedSpares_.clear();
+        nextSpare_ = 0;
+    }
     for (std::unique_ptr<TGanttEdgeRow>& row : rows_) spareRows_.push_back(std::move(row));
+    spareEnd_ = spareRows_.size();
+    spareMisses_ = 0;
     rows_.clear();
     calendars_.clear();
     // Moved, not copied: the spare rows point at them.
@@ -40,16 +49,16 @@ void TListGanttEdgeRow::Clear()
 void TListGanttEdgeRow::PrefetchSpareRow(std::size_t ahead) const
 {
     const std::size_t at = nextSpare_ + ahead;
-    if (at < spareRows_.size()) PrefetchObject(spareRows_[at].get());
+    if (at < spareEnd_) PrefetchObject(spareRows_[at].get());
     // The row nearer to its turn was read ahead before: its cells now.
     const std::size_t near = nextSpare_ + ahead / 2;
-    if (near < spareRows_.size()) {
+    if (near < spareEnd_) {
         const std::vector<TGanttCell>& cells = spareRows_[near]->cells_;
         for (const TGanttCell& cell : cells) PrefetchBytes(&cell, 128);
     }
     // Nearer still, the cells are in: the lines they hold.
     const std::size_t nearer = nextSpare_ + ahead / 4;
-    if (nearer < spareRows_.size())
+    if (nearer < spareEnd_)
         for (const TGanttCell& cell : spareRows_[nearer]->cells_)
             if (!cell.Lines.empty()) PrefetchBytes(cell.Lines.data(), sizeof(std::string));
 }
@@ -60,10 +69,36 @@ const TPrjCalendar& TListGanttEdgeRow::KeepCalendar(TPrjCalendar calendar)
     return *calendars_.back();
 }
 
-std::unique_ptr<TGanttEdgeRow> TListGanttEdgeRow::TakeSpareRow()
+std::unique_ptr<TGanttEdgeRow> TListGanttEdgeRow::TakeSpareRow(const Tedge* work)
 {
-    if (nextSpare_ >= spareRows_.size()) return nullptr;
-    return std::move(spareRows_[nextSpare_++]);
+    // A removal or a move shifts the works by a few rows at a time; looking
+    // further reads more spares than a refilled row costs.
+    constexpr std::size_t kLookAhead = 16;
+    constexpr std::size_t kMaxMisses = 256;
+    if (nextSpare_ < spareEnd_ && (spareRows_[nextSpare_]->GetWork() == work || spareMisses_ >= kMaxMisses))
+        return std::move(spareRows_[nextSpare_++]);
+    if (const auto it = passedSpares_.find(work); it != passedSpares_.end()) {
+        const std::size_t at = it->second;
+        passedSpares_.erase(it);
+        if (spareRows_[at]) return std::move(spareRows_[at]);
+    }
+    const std::size_t reach = std::min(spareEnd_, nextSpare_ + 1 + kLookAhead);
+    for (std::size_t at = nextSpare_ + 1; at < reach; ++at) {
+        if (spareRows_[at]->GetWork() != work) continue;
+        for (std::size_t k = nextSpare_; k < at; ++k) passedSpares_.emplace(spareRows_[k]->GetWork(), k);
+        nextSpare_ = at + 1;
+        return std::move(spareRows_[at]);
+    }
+    // No spare of its own: the last one in order, whose work (the last) is
+    // the least likely to come, else one passed over.
+    ++spareMisses_;
+    if (nextSpare_ < spareEnd_) return std::move(spareRows_[--spareEnd_]);
+    while (!passedSpares_.empty()) {
+        const std::size_t at = passedSpares_.begin()->second;
+        passedSpares_.erase(passedSpares_.begin());
+        if (spareRows_[at]) return std::move(spareRows_[at]);
+    }
+    return nullptr;
 }
 
 const TGanttRowItems& TListGanttEdgeRow::KeepItems(std::vector<TGanttShowData> items)

@@ -17,14 +17,15 @@
 // every look-up with a plain walk over the rows.
 //
 // Clearing keeps the rows as spares until the rebuild that follows has filled
-// them again (each in the place it had, so that a cell showing the text it
-// showed before keeps its wrapped lines); what no rebuild takes is let go at
-// its end. Every field of a spare row is given anew when it is filled, so a
-// spare carries nothing into the new rows but room, and the cells it keeps: a
-// cell made from items and a look equal to the new ones, standing in the same
-// place with the same text, is left as it is (the items and looks of the
-// spares are kept with them for that comparison). A test compares rows
-// rebuilt after each kind of change with a plain rebuild.
+// them again, each for the work it showed where that work still has a row (a
+// cell showing the text it showed before keeps its wrapped lines, moved to
+// the row's new place when rows above it came or went); what no rebuild takes
+// is let go at its end. Every field of a spare row is given anew when it is
+// filled, so a spare carries nothing into the new rows but room, and the cells
+// it keeps: a cell made from items and a look equal to the new ones, standing
+// in the same column with the same text, is left as it is but for its y (the
+// items and looks of the spares are kept with them for that comparison). A
+// test compares rows rebuilt after each kind of change with a plain rebuild.
 #pragma once
 
 #include "calendar/project_calendar.h"
@@ -113,8 +114,13 @@ public:
     // Appends copies of cell `column` of rows first to last, merged when asked.
     void CollectColumnCells(int first, int last, int column, bool merge, std::vector<TGanttCell>& out) const;
     void CollectColumnCells(int first, int last, int column, bool merge, TGanttCellSink& out) const;
-    // A row cleared before, to be filled again; null when none is left.
-    std::unique_ptr<TGanttEdgeRow> TakeSpareRow();
+    // A row cleared before, to be filled again for the work; null when none is
+    // left. The spares are handed out in their order while their works come in
+    // that order; the one that showed the work when it lies a few spares on
+    // (rows were removed or moved away above it) or was passed over before
+    // (the work moved down); another one when the work showed in none of them
+    // (a new work, or one moved far up).
+    std::unique_ptr<TGanttEdgeRow> TakeSpareRow(const Tedge* work);
     // Reads ahead the spare row that the take `ahead` takes from now hands
     // out, and the first members of its cells (see core/prefetch.h).
     void PrefetchSpareRow(std::size_t ahead) const;
@@ -123,6 +129,9 @@ public:
     {
         spareRows_.clear();
         nextSpare_ = 0;
+        spareEnd_ = 0;
+        passedSpares_.clear();
+        spareMisses_ = 0;
         spareItemLists_.clear();
         spareLooks_.clear();
     }
@@ -181,10 +190,20 @@ private:
         std::make_unique<std::deque<TGanttCell>>(); // stays in place as it grows
     std::vector<std::unique_ptr<TGanttSet>> barSettings_;
     // The rows cleared last: a rebuild fills them and their cells again
-    // instead of making new ones, taken in row order, so that a row that shows
-    // what it showed before finds its texts already laid out.
+    // instead of making new ones, each mostly by the work it showed, so that a
+    // row that shows what it showed before finds its texts already laid out.
     std::vector<std::unique_ptr<TGanttEdgeRow>> spareRows_;
+    // Spares [nextSpare_, spareEnd_) are still in their order; those past
+    // spareEnd_ went to works that showed in no spare.
     std::size_t nextSpare_ = 0;
+    std::size_t spareEnd_ = 0;
+    // The spares passed over on the way to a work's own, by the work they
+    // showed, for that work if it comes later.
+    std::unordered_map<const Tedge*, std::size_t> passedSpares_;
+    // Works that found no spare of their own: past a bound the spares are
+    // handed out in order, as looking ahead for each would cost more than
+    // the cells it keeps.
+    std::size_t spareMisses_ = 0;
     // The items and looks the spare rows were made from, kept as long as the
     // spares (a rebuild compares them with its own).
     std::vector<std::unique_ptr<TGanttRowItems>> spareItemLists_;

@@ -180,13 +180,13 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
     const TGanttCell& look = LookOf(*build, level, work, rowList);
     // Only the shown items get their cells now (a hidden item adds no width);
     // the row makes the others when asked.
-    // A row cleared before and its cells are filled again where there are some.
-    std::unique_ptr<TGanttEdgeRow> row = rowList.TakeSpareRow();
-    // A spare row made from equal items in an equal look: each of its cells
-    // that stays in its place and has no prefix differs from a cell filled
-    // anew in its text at most, and one whose lines spell the text is left
-    // alone, its other members unread (a rebuild of a large plan mostly
-    // waits for memory).
+    // A row cleared before, mostly the work's own, and its cells are filled
+    // again where there are some. A spare row made from equal items in an equal look: each of its cells
+    // that stays in its column at its height differs from a cell filled anew
+    // in its text, prefix and y at most, and one whose lines spell the text
+    // after the same prefix is left alone but for its y, its other members
+    // unread (a rebuild of a large plan mostly waits for memory).
+    std::unique_ptr<TGanttEdgeRow> row = rowList.TakeSpareRow(work);
     const bool sameMaking =
         row && layout && HasItemsOfBuild(*build, row->GetItems()) && row->GetLook() && row->GetLook()->HasLookOf(look);
     const std::uint64_t fontId = sameMaking ? layout->FontIdOf(look.Font.GetFont()) : 0;
@@ -201,7 +201,9 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
         const TGanttCell* parentCell = parentRow ? parentRow->GetFilledCell(static_cast<int>(i)) : nullptr;
         TGanttCell& cell = cells[k++];
         bool kept = false;
-        if (sameMaking && cell.Position == p && cell.Height == h) {
+        // A cell of the work's row that rows coming or going above have moved.
+        const bool moved = !(cell.Position == p) && cell.Position.x == p.x;
+        if (sameMaking && (moved || cell.Position == p) && cell.Height == h) {
             const std::string_view text =
                 GanttCellTextView(*work, item.Index, item.GetKind(), parentCell, *rowCalendar, scratch);
             if (item.GetKind() != kNameKind) {
@@ -212,6 +214,7 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
                 work->BuildNameCellPrefix(item.GetKind(), prefix, parentCell);
                 kept = cell.KeepsLines(text, fontId, prefix);
             }
+            if (kept && moved) cell.SetY(p.y);
         }
         if (!kept) {
             cell.TakeLook(look);

@@ -4,6 +4,7 @@
 #include "bench/gantt_plan_generator.h"
 #include "calendar/project_calendar.h"
 #include "calendar/rest_days.h"
+#include "commands/bar_link_cmd.h"
 #include "commands/gantt_outline.h"
 #include "core/record_io.h"
 #include "file/plan_file.h"
@@ -89,7 +90,7 @@ std::vector<PlainRow> PlainRebuild(const Tpertgra& plan)
     std::vector<PlainRow> rows;
     TPosition2D p(gantt.originX, gantt.chartFrame.GetChartTopFrom(gantt.originY));
     for (Tedge* w : plan.GetWorksInOrder())
-        p.y += PlainAddRows(gantt, items, plan.GetCalendar(), nullptr, 0, w, p, rows);
+        if (Tgantt::IsInDisplayRange(plan, w)) p.y += PlainAddRows(gantt, items, plan.GetCalendar(), nullptr, 0, w, p, rows);
     return rows;
 }
 
@@ -125,6 +126,7 @@ void ExpectSameCell(const TGanttCell& fast, const TGanttCell& plain, bool shown,
     EXPECT_EQ(fast.Height, plain.Height) << where;
     EXPECT_EQ(fast.Prefix.Text, plain.Prefix.Text) << where;
     EXPECT_EQ(fast.Prefix.Kind, plain.Prefix.Kind) << where;
+    EXPECT_EQ(fast.Prefix.Position, plain.Prefix.Position) << where;
     EXPECT_EQ(fast.Font.GetFont(), plain.Font.GetFont()) << where;
     EXPECT_EQ(fast.LineStyle, plain.LineStyle) << where;
     EXPECT_EQ(fast.BackColor, plain.BackColor) << where;
@@ -330,6 +332,56 @@ TEST(GanttRebuildParity, RebuildAfterAChangeEqualsThePlainOne)
                  plan.RenumberAndRecalculate();
                  plan.RebuildGanttRows();
              }
+         }},
+        {"a work added in the middle, so that the rows below move down",
+         [](Tpertgra& plan) {
+             Tedge* at = plan.GetWorksInOrder()[50];
+             Tworkdata data;
+             data.SetDuration(2);
+             data.SetName("Added");
+             Tedge* added = plan.AddWorkAfter(at, &data);
+             ASSERT_NE(added, nullptr);
+             ASSERT_TRUE(plan.GetGantt()->MoveWorkNextTo(&plan, added, at));
+             plan.RenumberAndRecalculate();
+         }},
+        {"rows moved down past many rows and one moved up",
+         [](Tpertgra& plan) {
+             std::vector<Tedge*> moved;
+             ASSERT_TRUE(plan.GetGantt()->MoveRowsTo(&plan, {30, 31}, 72, moved));
+             plan.RebuildGanttRows();
+             ASSERT_TRUE(plan.GetGantt()->MoveRowsTo(&plan, {100}, 20, moved));
+         }},
+        {"a plan pasted in the middle",
+         [](Tpertgra& plan) {
+             const Tgantt& gantt = *plan.GetGantt();
+             const std::unique_ptr<Tpertgra> source = GenerateGanttPlan(6, 5);
+             const TPosition2D at(gantt.originX + 5.0, gantt.GetChartTop() + 40.5 * gantt.rowHeight);
+             ASSERT_EQ(plan.InsertPlanAtGanttRow(at, source.get(), &plan), 1);
+             plan.RenumberAndRecalculate();
+         }},
+        {"a row of a child plan deleted, so that the rows below it move up",
+         [](Tpertgra& plan) {
+             for (Tedge* w : plan.GetWorksInOrder())
+                 if (Tpertgra* child = w->GetSubNetwork()) {
+                     child->DeleteWork(child->GetWorksInOrder().front());
+                     child->RenumberAndRecalculate();
+                     return;
+                 }
+             FAIL() << "no child plan";
+         }},
+        {"two bars linked, with the rows numbered anew",
+         [](Tpertgra& plan) {
+             const std::vector<Tedge*> works = plan.GetWorksInOrder();
+             TPertHeader header(&plan);
+             TScriptedMessageBoxes boxes;
+             boxes.Answer(IDYES);
+             ASSERT_TRUE(CAdjGanttbarCmd::LinkBars(header, &plan, works[20], &plan, works[90]));
+             plan.RenumberAndRecalculate();
+         }},
+        {"a display range that leaves works out",
+         [](Tpertgra& plan) {
+             const std::int32_t start = plan.GetCalendar().GetProjectStart();
+             plan.SetDisplayRange(start + 20 * 86400, start + 60 * 86400);
          }},
         {"rest days added, so that dates and the child plans' calendars change",
          [](Tpertgra& plan) {
