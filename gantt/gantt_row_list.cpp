@@ -167,7 +167,7 @@ bool TListGanttEdgeRow::PatchIndex() const
     // one row only), then each row enters its work as it is now, as the
     // pass over the list enters it.
     for (const auto& [at, old] : changedRows_) {
-        for (std::unordered_map<const Tedge*, int>* map : {&rowOfWork_, &rowOfSegment_}) {
+        for (TWorkRowMap* map : {&rowOfWork_, &rowOfSegment_}) {
             const auto it = old ? map->find(old) : map->end();
             if (it == map->end()) continue;
             if (it->second != at) return false;
@@ -203,8 +203,13 @@ void TListGanttEdgeRow::BuildIndex() const
     indexed_ = true;
     if (patched) return;
     const std::size_t n = rows_.size();
-    rowOfWork_.clear();
-    rowOfSegment_.clear();
+    {
+        // The old maps go before the memory they were made in.
+        TWorkRowMap works(&indexMemory_), segments(&indexMemory_);
+        rowOfWork_.swap(works);
+        rowOfSegment_.swap(segments);
+    }
+    indexMemory_.release();
     laterSegments_.clear();
     rowOfWork_.reserve(n);
     rowOfSegment_.reserve(n);

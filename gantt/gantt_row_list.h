@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -218,8 +219,13 @@ private:
     mutable bool wholeHeights_ = false; // every height a whole number, so sums of them are exact
     mutable std::vector<double> bottoms_;
     mutable std::vector<double> heightsAbove_;
-    mutable std::unordered_map<const Tedge*, int> rowOfWork_;
-    mutable std::unordered_map<const Tedge*, int> rowOfSegment_;
+    // The two maps of the works' rows take their entries from one block of
+    // memory, let go of whole when they are made anew: a hundred thousand
+    // rows made as many small allocations, most of the cost of the index.
+    using TWorkRowMap = std::pmr::unordered_map<const Tedge*, int>;
+    mutable std::pmr::monotonic_buffer_resource indexMemory_;
+    mutable TWorkRowMap rowOfWork_{&indexMemory_};
+    mutable TWorkRowMap rowOfSegment_{&indexMemory_};
     // The works' rows can be put right in place: when they were made, no work
     // or segment stood in two rows, so each key names the only row holding it.
     mutable bool distinctWorks_ = false;
