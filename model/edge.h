@@ -404,6 +404,10 @@ public:
     // The same on an axis the caller holds for a whole pass, from the chart's left edge.
     void LayoutTimeScaled(const Tpertgra& plan, const TNetTimeAxis& axis, double left, double scale, double top);
     void LayoutLogical(const Tpertgra& plan, double scale);
+    // The same from its nodes' places and rows as the caller holds them, on
+    // rows of the height from the chart's top.
+    void LayoutLogical(const TPosition2D& start, std::int32_t startRow, const TPosition2D& end, std::int32_t endRow,
+                       double rowHeight, double top, double scale);
     TPoint GetLineMidPoint() const;
     // ---- own Gantt bar style ----
     // Sets the work data's own-bar-style flag and a copy of the style (the work must have data).

@@ -11,6 +11,7 @@
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
+#include "plan/flat_schedule.h"
 #include "plan/pertgra.h"
 #include "plan/time_axis.h"
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 
 namespace {
@@ -42,9 +44,16 @@ public:
             times_.push_back(nodes[i]->GetTime());
         }
     }
+    // The nodes with the times they had, read before.
+    TNodeTimesGuard(std::span<Tvertex* const> nodes, const std::vector<float>& times)
+        : nodes_(nodes.begin(), nodes.end()), times_(times.begin(), times.end())
+    {
+    }
     ~TNodeTimesGuard() { Restore(); }
     TNodeTimesGuard(const TNodeTimesGuard&) = delete;
     TNodeTimesGuard& operator=(const TNodeTimesGuard&) = delete;
+    // Once the layout has given the times back itself.
+    void Release() { nodes_.clear(); }
     void Restore() const
     {
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
@@ -204,18 +213,49 @@ bool RowsCollide(const TRowSpans& b, int bRow, const TRowSpans& c, int cRow)
     return c.outSmallest <= b.outLargest && c.outLargest >= b.outSmallest;
 }
 
+// The back node of every node of the order, from what was gathered of it;
+// with places, each one's place in the order too (-1 without one).
+std::vector<TNodebacknode> SearchBackNodes(const TOrderRows& g, const std::vector<Tvertex*>& order, double spacing,
+                                           std::vector<std::int32_t>* places)
+{
+    // Every offset is 0 and no record stands while the pairs are built, and the
+    // order runs by column: the nodes within the spacing of a node follow it
+    // without a gap, so each search stops at the first node beyond it.
+    const std::vector<double>& x = g.x;
+    bool ordered = true;
+    for (std::size_t i = 1; i < order.size() && ordered; ++i) ordered = x[i] >= x[i - 1];
+    std::vector<TNodebacknode> pairs;
+    pairs.reserve(order.size());
+    if (places) places->assign(order.size(), -1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        // A node listed twice has the spans of its first place.
+        const TRowSpans& bs = g.spans[static_cast<std::size_t>(g.first[i])];
+        Tvertex* back = nullptr;
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            if (!(x[j] - x[i] < spacing)) {
+                if (ordered) break;
+                continue;
+            }
+            if (RowsCollide(bs, g.row[i], g.spans[static_cast<std::size_t>(g.first[j])], g.row[j])) {
+                back = order[j];
+                if (places) (*places)[i] = static_cast<std::int32_t>(j);
+                break;
+            }
+        }
+        pairs.push_back({order[i], back});
+    }
+    return pairs;
+}
+
 // The x of a column from the chart's left edge, with the records set so far:
 // running sums of the record widths over the distinct columns (Fenwick tree),
 // the records found by their column's index. Used while the rest days are
 // away, so a time is its own calendar time.
 class TColumnAxis {
 public:
-    TColumnAxis(Tpertgra& plan, const std::vector<Tvertex*>& order) : plan_(plan)
+    // The columns are the times given, in any order and repeated.
+    TColumnAxis(Tpertgra& plan, std::vector<double> times) : plan_(plan), columns_(std::move(times))
     {
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            PrefetchNodeAhead(order, i);
-            columns_.push_back(order[i]->GetTime());
-        }
         std::sort(columns_.begin(), columns_.end());
         columns_.erase(std::unique(columns_.begin(), columns_.end()), columns_.end());
         records_.assign(columns_.size(), nullptr);
@@ -223,6 +263,8 @@ public:
         left_ = plan.GetChartLeft();
         axis_ = plan.GetTimeAxis();
         countRecords_ = plan.GetViewKind() != 0;
+        base_.resize(columns_.size());
+        for (std::size_t i = 0; i < columns_.size(); ++i) base_[i] = left_ + axis_->GetScale().TimeToX(columns_[i]);
         for (const auto& d : plan.displacements) {
             const std::size_t i = IndexOf(d->time);
             if (i < columns_.size() && !records_[i]) {
@@ -242,18 +284,22 @@ public:
     {
         const double x = left_ + axis_->GetScale().TimeToX(t);
         if (!countRecords_) return x;
-        const std::size_t end =
-            static_cast<std::size_t>(std::lower_bound(columns_.begin(), columns_.end(), t) - columns_.begin());
-        double s = 0.0;
-        for (std::size_t i = end; i > 0; i -= i & (~i + 1)) s += tree_[i];
-        return x + s;
+        return x + RecordsBefore(
+                       static_cast<std::size_t>(std::lower_bound(columns_.begin(), columns_.end(), t) - columns_.begin()));
     }
+    // ViewX of the column at the index.
+    double ColumnX(std::size_t i) const { return countRecords_ ? base_[i] + RecordsBefore(i) : base_[i]; }
     double NodeX(const Tvertex* v) const { return ViewX(v->GetTime()) + v->GetXOffset(); }
-    // The plan's RecordNodeDisplacement.
-    void Record(Tvertex* v)
+    // The index of the column at the time; the count of columns for none.
+    std::size_t IndexOf(double t) const
     {
-        const std::size_t i = IndexOf(v->GetTime());
-        const double offset = v->GetXOffset();
+        const auto it = std::lower_bound(columns_.begin(), columns_.end(), t);
+        return it != columns_.end() && *it == t ? static_cast<std::size_t>(it - columns_.begin()) : columns_.size();
+    }
+    // The plan's RecordNodeDisplacement, for a node at the time (the column
+    // at the index) with the offset.
+    void Record(std::size_t i, double time, double offset)
+    {
         if (Tdisplace* d = records_[i]) {
             if (offset > d->width) {
                 Add(i, offset - d->width);
@@ -261,16 +307,19 @@ public:
             }
             return;
         }
-        plan_.displacements.push_back(std::make_unique<Tdisplace>(Tdisplace{v->GetTime(), offset, offset}));
+        plan_.displacements.push_back(std::make_unique<Tdisplace>(Tdisplace{time, offset, offset}));
         records_[i] = plan_.displacements.back().get();
         Add(i, offset);
     }
+    void Record(const Tvertex* v) { Record(IndexOf(v->GetTime()), v->GetTime(), v->GetXOffset()); }
 
 private:
-    std::size_t IndexOf(double t) const
+    // The widths of the records of the columns before the index.
+    double RecordsBefore(std::size_t end) const
     {
-        const auto it = std::lower_bound(columns_.begin(), columns_.end(), t);
-        return it != columns_.end() && *it == t ? static_cast<std::size_t>(it - columns_.begin()) : columns_.size();
+        double s = 0.0;
+        for (std::size_t i = end; i > 0; i -= i & (~i + 1)) s += tree_[i];
+        return s;
     }
     void Add(std::size_t i, double delta)
     {
@@ -279,6 +328,8 @@ private:
 
     Tpertgra& plan_;
     std::vector<double> columns_;
+    // Each column's x without the records.
+    std::vector<double> base_;
     std::vector<Tdisplace*> records_;
     std::vector<double> tree_;
     double left_ = 0.0;
@@ -294,44 +345,381 @@ struct TPlainColumns {
     void Record(Tvertex* v) { plan.RecordNodeDisplacement(v); }
 };
 
-// Steps 7 to 9 of the spacing core, on either way of reading x.
+// The nodes of the spacing core read through the plan, in the order given:
+// a node is its own handle, and x is read as the columns say.
 template <typename Columns>
-void SpreadColumns(Tpertgra& plan, const std::vector<Tvertex*>& v, Columns& columns)
-{
-    const double spacing = plan.metrics.nodeSpacing;
-    auto push = [&](const Tvertex* from, Tvertex* to) {
-        if (IsSameValue(from->GetTime(), to->GetTime(), 8)) to->SetXOffset(from->GetXOffset() + spacing);
-        else
-            to->SetXOffset(spacing -
-                           (columns.ViewX(to->GetTime()) - columns.ViewX(from->GetTime()) - from->GetXOffset()));
-        columns.Record(to);
-    };
-    for (std::size_t i = 0; i < v.size(); ++i) {
+struct TNodeReads {
+    using Node = Tvertex*;
+    Tpertgra& plan;
+    const std::vector<Tvertex*>& v;
+    Columns& columns;
+
+    std::size_t Count() const { return v.size(); }
+    Node At(std::size_t i) const { return v[i]; }
+    // f(start, end) for every work of the node at i that can push its end node.
+    template <typename F>
+    void ForEachPushingWork(std::size_t i, F f) const
+    {
         PrefetchAhead(v, i);
-        for (Tedge* w = v[i]->GetFirstWork(); w; w = w->GetNextWork()) {
-            if (w->IsDummy() || w->IsMilestone()) continue;
-            Tvertex* a = w->GetStartNode();
-            Tvertex* b = w->GetEndNode();
-            if (columns.NodeX(b) - columns.NodeX(a) < spacing) push(a, b);
-        }
+        for (Tedge* w = v[i]->GetFirstWork(); w; w = w->GetNextWork())
+            if (!w->IsDummy() && !w->IsMilestone()) f(w->GetStartNode(), w->GetEndNode());
     }
-    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+    double Time(Node n) const { return n->GetTime(); }
+    double Offset(Node n) const { return n->GetXOffset(); }
+    void SetOffset(Node n, double x) const { n->SetXOffset(x); }
+    // The x of the node's column, and the node's x.
+    double ColumnX(Node n) const { return columns.ViewX(n->GetTime()); }
+    double NodeX(Node n) const { return columns.NodeX(n); }
+    void Record(Node n) const { columns.Record(n); }
+    // The back node of the node at i; null without one.
+    Node BackNode(std::size_t i) const
+    {
         PrefetchNodeAhead(v, i);
-        Tvertex* p = v[i];
-        Tvertex* q = v[i + 1];
-        if (columns.NodeX(q) < columns.NodeX(p)) q->SetXOffset(columns.NodeX(p) - columns.ViewX(q->GetTime()));
-        Tvertex* r =
-            plan.nodeBackLinks[i].node == p ? plan.nodeBackLinks[i].backNode : FindPairedNode(plan.nodeBackLinks, p);
-        if (!r || plan.IsMilestoneOnlyNode(r)) continue;
-        if (columns.NodeX(r) - columns.NodeX(p) < spacing) push(p, r);
+        return plan.nodeBackLinks[i].node == v[i] ? plan.nodeBackLinks[i].backNode
+                                                  : FindPairedNode(plan.nodeBackLinks, v[i]);
+    }
+    bool Exists(Node n) const { return n != nullptr; }
+    bool MilestoneOnly(Node n) const { return plan.IsMilestoneOnlyNode(n); }
+};
+
+// Steps 7 to 9 of the spacing core, on any way of reading the nodes and x.
+template <typename Nodes>
+void SpreadColumns(const Tpertgra& plan, Nodes& nodes)
+{
+    using Node = typename Nodes::Node;
+    const double spacing = plan.metrics.nodeSpacing;
+    auto push = [&](Node from, Node to) {
+        if (IsSameValue(nodes.Time(from), nodes.Time(to), 8)) nodes.SetOffset(to, nodes.Offset(from) + spacing);
+        else nodes.SetOffset(to, spacing - (nodes.ColumnX(to) - nodes.ColumnX(from) - nodes.Offset(from)));
+        nodes.Record(to);
+    };
+    const std::size_t n = nodes.Count();
+    for (std::size_t i = 0; i < n; ++i)
+        nodes.ForEachPushingWork(i, [&](Node a, Node b) {
+            if (nodes.NodeX(b) - nodes.NodeX(a) < spacing) push(a, b);
+        });
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const Node r = nodes.BackNode(i);
+        const Node p = nodes.At(i);
+        const Node q = nodes.At(i + 1);
+        if (nodes.NodeX(q) < nodes.NodeX(p)) nodes.SetOffset(q, nodes.NodeX(p) - nodes.ColumnX(q));
+        if (!nodes.Exists(r) || nodes.MilestoneOnly(r)) continue;
+        if (nodes.NodeX(r) - nodes.NodeX(p) < spacing) push(p, r);
     }
 }
 
+// Each record's smallest offset: the least offset of the nodes at its time,
+// the nodes given by count, time and offset.
+template <typename TimeOf, typename OffsetOf>
+void SetSmallestOffsets(Tpertgra& plan, std::size_t n, TimeOf timeOf, OffsetOf offsetOf, bool usable)
+{
+    std::unordered_map<double, double> least;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto [it, fresh] = least.emplace(timeOf(i), offsetOf(i));
+        if (!fresh) it->second = std::min(it->second, offsetOf(i));
+    }
+    for (const auto& d : plan.displacements) {
+        const auto it = least.find(d->time);
+        if (usable && it != least.end()) {
+            if (it->second < d->smallestOffset) d->smallestOffset = it->second;
+            continue;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::fabs(timeOf(i) - d->time) < 1e-9 && offsetOf(i) < d->smallestOffset)
+                d->smallestOffset = offsetOf(i);
+    }
+}
+
+// The spacing through the plan's nodes in the order v, with the rest days
+// away and the records cleared: x from the table of columns where it tells
+// the columns apart, else as the plan reads it.
+void SpreadThroughNodes(Tpertgra& plan, const std::vector<Tvertex*>& v, TColumnAxis& table, bool tableOn)
+{
+    const bool usable = tableOn && table.Usable();
+    if (usable) {
+        TNodeReads<TColumnAxis> reads{plan, v, table};
+        SpreadColumns(plan, reads);
+    } else {
+        TPlainColumns plain{plan};
+        TNodeReads<TPlainColumns> reads{plan, v, plain};
+        SpreadColumns(plan, reads);
+    }
+    SetSmallestOffsets(
+        plan, v.size(),
+        [&](std::size_t i) {
+            PrefetchNodeAhead(v, i);
+            return v[i]->GetTime();
+        },
+        [&](std::size_t i) { return v[i]->GetXOffset(); }, usable);
+}
+
+// ---- the layout over tables ----
+//
+// A big plan's nodes, works and work data fill far more than the caches, and
+// the layout reads each of them in several passes in an order of its own.
+// While the network gathered for the schedule is the plan's, the layout reads
+// what it needs of every node and work once, in the order they were gathered,
+// into tables by the node's place in the plan's list; the columns, the back
+// nodes and the spacing work on the tables, and each node is written twice:
+// its column and cleared offset, which the numbering by column reads, and its
+// place and time at the end. The results are those of the passes through the
+// nodes bit for bit: the comparison test turns the tables off.
+struct TLayoutTables {
+    flatschedule::TGatheredNetwork net;
+    // The numbered order, by places.
+    std::vector<std::int32_t> order;
+    // By node: its own time, its column, offset and row.
+    std::vector<float> time, column;
+    std::vector<double> offset;
+    std::vector<std::int32_t> row;
+    // Whether a work starts or ends at the node: the column walk reads its
+    // row as at least 0 from then on.
+    std::vector<std::uint8_t> touched;
+    // Whether the node's degrees are those of one work alone, in or out.
+    std::vector<std::uint8_t> oneWork;
+    // By work: its row, whether it is a dummy, whether it can push its end
+    // node (neither a dummy nor a milestone).
+    std::vector<std::int32_t> arcRow;
+    std::vector<std::uint8_t> arcDummy, arcPushes;
+};
+
+// The places of the list, when it is the numbering the network handed out last.
+bool NumberedPlaces(const flatschedule::TGatheredNetwork& net, const std::vector<Tvertex*>& list,
+                    std::vector<std::int32_t>& places)
+{
+    if (list.size() != net.nodes.size() || net.numbered.size() != list.size()) return false;
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (net.nodes[static_cast<std::size_t>(net.numbered[k])] != list[k]) return false;
+    places.assign(net.numbered.begin(), net.numbered.end());
+    return true;
+}
+
+// Reads the tables in one walk over the nodes and their works; false, with
+// nothing changed, when the network is not gathered, the order is not its
+// numbering, or a work's start is not the node it leaves.
+bool GatherLayoutTables(const Tpertgra& plan, const std::vector<Tvertex*>& order, TLayoutTables& t)
+{
+    if (!flatschedule::GatheredNetwork(plan, t.net) || !NumberedPlaces(t.net, order, t.order)) return false;
+    const auto& net = t.net;
+    const std::size_t n = net.nodes.size();
+    const std::size_t arcs = net.arcEnd.size();
+    t.time.resize(n);
+    t.offset.resize(n);
+    t.row.resize(n);
+    t.touched.assign(n, 0);
+    t.oneWork.resize(n);
+    t.arcRow.resize(arcs);
+    t.arcDummy.resize(arcs);
+    t.arcPushes.resize(arcs);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 16 < n) PrefetchObject(net.nodes[i + 16]);
+        const Tvertex* v = net.nodes[i];
+        t.time[i] = static_cast<float>(v->GetTime());
+        t.offset[i] = v->GetXOffset();
+        t.row[i] = v->GetRow();
+        const int in = v->GetInDegree(), out = v->GetOutDegree();
+        t.oneWork[i] = (in == 0 && out == 1) || (in == 1 && out == 0);
+        for (std::uint32_t a = net.firstArc[i]; a < net.firstArc[i + 1]; ++a) {
+            if (a + 16 < arcs) PrefetchObject(net.arcWork[a + 16]);
+            if (a + 8 < arcs) Prefetch(&net.arcData[a + 8]->type);
+            const Tedge* w = net.arcWork[a];
+            if (w->GetStartNode() != v) return false;
+            t.arcRow[a] = static_cast<std::int32_t>(w->GetRow());
+            const bool dummy = w->IsDummy();
+            t.arcDummy[a] = dummy;
+            t.arcPushes[a] = !dummy && !w->IsMilestone();
+            t.touched[i] = 1;
+            t.touched[static_cast<std::size_t>(net.arcEnd[a])] = 1;
+        }
+    }
+    return true;
+}
+
+// The columns: nodes in the numbered order, each work moving its end node to
+// a column step after its start (a dummy to its start) when that is later.
+void PlaceColumns(TLayoutTables& t, int step)
+{
+    t.column.assign(t.net.nodes.size(), 0.0f);
+    for (const std::int32_t s : t.order) {
+        const auto i = static_cast<std::size_t>(s);
+        for (std::uint32_t a = t.net.firstArc[i]; a < t.net.firstArc[i + 1]; ++a) {
+            // Read per work: a work may end where it starts.
+            const double from = t.column[i];
+            const auto e = static_cast<std::size_t>(t.net.arcEnd[a]);
+            double to = t.column[e];
+            const double reach = t.arcDummy[a] ? from : from + step;
+            if (reach > to) to = reach;
+            t.column[e] = NarrowToFloat(to);
+        }
+    }
+    for (std::size_t i = 0; i < t.row.size(); ++i)
+        if (t.touched[i] && t.row[i] < 0) t.row[i] = 0;
+}
+
+// The spacing core's nodes read from the tables: a node is its place in the
+// plan's list, and x is read from the table of columns.
+struct TTableReads {
+    using Node = std::int32_t;
+    Tpertgra& plan;
+    TLayoutTables& t;
+    // The nodes by place in the numbering by column, and each one's back node.
+    const std::vector<std::int32_t>& at;
+    const std::vector<std::int32_t>& back;
+    TColumnAxis& columns;
+    // Each node's column in the table.
+    const std::vector<std::size_t>& columnOf;
+
+    std::size_t Count() const { return at.size(); }
+    Node At(std::size_t i) const { return at[i]; }
+    template <typename F>
+    void ForEachPushingWork(std::size_t i, F f) const
+    {
+        const auto s = static_cast<std::size_t>(at[i]);
+        for (std::uint32_t a = t.net.firstArc[s]; a < t.net.firstArc[s + 1]; ++a)
+            if (t.arcPushes[a]) f(at[i], t.net.arcEnd[a]);
+    }
+    double Time(Node n) const { return t.column[static_cast<std::size_t>(n)]; }
+    double Offset(Node n) const { return t.offset[static_cast<std::size_t>(n)]; }
+    void SetOffset(Node n, double x) const { t.offset[static_cast<std::size_t>(n)] = x; }
+    double ColumnX(Node n) const { return columns.ColumnX(columnOf[static_cast<std::size_t>(n)]); }
+    double NodeX(Node n) const { return ColumnX(n) + Offset(n); }
+    void Record(Node n) const { columns.Record(columnOf[static_cast<std::size_t>(n)], Time(n), Offset(n)); }
+    Node BackNode(std::size_t i) const { return back[i]; }
+    bool Exists(Node n) const { return n >= 0; }
+    // Only a node with one work, leaving or entering, can be a milestone's alone.
+    bool MilestoneOnly(Node n) const
+    {
+        const auto i = static_cast<std::size_t>(n);
+        return t.oneWork[i] && plan.IsMilestoneOnlyNode(t.net.nodes[i]);
+    }
+};
+
+// The plan's SpreadLogicalNodes over the tables, the nodes holding their
+// columns and cleared offsets. False when the offsets it leaves are the
+// nodes' rather than the tables'.
+bool SpreadOnTables(Tpertgra& plan, TLayoutTables& t)
+{
+    const std::vector<Tvertex*> v = plan.NumberNodesInOrder(plan.orderedNodes);
+    flatschedule::TGatheredNetwork net;
+    std::vector<std::int32_t> at;
+    if (!flatschedule::GatheredNetwork(plan, net) || !NumberedPlaces(net, v, at)) {
+        plan.SpreadLogicalNodes();
+        return false;
+    }
+    t.net = net;
+    plan.ClearDisplacements();
+    const std::size_t n = at.size();
+    std::vector<std::int32_t> placeOf(n);
+    for (std::size_t k = 0; k < n; ++k) placeOf[static_cast<std::size_t>(at[k])] = static_cast<std::int32_t>(k);
+    // The back node search's rows and x, as GatherOrderRows reads them.
+    TOrderRows g;
+    g.first.resize(n);
+    g.row.resize(n);
+    g.x.resize(n);
+    g.spans.resize(n);
+    double lastTime = 0.0, lastX = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto i = static_cast<std::size_t>(at[k]);
+        g.first[k] = static_cast<std::int32_t>(k);
+        const int r = t.row[i];
+        g.row[k] = r;
+        g.spans[k] = {r, r, r, r};
+        const double time = t.column[i];
+        if (k == 0 || time != lastTime) {
+            lastTime = time;
+            lastX = plan.TimeToViewX(time);
+        }
+        g.x[k] = lastX + t.offset[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        TRowSpans& out = g.spans[static_cast<std::size_t>(placeOf[i])];
+        for (std::uint32_t a = t.net.firstArc[i]; a < t.net.firstArc[i + 1]; ++a) {
+            const int row = t.arcRow[a];
+            TRowSpans& in = g.spans[static_cast<std::size_t>(placeOf[static_cast<std::size_t>(t.net.arcEnd[a])])];
+            in.inLargest = std::max(in.inLargest, row);
+            in.inSmallest = std::min(in.inSmallest, row);
+            out.outLargest = std::max(out.outLargest, row);
+            out.outSmallest = std::min(out.outSmallest, row);
+        }
+    }
+    std::vector<std::int32_t> back;
+    plan.nodeBackLinks = SearchBackNodes(g, v, plan.metrics.nodeSpacing, &back);
+    for (std::int32_t& b : back)
+        if (b >= 0) b = at[static_cast<std::size_t>(b)];
+    TRestDaysGuard restDaysAway(plan);
+    plan.ClearRestDays();
+    std::vector<double> times(n);
+    for (std::size_t k = 0; k < n; ++k) times[k] = t.column[static_cast<std::size_t>(at[k])];
+    TColumnAxis table(plan, std::move(times));
+    if (!table.Usable()) {
+        SpreadThroughNodes(plan, v, table, false);
+        return false;
+    }
+    std::vector<std::size_t> columnOf(n);
+    for (std::size_t i = 0; i < n; ++i) columnOf[i] = table.IndexOf(t.column[i]);
+    TTableReads reads{plan, t, at, back, table, columnOf};
+    SpreadColumns(plan, reads);
+    SetSmallestOffsets(
+        plan, n, [&](std::size_t k) { return reads.Time(at[k]); }, [&](std::size_t k) { return reads.Offset(at[k]); },
+        true);
+    return true;
+}
+
+// The layout through the tables, to the nodes' places and times and the works' lines.
+void ArrangeOnTables(Tpertgra& plan, TLayoutTables& t, int step, double xScale)
+{
+    TNodeTimesGuard times(t.net.nodes, t.time);
+    PlaceColumns(t, step);
+    const bool spreads = plan.IsNetworkView();
+    const std::size_t n = t.net.nodes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 16 < n) PrefetchObject(t.net.nodes[i + 16]);
+        Tvertex* v = t.net.nodes[i];
+        v->SetTimeValue(t.column[i]);
+        v->SetRow(t.row[i]);
+        if (spreads) {
+            v->SetXOffset(0.0);
+            t.offset[i] = 0.0;
+        }
+    }
+    const bool offsetsInTables = spreads && SpreadOnTables(plan, t);
+    // Positions from the columns (through the calendar, like any time), then
+    // the real times back.
+    const auto axis = plan.GetTimeAxis();
+    const double left = plan.GetChartLeft();
+    std::vector<TPosition2D> at(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 16 < n) PrefetchObject(t.net.nodes[i + 16]);
+        Tvertex* v = t.net.nodes[i];
+        if (offsetsInTables) v->SetXOffset(t.offset[i]);
+        v->UpdateY(plan);
+        v->SetPosition(TPosition2D(axis->TimeToX(left, axis->ShiftOverRestDays(t.column[i])) + v->GetXOffset(),
+                                   v->GetPosition().y));
+        v->SetTimeValue(t.time[i]);
+        at[i] = v->GetPosition();
+        t.row[i] = v->GetRow();
+    }
+    times.Release();
+    // Each work from its nodes' places and rows, in the order the works were read.
+    const double rowHeight = plan.GetRowHeight();
+    const double top = plan.GetChartTop();
+    const std::size_t arcs = t.net.arcEnd.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::uint32_t a = t.net.firstArc[i]; a < t.net.firstArc[i + 1]; ++a) {
+            if (a + 8 < arcs) PrefetchObject(t.net.arcWork[a + 8]);
+            const auto e = static_cast<std::size_t>(t.net.arcEnd[a]);
+            t.net.arcWork[a]->LayoutLogical(at[i], t.row[i], at[e], t.row[e], rowHeight, top, xScale);
+        }
+}
+
 bool columnTableOn = true;
+bool layoutTablesOn = true;
 
 } // namespace
 
 void UseColumnTable(bool on) { columnTableOn = on; }
+
+void UseLayoutTables(bool on) { layoutTablesOn = on; }
 
 Tvertex* FindPairedNode(const std::vector<TNodebacknode>& pairs, const Tvertex* node)
 {
@@ -350,10 +738,8 @@ double Tlogicpert::GetMaxX(const Tpertgra& plan)
     return x;
 }
 
-void Tlogicpert::Arrange(Tpertgra& plan, double xScale) const
+void Tlogicpert::ArrangeThroughNodes(Tpertgra& plan, const std::vector<Tvertex*>& order, double xScale) const
 {
-    if (plan.IsEmpty()) return;
-    const std::vector<Tvertex*> order = plan.NumberNodesInOrder(plan.GetOrderedNodes());
     TNodeTimesGuard times(order);
     for (std::size_t i = 0; i < order.size(); ++i) {
         PrefetchNodeAhead(order, i);
@@ -399,6 +785,16 @@ void Tlogicpert::Arrange(Tpertgra& plan, double xScale) const
     }
 }
 
+void Tlogicpert::Arrange(Tpertgra& plan, double xScale) const
+{
+    if (plan.IsEmpty()) return;
+    const std::vector<Tvertex*> order = plan.NumberNodesInOrder(plan.GetOrderedNodes());
+    TLayoutTables tables;
+    if (columnTableOn && layoutTablesOn && GatherLayoutTables(plan, order, tables))
+        ArrangeOnTables(plan, tables, step, xScale);
+    else ArrangeThroughNodes(plan, order, xScale);
+}
+
 // ---- the spacing core, members of the plan ----
 
 void Tpertgra::ClearRestDays() { restDays->Clear(); }
@@ -412,63 +808,18 @@ void Tpertgra::SpreadLogicalNodes()
     nodeBackLinks = BuildBackNodes(v);
     TRestDaysGuard restDaysAway(*this);
     ClearRestDays();
-    TColumnAxis table(*this, v);
-    const bool usable = columnTableOn && table.Usable();
-    if (usable) {
-        SpreadColumns(*this, v, table);
-    } else {
-        TPlainColumns plain{*this};
-        SpreadColumns(*this, v, plain);
-    }
-    // Each record's smallest offset: the least offset of the nodes at its time.
-    std::unordered_map<double, double> least;
+    std::vector<double> times(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
         PrefetchNodeAhead(v, i);
-        const Tvertex* n = v[i];
-        auto [it, fresh] = least.emplace(n->GetTime(), n->GetXOffset());
-        if (!fresh) it->second = std::min(it->second, n->GetXOffset());
+        times[i] = v[i]->GetTime();
     }
-    for (const auto& d : displacements) {
-        const auto it = least.find(d->time);
-        if (usable && it != least.end()) {
-            if (it->second < d->smallestOffset) d->smallestOffset = it->second;
-            continue;
-        }
-        for (const Tvertex* n : v)
-            if (std::fabs(n->GetTime() - d->time) < 1e-9 && n->GetXOffset() < d->smallestOffset)
-                d->smallestOffset = n->GetXOffset();
-    }
+    TColumnAxis table(*this, std::move(times));
+    SpreadThroughNodes(*this, v, table, columnTableOn);
 }
 
 std::vector<TNodebacknode> Tpertgra::BuildBackNodes(const std::vector<Tvertex*>& order) const
 {
-    // Every offset is 0 and no record stands while the pairs are built, and the
-    // order runs by column: the nodes within the spacing of a node follow it
-    // without a gap, so each search stops at the first node beyond it.
-    const TOrderRows g = GatherOrderRows(*this, order);
-    const std::vector<double>& x = g.x;
-    const double spacing = metrics.nodeSpacing;
-    bool ordered = true;
-    for (std::size_t i = 1; i < order.size() && ordered; ++i) ordered = x[i] >= x[i - 1];
-    std::vector<TNodebacknode> pairs;
-    pairs.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        // A node listed twice has the spans of its first place.
-        const TRowSpans& bs = g.spans[static_cast<std::size_t>(g.first[i])];
-        Tvertex* back = nullptr;
-        for (std::size_t j = i + 1; j < order.size(); ++j) {
-            if (!(x[j] - x[i] < spacing)) {
-                if (ordered) break;
-                continue;
-            }
-            if (RowsCollide(bs, g.row[i], g.spans[static_cast<std::size_t>(g.first[j])], g.row[j])) {
-                back = order[j];
-                break;
-            }
-        }
-        pairs.push_back({order[i], back});
-    }
-    return pairs;
+    return SearchBackNodes(GatherOrderRows(*this, order), order, metrics.nodeSpacing, nullptr);
 }
 
 Tvertex* Tpertgra::FindBackNode(const std::vector<Tvertex*>& order, const Tvertex* node) const

@@ -185,14 +185,21 @@ void Tedge::LayoutTimeScaled(const Tpertgra& plan, const TNetTimeAxis& axis, dou
 
 void Tedge::LayoutLogical(const Tpertgra& plan, double scale)
 {
-    const TPoint p0 = DevicePoint(startNode_->GetPosition(), scale);
-    const TPoint p3 = DevicePoint(endNode_->GetPosition(), scale);
-    const double y = row_ * plan.GetRowHeight() + plan.GetChartTop();
+    LayoutLogical(startNode_->GetPosition(), startNode_->GetRow(), endNode_->GetPosition(), endNode_->GetRow(),
+                  plan.GetRowHeight(), plan.GetChartTop(), scale);
+}
+
+void Tedge::LayoutLogical(const TPosition2D& start, std::int32_t startRow, const TPosition2D& end,
+                          std::int32_t endRow, double rowHeight, double top, double scale)
+{
+    const TPoint p0 = DevicePoint(start, scale);
+    const TPoint p3 = DevicePoint(end, scale);
+    const double y = row_ * rowHeight + top;
     SetLineStartY(y, scale);
     SetLineEndY(y, scale);
     const int rowY = TruncateToInt(y * scale);
-    const TPoint p1 = row_ == startNode_->GetRow() ? p0 : TPoint{p0.x, rowY};
-    const TPoint p2 = row_ == endNode_->GetRow() ? p3 : TPoint{p3.x, rowY};
+    const TPoint p1 = row_ == startRow ? p0 : TPoint{p0.x, rowY};
+    const TPoint p2 = row_ == endRow ? p3 : TPoint{p3.x, rowY};
     SetDrawnPoint(0, p0);
     SetDrawnPoint(1, p1);
     SetDrawnPoint(2, p2);

@@ -548,6 +548,70 @@ bool SortByTimeFlat(const FlatNetwork& f, const std::vector<std::int32_t>& list)
     return true;
 }
 
+// The insertion sort by precedence of a run of nodes of one time, in one
+// walk, when no node of the run is a source; false, with the run untouched,
+// when one is. Then a node with leaving works never moves, and a node without
+// them moves back past those with them, up to the first node without them or
+// the first with a work to it. So each kind keeps its order, and a node
+// without leaving works lands right after the later of the one of its kind
+// before it and its last predecessor before it in the run: the insertion
+// sort's steps, one per node and work instead of one per pair of nodes.
+bool MergeRunWithoutSources(const FlatNetwork& f, std::int32_t* run, std::size_t n)
+{
+    for (std::size_t k = 0; k < n; ++k)
+        if (f.inDegree[static_cast<std::size_t>(run[k])] == 0) return false;
+    static thread_local std::vector<std::int32_t> leaving, ending, after;
+    // The place among the nodes without leaving works, by node; -1 for others
+    // and between runs. Nothing allocates while places stand.
+    static thread_local std::vector<std::int32_t> endingAt;
+    if (endingAt.size() < f.node.size()) endingAt.resize(f.node.size(), -1);
+    leaving.clear();
+    ending.clear();
+    after.clear();
+    leaving.reserve(n);
+    ending.reserve(n);
+    after.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto i = static_cast<std::size_t>(run[k]);
+        if (f.firstWork[i]) {
+            leaving.push_back(run[k]);
+        } else {
+            endingAt[i] = static_cast<std::int32_t>(ending.size());
+            ending.push_back(run[k]);
+            // How many nodes with leaving works come before it at least.
+            after.push_back(0);
+        }
+    }
+    // Walked in the run's order, a node with leaving works is before the
+    // nodes without them that come later; those its works reach stay after it.
+    std::size_t nextEnding = 0;
+    std::size_t seenLeaving = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto i = static_cast<std::size_t>(run[k]);
+        if (!f.firstWork[i]) {
+            ++nextEnding;
+            continue;
+        }
+        ++seenLeaving;
+        for (std::uint32_t a = f.firstArc[i]; a < f.firstArc[i + 1]; ++a) {
+            const std::int32_t e = endingAt[static_cast<std::size_t>(f.arcEnd[a])];
+            if (e >= 0 && static_cast<std::size_t>(e) >= nextEnding)
+                after[static_cast<std::size_t>(e)] =
+                    std::max(after[static_cast<std::size_t>(e)], static_cast<std::int32_t>(seenLeaving));
+        }
+    }
+    std::size_t out = 0, l = 0;
+    std::int32_t least = 0;
+    for (std::size_t e = 0; e < ending.size(); ++e) {
+        least = std::max(least, after[e]);
+        while (l < static_cast<std::size_t>(least)) run[out++] = leaving[l++];
+        run[out++] = ending[e];
+        endingAt[static_cast<std::size_t>(ending[e])] = -1;
+    }
+    while (l < leaving.size()) run[out++] = leaving[l++];
+    return true;
+}
+
 // SortNodesByTime and NumberNodes over the list of indices, the times read
 // afresh. False, with nothing changed, when a time is not finite (the plain
 // sort takes those).
@@ -568,6 +632,10 @@ bool NumberFlat(FlatNetwork& f, std::vector<std::int32_t> list)
         std::size_t first = 0;
         for (std::size_t r = 0; r < runStart.size(); ++r) {
             const std::size_t end = runStart[r];
+            if (end - first > 1 && !chained[r] && MergeRunWithoutSources(f, list.data() + first, end - first)) {
+                first = end;
+                continue;
+            }
             if (end - first > 1) {
                 // The insertion sort, by precedence; a run narrower than the
                 // tolerance has equal times, and the comparison comes to its
@@ -755,11 +823,19 @@ bool flatschedule::Holds(const Tpertgra& plan) { return FlatHolds(Flat(), plan);
 bool flatschedule::GatheredWorks(const Tpertgra& plan, std::span<Tedge* const>& works,
                                  std::span<Tworkdata* const>& data)
 {
+    TGatheredNetwork net;
+    if (!GatheredNetwork(plan, net)) return false;
+    works = net.arcWork;
+    data = net.arcData;
+    return true;
+}
+
+bool flatschedule::GatheredNetwork(const Tpertgra& plan, TGatheredNetwork& out)
+{
     const FlatNetwork& f = Flat();
     if (!FlatHolds(f, plan) || !f.everyWorkEnds) return false;
     if (std::find(f.arcData.begin(), f.arcData.end(), nullptr) != f.arcData.end()) return false;
-    works = f.arcWork;
-    data = f.arcData;
+    out = {f.node, f.firstArc, f.arcEnd, f.arcWork, f.arcData, f.numbered};
     return true;
 }
 

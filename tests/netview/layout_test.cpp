@@ -7,6 +7,7 @@
 #include "model/work_kinds.h"
 #include "netview/logical_layout.h"
 #include "netview/plan_paint.h"
+#include "plan/flat_schedule.h"
 #include "plan/time_axis.h"
 #include "tests/netview/failing_allocation.h"
 #include "tests/plan/plan_builder.h"
@@ -881,6 +882,79 @@ TEST(FastPasses, LogicalLayoutMatchesThePlainReads)
         UseColumnTable(true);
         EXPECT_FALSE(fast->displacements.empty());
         ExpectSameLayout(*fast, *plain);
+    }
+}
+
+// Everything the logical layout leaves, by the nodes' places in the plan's
+// list: what placing writes, each node's time, numbers and offset, its back
+// node, and the records.
+std::vector<double> LogicalLayoutFields(const Tpertgra& plan)
+{
+    std::vector<double> f = PlacedFields(plan);
+    auto placeOf = [&](const Tvertex* v) {
+        for (std::size_t i = 0; i < plan.nodes.size(); ++i)
+            if (plan.nodes[i].get() == v) return static_cast<double>(i);
+        return -1.0;
+    };
+    for (const auto& v : plan.nodes)
+        f.insert(f.end(), {v->GetTime(), 1.0 * v->GetNumber(), 1.0 * v->GetDisplayNumber(), v->GetXOffset()});
+    for (const TNodebacknode& pair : plan.nodeBackLinks) f.insert(f.end(), {placeOf(pair.node), placeOf(pair.backNode)});
+    for (const auto& d : plan.displacements) f.insert(f.end(), {d->time, d->width, d->smallestOffset});
+    return f;
+}
+
+TEST(FastPasses, LogicalLayoutTablesMatchTheNodeWalk)
+{
+    // The layout on its tables leaves every field as its walk through the
+    // nodes and works does, bit for bit: crowded columns, dummies and
+    // milestones, rows out of range (of works, of nodes with works and of
+    // nodes without), and a view without the spacing.
+    struct Case {
+        const char* plan;
+        std::function<std::unique_ptr<Tpertgra>()> make;
+        int view;
+    };
+    auto withStrayRows = [](std::unique_ptr<Tpertgra> plan) {
+        PlanBuilder b(*plan);
+        b.Nodes(3);
+        b.n[0]->SetRow(-3);
+        b.n[1]->SetRow(-1);
+        plan->nodes[1]->SetRow(-2);
+        plan->nodes[plan->nodes.size() / 2]->SetRow(-1);
+        plan->RenumberAndRecalculate();
+        return plan;
+    };
+    const Case cases[] = {
+        {"generated", [] { return GeneratedWithRows(2000, 7, 12); }, 2},
+        {"generated, crowded", [] { return GeneratedWithRows(3000, 4, 3); }, 2},
+        {"generated, one row", [] { return GeneratedWithRows(1500, 5, 1); }, 1},
+        {"stray rows", [&] { return withStrayRows(GeneratedWithRows(800, 3, 4)); }, 2},
+        {"every kind of work", EveryKindOfWork, 2},
+        {"no network view", [] { return GeneratedWithRows(600, 6, 3); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plan);
+        auto fast = c.make();
+        std::unique_ptr<Tpertgra> plain(fast->Clone());
+        for (Tpertgra* plan : {fast.get(), plain.get()}) {
+            plan->SetViewKind(c.view);
+            plan->SetRangeScale(-1.0, -1.0, 2.0);
+        }
+        plain->SortTopologically();
+        UseLayoutTables(false);
+        Tlogicpert(10).Arrange(*plain, 1.0);
+        UseLayoutTables(true);
+        // The tables are read from the network gathered for the schedule.
+        fast->SortTopologically();
+        ASSERT_TRUE(flatschedule::Holds(*fast));
+        Tlogicpert(10).Arrange(*fast, 1.0);
+        const std::vector<double> a = LogicalLayoutFields(*fast);
+        const std::vector<double> b = LogicalLayoutFields(*plain);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(a[i]), std::bit_cast<std::uint64_t>(b[i]))
+                << "field " << i << ": " << a[i] << " against " << b[i];
+        EXPECT_EQ(fast->displacements.empty(), c.view == 0);
     }
 }
 

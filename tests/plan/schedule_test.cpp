@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -247,6 +248,52 @@ TEST(Schedule, NumberingFollowsTheInsertionSort)
             std::vector<Tvertex*> sorted = b.n;
             Tpertgra::SortNodesByTime(sorted);
             EXPECT_EQ(sorted, plain) << kinds << " seed " << seed;
+        }
+    }
+}
+
+// Numbering a plan whose times are crowded: many nodes share a time, some
+// with leaving works and some without, works join nodes of one time, and the
+// list comes in any order (a work may join a node to one listed before it).
+// With the network gathered, the numbering must still be the insertion
+// sort's, with and without sources among the nodes of one time.
+TEST(Schedule, NumberingOfCrowdedTimesFollowsTheInsertionSort)
+{
+    struct Case {
+        int nodes, works;
+        unsigned sourceEvery; // every this many nodes is a source; 0 for none
+    };
+    for (const Case c : {Case{40, 30, 0}, Case{60, 150, 0}, Case{30, 0, 0}, Case{40, 40, 7}}) {
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.nodes << " nodes, " << c.works << " works, seed " << seed);
+            std::mt19937 rng(seed);
+            Tpertgra plan;
+            PlanBuilder b(plan);
+            b.Nodes(1, 0.0f);
+            for (int i = 1; i <= c.nodes; ++i) {
+                b.Nodes(1, rng() % 3 == 0 ? 2.0f : 1.0f);
+                if (c.sourceEvery == 0 || i % c.sourceEvery != 0) b.Work(0, i, 1.0);
+            }
+            for (int k = 0; k < c.works; ++k) {
+                const int from = 1 + static_cast<int>(rng() % static_cast<unsigned>(c.nodes));
+                const int to = 1 + static_cast<int>(rng() % static_cast<unsigned>(c.nodes));
+                if (from < to) b.Work(from, to, 0.0, workkind::Dummy);
+            }
+            ASSERT_TRUE(plan.SortTopologically());
+            std::vector<Tvertex*> list = b.n;
+            std::shuffle(list.begin(), list.end(), rng);
+            std::vector<Tvertex*> plain = list;
+            for (std::size_t i = 1; i < plain.size(); ++i) {
+                Tvertex* p = plain[i];
+                for (std::size_t j = i; j > 0 && !NodeComesBefore(plain[j - 1], p); --j) {
+                    plain[j] = plain[j - 1];
+                    plain[j - 1] = p;
+                }
+            }
+            const std::vector<Tvertex*> numbered = plan.NumberNodesInOrder(list);
+            ASSERT_EQ(numbered, plain);
+            for (std::size_t i = 0; i < numbered.size(); ++i)
+                ASSERT_EQ(numbered[i]->GetNumber(), static_cast<std::int32_t>(i + 1));
         }
     }
 }
