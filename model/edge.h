@@ -37,6 +37,7 @@ class Tworkdata;
 class TPrjCalendar;
 class TNetTimeAxis;
 class TCanvas;
+struct TPen;
 class TRecSource_dt;
 class TZkTime;
 // Gantt cell texts
@@ -497,11 +498,18 @@ public:
     // Everything that belongs to the work, in its drawing order; the pass may hand
     // over what it prepared once for all works (null: each member finds it itself).
     void Draw(const Tpertgra& plan, const TPertDrawMode& mode, const TNetworkPaintPass* pass = nullptr);
+    // Tells the pass of the waves and the arrow head Draw would draw.
+    void NoteShapes(const Tpertgra& plan, const TPertDrawMode& mode, TNetworkPaintPass& pass) const;
     // The canvas pen of the work's lines: by kind and criticality, then its own line.
     void SetWorkPen(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const;
-    void ApplyCustomLine(const TPertDrawMode& mode, const TPertWorkStyle& style) const;
-    // Wavy lines of a delay at the start and of free float at the end.
-    void DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    TPen GetWorkPen(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const;
+    void ApplyCustomLine(TPen& pen, const TPertDrawMode& mode, const TPertWorkStyle& style) const;
+    // Wavy lines of a delay at the start and of free float at the end; the
+    // pass, when given, may leave out a wave it knows is painted over.
+    void DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass = nullptr) const;
+    // The ends of those waves in device units, the k-th from ends[2k] to
+    // ends[2k + 1]; their number.
+    int GetFloatWaves(const TPertDrawMode& mode, const Tpertgra& plan, TPoint ends[4]) const;
     // The stretch of the row line drawn solid, in plan units.
     void GetSolidExtent(double& x1, double& x2, const Tpertgra& plan) const;
     void DrawHorizontalLine(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const;
@@ -514,7 +522,10 @@ public:
                           const TNetworkPaintPass* pass = nullptr) const;
     void DrawCriticalDoubleLine(const Tpertgra& plan, const TPertDrawMode& mode,
                                 const TNetworkPaintPass* pass = nullptr) const;
-    void DrawArrow(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    void DrawArrow(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass = nullptr) const;
+    // The arrow head's corners in device units (tip first) and the work's pen
+    // it is measured by, drawn solid; false when the work has no arrow head.
+    bool GetArrowHead(const TPertDrawMode& mode, const Tpertgra& plan, TPen& pen, TPoint head[3]) const;
     // Stretches over rest days erased and drawn again thin and dotted.
     void DrawRestDayGaps(const Tpertgra& plan, const TPertWorkStyle& style, const TPertDrawMode& mode,
                          const TNetworkPaintPass* pass = nullptr) const;

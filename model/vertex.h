@@ -15,6 +15,7 @@
 #include <vector>
 
 class Tedge;
+class TNetworkPaintPass;
 class Tpertgra;
 class TPrjCalendar;
 class Tlistdurinterval_x;
@@ -252,6 +253,9 @@ public:
     bool IsCrossedInRow(std::int32_t row, const Tpertgra* plan) const;
     // Drawing: the node as a filled ellipse with its number (a segment joint as
     // a small rectangle), and the exclusive-or frame of a drag.
-    void Draw(const TPertDrawMode& mode, const Tpertgra& plan) const;
+    // The pass, when given, may leave out an ellipse it knows is painted over.
+    void Draw(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass = nullptr) const;
+    // Tells the pass of the ellipse Draw would draw.
+    void NoteShapes(const TPertDrawMode& mode, const Tpertgra& plan, TNetworkPaintPass& pass) const;
     void DrawDragFrame(const Tpertgra& plan, double dy, const TPertDrawMode& mode) const;
 };

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 // ---- rows ----
@@ -71,7 +72,8 @@ double CharacterBound(const std::string& text) { return static_cast<double>(text
 
 TNetworkPaintPass::TNetworkPaintPass(const Tpertgra& plan, const TPertDrawMode& mode)
     : plan_(plan), mode_(mode), restDayBoxes_(plan.GetRestDayBoxes()),
-      background_(plan.GetBackgroundColor(mode.OutputKind))
+      background_(plan.GetBackgroundColor(mode.OutputKind)),
+      notesShapes_(mode.Canvas && mode.Canvas->RepaintsShapesOver())
 {
     if (!mode.Canvas || !mode.Canvas->GetVisibleBounds(visible_)) return;
     culled_ = true;
@@ -113,6 +115,53 @@ bool TNetworkPaintPass::IsRowPointTaken(int x, int row, const Tedge* ignore) con
 {
     if (!rows_) rows_ = std::make_unique<TRowOccupancy>(plan_);
     return rows_->IsTaken(x, row, ignore);
+}
+
+namespace {
+
+std::size_t ShapeHash(const TShapeKey& shape)
+{
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+    for (const int v : shape.values) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+} // namespace
+
+void TNetworkPaintPass::NoteShape(const TShapeKey& shape)
+{
+    if (!notesShapes_) return;
+    if (2 * (shapes_.size() + 1) > shapeIndex_.size()) {
+        // Grown to keep at least half the index free, and filled anew.
+        shapeIndex_.assign(std::max<std::size_t>(64, 4 * shapeIndex_.size()), 0);
+        const std::size_t mask = shapeIndex_.size() - 1;
+        for (std::size_t i = 0; i < shapes_.size(); ++i) {
+            std::size_t slot = ShapeHash(shapes_[i]) & mask;
+            while (shapeIndex_[slot] != 0) slot = (slot + 1) & mask;
+            shapeIndex_[slot] = static_cast<int>(i + 1);
+        }
+    }
+    const std::size_t mask = shapeIndex_.size() - 1;
+    std::size_t slot = ShapeHash(shape) & mask;
+    while (shapeIndex_[slot] != 0 && !(shapes_[static_cast<std::size_t>(shapeIndex_[slot] - 1)] == shape))
+        slot = (slot + 1) & mask;
+    if (shapeIndex_[slot] == 0) {
+        shapes_.push_back(shape);
+        toCome_.push_back(0);
+        shapeIndex_[slot] = static_cast<int>(shapes_.size());
+    }
+    const int place = shapeIndex_[slot] - 1;
+    ++toCome_[static_cast<std::size_t>(place)];
+    noted_.push_back(place);
+}
+
+bool TNetworkPaintPass::PaintedOverLater(const TShapeKey& shape) const
+{
+    if (!notesShapes_ || asked_ >= noted_.size()) return false;
+    const auto place = static_cast<std::size_t>(noted_[asked_++]);
+    // The shapes are asked about in the order they were noted.
+    if (!(shapes_[place] == shape)) return false;
+    return --toCome_[place] > 0;
 }
 
 bool TNetworkPaintPass::MayShow(const Tedge& work) const
@@ -196,7 +245,7 @@ void Tpertgra::DrawWorksAndNodes(TPertDrawMode& mode)
 {
     if (nodes.empty() || !mode.Canvas) return;
     TCanvas& canvas = *mode.Canvas;
-    const TNetworkPaintPass pass(*this, mode);
+    TNetworkPaintPass pass(*this, mode);
     // One walk over the plan finds the works that can show; critical works but
     // auxiliary ones are drawn second, so that they lie on top. A work's
     // drawing moves nothing of another work, so what shows is known up front.
@@ -209,13 +258,19 @@ void Tpertgra::DrawWorksAndNodes(TPertDrawMode& mode)
         }
     }
     shown.insert(shown.end(), onTop.begin(), onTop.end());
+    std::vector<const Tvertex*> shownNodes;
+    for (const auto& v : nodes)
+        if (pass.MayShow(*v)) shownNodes.push_back(v.get());
+    if (pass.NotesShapes()) {
+        for (const Tedge* w : shown) w->NoteShapes(*this, mode, pass);
+        for (const Tvertex* v : shownNodes) v->NoteShapes(mode, *this, pass);
+    }
     for (Tedge* w : shown) {
         canvas.Brush.Style = bsClear;
         w->Draw(*this, mode, &pass);
     }
-    for (const auto& v : nodes) {
-        if (!pass.MayShow(*v)) continue;
+    for (const Tvertex* v : shownNodes) {
         canvas.Brush.Style = bsClear;
-        v->Draw(mode, *this);
+        v->Draw(mode, *this, &pass);
     }
 }

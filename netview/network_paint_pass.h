@@ -15,7 +15,9 @@
 #include "core/draw_mode.h"
 #include "platform/types.h"
 
+#include <array>
 #include <climits>
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +25,16 @@
 class Tedge;
 class Tpertgra;
 class Tvertex;
+
+// A shape a work or node draws in copy mode with a solid pen and, if any, a
+// solid brush, by all that decides which pixels it sets within one paint: its
+// kind, its points in device units and its pen's width. Colours are left out:
+// a later shape over the same pixels sets them all, whatever its colours.
+struct TShapeKey {
+    enum Kind : int { Wave, ArrowHead, NodeEllipse };
+    std::array<int, 7> values{};
+    friend bool operator==(const TShapeKey&, const TShapeKey&) = default;
+};
 
 // Drawn nodes and work lines by row, for the crossing test of the connectors.
 class TRowOccupancy {
@@ -72,6 +84,19 @@ public:
     bool MayShowLabel(const Tedge& work, double left, double right, double bottom, std::size_t bytes,
                       std::size_t lines) const;
 
+    // ---- shapes painted over ----
+    // On a canvas that repaints shapes over (TCanvas::RepaintsShapesOver), a
+    // wave, arrow head or node ellipse that an identical one drawn later in
+    // the pass paints over whole is left out. Works and nodes at one time on
+    // one row give thousands of such shapes. The pass first notes every such
+    // shape, in drawing order, and then, shape by shape in that same order,
+    // answers whether an identical one is still to come. A shape not noted is
+    // always drawn. Tests paint with and without leaving out and compare the
+    // pixels.
+    bool NotesShapes() const { return notesShapes_; }
+    void NoteShape(const TShapeKey& shape);
+    bool PaintedOverLater(const TShapeKey& shape) const;
+
 private:
     const Tpertgra& plan_;
     TPertDrawMode mode_;
@@ -88,4 +113,15 @@ private:
     double timeLabelWidth_ = 0.0; // widest time-parameter label, 0 when none is shown
     double timeLabelHeight_ = 0.0;
     double nodeReach_ = 0.0;
+
+    bool notesShapes_ = false;
+    // The distinct shapes noted, each with how many of it are noted and not
+    // yet drawn; the noted shapes in order, by their place among the distinct
+    // ones; an open-addressed index of the distinct shapes (place + 1, 0 for
+    // free), its size a power of two; and how many have been asked about.
+    std::vector<TShapeKey> shapes_;
+    mutable std::vector<int> toCome_;
+    std::vector<int> noted_;
+    std::vector<int> shapeIndex_;
+    mutable std::size_t asked_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "core/line_shapes.h"
 #include "core/record_io.h"
+#include "netview/network_paint_pass.h"
 #include "plan/pertgra.h"
 #include "platform/canvas.h"
 #include "platform/saturate.h"
@@ -11,27 +12,73 @@
 #include <cstdint>
 #include <string>
 
-void Tvertex::Draw(const TPertDrawMode& mode, const Tpertgra& plan) const
+namespace {
+
+// The node's ellipse as Tvertex::Draw draws it: its box in device units and
+// the pen and brush it sets. False for a segment joint, drawn as a rectangle.
+struct TNodeEllipse {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    TPen pen;
+    TBrush brush;
+    TShapeKey Key() const
+    {
+        return {{TShapeKey::NodeEllipse, left, top, right, bottom, pen.Width}};
+    }
+};
+
+} // namespace
+
+static bool NodeEllipse(const Tvertex& node, const TPertDrawMode& mode, const Tpertgra& plan, int& cx, int& cy,
+                        TNodeEllipse& ellipse)
+{
+    cx = TruncateToInt(node.GetPosition().x * mode.ScaleX);
+    cy = TruncateToInt(node.GetPosition().y * mode.ScaleY);
+    const TDrawMetrics m = plan.GetDrawMetrics();
+    ellipse.brush.Style = bsSolid;
+    ellipse.brush.Color = plan.GetBackgroundColor(mode.OutputKind);
+    ellipse.pen.Mode = pmCopy;
+    ellipse.pen.Style = psSolid;
+    ellipse.pen.Color = node.IsCritical() ? m.criticalColor : m.workLineColor;
+    ellipse.pen.Width = TruncateToInt(mode.ScaleX);
+    const double rx = m.nodeHalfWidth * mode.ScaleX;
+    const double ry = m.nodeHalfHeight * mode.ScaleY;
+    if (node.IsSegmentJoint()) {
+        ellipse.left = TruncateToInt(cx - rx * 0.5);
+        ellipse.top = TruncateToInt(cy - ry * 0.25);
+        ellipse.right = TruncateToInt(cx + rx * 0.5);
+        ellipse.bottom = TruncateToInt(cy + ry * 0.25);
+        return false;
+    }
+    ellipse.left = TruncateToInt(cx - rx);
+    ellipse.top = TruncateToInt(cy - ry);
+    ellipse.right = TruncateToInt(cx + rx);
+    ellipse.bottom = TruncateToInt(cy + ry);
+    return true;
+}
+
+void Tvertex::NoteShapes(const TPertDrawMode& mode, const Tpertgra& plan, TNetworkPaintPass& pass) const
+{
+    if (!IsDrawn() || !mode.Canvas) return;
+    int cx = 0, cy = 0;
+    TNodeEllipse ellipse;
+    if (NodeEllipse(*this, mode, plan, cx, cy, ellipse)) pass.NoteShape(ellipse.Key());
+}
+
+void Tvertex::Draw(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass) const
 {
     if (!IsDrawn() || !mode.Canvas) return;
     TCanvas& canvas = *mode.Canvas;
-    const int cx = TruncateToInt(position_.x * mode.ScaleX);
-    const int cy = TruncateToInt(position_.y * mode.ScaleY);
-    const TDrawMetrics m = plan.GetDrawMetrics();
-    canvas.Pen.Mode = pmCopy;
-    canvas.Brush.Style = bsSolid;
-    canvas.Brush.Color = plan.GetBackgroundColor(mode.OutputKind);
-    canvas.Pen.Style = psSolid;
-    canvas.Pen.Color = IsCritical() ? m.criticalColor : m.workLineColor;
-    canvas.Pen.Width = TruncateToInt(mode.ScaleX);
-    const double rx = m.nodeHalfWidth * mode.ScaleX;
-    const double ry = m.nodeHalfHeight * mode.ScaleY;
-    if (IsSegmentJoint()) {
-        canvas.Rectangle(TruncateToInt(cx - rx * 0.5), TruncateToInt(cy - ry * 0.25), TruncateToInt(cx + rx * 0.5),
-                         TruncateToInt(cy + ry * 0.25));
+    int cx = 0, cy = 0;
+    TNodeEllipse ellipse;
+    const bool round = NodeEllipse(*this, mode, plan, cx, cy, ellipse);
+    canvas.Pen = ellipse.pen;
+    canvas.Brush = ellipse.brush;
+    if (!round) {
+        canvas.Rectangle(ellipse.left, ellipse.top, ellipse.right, ellipse.bottom);
         return;
     }
-    canvas.Ellipse(TruncateToInt(cx - rx), TruncateToInt(cy - ry), TruncateToInt(cx + rx), TruncateToInt(cy + ry));
+    if (!pass || !pass->PaintedOverLater(ellipse.Key()))
+        canvas.Ellipse(ellipse.left, ellipse.top, ellipse.right, ellipse.bottom);
     canvas.Brush.Style = bsClear;
     canvas.Font = plan.nodeFont->GetFont();
     canvas.Font.Color = plan.GetNodeNumberColor(mode);

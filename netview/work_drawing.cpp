@@ -42,29 +42,34 @@ void Line(TCanvas& canvas, int x1, int y1, int x2, int y2)
 
 // ---- pens ----
 
-void Tedge::SetWorkPen(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const
+TPen Tedge::GetWorkPen(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const
 {
-    TCanvas& canvas = *mode.Canvas;
     const TDrawMetrics m = plan.GetDrawMetrics();
-    canvas.Pen.Style = psSolid;
-    canvas.Pen.Mode = pmCopy;
+    TPen pen;
+    pen.Style = psSolid;
+    pen.Mode = pmCopy;
     TColor color = IsCritical() ? m.criticalColor : m.workLineColor;
     if (IsAuxiliary()) color = plan.GetAuxiliaryWorkColor(mode.OutputKind);
     if (IsSuspended()) color = plan.GetSuspendedWorkColor(mode.OutputKind);
     if (IsMilestone()) color = m.milestoneColor;
-    canvas.Pen.Color = color;
-    canvas.Pen.Width = Trunc(GetLineWidth(plan) * mode.ScaleY);
-    ApplyCustomLine(mode, style);
+    pen.Color = color;
+    pen.Width = Trunc(GetLineWidth(plan) * mode.ScaleY);
+    ApplyCustomLine(pen, mode, style);
+    return pen;
 }
 
-void Tedge::ApplyCustomLine(const TPertDrawMode& mode, const TPertWorkStyle& style) const
+void Tedge::SetWorkPen(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const
 {
-    TCanvas& canvas = *mode.Canvas;
-    if (workdata_->customLineWidth) canvas.Pen.Width = Trunc(style.lineWidth * mode.ScaleX);
-    if (workdata_->customLineColor) canvas.Pen.Color = style.lineColor;
+    mode.Canvas->Pen = GetWorkPen(mode, plan, style);
+}
+
+void Tedge::ApplyCustomLine(TPen& pen, const TPertDrawMode& mode, const TPertWorkStyle& style) const
+{
+    if (workdata_->customLineWidth) pen.Width = Trunc(style.lineWidth * mode.ScaleX);
+    if (workdata_->customLineColor) pen.Color = style.lineColor;
     if (workdata_->customLineStyle) {
-        if (style.lineStyle == SolidLineStyle) canvas.Pen.Style = psSolid;
-        else if (style.lineStyle == DottedLineStyle) canvas.Pen.Style = psDot;
+        if (style.lineStyle == SolidLineStyle) pen.Style = psSolid;
+        else if (style.lineStyle == DottedLineStyle) pen.Style = psDot;
     }
 }
 
@@ -92,45 +97,106 @@ void Tedge::Draw(const Tpertgra& plan, const TPertDrawMode& mode, const TNetwork
         DrawMilestone(mode, plan, pass);
         return;
     }
-    DrawFloatLines(mode, plan);
+    DrawFloatLines(mode, plan, pass);
     TPertWorkStyle style;
     GetWorkStyle(style);
     SetWorkPen(mode, plan, style);
     DrawHorizontalLine(mode, plan, style);
     DrawConnectors(mode, plan, style, pass);
     DrawCriticalDoubleLine(plan, mode, pass);
-    DrawArrow(mode, plan);
+    DrawArrow(mode, plan, pass);
     DrawDuration(mode, plan, pass);
     DrawNameAndTimeData(mode, plan, pass);
     DrawRestDayGaps(plan, style, mode, pass);
 }
 
+namespace {
+
+TShapeKey WaveShape(const TPen& pen, TPoint from, TPoint to)
+{
+    return {{TShapeKey::Wave, from.x, from.y, to.x, to.y, pen.Width}};
+}
+
+// Drawn with a pen one pixel wide and filled.
+TShapeKey ArrowHeadShape(const TPoint head[3])
+{
+    return {{TShapeKey::ArrowHead, head[0].x, head[0].y, head[1].x, head[1].y, head[2].x, head[2].y}};
+}
+
+// The pen of the float lines.
+TPen FloatPen(const TPertDrawMode& mode, const Tpertgra& plan)
+{
+    const TDrawMetrics m = plan.GetDrawMetrics();
+    TPen pen;
+    pen.Color = m.floatLineColor;
+    pen.Width = Trunc(m.floatLineWidth * mode.ScaleX);
+    pen.Mode = pmCopy;
+    pen.Style = psSolid;
+    return pen;
+}
+
+} // namespace
+
+void Tedge::NoteShapes(const Tpertgra& plan, const TPertDrawMode& mode, TNetworkPaintPass& pass) const
+{
+    // As Draw goes: a milestone draws neither waves nor an arrow head.
+    if (!mode.Canvas || IsMilestone()) return;
+    TPoint ends[4];
+    const int waves = GetFloatWaves(mode, plan, ends);
+    const TPen floatPen = FloatPen(mode, plan);
+    for (int k = 0; k < waves; ++k) pass.NoteShape(WaveShape(floatPen, ends[2 * k], ends[2 * k + 1]));
+    TPen pen;
+    TPoint head[3];
+    if (GetArrowHead(mode, plan, pen, head)) pass.NoteShape(ArrowHeadShape(head));
+}
+
 // A work that runs straight down or up from node to node, without a row line.
 static bool IsVerticalWork(const TPoint* p) { return p[0].x == p[3].x && p[0].y != p[3].y; }
 
-void Tedge::DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan) const
+int Tedge::GetFloatWaves(const TPertDrawMode& mode, const Tpertgra& plan, TPoint ends[4]) const
 {
-    if (IsDummy() || IsVerticalWork(drawn_)) return;
-    TCanvas& canvas = *mode.Canvas;
+    if (IsDummy() || IsVerticalWork(drawn_)) return 0;
     const TDrawMetrics m = plan.GetDrawMetrics();
     const double xs = mode.ScaleX;
     const double ys = mode.ScaleY;
     const double g = m.workNodeOffset;
     const double gs = g * xs;
-    canvas.Pen.Color = m.floatLineColor;
-    canvas.Pen.Width = Trunc(m.floatLineWidth * xs);
-    canvas.Pen.Mode = pmCopy;
-    canvas.Pen.Style = psSolid;
     const TPoint* p = drawn_;
+    int n = 0;
     // A start later than the node's time: the delay, exact as the times are kept.
-    if (GetStart() != startNode_->GetTime())
-        DrawWavyLine(canvas, Trunc(p[1].x + gs), p[1].y, Trunc((lineStart_.x + g) * xs), Trunc(lineStart_.y * ys));
+    if (GetStart() != startNode_->GetTime()) {
+        ends[2 * n] = TPoint(Trunc(p[1].x + gs), p[1].y);
+        ends[2 * n + 1] = TPoint(Trunc((lineStart_.x + g) * xs), Trunc(lineStart_.y * ys));
+        ++n;
+    }
     if (!IsSameValue(GetStart() + GetDuration(), endNode_->GetTime(), 8)) {
         // A row line shorter than the two node gaps starts its float at its start.
         const bool shortLine = lineEnd_.x - g < lineStart_.x + g;
         const TPosition2D from =
             shortLine ? TPosition2D(lineStart_.x + g, lineStart_.y) : TPosition2D(lineEnd_.x - g, lineEnd_.y);
-        DrawWavyLine(canvas, Trunc(from.x * xs), Trunc(from.y * ys), Trunc(p[2].x - gs), p[2].y);
+        ends[2 * n] = TPoint(Trunc(from.x * xs), Trunc(from.y * ys));
+        ends[2 * n + 1] = TPoint(Trunc(p[2].x - gs), p[2].y);
+        ++n;
+    }
+    return n;
+}
+
+void Tedge::DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass) const
+{
+    TPoint ends[4];
+    const int waves = GetFloatWaves(mode, plan, ends);
+    if (waves == 0) return;
+    TCanvas& canvas = *mode.Canvas;
+    canvas.Pen = FloatPen(mode, plan);
+    for (int k = 0; k < waves; ++k) {
+        const TPoint from = ends[2 * k];
+        const TPoint to = ends[2 * k + 1];
+        if (pass && pass->PaintedOverLater(WaveShape(canvas.Pen, from, to))) {
+            // The pen ends where the wave would have left it.
+            if (from.x < to.x) canvas.MoveTo(to.x, to.y);
+            continue;
+        }
+        DrawWavyLine(canvas, from.x, from.y, to.x, to.y);
     }
 }
 
@@ -288,18 +354,17 @@ void Tedge::DrawCriticalDoubleLine(const Tpertgra& plan, const TPertDrawMode& mo
     DrawConnectors(mode, plan, style, pass);
 }
 
-void Tedge::DrawArrow(const TPertDrawMode& mode, const Tpertgra& plan) const
+bool Tedge::GetArrowHead(const TPertDrawMode& mode, const Tpertgra& plan, TPen& pen, TPoint head[3]) const
 {
-    if (IsMilestone() || nextSegment_) return;
-    TCanvas& canvas = *mode.Canvas;
+    if (IsMilestone() || nextSegment_) return false;
     TPertWorkStyle style;
     GetWorkStyle(style);
-    SetWorkPen(mode, plan, style);
-    canvas.Pen.Style = psSolid;
+    pen = GetWorkPen(mode, plan, style);
+    pen.Style = psSolid;
     const TDrawMetrics m = plan.GetDrawMetrics();
     const double xs = mode.ScaleX;
     const double ys = mode.ScaleY;
-    const double w = canvas.Pen.Width;
+    const double w = pen.Width;
     const double rx = m.nodeHalfWidth * xs;
     const double ry = m.nodeHalfHeight * ys;
     const double gs = m.workNodeOffset * xs;
@@ -330,11 +395,25 @@ void Tedge::DrawArrow(const TPertDrawMode& mode, const Tpertgra& plan) const
         base2[0] = Trunc(tx - half);
         base1[1] = base2[1] = by;
     }
-    const TBrush saved = canvas.Brush;
+    head[0] = TPoint(Trunc(tip[0]), Trunc(tip[1]));
+    head[1] = TPoint(Trunc(base1[0]), Trunc(base1[1]));
+    head[2] = TPoint(Trunc(base2[0]), Trunc(base2[1]));
+    return true;
+}
+
+void Tedge::DrawArrow(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass) const
+{
+    TPen pen;
+    TPoint head[3];
+    if (!GetArrowHead(mode, plan, pen, head)) return;
+    TCanvas& canvas = *mode.Canvas;
+    canvas.Pen = pen;
     canvas.Pen.Width = 1;
+    if (pass && pass->PaintedOverLater(ArrowHeadShape(head))) return;
+    const TBrush saved = canvas.Brush;
     canvas.Brush.Color = canvas.Pen.Color;
     canvas.Brush.Style = bsSolid;
-    DrawTriangle(canvas, tip[0], tip[1], base1[0], base1[1], base2[0], base2[1]);
+    canvas.Polygon({head[0], head[1], head[2]});
     canvas.Brush = saved;
 }
 

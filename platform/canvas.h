@@ -196,6 +196,13 @@ public:
     // device's extent within the clip), so that long charts can leave out what
     // lies wholly outside it. False when unknown: then everything is drawn.
     virtual bool GetVisibleBounds(TRect& bounds) const;
+    // True when a shape drawn again in copy mode, with the same points, pen
+    // and brush in opaque colours, sets every pixel its earlier drawing set,
+    // whatever was drawn over it in between: a raster picture painted without
+    // smoothing. A painter may then leave out a shape that a later identical
+    // one paints over. False where every call is kept (metafiles, printers,
+    // the recording canvas).
+    virtual bool RepaintsShapesOver() const { return false; }
 
     // ---- many short lines at once ----
     // Each line drawn as MoveTo(first) and LineTo(second) would draw it, in the

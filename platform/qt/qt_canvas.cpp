@@ -708,7 +708,7 @@ void TQtCanvas::SetFontResolution(int pixelsPerInch)
     for (FontCache& cache : fontCache_) cache.valid = false;
 }
 
-QFont TQtCanvas::MakeFont(bool mapped) const
+const QFont& TQtCanvas::MakeFont(bool mapped) const
 {
     // Texts drawn one after another mostly share their font: build it once.
     const double scale = mapped ? std::fabs(MapScaleY()) : 1.0;
@@ -835,7 +835,7 @@ const QList<QGlyphRun>& TQtCanvas::GlyphRuns(const QFont& font, const UnicodeStr
 
 void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* clip)
 {
-    QFont font = MakeFont(true);
+    const QFont& font = MakeFont(true);
     const QPoint p = Map(x, y);
     const int h = DrawnFontHeight();
     if (Font.Orientation == 0 && !shown_.isNull()) {
@@ -924,6 +924,14 @@ void TQtCanvas::ClearClip()
     hasClip_ = false;
     painter_.setClipping(false);
     UpdateShown();
+}
+
+bool TQtCanvas::RepaintsShapesOver() const
+{
+    // Without smoothing, Qt's raster engine sets the pixels a shape covers to
+    // its opaque colours, whatever they held.
+    return painter_.isActive() && !WritesCommands() && !painter_.testRenderHint(QPainter::Antialiasing) &&
+           painter_.opacity() == 1.0;
 }
 
 bool TQtCanvas::GetVisibleBounds(TRect& bounds) const

@@ -70,6 +70,8 @@ public:
     void SetClipRect(const TRect& r) override;
     void ClearClip() override;
     bool GetVisibleBounds(TRect& bounds) const override;
+    // On Qt's raster engine (images), without smoothing.
+    bool RepaintsShapesOver() const override;
     // On a device that records commands (printer, PDF), rectangles in one
     // brush go out as one fill; on an image, each as FillRect fills it.
     void FillRects(const std::vector<TRect>& rects) override;
@@ -99,7 +101,7 @@ private:
     }
     QPoint MapScaled(int x, int y) const;
     QRect MapRect(int left, int top, int right, int bottom) const; // right and bottom exclusive
-    QFont MakeFont(bool mapped) const;
+    const QFont& MakeFont(bool mapped) const;
     void UsePen(Qt::PenJoinStyle join = Qt::MiterJoin);
     void UseBrush();
     void UseNoPen();

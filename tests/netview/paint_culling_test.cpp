@@ -1,14 +1,16 @@
 // What the network painter leaves out must not change the picture: a repaint
 // that skips works and nodes outside the canvas is compared pixel for pixel
 // with one that draws everything, over windows scrolled across generated plans
-// (names, time-parameter labels moved about, milestones); and the row index of
-// the connectors' crossing test answers as the plain walk over the plan does.
+// (names, time-parameter labels moved about, milestones), and so is one that
+// leaves out the shapes a later identical one paints over; and the row index
+// of the connectors' crossing test answers as the plain walk over the plan does.
 #include "bench/plan_generator.h"
 #include "calendar/time_data_flags.h"
 #include "core/draw_mode.h"
 #include "core/record_io.h"
 #include "file/plan_file.h"
 #include "model/work_kinds.h"
+#include "model/workdata.h"
 #include "netview/network_paint_pass.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/text.h"
@@ -63,18 +65,46 @@ std::unique_ptr<Tpertgra> NamedPlan(int works, bool timeLabels, unsigned seed)
     return plan;
 }
 
-QImage Paint(Tpertgra& plan, bool culled, int width, int height, int scrollX, int scrollY, double scale)
+// The Qt canvas that draws every shape, those painted over later too, and
+// counts the node ellipses and arrow heads it is given.
+class TEveryShapeCanvas : public TQtCanvas {
+public:
+    TEveryShapeCanvas(QImage* image, bool everyShape) : TQtCanvas(image), everyShape_(everyShape) {}
+    bool RepaintsShapesOver() const override { return !everyShape_ && TQtCanvas::RepaintsShapesOver(); }
+    void Ellipse(int left, int top, int right, int bottom) override
+    {
+        ++shapes;
+        TQtCanvas::Ellipse(left, top, right, bottom);
+    }
+    void Polygon(const std::vector<TPoint>& points) override
+    {
+        ++shapes;
+        TQtCanvas::Polygon(points);
+    }
+    int shapes = 0;
+
+private:
+    bool everyShape_;
+};
+
+// With shapes, the canvas counts the ellipses and arrow heads drawn into it,
+// and one not culled draws the shapes painted over later too.
+QImage Paint(Tpertgra& plan, bool culled, int width, int height, int scrollX, int scrollY, double scale,
+             int* shapes = nullptr)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
-    std::unique_ptr<TQtCanvas> canvas =
-        culled ? std::make_unique<TQtCanvas>(&image) : std::make_unique<TUnculledCanvas>(&image);
+    std::unique_ptr<TQtCanvas> canvas;
+    if (shapes) canvas = std::make_unique<TEveryShapeCanvas>(&image, !culled);
+    else if (culled) canvas = std::make_unique<TQtCanvas>(&image);
+    else canvas = std::make_unique<TUnculledCanvas>(&image);
     canvas->SetViewportOrg(-scrollX, -scrollY);
     TPertDrawMode mode;
     mode.Canvas = canvas.get();
     mode.OutputKind = kOutputPrintPreview;
     mode.ScaleX = mode.ScaleY = scale;
     plan.Draw(mode);
+    if (shapes) *shapes = static_cast<TEveryShapeCanvas&>(*canvas).shapes;
     return image;
 }
 
@@ -124,6 +154,54 @@ TEST(PaintCulling, SamplePlanScrolled)
                 EXPECT_TRUE(culled == full) << kind << " at " << x << "," << y;
             }
         }
+    }
+}
+
+// Works and nodes at one time on one row draw the same waves, arrow heads and
+// ellipses on the same pixels: all but the last of each are left out, and the
+// picture is the one that draws them all. Some works have a wider line of
+// their own (a wider arrow head), some a colour of their own, some are
+// milestones (no waves, no arrow head); the nodes at the same place differ in
+// colour when one is critical and the other not.
+TEST(PaintCulling, ShapesPaintedOverLaterLeftOutPixelForPixel)
+{
+    testsupport::EnsureQtApp();
+    struct Case {
+        int works;
+        double scale;
+        int x;
+    };
+    const Case cases[] = {{20000, 1.0, 0}, {20000, 1.0, 377}, {20000, 1.1, 150}, {12000, 1.5, 611}};
+    for (const Case& c : cases) {
+        auto plan = GenerateLayeredPlan(c.works, 5);
+        std::mt19937 rng(5);
+        std::vector<Tedge*> works;
+        plan->GetWorks(works);
+        for (Tedge* w : works) {
+            Tworkdata* data = w->GetWorkdata();
+            if (rng() % 40 == 0 && !w->IsDummy()) data->SetType(workkind::Milestone);
+            if (rng() % 12 == 0) {
+                data->customLineWidth = true;
+                data->lineWidth = 1 + static_cast<int>(rng() % 4);
+            }
+            if (rng() % 7 == 0) {
+                data->customLineColor = true;
+                data->lineColor = static_cast<TColor>(rng() % 0xffffff);
+            }
+        }
+        plan->SetViewKind(1);
+        plan->showGrid = false;
+        plan->SetOrigin(20, 60);
+        plan->RefreshKeepingRows();
+        if (c.scale != 1.0) plan->PlaceWorks(c.scale);
+        SCOPED_TRACE(std::to_string(c.works) + " works at scale " + std::to_string(c.scale) + ", x " +
+                     std::to_string(c.x));
+        int fewer = 0, all = 0;
+        const QImage leftOut = Paint(*plan, true, 900, 300, c.x, 0, c.scale, &fewer);
+        const QImage every = Paint(*plan, false, 900, 300, c.x, 0, c.scale, &all);
+        EXPECT_TRUE(leftOut == every);
+        // Most shapes lie under later ones.
+        EXPECT_LT(fewer * 2, all);
     }
 }
 
