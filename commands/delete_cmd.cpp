@@ -57,7 +57,8 @@ std::int32_t TDeleteCmd::DeleteWorks(Tpertgra* plan, std::vector<Tedge*> works)
     }
 
     if (works.size() == 1) {
-        if (!ShowDeleteDialog(plan, works.front())) return 0;
+        // Every caller recalculates and lays the plan out after the deletion.
+        if (!ShowDeleteDialog(plan, works.front(), plan->GetViewKind() != 0)) return 0;
     } else {
         if (MessageBox(msg::AskDelete, msg::CaptionWarning, MB_YESNO | MB_ICONQUESTION) != IDYES) {
             plan->ClearSelection();
@@ -83,10 +84,11 @@ std::int32_t TDeleteCmd::DeleteWorks(Tpertgra* plan, std::vector<Tedge*> works)
     return 1;
 }
 
-bool TDeleteCmd::ShowDeleteDialog(Tpertgra* plan, Tedge* work)
+bool TDeleteCmd::ShowDeleteDialog(Tpertgra* plan, Tedge* work, bool layoutFollows)
 {
     if (!plan || !work) return false;
     TDeletefmCtr controller(plan, work);
+    controller.LayoutFollows = layoutFollows;
     return RunDeleteDialog(controller);
 }
 
