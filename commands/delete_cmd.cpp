@@ -77,7 +77,7 @@ std::int32_t TDeleteCmd::DeleteWorks(Tpertgra* plan, std::vector<Tedge*> works)
         }
         plan->SetModified(true);
     }
-    for (Tedge* work : plan->GetWorksByStart()) plan->UpdateNodeRowsOfWork(work);
+    plan->UpdateNodeRowsOfWorks(plan->GetWorksByStart());
     TEditCmd::RecalculateParentPlans(plan, parents);
     if (rows) TEditCmd::FitParentsToChildPlans(plan, *rows, parents);
     plan->ClearSelection();
