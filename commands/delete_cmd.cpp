@@ -57,7 +57,8 @@ std::int32_t TDeleteCmd::DeleteWorks(Tpertgra* plan, std::vector<Tedge*> works)
     }
 
     if (works.size() == 1) {
-        if (!ShowDeleteDialog(plan, works.front())) return 0;
+        // Every caller recalculates and lays the plan out after the deletion.
+        if (!ShowDeleteDialog(plan, works.front(), plan->GetViewKind() != 0)) return 0;
     } else {
         if (MessageBox(msg::AskDelete, msg::CaptionWarning, MB_YESNO | MB_ICONQUESTION) != IDYES) {
             plan->ClearSelection();
@@ -76,17 +77,18 @@ std::int32_t TDeleteCmd::DeleteWorks(Tpertgra* plan, std::vector<Tedge*> works)
         }
         plan->SetModified(true);
     }
-    for (Tedge* work : plan->GetWorksByStart()) plan->UpdateNodeRowsOfWork(work);
+    plan->UpdateNodeRowsOfWorks(plan->GetWorksByStart());
     TEditCmd::RecalculateParentPlans(plan, parents);
     if (rows) TEditCmd::FitParentsToChildPlans(plan, *rows, parents);
     plan->ClearSelection();
     return 1;
 }
 
-bool TDeleteCmd::ShowDeleteDialog(Tpertgra* plan, Tedge* work)
+bool TDeleteCmd::ShowDeleteDialog(Tpertgra* plan, Tedge* work, bool layoutFollows)
 {
     if (!plan || !work) return false;
     TDeletefmCtr controller(plan, work);
+    controller.LayoutFollows = layoutFollows;
     return RunDeleteDialog(controller);
 }
 

@@ -22,8 +22,9 @@ public:
     // One work through the delete dialog, several after "真的要删除吗?"; 1 when
     // the plan changed. The caller refreshes the plan.
     std::int32_t DeleteWorks(Tpertgra* plan, std::vector<Tedge*> works);
-    // The delete dialog of a network view for the work; true when it changed the plan.
-    bool ShowDeleteDialog(Tpertgra* plan, Tedge* work);
+    // The delete dialog of a network view for the work; true when it changed
+    // the plan. With layoutFollows the caller lays the plan out afterwards.
+    bool ShowDeleteDialog(Tpertgra* plan, Tedge* work, bool layoutFollows = false);
     // Deletes the row's work with its later segments from the plan holding it;
     // a child plan left empty is dropped from its parent work.
     static void DeleteRow(Tpertgra* plan, TGanttEdgeRow* row);

@@ -81,6 +81,29 @@ bool Tpertgra::UpdateNodeRowsOfWork(Tedge* work)
     return start == 1 || end == 1;
 }
 
+void Tpertgra::UpdateNodeRowsOfWorks(const std::vector<Tedge*>& works)
+{
+    // A work, its data, its nodes and their leaving works are objects of
+    // their own that a walk in start order meets in no order the caches can
+    // guess: each is asked for a few works ahead.
+    const std::size_t n = works.size();
+    constexpr std::size_t WorksAhead = 16, NodesAhead = 8, DataAhead = 4;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + WorksAhead < n) PrefetchObject(works[i + WorksAhead]);
+        if (i + NodesAhead < n) {
+            const Tedge* w = works[i + NodesAhead];
+            Prefetch(w->GetWorkdata());
+            PrefetchObject(w->GetStartNode());
+            PrefetchObject(w->GetEndNode());
+        }
+        if (i + DataAhead < n) {
+            const Tvertex* s = works[i + DataAhead]->GetStartNode();
+            for (const Tedge* w = s->GetFirstWork(); w; w = w->GetNextWork()) Prefetch(w->GetWorkdata());
+        }
+        UpdateNodeRowsOfWork(works[i]);
+    }
+}
+
 void CopyOrdinaryWorks(const std::vector<Tedge*>& works, std::vector<Tedge*>& out)
 {
     for (Tedge* w : works)

@@ -876,6 +876,8 @@ public:
     // The nodes of the topological order, stably sorted by number.
     std::vector<Tvertex*> GetNodesByNumber() const;
     bool UpdateNodeRowsOfWork(Tedge* work);
+    // The same for each work of the list, in its order.
+    void UpdateNodeRowsOfWorks(const std::vector<Tedge*>& works);
 
     // ---- refresh: node rows, layout of the current view, time axis ----
     // Defined in netview/placement.cpp.

@@ -62,7 +62,8 @@ bool TDeletefmCtr::OkInNetwork()
         Plan->DeleteWork(Work);
         Work = nullptr;
         Plan->CompactOrderNumbers();
-        Plan->Refresh(TPertDrawMode());
+        if (LayoutFollows) Plan->UpdateNodeRows();
+        else Plan->Refresh(TPertDrawMode());
         Plan->SetModified(true);
         return true;
     }

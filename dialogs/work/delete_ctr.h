@@ -30,6 +30,11 @@ public:
     // then closes with OK, else as Cancel, so nothing unchanged is recorded.
     bool Ok();
 
+    // In a network view a deletion lays the plan out, unless its caller
+    // recalculates and lays the plan out right after (the delete tool does):
+    // then it sets only the node rows, which the steps before that read.
+    bool LayoutFollows = false;
+
     bool DeleteWorkChecked = true;
     bool CutSuccessorsChecked = false;
     bool CutPredecessorsChecked = false;

@@ -2,6 +2,7 @@
 // several after the question, the Gantt outline repaired after a child plan's
 // work goes (its parent follows, an emptied child plan is dropped), and the
 // answers that tell the window whether to record an undo step.
+#include "bench/gantt_plan_generator.h"
 #include "commands/command_dialogs.h"
 #include "commands/command_factory.h"
 #include "commands/delete_cmd.h"
@@ -192,6 +193,51 @@ TEST(DeleteNetworkRows, StaleRowsDeleteAsBuiltRowsDo)
         for (std::size_t i = 0; i < stale.plan.nodes.size(); ++i) {
             EXPECT_EQ(stale.plan.nodes[i]->GetNumber(), built.plan.nodes[i]->GetNumber()) << c.what << " node " << i;
             EXPECT_EQ(stale.plan.nodes[i]->GetTime(), built.plan.nodes[i]->GetTime()) << c.what << " node " << i;
+        }
+    }
+}
+
+// The delete tool lays the plan out once, after the deletion: what it leaves
+// is what it left when the dialog laid the plan out as well. The plans have
+// rest days, child plans, split works and works on many rows.
+TEST(DeleteNetworkRows, OneLayoutAfterTheToolLeavesWhatTheDialogsLayoutLeft)
+{
+    testsupport::EnsureQtApp();
+    for (const int view : {1, 2}) {
+        std::unique_ptr<Tpertgra> pristine = GenerateGanttPlan(400, 3);
+        unsigned r = 7919;
+        for (Tedge* w : pristine->GetWorksByStart()) {
+            r = r * 1103515245u + 12345u;
+            w->SetRow(static_cast<double>((r >> 16) % 40));
+        }
+        pristine->SetViewKind(view);
+        pristine->Refresh(TPertDrawMode());
+        const std::size_t count = pristine->GetWorksByStart().size();
+        for (std::size_t i = 0; i < count; i += 9) {
+            std::unique_ptr<Tpertgra> once(pristine->Clone()), twice(pristine->Clone());
+            for (const bool dialogLaysOut : {false, true}) {
+                Tpertgra& plan = dialogLaysOut ? *twice : *once;
+                plan.SetViewKind(view);
+                plan.Refresh(TPertDrawMode());
+                TScriptedCommandDialogs dialogs;
+                dialogs.DeleteDialog = [dialogLaysOut](TDeletefmCtr& ctr) {
+                    if (dialogLaysOut) ctr.LayoutFollows = false;
+                    return ctr.Ok();
+                };
+                ASSERT_EQ(TDeleteCmd().DeleteWorks(&plan, {plan.GetWorksByStart()[i]}), 1) << i;
+                plan.RecalculateAndRefresh(TPertDrawMode());
+            }
+            ASSERT_TRUE(once->IsEqual(twice.get())) << "view " << view << " work " << i;
+            for (std::size_t k = 0; k < once->nodes.size(); ++k) {
+                ASSERT_EQ(once->nodes[k]->GetPosition(), twice->nodes[k]->GetPosition()) << view << " " << i;
+                const Tedge* a = once->nodes[k]->GetFirstWork();
+                const Tedge* b = twice->nodes[k]->GetFirstWork();
+                for (; a && b; a = a->GetNextWork(), b = b->GetNextWork())
+                    for (int p = 0; p < 4; ++p) {
+                        ASSERT_EQ(a->GetDrawnPoints()[p].x, b->GetDrawnPoints()[p].x) << view << " " << i;
+                        ASSERT_EQ(a->GetDrawnPoints()[p].y, b->GetDrawnPoints()[p].y) << view << " " << i;
+                    }
+            }
         }
     }
 }
