@@ -32,5 +32,10 @@ bool GatheredWorks(const Tpertgra& plan, std::span<Tedge* const>& works, std::sp
 // the gathered network, and nothing they read has changed since (the schedule
 // stamp has not moved). Always false with the plain passes.
 bool CalculatedTimesHold(const Tpertgra& plan);
+// For a change of the work's data alone (its duration, its kind), made while
+// Holds(plan) was true: the gathered network takes the work's duration as it
+// now stands and stays the plan's, instead of being read again by the next
+// pass. Order, pieces and incoming order do not depend on durations.
+void TakeWorkDuration(const Tpertgra& plan, const Tedge* work);
 
 } // namespace flatschedule
