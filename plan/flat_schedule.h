@@ -6,6 +6,8 @@
 // tests switch to them to compare.
 #pragma once
 
+#include "core/prefetch.h"
+
 #include <span>
 
 class Tedge;
@@ -27,6 +29,28 @@ bool Holds(const Tpertgra& plan);
 // or a work has no end node or no data.
 // The spans stay good until the network is gathered again.
 bool GatheredWorks(const Tpertgra& plan, std::span<Tedge* const>& works, std::span<Tworkdata* const>& data);
+// Calls visit(work) for every work of the plan in the order GetWorks lists
+// them: from the works gathered while the network gathered is the plan's
+// (no chain to follow, each work and its data asked for a few ahead), else
+// along the chains. The visit may change anything but the plan's network.
+template <class Plan, class Visit>
+void ForEachWork(const Plan& plan, Visit visit)
+{
+    std::span<Tedge* const> works;
+    std::span<Tworkdata* const> data;
+    if (GatheredWorks(plan, works, data)) {
+        for (std::size_t i = 0; i < works.size(); ++i) {
+            if (i + 8 < works.size()) {
+                Prefetch(works[i + 8]);
+                Prefetch(data[i + 8]);
+            }
+            visit(works[i]);
+        }
+        return;
+    }
+    for (const auto& v : plan.nodes)
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) visit(w);
+}
 // True when the plan's topological order, node numbers and times are those
 // SortTopologically and CalculateTimes would make again: both ran last over
 // the gathered network, and nothing they read has changed since (the schedule

@@ -4,13 +4,10 @@
 #include "plan/pertgra.h"
 
 #include "core/draw_mode.h"
-#include "core/prefetch.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
 #include "plan/flat_schedule.h"
-
-#include <span>
 
 void Tpertgra::RecalculateAndRefresh(const TPertDrawMode& mode)
 {
@@ -37,23 +34,9 @@ void Tpertgra::RenumberRecalculateAndRefresh(const TPertDrawMode& mode)
 void Tpertgra::RemoveFreeMilestones()
 {
     std::vector<Tedge*> milestones;
-    std::span<Tedge* const> works;
-    std::span<Tworkdata* const> data;
-    if (flatschedule::GatheredWorks(*this, works, data)) {
-        // The works the passes gathered, in the order of the walk below, with
-        // no chain to follow: the work and its data asked for a few ahead.
-        for (std::size_t i = 0; i < works.size(); ++i) {
-            if (i + 8 < works.size()) {
-                Prefetch(works[i + 8]);
-                Prefetch(data[i + 8]);
-            }
-            if (works[i]->IsMilestone()) milestones.push_back(works[i]);
-        }
-    } else {
-        for (const auto& v : nodes)
-            for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
-                if (w->IsMilestone()) milestones.push_back(w);
-    }
+    flatschedule::ForEachWork(*this, [&](Tedge* w) {
+        if (w->IsMilestone()) milestones.push_back(w);
+    });
     for (Tedge* w : milestones) {
         const Tvertex* s = w->GetStartNode();
         const Tvertex* e = w->GetEndNode();
