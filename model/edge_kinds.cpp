@@ -7,6 +7,7 @@
 #include "model/vertex.h"
 #include "model/work_kinds.h"
 #include "model/workdata.h"
+#include "plan/flat_schedule.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
 
@@ -34,6 +35,9 @@ bool Tedge::CanBeMilestone() const
 
 bool Tedge::ApplyWorkdata(const Tworkdata& data, Tpertgra* plan)
 {
+    // Whether the network the passes gathered is the plan's before the copy's
+    // setters below move the stamp.
+    const bool gathered = flatschedule::Holds(*plan);
     Tworkdata copy(data);
     copy.SetDuration(GetDuration());
     copy.SetStart(GetStart());
@@ -65,6 +69,7 @@ bool Tedge::ApplyWorkdata(const Tworkdata& data, Tpertgra* plan)
         duration = 0.0;
     }
     GetWorkdata()->Assign(copy);
+    if (gathered) flatschedule::TakeWorkDuration(*plan, this);
     ChangeDurationAndStart(data.GetStart(), duration, plan);
     return true;
 }

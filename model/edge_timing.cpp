@@ -12,6 +12,7 @@
 #include "model/vertex.h"
 #include "model/walk_list.h"
 #include "model/workdata.h"
+#include "plan/flat_schedule.h"
 #include "plan/pertgra.h"
 #include "plan/schedule_memo.h"
 #include "platform/messagebox.h"
@@ -237,7 +238,9 @@ bool Tedge::ChangeDuration(double d, Tpertgra* plan, bool useChildEnd)
     TScheduleMemo& memo = plan->GetScheduleMemo();
     const bool remembered = memo.Holds(*plan);
     const bool timesFollowed = remembered && memo.TimesFollowPass();
+    const bool gathered = flatschedule::Holds(*plan);
     SetDuration(d);
+    if (gathered) flatschedule::TakeWorkDuration(*plan, this);
     const bool incremental = remembered && memo.RecalculateAfterDuration(*plan, this);
     if (!remembered) plan->CalculateTimesAllParts();
     // The plan's network is the one the memory holds until the edit is kept.

@@ -6,6 +6,8 @@
 // tests switch to them to compare.
 #pragma once
 
+#include "core/prefetch.h"
+
 #include <cstdint>
 #include <span>
 
@@ -46,10 +48,37 @@ struct TGatheredNetwork {
 // node and data: that network. False, with nothing given, otherwise. The
 // spans stay good until the network is gathered or numbered again.
 bool GatheredNetwork(const Tpertgra& plan, TGatheredNetwork& out);
+// Calls visit(work) for every work of the plan in the order GetWorks lists
+// them: from the works gathered while the network gathered is the plan's
+// (no chain to follow, each work and its data asked for a few ahead), else
+// along the chains. The visit may change anything but the plan's network.
+template <class Plan, class Visit>
+void ForEachWork(const Plan& plan, Visit visit)
+{
+    std::span<Tedge* const> works;
+    std::span<Tworkdata* const> data;
+    if (GatheredWorks(plan, works, data)) {
+        for (std::size_t i = 0; i < works.size(); ++i) {
+            if (i + 8 < works.size()) {
+                Prefetch(works[i + 8]);
+                Prefetch(data[i + 8]);
+            }
+            visit(works[i]);
+        }
+        return;
+    }
+    for (const auto& v : plan.nodes)
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) visit(w);
+}
 // True when the plan's topological order, node numbers and times are those
 // SortTopologically and CalculateTimes would make again: both ran last over
 // the gathered network, and nothing they read has changed since (the schedule
 // stamp has not moved). Always false with the plain passes.
 bool CalculatedTimesHold(const Tpertgra& plan);
+// For a change of the work's data alone (its duration, its kind), made while
+// Holds(plan) was true: the gathered network takes the work's duration as it
+// now stands and stays the plan's, instead of being read again by the next
+// pass. Order, pieces and incoming order do not depend on durations.
+void TakeWorkDuration(const Tpertgra& plan, const Tedge* work);
 
 } // namespace flatschedule

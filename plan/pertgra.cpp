@@ -8,6 +8,7 @@
 #include "core/zktime.h"
 #include "model/edge.h"
 #include "model/vertex.h"
+#include "plan/flat_schedule.h"
 #include "plan/biaozhu.h"
 #include "plan/gantt_state.h"
 #include "platform/datetime.h"
@@ -65,8 +66,7 @@ void Tpertgra::DestroyNodes()
 
 void Tpertgra::LinkParentWork(Tedge* parent)
 {
-    for (const auto& v : nodes)
-        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) w->LinkParent(parent, this);
+    flatschedule::ForEachWork(*this, [&](Tedge* w) { w->LinkParent(parent, this); });
 }
 
 void Tpertgra::SetParentLinks(Tpertgra* plan, Tedge* work)

@@ -7,6 +7,7 @@
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
+#include "plan/flat_schedule.h"
 
 void Tpertgra::RecalculateAndRefresh(const TPertDrawMode& mode)
 {
@@ -33,9 +34,9 @@ void Tpertgra::RenumberRecalculateAndRefresh(const TPertDrawMode& mode)
 void Tpertgra::RemoveFreeMilestones()
 {
     std::vector<Tedge*> milestones;
-    for (const auto& v : nodes)
-        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
-            if (w->IsMilestone()) milestones.push_back(w);
+    flatschedule::ForEachWork(*this, [&](Tedge* w) {
+        if (w->IsMilestone()) milestones.push_back(w);
+    });
     for (Tedge* w : milestones) {
         const Tvertex* s = w->GetStartNode();
         const Tvertex* e = w->GetEndNode();

@@ -688,6 +688,38 @@ bool NumberFlatOnce(FlatNetwork& f, const std::vector<std::int32_t>& list)
     return true;
 }
 
+// What a pass over the list of indices leaves on every node: its place in the
+// list (f.place), the values write(index, node) gives it, and with
+// rebuildIncoming its incoming works in the walk order of the list. Incoming
+// lists already in this list's walk order stay as they are: the placing would
+// count every work again and move none.
+template <class Write>
+void WriteNodes(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuildIncoming, Write write)
+{
+    const std::size_t n = list.size();
+    const bool placeIncoming = rebuildIncoming && !(f.incomingPlaced && f.incomingList == list);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) Prefetch(f.node[i + 8]);
+        Tvertex* v = f.node[i];
+        v->SetListIndex(f.place[i]);
+        write(i, v);
+        if (placeIncoming) v->BeginIncomingOrder();
+    }
+    if (!placeIncoming) return;
+    f.incomingPlaced = true;
+    f.incomingList = list;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + 4 < n) {
+            const auto ahead = static_cast<std::size_t>(list[k + 4]);
+            for (std::uint32_t a = f.firstArc[ahead]; a < f.firstArc[ahead + 1]; ++a)
+                Prefetch(f.node[static_cast<std::size_t>(f.arcEnd[a])]);
+        }
+        const auto s = static_cast<std::size_t>(list[k]);
+        for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a)
+            f.node[static_cast<std::size_t>(f.arcEnd[a])]->PlaceIncomingWork(f.arcWork[a]);
+    }
+}
+
 // The forward pass, the backward pass and the works' times over the list of
 // indices, as ForwardPass and BackwardPassAndWorks make them over the same
 // list of nodes; the end is the forward pass's running maximum, or with
@@ -779,37 +811,44 @@ void PassFlat(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuil
             }
         }
     }
-    // Incoming lists already in this list's walk order stay as they are: the
-    // placing would count every work again and move none.
-    const bool placeIncoming = rebuildIncoming && !(f.incomingPlaced && f.incomingList == list);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) Prefetch(f.node[i + 8]);
-        Tvertex* v = f.node[i];
-        v->SetListIndex(f.place[i]);
+    WriteNodes(f, list, rebuildIncoming, [&](std::size_t i, Tvertex* v) {
         v->SetCritical(f.critical[i] != 0);
         v->SetEarliestTime(f.earliest[i]);
         v->SetLatestTime(f.latest[i]);
-        if (placeIncoming) v->BeginIncomingOrder();
-    }
-    if (placeIncoming) {
-        f.incomingPlaced = true;
-        f.incomingList = list;
-        for (std::size_t k = 0; k < n; ++k) {
-            if (k + 4 < n) {
-                const auto ahead = static_cast<std::size_t>(list[k + 4]);
-                for (std::uint32_t a = f.firstArc[ahead]; a < f.firstArc[ahead + 1]; ++a)
-                    Prefetch(f.node[static_cast<std::size_t>(f.arcEnd[a])]);
-            }
-            const auto s = static_cast<std::size_t>(list[k]);
-            for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a)
-                f.node[static_cast<std::size_t>(f.arcEnd[a])]->PlaceIncomingWork(f.arcWork[a]);
-        }
-    }
+    });
     // The pass changed nothing the gathered network holds, nor a node time.
     f.network = schedulestamp::NetworkCurrent();
     f.timesRead = schedulestamp::Current();
     if (startOut) *startOut = t0;
     if (endOut) *endOut = end;
+}
+
+// PassFlat(f, list, true, true, false) where a whole pass over the plan's
+// topological order has given every time and mark already and still stands
+// (the memory of the pass says so): any other topological order of the same
+// network gives the same times and marks, and the same end unless a source
+// stands later than that pass's end (the largest earliest time of the list
+// then ends it). So only what depends on the list is written: the nodes'
+// places and the order of their incoming works. False, with nothing done,
+// where the list is no topological order or a source stands that late.
+bool PassFlatStands(FlatNetwork& f, const std::vector<std::int32_t>& list, double passEnd)
+{
+    const std::size_t n = list.size();
+    ReadTimes(f);
+    for (std::size_t i = 0; i < n; ++i)
+        if (f.inDegree[i] == 0 && f.time[i] > passEnd) return false;
+    std::vector<std::int32_t>& place = f.place;
+    place.resize(n);
+    for (std::size_t k = 0; k < n; ++k) place[static_cast<std::size_t>(list[k])] = static_cast<std::int32_t>(k);
+    for (std::size_t s = 0; s < n; ++s)
+        for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a)
+            if (place[static_cast<std::size_t>(f.arcEnd[a])] <= place[s]) return false;
+    schedulestamp::Bump();
+    TScheduleMemo::NotePass();
+    WriteNodes(f, list, true, [](std::size_t, Tvertex*) {});
+    f.network = schedulestamp::NetworkCurrent();
+    f.timesRead = schedulestamp::Current();
+    return true;
 }
 
 } // namespace
@@ -837,6 +876,31 @@ bool flatschedule::GatheredNetwork(const Tpertgra& plan, TGatheredNetwork& out)
     if (std::find(f.arcData.begin(), f.arcData.end(), nullptr) != f.arcData.end()) return false;
     out = {f.node, f.firstArc, f.arcEnd, f.arcWork, f.arcData, f.numbered};
     return true;
+}
+
+void flatschedule::TakeWorkDuration(const Tpertgra& plan, const Tedge* work)
+{
+    FlatNetwork& f = Flat();
+    if (!flatPassesOn || !f.valid || f.plan != &plan || !work) return;
+    // The work's arcs are among its start node's, when the node's mark is its
+    // place in the plan's list (a pass marks its own list); else all are looked at.
+    std::size_t from = 0;
+    std::size_t to = f.arcWork.size();
+    if (const int s = PlaceIn(f.node, work->GetStartNode()); s >= 0) {
+        from = f.firstArc[static_cast<std::size_t>(s)];
+        to = f.firstArc[static_cast<std::size_t>(s) + 1];
+    }
+    const auto arc = std::find(f.arcWork.begin() + static_cast<std::ptrdiff_t>(from),
+                               f.arcWork.begin() + static_cast<std::ptrdiff_t>(to), work);
+    if (arc != f.arcWork.begin() + static_cast<std::ptrdiff_t>(to)) {
+        const auto a = static_cast<std::size_t>(arc - f.arcWork.begin());
+        if (f.arcData[a] != work->GetWorkdata()) return;
+        f.arcDuration[a] = work->GetDuration();
+    } else if (work->GetEndNode()) {
+        return;
+    }
+    f.network = schedulestamp::NetworkCurrent();
+    f.calculatedAt = 0;
 }
 
 bool flatschedule::CalculatedTimesHold(const Tpertgra& plan)
@@ -1175,8 +1239,11 @@ void Tpertgra::CalculateNumberedTimes(const std::vector<Tvertex*>& numbered)
     // times as they stand is what CalculateTimes makes.
     const bool asCalculated = flatList == &f.numbered && order == &f.topo && f.numberedAt == schedulestamp::Current();
     const std::vector<Tvertex*> sources = flatList ? FlatSources(f, *order) : GetSourceNodes(orderedNodes);
+    // The numbering mostly follows the whole pass of an edit, which still stands.
+    const TScheduleMemo& memo = GetScheduleMemo();
     if (!flatList) CalculateSortedListTimes(numbered, true);
-    else if (!sources.empty()) PassFlat(f, *flatList, true, true, false);
+    else if (!sources.empty() && !(memo.PassStillHolds(*this) && PassFlatStands(f, *flatList, memo.PassEnd())))
+        PassFlat(f, *flatList, true, true, false);
     // Without a source the pass did nothing, and no part has a source either.
     if (sources.size() > 1) {
         const bool timesHeld = flatList && f.timesRead == schedulestamp::Current();
@@ -1217,7 +1284,14 @@ void Tpertgra::CalculateTimesAllParts()
     // takes them.
     const std::vector<Tvertex*> sources = flat ? FlatSources(f, *order) : GetSourceNodes(orderedNodes);
     const bool noParts = sources.size() == 1 || sources.empty();
-    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts || flat);
+    std::vector<Arc>& arcs = Lists().arcs;
+    const std::size_t room = arcs.capacity();
+    memo.TakePass(*this, arcs, Lists().firstArc, start, end, noParts || flat);
+    // Taking the lists, the memory hands back those it kept, which a memory
+    // new with its plan has not: the room for the next pass is made now.
+    // Made by that pass, mostly after the plan and its memory are gone, the
+    // room would be fresh pages, which the system clears at the first writes.
+    arcs.reserve(room);
     if (noParts) return;
     const bool timesHeld = flat && f.timesRead == schedulestamp::Current();
     for (Tvertex* source : flat ? FlatSourcesAlone(f, *order) : SourcesAlone(orderedNodes, sources)) {

@@ -61,6 +61,9 @@ public:
     // tests/plan/add_work_pass_test.cpp compares the edits that rely on it with
     // a whole pass after them.
     bool PassStillHolds(const Tpertgra& plan) const;
+    // The end of the network the pass kept found: its largest earliest time
+    // reached through a work.
+    double PassEnd() const { return end_; }
     // Stands for that whole pass when PassStillHolds: the memory is left as
     // the pass would leave it, kept but not yet valid for an edit.
     void TakeAgain();

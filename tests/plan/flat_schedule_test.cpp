@@ -54,6 +54,16 @@ std::unique_ptr<Tpertgra> Loop()
     return plan;
 }
 
+// The layered plan with a node of no works standing after every other: a
+// source alone, which ends the numbered pass later than the whole pass.
+std::unique_ptr<Tpertgra> LateLoneNode()
+{
+    auto plan = GenerateLayeredPlan(600, 7);
+    plan->AddNode(std::make_unique<Tvertex>())->SetTimeValue(20000.0);
+    plan->RenumberAndRecalculate();
+    return plan;
+}
+
 Tedge* MiddleWork(Tpertgra& plan)
 {
     std::vector<Tedge*> works;
@@ -114,6 +124,7 @@ TEST(FlatSchedule, LeavesWhatThePlainPassesLeave)
         {"late first node, thirds of a day", LateThirds},
         {"loop", Loop},
         {"layered plan", [] { return GenerateLayeredPlan(600, 7); }},
+        {"late lone node", LateLoneNode},
         {"split Gantt plan", [] { return GenerateGanttPlan(300, 2); }},
     };
     const struct {
@@ -173,6 +184,31 @@ TEST(FlatSchedule, LeavesWhatThePlainPassesLeave)
                  if (Tedge* w = MiddleWork(p); w && !p.PathExists(w->GetEndNode(), w->GetStartNode()))
                      p.AddWorkAfter(w, &data);
              });
+         }},
+        {"a work added, its starts limited",
+         [](Tpertgra& plan) {
+             // The add ends in a whole pass, which the numbered pass of the
+             // limit meets still standing.
+             AllPartsThenNumbers(plan);
+             Tworkdata data;
+             data.SetDuration(4.0);
+             if (Tedge* w = MiddleWork(plan); w && !plan.PathExists(w->GetEndNode(), w->GetStartNode()))
+                 plan.AddWorkAfter(w, &data);
+             plan.LimitStartsToLatest();
+         }},
+        {"a duration edited, its starts limited",
+         [](Tpertgra& plan) {
+             AllPartsThenNumbers(plan);
+             if (Tedge* w = MiddleWork(plan)) w->ChangeDuration(w->GetDuration() + 6.5, &plan, false);
+             plan.LimitStartsToLatest();
+         }},
+        {"a node set before its work's start, its starts limited",
+         [](Tpertgra& plan) {
+             // Numbered by time, the nodes are no topological order: the
+             // numbered pass gives other times than the whole pass.
+             AllPartsThenNumbers(plan);
+             if (Tedge* w = MiddleWork(plan)) w->GetEndNode()->SetTimeValue(0.0);
+             plan.LimitStartsToLatest();
          }},
         {"a work deleted between",
          [](Tpertgra& plan) {
