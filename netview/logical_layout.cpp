@@ -284,8 +284,8 @@ public:
     {
         const double x = left_ + axis_->GetScale().TimeToX(t);
         if (!countRecords_) return x;
-        return x + RecordsBefore(
-                       static_cast<std::size_t>(std::lower_bound(columns_.begin(), columns_.end(), t) - columns_.begin()));
+        return x + RecordsBefore(static_cast<std::size_t>(std::lower_bound(columns_.begin(), columns_.end(), t) -
+                                                          columns_.begin()));
     }
     // ViewX of the column at the index.
     double ColumnX(std::size_t i) const { return countRecords_ ? base_[i] + RecordsBefore(i) : base_[i]; }

@@ -20,10 +20,7 @@ struct TNodeEllipse {
     int left = 0, top = 0, right = 0, bottom = 0;
     TPen pen;
     TBrush brush;
-    TShapeKey Key() const
-    {
-        return {{TShapeKey::NodeEllipse, left, top, right, bottom, pen.Width}};
-    }
+    TShapeKey Key() const { return {{TShapeKey::NodeEllipse, left, top, right, bottom, pen.Width}}; }
 };
 
 } // namespace

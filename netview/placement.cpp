@@ -189,8 +189,8 @@ void Tedge::LayoutLogical(const Tpertgra& plan, double scale)
                   plan.GetRowHeight(), plan.GetChartTop(), scale);
 }
 
-void Tedge::LayoutLogical(const TPosition2D& start, std::int32_t startRow, const TPosition2D& end,
-                          std::int32_t endRow, double rowHeight, double top, double scale)
+void Tedge::LayoutLogical(const TPosition2D& start, std::int32_t startRow, const TPosition2D& end, std::int32_t endRow,
+                          double rowHeight, double top, double scale)
 {
     const TPoint p0 = DevicePoint(start, scale);
     const TPoint p3 = DevicePoint(end, scale);

@@ -122,9 +122,9 @@ private:
     void BuildIncoming();
 
     bool taken_ = false;
-    std::uint64_t passAtTake_ = 0; // the count of passes when the pass was taken
+    std::uint64_t passAtTake_ = 0;    // the count of passes when the pass was taken
     std::uint64_t networkAtTake_ = 0; // the network stamp when the pass was taken
-    std::uint64_t stamp_ = 0;      // 0: not kept after an edit
+    std::uint64_t stamp_ = 0;         // 0: not kept after an edit
     bool timesFollow_ = false;
     std::vector<Tvertex*> order_;
     std::vector<const Tvertex*> nodes_;

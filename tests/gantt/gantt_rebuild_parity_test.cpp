@@ -90,7 +90,8 @@ std::vector<PlainRow> PlainRebuild(const Tpertgra& plan)
     std::vector<PlainRow> rows;
     TPosition2D p(gantt.originX, gantt.chartFrame.GetChartTopFrom(gantt.originY));
     for (Tedge* w : plan.GetWorksInOrder())
-        if (Tgantt::IsInDisplayRange(plan, w)) p.y += PlainAddRows(gantt, items, plan.GetCalendar(), nullptr, 0, w, p, rows);
+        if (Tgantt::IsInDisplayRange(plan, w))
+            p.y += PlainAddRows(gantt, items, plan.GetCalendar(), nullptr, 0, w, p, rows);
     return rows;
 }
 

@@ -898,7 +898,8 @@ std::vector<double> LogicalLayoutFields(const Tpertgra& plan)
     };
     for (const auto& v : plan.nodes)
         f.insert(f.end(), {v->GetTime(), 1.0 * v->GetNumber(), 1.0 * v->GetDisplayNumber(), v->GetXOffset()});
-    for (const TNodebacknode& pair : plan.nodeBackLinks) f.insert(f.end(), {placeOf(pair.node), placeOf(pair.backNode)});
+    for (const TNodebacknode& pair : plan.nodeBackLinks)
+        f.insert(f.end(), {placeOf(pair.node), placeOf(pair.backNode)});
     for (const auto& d : plan.displacements) f.insert(f.end(), {d->time, d->width, d->smallestOffset});
     return f;
 }

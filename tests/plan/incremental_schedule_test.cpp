@@ -310,8 +310,8 @@ TEST(IncrementalSchedule, AWholePassOutlivesOnlyMovesOfTimes)
         {"duration", [](Tpertgra&, PlanBuilder&, Tedge* w) { w->SetDuration(7); }, false, false},
         {"in-degree", [](Tpertgra&, PlanBuilder& p, Tedge*) { p.n[3]->SetInDegree(2); }, false, false},
         {"new work", [](Tpertgra&, PlanBuilder& p, Tedge*) { p.Work(0, 3, 1); }, false, false},
-        {"work to another end",
-         [](Tpertgra&, PlanBuilder& p, Tedge* w) { w->SetNodes(w->GetStartNode(), p.n[3]); }, false, false},
+        {"work to another end", [](Tpertgra&, PlanBuilder& p, Tedge* w) { w->SetNodes(w->GetStartNode(), p.n[3]); },
+         false, false},
         {"another pass", [](Tpertgra& plan, PlanBuilder&, Tedge*) { plan.CalculateTimes(); }, false, true},
     };
     for (const auto& c : changes) {
