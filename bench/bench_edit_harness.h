@@ -18,10 +18,12 @@
 
 namespace bench {
 
-// The generated layered plan laid out in the time-scaled view.
+// The generated layered plan, scheduled as a saved plan is (its node times
+// those of the pass), laid out in the time-scaled view.
 inline std::unique_ptr<Tpertgra> LaidOutPlan(int works)
 {
     auto plan = GenerateLayeredPlan(works);
+    plan->UpdateNodeTimes();
     plan->SetViewKind(1);
     plan->Refresh(TPertDrawMode());
     return plan;

@@ -28,6 +28,7 @@ std::unique_ptr<Tpertgra> LaidOutPlan(int works)
     auto plan = GenerateLayeredPlan(works);
     plan->SetViewKind(1);
     plan->RenumberAndRecalculate();
+    plan->UpdateNodeTimes();
     plan->Refresh(TPertDrawMode());
     return plan;
 }
