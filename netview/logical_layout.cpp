@@ -290,6 +290,7 @@ public:
     // ViewX of the column at the index.
     double ColumnX(std::size_t i) const { return countRecords_ ? base_[i] + RecordsBefore(i) : base_[i]; }
     double NodeX(const Tvertex* v) const { return ViewX(v->GetTime()) + v->GetXOffset(); }
+    std::size_t Count() const { return columns_.size(); }
     // The index of the column at the time; the count of columns for none.
     std::size_t IndexOf(double t) const
     {
@@ -408,6 +409,15 @@ void SpreadColumns(const Tpertgra& plan, Nodes& nodes)
     }
 }
 
+// Lowers the record's smallest offset to that of any of the nodes, given by
+// count, time and offset, at its time.
+template <typename TimeOf, typename OffsetOf>
+void LowerThroughNodes(Tdisplace& d, std::size_t n, TimeOf timeOf, OffsetOf offsetOf)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::fabs(timeOf(i) - d.time) < 1e-9 && offsetOf(i) < d.smallestOffset) d.smallestOffset = offsetOf(i);
+}
+
 // Each record's smallest offset: the least offset of the nodes at its time,
 // the nodes given by count, time and offset.
 template <typename TimeOf, typename OffsetOf>
@@ -424,9 +434,7 @@ void SetSmallestOffsets(Tpertgra& plan, std::size_t n, TimeOf timeOf, OffsetOf o
             if (it->second < d->smallestOffset) d->smallestOffset = it->second;
             continue;
         }
-        for (std::size_t i = 0; i < n; ++i)
-            if (std::fabs(timeOf(i) - d->time) < 1e-9 && offsetOf(i) < d->smallestOffset)
-                d->smallestOffset = offsetOf(i);
+        LowerThroughNodes(*d, n, timeOf, offsetOf);
     }
 }
 
@@ -659,9 +667,29 @@ bool SpreadOnTables(Tpertgra& plan, TLayoutTables& t)
     for (std::size_t i = 0; i < n; ++i) columnOf[i] = table.IndexOf(t.column[i]);
     TTableReads reads{plan, t, at, back, table, columnOf};
     SpreadColumns(plan, reads);
-    SetSmallestOffsets(
-        plan, n, [&](std::size_t k) { return reads.Time(at[k]); }, [&](std::size_t k) { return reads.Offset(at[k]); },
-        true);
+    // Each record's smallest offset, the least of its column gathered in an
+    // array by column; a record whose time is no column's looks through the
+    // nodes as the plain pass does.
+    std::vector<double> least(table.Count());
+    std::vector<std::uint8_t> seen(table.Count(), 0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t c = columnOf[static_cast<std::size_t>(at[k])];
+        const double offset = reads.Offset(at[k]);
+        if (!seen[c]) {
+            seen[c] = 1;
+            least[c] = offset;
+        } else least[c] = std::min(least[c], offset);
+    }
+    for (const auto& d : plan.displacements) {
+        const std::size_t c = table.IndexOf(d->time);
+        if (c < least.size() && seen[c]) {
+            if (least[c] < d->smallestOffset) d->smallestOffset = least[c];
+            continue;
+        }
+        LowerThroughNodes(
+            *d, n, [&](std::size_t k) { return reads.Time(at[k]); },
+            [&](std::size_t k) { return reads.Offset(at[k]); });
+    }
     return true;
 }
 
