@@ -70,9 +70,17 @@ Tedge* Tpertgra::CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data
     // event time and mark again.
     if (timesSettledAt_ == 0 || timesSettledAt_ != schedulestamp::Current()) {
         TScheduleMemo& memo = GetScheduleMemo();
-        if (memo.PassStillHolds(*this)) memo.TakeAgain();
-        else CalculateTimesAllParts();
-        UpdateNodeTimes();
+        // A duration that moved its end node has set node times and starts
+        // from that same pass already: with nothing moved since, the node
+        // times would set each again to what it holds.
+        const bool timesFollow = memo.Holds(*this) && memo.TimesFollowPass();
+        if (memo.PassStillHolds(*this)) {
+            memo.TakeAgain();
+            if (!timesFollow) UpdateNodeTimes();
+        } else {
+            CalculateTimesAllParts();
+            UpdateNodeTimes();
+        }
         RenumberNodes();
     }
     timesSettledAt_ = 0;

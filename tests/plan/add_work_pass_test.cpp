@@ -107,6 +107,24 @@ TEST(AddWorkPass, IsTheWholePass)
              return p.AddWorkAfterNode(last->GetEndNode(), &d, 0.0) != nullptr;
          },
          0.0, 0.0, workkind::Milestone},
+        {"beside a critical work, as long, an end node away from its time",
+         [](Tpertgra& p, Tworkdata& d) {
+             // The new work ends on its end node's time, so its duration moves
+             // no node time; a last node left later than the pass puts it is
+             // still brought back by the add's node times.
+             p.UpdateNodeTimes();
+             Tedge* w = FindWork(p, [](const Tedge* e) {
+                 return !e->IsDummy() && e->IsCritical() && e->GetDuration() > 0 && !e->GetSubNetwork();
+             });
+             Tvertex* last = nullptr;
+             for (const auto& v : p.nodes)
+                 if (w && !v->GetFirstWork() && v.get() != w->GetEndNode()) last = v.get();
+             if (!w || !last) return -1;
+             last->SetTimeValue(last->GetTime() + 5.0);
+             d.SetStart(w->GetStartNode()->GetTime());
+             d.SetDuration(w->GetDuration());
+             return p.AddWorkBetweenNodes(w->GetStartNode(), w->GetEndNode(), &d, w->GetStartNode()->GetPosition());
+         }},
         {"an auxiliary work beside a work",
          [](Tpertgra& p, Tworkdata& d) {
              Tedge* w = RealWork(p);
