@@ -78,6 +78,9 @@ struct TQtCanvas::TLaidOutTable {
     // How often a font or a font's texts were forgotten: a canvas that found
     // them looks for them again once this moved.
     std::uint64_t forgotten = 0;
+    // Texts in all fonts, and those of them with glyph runs.
+    std::size_t texts = 0;
+    std::size_t shaped = 0;
     // The application whose fonts the shared table's glyphs were shaped in.
     QPointer<QCoreApplication> application;
     QMetaObject::Connection fontsChanged;
@@ -85,6 +88,33 @@ struct TQtCanvas::TLaidOutTable {
     void Forget()
     {
         fonts.clear();
+        ++forgotten;
+        texts = 0;
+        shaped = 0;
+    }
+    // Every font's texts go; the fonts stay.
+    void ForgetTexts()
+    {
+        for (TLaidOutFont& f : fonts) f.texts.clear();
+        ++forgotten;
+        texts = 0;
+        shaped = 0;
+    }
+    // Every text's glyph runs go; the texts stay where they are.
+    void ForgetRuns()
+    {
+        for (TLaidOutFont& f : fonts)
+            for (auto& [text, laid] : f.texts) {
+                laid.runs.clear();
+                laid.runsMade = false;
+            }
+        shaped = 0;
+    }
+    void DropOldestFont()
+    {
+        for (const auto& [text, laid] : fonts.front().texts) shaped -= laid.runsMade ? 1 : 0;
+        texts -= fonts.front().texts.size();
+        fonts.pop_front();
         ++forgotten;
     }
 };
@@ -535,12 +565,10 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
                last - first + 1, repeatOffsets_, repeatPairOffsets_, value);
 }
 
-void TQtCanvas::PeriodOffsets(std::vector<QPoint>& pixels, qsizetype stride)
+void TQtCanvas::PeriodOffsets(const std::vector<QPoint>& pixels, qsizetype stride)
 {
-    // By row: two side by side in a row are written as one.
-    std::sort(pixels.begin(), pixels.end(),
-              [](const QPoint& a, const QPoint& b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
-    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    // A stamp lists its pixels by row: two side by side in a row are written
+    // as one. A pixel two lines share is written twice, as the same value.
     repeatOffsets_.clear();
     repeatPairOffsets_.clear();
     for (std::size_t i = 0; i < pixels.size(); ++i) {
@@ -957,6 +985,14 @@ std::size_t TQtCanvas::LaidOutTextCount()
     return count;
 }
 
+std::size_t TQtCanvas::ShapedTextCount()
+{
+    std::size_t count = 0;
+    for (const TLaidOutFont& f : SharedLaidOut().fonts)
+        for (const auto& [text, laid] : f.texts) count += laid.runsMade ? 1 : 0;
+    return count;
+}
+
 TQtCanvas::TLaidOutFont& TQtCanvas::LaidOutFont(bool mapped) const
 {
     const QFont& font = MakeFont(mapped);
@@ -969,10 +1005,7 @@ TQtCanvas::TLaidOutFont& TQtCanvas::LaidOutFont(bool mapped) const
     for (TLaidOutFont& f : table.fonts)
         if (f.resolution == resolution && f.font == font) cache.laidOut = &f;
     if (!cache.laidOut) {
-        if (table.fonts.size() >= kLaidOutFonts) {
-            table.fonts.pop_front();
-            ++table.forgotten;
-        }
+        if (table.fonts.size() >= kLaidOutFonts) table.DropOldestFont();
         QFontMetrics metrics(font);
         const int height = metrics.height();
         table.fonts.push_back(TLaidOutFont{font, resolution, std::move(metrics), height, {}, SharedWidths(font)});
@@ -992,11 +1025,11 @@ TQtCanvas::TLaidOutText& TQtCanvas::LaidOut(bool mapped, const UnicodeString& te
     auto& texts = font.texts;
     auto known = texts.find(text);
     if (known == texts.end()) {
-        if (texts.size() >= kLaidOutTexts) {
-            texts.clear();
-            ++laidOut_->forgotten;
+        if (laidOut_->texts >= kLaidOutTexts) {
+            laidOut_->ForgetTexts();
             cache.laidOutForgotten = laidOut_->forgotten;
         }
+        ++laidOut_->texts;
         TLaidOutText laid;
         TTextWidthTable::Font& shared = *font.sharedWidths;
         laid.width = TTextWidthTable::Find(shared, text);
@@ -1013,6 +1046,8 @@ TQtCanvas::TLaidOutText& TQtCanvas::LaidOut(bool mapped, const UnicodeString& te
 const QList<QGlyphRun>& TQtCanvas::GlyphRuns(const QFont& font, const UnicodeString& text, TLaidOutText& laid) const
 {
     if (laid.runsMade) return laid.runs;
+    if (laidOut_->shaped >= kShapedTexts) laidOut_->ForgetRuns();
+    ++laidOut_->shaped;
     // One line, never wrapped, left to right as the painter's own text is, so
     // the glyphs and their places are those the painter shapes for the text.
     QTextLayout layout(ToQString(text), font);

@@ -180,8 +180,11 @@ private:
     // its own for its lifetime (Qt's fonts serve the thread that made them).
     // A text new to the table takes its width from the program-wide table of
     // widths when another canvas has measured it in the same font at the same
-    // resolution. A font holds at most kLaidOutTexts texts and empties when
-    // full; the oldest font goes when one more than kLaidOutFonts comes. The
+    // resolution. The table holds at most kLaidOutTexts texts, of which at
+    // most kShapedTexts with glyph runs (the node numbers of a large plan are
+    // measured whole, its labels drawn where they show, at two zooms by
+    // turns): it forgets every text, or every glyph run, when full; the
+    // oldest font goes when one more than kLaidOutFonts comes. The
     // glyphs depend on the text, the font (family, pixel size, style, hinting:
     // all that QFont compares) and Qt's fonts, never on the device, as they
     // are shaped without one: the shared table empties when the application's
@@ -203,8 +206,6 @@ private:
         // before a text is measured, told what was measured.
         std::shared_ptr<TTextWidthTable::Font> sharedWidths;
     };
-    // How often a font or a font's texts were forgotten: a canvas that found
-    // them looks for them again once this moved.
     struct TLaidOutTable;
     static TLaidOutTable& SharedLaidOut();
     // The table of the font built for drawing (mapped) or measuring.
@@ -217,11 +218,13 @@ private:
 
 public:
     static constexpr std::size_t kLaidOutFonts = 8;
-    static constexpr std::size_t kLaidOutTexts = 65536;
+    static constexpr std::size_t kLaidOutTexts = std::size_t{1} << 18;
+    static constexpr std::size_t kShapedTexts = std::size_t{1} << 17;
     // Test use: empties the table the canvases of the application's thread
-    // share, and how many texts it holds in all.
+    // share; how many texts it holds in all, and how many with glyph runs.
     static void ForgetLaidOutTexts();
     static std::size_t LaidOutTextCount();
+    static std::size_t ShapedTextCount();
 
 private:
     // ---- pixels of short thin lines ----
@@ -259,8 +262,8 @@ private:
     std::vector<qsizetype> repeatOffsets_;
     std::vector<qsizetype> repeatPairOffsets_;
     // Sets repeatOffsets_ and repeatPairOffsets_ to the byte offsets of the
-    // pixels (sorted here), two side by side in a row as one pair.
-    void PeriodOffsets(std::vector<QPoint>& pixels, qsizetype stride);
+    // pixels, two side by side in a row as one pair.
+    void PeriodOffsets(const std::vector<QPoint>& pixels, qsizetype stride);
     // At a scale of v / w other than one, copies of a repeated unit every
     // copies copies lie whole pixels apart, shift further along: a group of
     // them maps to the pixels of the first group moved along. True when the

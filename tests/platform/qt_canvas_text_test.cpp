@@ -290,9 +290,9 @@ TEST(QtCanvasLaidOutTexts, RepaintsGiveThePaintersOwnTextInEachFontZoomAndDevice
     EXPECT_GT(TQtCanvas::LaidOutTextCount(), 0u);
 }
 
-// A font holds at most so many texts and the table at most so many fonts,
-// however many canvases lay texts out. A canvas that found a font keeps
-// drawing right when another canvas makes the table forget it.
+// The table holds at most so many fonts, texts and glyph runs, however many
+// canvases lay texts out. A canvas that found a font keeps drawing right when
+// another canvas makes the table forget it.
 TEST(QtCanvasLaidOutTexts, TheSharedTableStaysBounded)
 {
     testsupport::EnsureQtApp();
@@ -304,19 +304,27 @@ TEST(QtCanvasLaidOutTexts, TheSharedTableStaysBounded)
     TQtCanvas held(&image);
     DrawNetworkTexts(held, plain);
     {
-        // As many fonts more as the table keeps, the first with a few texts
-        // more than a font holds.
         QImage other(16, 16, QImage::Format_RGB32);
         TQtCanvas c(&other);
         c.Font.Name = u"Tahoma";
+        // As many fonts more as the table keeps: the held canvas's font goes.
         for (std::size_t f = 0; f < TQtCanvas::kLaidOutFonts; ++f) {
             c.Font.SetHeight(-13 - static_cast<int>(f));
-            const std::size_t texts = f == 0 ? TQtCanvas::kLaidOutTexts + 5 : 3;
-            for (std::size_t i = 0; i < texts; ++i) c.TextWidth(platform::Utf8ToUtf16(std::to_string(i)));
+            for (int i = 0; i < 3; ++i) c.TextWidth(platform::Utf8ToUtf16(std::to_string(i)));
         }
-        // The first font emptied when full and kept the five after; the held
-        // canvas's font went.
-        EXPECT_EQ(TQtCanvas::LaidOutTextCount(), 5 + 3 * (TQtCanvas::kLaidOutFonts - 1));
+        const std::size_t kept = 3 * TQtCanvas::kLaidOutFonts;
+        EXPECT_EQ(TQtCanvas::LaidOutTextCount(), kept);
+        // Five texts more than the table holds: it forgot the others.
+        c.Font.SetHeight(-13);
+        for (std::size_t i = 0; i < TQtCanvas::kLaidOutTexts - kept + 5; ++i)
+            c.TextWidth(platform::Utf8ToUtf16("t" + std::to_string(i)));
+        EXPECT_EQ(TQtCanvas::LaidOutTextCount(), 5u);
+        // Five texts drawn more than the table keeps glyph runs for: the
+        // texts stay, the runs of all but those five went.
+        for (std::size_t i = 0; i < TQtCanvas::kShapedTexts + 5; ++i)
+            c.TextOut(0, 0, platform::Utf8ToUtf16("s" + std::to_string(i)));
+        EXPECT_EQ(TQtCanvas::ShapedTextCount(), 5u);
+        EXPECT_EQ(TQtCanvas::LaidOutTextCount(), 5 + TQtCanvas::kShapedTexts + 5);
     }
     image.fill(Qt::white);
     DrawNetworkTexts(held, plain);
