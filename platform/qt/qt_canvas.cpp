@@ -477,10 +477,15 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
         };
         // A group is set whole when its ends at half a pixel map as the first
         // group's do, moved along.
+        std::vector<int> tieColumns;
+        if (lastGroup >= firstGroup) {
+            tieColumns.reserve(group.ties.size());
+            for (const int x : group.ties) tieColumns.push_back(mapX(x));
+        }
         auto keepsTies = [&](long long g) {
             const long long logical = static_cast<long long>(step) * group.copies * g;
-            for (const int x : group.ties)
-                if (mapX(static_cast<int>(x + logical)) != mapX(x) + group.shift * g) return false;
+            for (std::size_t i = 0; i < group.ties.size(); ++i)
+                if (mapX(static_cast<int>(group.ties[i] + logical)) != tieColumns[i] + group.shift * g) return false;
             return true;
         };
         if (lastGroup >= firstGroup) PeriodOffsets(pixels, stride);
@@ -626,6 +631,9 @@ bool TQtCanvas::RepeatGroup(const std::vector<std::pair<TPoint, TPoint>>& unit, 
                 const long long twice = (2 * x * v) % (2 * w);
                 if ((twice + 2 * w) % (2 * w) == w) group.ties.push_back(static_cast<int>(x));
             }
+    // A line mostly starts where the one before it ends: each end once.
+    std::sort(group.ties.begin(), group.ties.end());
+    group.ties.erase(std::unique(group.ties.begin(), group.ties.end()), group.ties.end());
     return true;
 }
 
