@@ -11,14 +11,18 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainterPath>
+#include <QPointer>
 #include <QString>
 #include <QTextLayout>
+#include <QThread>
 
 namespace {
 
@@ -69,6 +73,52 @@ void SetPeriods(uchar* at, qsizetype stepBytes, long long copies, const std::vec
 
 } // namespace
 
+struct TQtCanvas::TLaidOutTable {
+    std::deque<TLaidOutFont> fonts;
+    // How often a font or a font's texts were forgotten: a canvas that found
+    // them looks for them again once this moved.
+    std::uint64_t forgotten = 0;
+    // Texts in all fonts, and those of them with glyph runs.
+    std::size_t texts = 0;
+    std::size_t shaped = 0;
+    // The application whose fonts the shared table's glyphs were shaped in.
+    QPointer<QCoreApplication> application;
+    QMetaObject::Connection fontsChanged;
+
+    void Forget()
+    {
+        fonts.clear();
+        ++forgotten;
+        texts = 0;
+        shaped = 0;
+    }
+    // Every font's texts go; the fonts stay.
+    void ForgetTexts()
+    {
+        for (TLaidOutFont& f : fonts) f.texts.clear();
+        ++forgotten;
+        texts = 0;
+        shaped = 0;
+    }
+    // Every text's glyph runs go; the texts stay where they are.
+    void ForgetRuns()
+    {
+        for (TLaidOutFont& f : fonts)
+            for (auto& [text, laid] : f.texts) {
+                laid.runs.clear();
+                laid.runsMade = false;
+            }
+        shaped = 0;
+    }
+    void DropOldestFont()
+    {
+        for (const auto& [text, laid] : fonts.front().texts) shaped -= laid.runsMade ? 1 : 0;
+        texts -= fonts.front().texts.size();
+        fonts.pop_front();
+        ++forgotten;
+    }
+};
+
 Qt::BrushStyle ToQtBrushStyle(TBrushStyle s)
 {
     switch (s) {
@@ -92,6 +142,13 @@ QColor ToQColor(TColor c)
 
 TQtCanvas::TQtCanvas(QPaintDevice* device) : painter_(device)
 {
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread()) {
+        laidOut_ = &SharedLaidOut();
+    } else {
+        ownLaidOut_ = std::make_unique<TLaidOutTable>();
+        laidOut_ = ownLaidOut_.get();
+    }
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     MappingChanged();
@@ -357,9 +414,7 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     if (!unitScale_) {
         // At another scale the copies do not lie whole pixels apart: each
         // copy's lines are mapped as DrawLines maps them. Their rows are the
-        // same in every copy and mapped once, and a line starting where the
-        // one before it ended (in its copy or the copy before) takes that
-        // end's column.
+        // same in every copy and mapped once.
         auto mapX = [this](int x) { return RoundFiniteToInt(x * mapScaleX_ + mapOrgX_); }; // MapScaled's x
         std::vector<int>& rows = repeatRows_;
         rows.clear();
@@ -368,9 +423,46 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
             rows.push_back(MapScaled(0, b.y).y());
         }
         for (const auto& [a, b] : head) place(a, b);
+        // Whole groups of copies that map to the same pixels moved along
+        // (RepeatGroup) and lie inside what shows are set from the first
+        // group's pixels; the other copies are mapped one by one.
+        TRepeatGroup group;
+        long long firstGroup = 0, lastGroup = -1;
+        std::vector<QPoint>& pixels = repeatPixels_; // the first group's, relative to its first line's start
+        pixels.clear();
+        const QPoint origin(mapX(unit.front().first.x), rows[0]);
+        if (RepeatGroup(unit, step, count, group)) {
+            long long x0 = LLONG_MAX, x1 = LLONG_MIN, y0 = LLONG_MAX, y1 = LLONG_MIN;
+            bool stamped = true;
+            for (long long k = 0; k < group.copies && stamped; ++k) {
+                const long long shift = static_cast<long long>(step) * k;
+                for (std::size_t i = 0; i < unit.size(); ++i) {
+                    const QPoint p(mapX(moved(unit[i].first.x, shift)), rows[2 * i]);
+                    const QPoint q(mapX(moved(unit[i].second.x, shift)), rows[2 * i + 1]);
+                    const QPoint d = q - p;
+                    if (std::abs(d.x()) > kStampReach || std::abs(d.y()) > kStampReach) {
+                        stamped = false;
+                        break;
+                    }
+                    x0 = std::min<long long>({x0, p.x(), q.x()});
+                    x1 = std::max<long long>({x1, p.x(), q.x()});
+                    y0 = std::min<long long>({y0, p.y(), q.y()});
+                    y1 = std::max<long long>({y1, p.y(), q.y()});
+                    if (d.isNull()) continue;
+                    for (const QPoint& at : Stamp(d)) pixels.push_back(p - origin + at);
+                }
+            }
+            if (stamped && !pixels.empty() && y0 >= shown_.top() && y1 <= shown_.bottom() && x1 <= shown_.right()) {
+                const long long shift = group.shift;
+                firstGroup = x0 >= shown_.left() ? 0 : (shown_.left() - x0 + shift - 1) / shift;
+                lastGroup = std::min<long long>(count / group.copies - 1, (shown_.right() - x1) / shift);
+            }
+        }
+        // Copy k mapped one by one; a line starting where the one before it
+        // ended (in its copy or the copy before) takes that end's column.
         bool known = false;
         int lastX = 0, lastColumn = 0;
-        for (long long k = 0; k < count; ++k) {
+        auto placeCopy = [&](long long k) {
             const long long shift = static_cast<long long>(step) * k;
             for (std::size_t i = 0; i < unit.size(); ++i) {
                 const TPoint a(moved(unit[i].first.x, shift), unit[i].first.y);
@@ -382,7 +474,44 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
                 lastColumn = pb;
                 placeMapped(a, b, QPoint(pa, rows[2 * i]), QPoint(pb, rows[2 * i + 1]));
             }
+        };
+        // A group is set whole when its ends at half a pixel map as the first
+        // group's do, moved along.
+        std::vector<int> tieColumns;
+        if (lastGroup >= firstGroup) {
+            tieColumns.reserve(group.ties.size());
+            for (const int x : group.ties) tieColumns.push_back(mapX(x));
         }
+        auto keepsTies = [&](long long g) {
+            const long long logical = static_cast<long long>(step) * group.copies * g;
+            for (std::size_t i = 0; i < group.ties.size(); ++i)
+                if (mapX(static_cast<int>(group.ties[i] + logical)) != tieColumns[i] + group.shift * g) return false;
+            return true;
+        };
+        if (lastGroup >= firstGroup) PeriodOffsets(pixels, stride);
+        // Runs of whole groups set, runFirst..runLast.
+        long long runFirst = -1, runLast = -1;
+        auto setRun = [&] {
+            if (runFirst < 0) return;
+            SetPeriods(bits + origin.y() * stride + (origin.x() + runFirst * group.shift) * qsizetype{4},
+                       static_cast<qsizetype>(group.shift) * 4, runLast - runFirst + 1, repeatOffsets_,
+                       repeatPairOffsets_, value);
+            runFirst = -1;
+        };
+        for (long long k = 0; k < count;) {
+            const long long g = lastGroup >= firstGroup ? k / group.copies : -1;
+            if (g >= firstGroup && g <= lastGroup && k % group.copies == 0 && keepsTies(g)) {
+                if (runFirst < 0) runFirst = g;
+                runLast = g;
+                k += group.copies;
+                known = false;
+                continue;
+            }
+            setRun();
+            placeCopy(k);
+            ++k;
+        }
+        setRun();
         for (const auto& [a, b] : tail) place(a, b);
         if (!stroked.empty()) DrawLines(stroked);
         return;
@@ -436,25 +565,76 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     for (const auto& [a, b] : tail) place(a, b);
     if (!stroked.empty()) DrawLines(stroked);
     if (last < first) return;
-    // A period's pixels by row: two side by side in a row are written as one.
-    std::sort(pixels.begin(), pixels.end(),
-              [](const QPoint& a, const QPoint& b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
-    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
-    std::vector<qsizetype>& singles = repeatOffsets_;
-    std::vector<qsizetype>& pairs = repeatPairOffsets_;
-    singles.clear();
-    pairs.clear();
+    PeriodOffsets(pixels, stride);
+    SetPeriods(bits + originY * stride + (originX + first * step) * 4, static_cast<qsizetype>(step) * 4,
+               last - first + 1, repeatOffsets_, repeatPairOffsets_, value);
+}
+
+void TQtCanvas::PeriodOffsets(const std::vector<QPoint>& pixels, qsizetype stride)
+{
+    // A stamp lists its pixels by row: two side by side in a row are written
+    // as one. A pixel two lines share is written twice, as the same value.
+    repeatOffsets_.clear();
+    repeatPairOffsets_.clear();
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const qsizetype offset = pixels[i].y() * stride + pixels[i].x() * qsizetype{4};
         if (i + 1 < pixels.size() && pixels[i + 1] == pixels[i] + QPoint(1, 0)) {
-            pairs.push_back(offset);
+            repeatPairOffsets_.push_back(offset);
             ++i;
         } else {
-            singles.push_back(offset);
+            repeatOffsets_.push_back(offset);
         }
     }
-    SetPeriods(bits + originY * stride + (originX + first * step) * 4, static_cast<qsizetype>(step) * 4,
-               last - first + 1, singles, pairs, value);
+}
+
+bool TQtCanvas::RepeatGroup(const std::vector<std::pair<TPoint, TPoint>>& unit, int step, int count,
+                            TRepeatGroup& group) const
+{
+    // The scale in lowest terms, v / w.
+    long long v = GetViewportExt().cx, w = GetWindowExt().cx;
+    if (w < 0) {
+        v = -v;
+        w = -w;
+    }
+    if (v <= 0 || w == 0 || step <= 0 || unit.empty()) return false;
+    const long long common = std::gcd(v, w);
+    v /= common;
+    w /= common;
+    if (v > (1 << 20) || w > (1 << 20)) return false;
+    // x * v / w moves by whole pixels when x moves by a multiple of w: after
+    // copies copies.
+    group.copies = w / std::gcd<long long>(step, w);
+    group.shift = static_cast<long long>(step) * group.copies / w * v;
+    if (count / group.copies < 2 || group.copies * static_cast<long long>(unit.size()) > 1024) return false;
+    long long lo = LLONG_MAX, hi = LLONG_MIN;
+    for (const auto& [a, b] : unit) {
+        lo = std::min<long long>({lo, a.x, b.x});
+        hi = std::max<long long>({hi, a.x, b.x});
+    }
+    hi += static_cast<long long>(step) * (count - 1);
+    if (hi > INT_MAX) return false;
+    // The mapping computes x * s + o in doubles, s the scale rounded. Its
+    // exact value is a multiple of 1 / w from the origin, so one that is not
+    // a whole pixel and a half lies at least 1 / (2w) from where the rounding
+    // turns; the computed value lies within (|x s| + |o|) 2^-51 of it, less
+    // than that while (|x s| + |o|) w < 2^50. Such a value rounds as the exact
+    // one does, which moves by whole pixels with x. Ends at a pixel and a half
+    // may round either way: each group's are mapped and compared.
+    const double reach = static_cast<double>(std::max(std::llabs(lo), std::llabs(hi))) * std::fabs(mapScaleX_) * 1.01 +
+                         std::fabs(static_cast<double>(mapOrgX_)) + 2;
+    if (reach >= 0x1p30 || reach * static_cast<double>(w) >= 0x1p46) return false;
+    group.ties.clear();
+    for (long long k = 0; k < group.copies; ++k)
+        for (const auto& [a, b] : unit)
+            for (const long long x : {static_cast<long long>(a.x) + step * k, static_cast<long long>(b.x) + step * k}) {
+                // x v / w is a whole number and a half when 2 x v is an odd multiple of w.
+                const long long twice = (2 * x * v) % (2 * w);
+                if ((twice + 2 * w) % (2 * w) == w) group.ties.push_back(static_cast<int>(x));
+            }
+    // A line mostly starts where the one before it ends: each end once.
+    std::sort(group.ties.begin(), group.ties.end());
+    group.ties.erase(std::unique(group.ties.begin(), group.ties.end()), group.ties.end());
+    return true;
 }
 
 // The learned stamps, by shape: each published once, read without a lock by
@@ -711,15 +891,22 @@ void TQtCanvas::SetFontResolution(int pixelsPerInch)
 const QFont& TQtCanvas::MakeFont(bool mapped) const
 {
     // Texts drawn one after another mostly share their font: build it once.
+    // Labels in their several colours share it too: BuildFont reads the
+    // font's height, style and name only.
     const double scale = mapped ? std::fabs(MapScaleY()) : 1.0;
     FontCache& cache = fontCache_[mapped ? 1 : 0];
-    if (cache.valid && cache.font == Font && cache.scale == scale) return cache.qfont;
+    if (cache.valid && cache.font.Height() == Font.Height() && cache.font.Style == Font.Style && cache.scale == scale &&
+        cache.font.Name == Font.Name)
+        return cache.qfont;
     cache.qfont = BuildFont(mapped);
     cache.font = Font;
     cache.scale = scale;
     cache.valid = true;
     cache.metrics.reset();
     cache.height = -1;
+    cache.ascent = -1;
+    cache.laidOut = nullptr;
+    cache.lastText = nullptr;
     return cache.qfont;
 }
 
@@ -737,6 +924,14 @@ int TQtCanvas::DrawnFontHeight() const
     FontCache& cache = fontCache_[1];
     if (cache.height < 0) cache.height = metrics.height();
     return cache.height;
+}
+
+int TQtCanvas::DrawnFontAscent() const
+{
+    const QFontMetrics& metrics = DrawnFontMetrics();
+    FontCache& cache = fontCache_[1];
+    if (cache.ascent < 0) cache.ascent = metrics.ascent();
+    return cache.ascent;
 }
 
 QFont TQtCanvas::BuildFont(bool mapped) const
@@ -772,38 +967,95 @@ std::shared_ptr<TTextWidthTable::Font> TQtCanvas::SharedWidths(const QFont& font
     return TTextWidthTable::ForFont(key);
 }
 
-TQtCanvas::TLaidOutText& TQtCanvas::LaidOut(const QFont& font, const UnicodeString& text) const
+TQtCanvas::TLaidOutTable& TQtCanvas::SharedLaidOut()
 {
-    // The table of the font last drawn in answers most texts; labels switch
-    // between a few fonts only.
-    if (!laidOutFont_ || !(laidOutFont_->font == font)) {
-        laidOutFont_ = nullptr;
-        for (TLaidOutFont& f : laidOutFonts_)
-            if (f.font == font) laidOutFont_ = &f;
-        if (!laidOutFont_) {
-            if (laidOutFonts_.size() >= kLaidOutFonts) laidOutFonts_.pop_front();
-            QFontMetrics metrics(font);
-            const int height = metrics.height();
-            laidOutFonts_.push_back(TLaidOutFont{font, std::move(metrics), height, {}, SharedWidths(font)});
-            laidOutFont_ = &laidOutFonts_.back();
+    // Never destroyed: the glyph runs hold Qt's font engines, which must not
+    // be let go after the application.
+    static TLaidOutTable* const table = new TLaidOutTable;
+    QCoreApplication* const application = QCoreApplication::instance();
+    if (table->application != application) {
+        table->Forget();
+        QObject::disconnect(table->fontsChanged);
+        table->application = application;
+        if (auto* gui = qobject_cast<QGuiApplication*>(application))
+            table->fontsChanged =
+                QObject::connect(gui, &QGuiApplication::fontDatabaseChanged, gui, [] { table->Forget(); });
+    }
+    return *table;
+}
+
+void TQtCanvas::ForgetLaidOutTexts() { SharedLaidOut().Forget(); }
+
+std::size_t TQtCanvas::LaidOutTextCount()
+{
+    std::size_t count = 0;
+    for (const TLaidOutFont& f : SharedLaidOut().fonts) count += f.texts.size();
+    return count;
+}
+
+std::size_t TQtCanvas::ShapedTextCount()
+{
+    std::size_t count = 0;
+    for (const TLaidOutFont& f : SharedLaidOut().fonts)
+        for (const auto& [text, laid] : f.texts) count += laid.runsMade ? 1 : 0;
+    return count;
+}
+
+TQtCanvas::TLaidOutFont& TQtCanvas::LaidOutFont(bool mapped) const
+{
+    const QFont& font = MakeFont(mapped);
+    FontCache& cache = fontCache_[mapped ? 1 : 0];
+    TLaidOutTable& table = *laidOut_;
+    if (cache.laidOut && cache.laidOutForgotten == table.forgotten) return *cache.laidOut;
+    const int resolution = static_cast<int>(std::lround(fontScale_ * kPixelsPerInch));
+    cache.laidOut = nullptr;
+    cache.lastText = nullptr;
+    for (TLaidOutFont& f : table.fonts)
+        if (f.resolution == resolution && f.font == font) cache.laidOut = &f;
+    if (!cache.laidOut) {
+        if (table.fonts.size() >= kLaidOutFonts) table.DropOldestFont();
+        QFontMetrics metrics(font);
+        const int height = metrics.height();
+        table.fonts.push_back(TLaidOutFont{font, resolution, std::move(metrics), height, {}, SharedWidths(font)});
+        cache.laidOut = &table.fonts.back();
+    }
+    cache.laidOutForgotten = table.forgotten;
+    return *cache.laidOut;
+}
+
+TQtCanvas::TLaidOutText& TQtCanvas::LaidOut(bool mapped, const UnicodeString& text) const
+{
+    TLaidOutFont& font = LaidOutFont(mapped);
+    FontCache& cache = fontCache_[mapped ? 1 : 0];
+    // A label is measured for its place, for its lines and once more as a
+    // line before it is drawn; the empty text between measures line heights.
+    if (cache.lastText && cache.lastText->first == text) return cache.lastText->second;
+    auto& texts = font.texts;
+    auto known = texts.find(text);
+    if (known == texts.end()) {
+        if (laidOut_->texts >= kLaidOutTexts) {
+            laidOut_->ForgetTexts();
+            cache.laidOutForgotten = laidOut_->forgotten;
         }
+        ++laidOut_->texts;
+        TLaidOutText laid;
+        TTextWidthTable::Font& shared = *font.sharedWidths;
+        laid.width = TTextWidthTable::Find(shared, text);
+        if (laid.width < 0) {
+            laid.width = font.metrics.horizontalAdvance(ToQString(text));
+            TTextWidthTable::Store(shared, text, laid.width);
+        }
+        known = texts.emplace(text, std::move(laid)).first;
     }
-    auto& texts = laidOutFont_->texts;
-    if (const auto known = texts.find(text); known != texts.end()) return known->second;
-    if (texts.size() >= kLaidOutTexts) texts.clear();
-    TLaidOutText laid;
-    TTextWidthTable::Font& shared = *laidOutFont_->sharedWidths;
-    laid.width = TTextWidthTable::Find(shared, text);
-    if (laid.width < 0) {
-        laid.width = laidOutFont_->metrics.horizontalAdvance(ToQString(text));
-        TTextWidthTable::Store(shared, text, laid.width);
-    }
-    return texts.emplace(text, std::move(laid)).first->second;
+    if (!text.empty()) cache.lastText = &*known;
+    return known->second;
 }
 
 const QList<QGlyphRun>& TQtCanvas::GlyphRuns(const QFont& font, const UnicodeString& text, TLaidOutText& laid) const
 {
     if (laid.runsMade) return laid.runs;
+    if (laidOut_->shaped >= kShapedTexts) laidOut_->ForgetRuns();
+    ++laidOut_->shaped;
     // One line, never wrapped, left to right as the painter's own text is, so
     // the glyphs and their places are those the painter shapes for the text.
     QTextLayout layout(ToQString(text), font);
@@ -846,7 +1098,7 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
             p.x() - margin > shown_.right())
             return;
     }
-    TLaidOutText& laid = LaidOut(font, text);
+    TLaidOutText& laid = LaidOut(true, text);
     const int w = laid.width;
     {
         // Turned text may go any way from its corner: a square about it bounds it.
@@ -854,7 +1106,6 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
                                                 : QRect(p.x() - w - h, p.y() - w - h, 2 * (w + h), 2 * (w + h));
         if (Unseen(box, 2 + h / 2)) return;
     }
-    const QFontMetrics& fm = DrawnFontMetrics();
     if (!clip && Font.Orientation == 0) {
         // Most texts: drawn at their place, without saving the painter.
         if (Brush.Style == bsSolid) painter_.fillRect(QRect(p.x(), p.y(), w, h), ToQColor(Brush.Color));
@@ -868,10 +1119,10 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
         if (font.underline() || font.strikeOut()) {
             // The painter draws the lines under and through a text from its
             // own measure of the text: such texts go to it whole.
-            painter_.drawText(QPoint(p.x(), p.y() + fm.ascent()), ToQString(text));
+            painter_.drawText(QPoint(p.x(), p.y() + DrawnFontAscent()), ToQString(text));
             return;
         }
-        const QPointF baseline(p.x(), p.y() + fm.ascent());
+        const QPointF baseline(p.x(), p.y() + DrawnFontAscent());
         for (const QGlyphRun& run : GlyphRuns(font, text, laid)) painter_.drawGlyphRun(baseline, run);
         return;
     }
@@ -886,7 +1137,7 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
     if (Brush.Style == bsSolid) painter_.fillRect(QRect(0, 0, w, h), ToQColor(Brush.Color));
     painter_.setFont(font);
     painter_.setPen(ToQColor(Font.Color));
-    painter_.drawText(QPoint(0, fm.ascent()), s);
+    painter_.drawText(QPoint(0, DrawnFontAscent()), s);
     painter_.restore();
 }
 
@@ -905,8 +1156,8 @@ TSize TQtCanvas::TextExtent(const UnicodeString& text)
 {
     // Measured in the unzoomed font, through the same tables as drawn texts:
     // at a zoom of one the text measured for a label is the text drawn.
-    const TLaidOutText& laid = LaidOut(MakeFont(false), text);
-    return {laid.width, laidOutFont_->height};
+    const TLaidOutText& laid = LaidOut(false, text);
+    return {laid.width, LaidOutFont(false).height};
 }
 
 void TQtCanvas::SetClipRect(const TRect& r)

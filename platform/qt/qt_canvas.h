@@ -16,8 +16,10 @@
 #include <QList>
 #include <QPolygon>
 
+#include <cstdint>
 #include <deque>
 #include <limits>
+#include <memory>
 
 #include <optional>
 #include <QPainter>
@@ -121,14 +123,23 @@ private:
     // either builds anew; setting no pen forgets the pen. Drawing with and
     // without them gives the same pixels (the frame tests render both ways).
     QFont BuildFont(bool mapped) const;
+    struct TLaidOutText;
+    struct TLaidOutFont;
     struct FontCache {
         bool valid = false;
         TFont font;
         double scale = 0;
         QFont qfont;
-        // The metrics of qfont and their height, made when first asked for.
+        // The metrics of qfont, their height and ascent, made when first asked for.
         std::optional<QFontMetrics> metrics;
         int height = -1;
+        int ascent = -1;
+        // The laid-out table of qfont and the text last looked up there (a
+        // label is measured several times over before it is drawn), while
+        // the table has forgotten no font and no text since.
+        TLaidOutFont* laidOut = nullptr;
+        std::pair<const UnicodeString, TLaidOutText>* lastText = nullptr;
+        std::uint64_t laidOutForgotten = 0;
     };
     // ---- text drawn without clip or turn ----
     // Keep: the font the painter was last given for such text (the painter
@@ -136,6 +147,7 @@ private:
     // the painter and so forgets it. The pixels are those of the saved path.
     const QFontMetrics& DrawnFontMetrics() const;
     int DrawnFontHeight() const;
+    int DrawnFontAscent() const;
     bool painterFontSet_ = false;
     QFont painterFont_;
     mutable FontCache fontCache_[2];
@@ -157,20 +169,28 @@ private:
     double cachedPenScale_ = 0;
 
     // ---- laid-out texts ----
-    // Keep: for each of the last few fonts texts were measured or drawn in
-    // (the unzoomed font of TextExtent, the zoomed font of drawing; one and the
-    // same at a zoom of one), the width of each text and, once it was drawn
-    // where it shows, its glyph runs (glyphs and their places from the
-    // baseline). The canvas lives for one picture, so a label, a day number or
-    // a duration measured or drawn again in the same picture is measured and
-    // shaped once; a text outside what shows is only measured. A text new to
-    // the canvas takes its width from the program-wide table when another
-    // canvas has measured it in the same font at the same resolution. A table holds
-    // at most kLaidOutTexts texts and empties when full; the oldest font goes
-    // when a ninth comes. Nothing else invalidates them: a font's QFont says
-    // all that its glyphs depend on. Widths are the painter's own measure, and
-    // drawing through the runs gives the pixels of the painter's own text (the
-    // text tests compare both ways).
+    // Keep: for each of the last few fonts texts were measured or drawn in (the
+    // unzoomed font of TextExtent, the zoomed font of drawing; one and the same
+    // at a zoom of one), at the resolution the canvas takes font sizes at, the
+    // width of each text and, once it was drawn where it shows, its glyph runs
+    // (glyphs and their places from the baseline). Canvases on the
+    // application's thread share one table: a repaint takes a canvas of its
+    // own, and its labels, node numbers and durations are those the paint
+    // before measured and shaped. A canvas on another thread keeps a table of
+    // its own for its lifetime (Qt's fonts serve the thread that made them).
+    // A text new to the table takes its width from the program-wide table of
+    // widths when another canvas has measured it in the same font at the same
+    // resolution. The table holds at most kLaidOutTexts texts, of which at
+    // most kShapedTexts with glyph runs (the node numbers of a large plan are
+    // measured whole, its labels drawn where they show, at two zooms by
+    // turns): it forgets every text, or every glyph run, when full; the
+    // oldest font goes when one more than kLaidOutFonts comes. The
+    // glyphs depend on the text, the font (family, pixel size, style, hinting:
+    // all that QFont compares) and Qt's fonts, never on the device, as they
+    // are shaped without one: the shared table empties when the application's
+    // fonts change or another application comes. Widths are the painter's
+    // own measure, and drawing through the runs gives the pixels of the
+    // painter's own text (the text tests compare both ways).
     struct TLaidOutText {
         int width = 0;
         bool runsMade = false;
@@ -178,20 +198,35 @@ private:
     };
     struct TLaidOutFont {
         QFont font;
+        int resolution = 0;
         QFontMetrics metrics;
         int height = 0; // metrics.height(), which Qt works out anew on every call
         std::unordered_map<UnicodeString, TLaidOutText> texts;
-        // The program-wide widths of this font at this canvas's resolution:
-        // asked before a text is measured, told what was measured.
+        // The program-wide widths of this font at this resolution: asked
+        // before a text is measured, told what was measured.
         std::shared_ptr<TTextWidthTable::Font> sharedWidths;
     };
-    static constexpr std::size_t kLaidOutFonts = 8;
-    static constexpr std::size_t kLaidOutTexts = 20000;
-    TLaidOutText& LaidOut(const QFont& font, const UnicodeString& text) const;
+    struct TLaidOutTable;
+    static TLaidOutTable& SharedLaidOut();
+    // The table of the font built for drawing (mapped) or measuring.
+    TLaidOutFont& LaidOutFont(bool mapped) const;
+    TLaidOutText& LaidOut(bool mapped, const UnicodeString& text) const;
     std::shared_ptr<TTextWidthTable::Font> SharedWidths(const QFont& font) const;
     const QList<QGlyphRun>& GlyphRuns(const QFont& font, const UnicodeString& text, TLaidOutText& laid) const;
-    mutable std::deque<TLaidOutFont> laidOutFonts_;
+    std::unique_ptr<TLaidOutTable> ownLaidOut_; // off the application's thread
+    TLaidOutTable* laidOut_ = nullptr;
 
+public:
+    static constexpr std::size_t kLaidOutFonts = 8;
+    static constexpr std::size_t kLaidOutTexts = std::size_t{1} << 18;
+    static constexpr std::size_t kShapedTexts = std::size_t{1} << 17;
+    // Test use: empties the table the canvases of the application's thread
+    // share; how many texts it holds in all, and how many with glyph runs.
+    static void ForgetLaidOutTexts();
+    static std::size_t LaidOutTextCount();
+    static std::size_t ShapedTextCount();
+
+private:
     // ---- pixels of short thin lines ----
     // Keep, program-wide: for each shape (the end point's offset from the
     // start, at most kStampReach either way) the pixels Qt's stroker sets for
@@ -226,8 +261,21 @@ private:
     std::vector<std::pair<TPoint, TPoint>> repeatStroked_;
     std::vector<qsizetype> repeatOffsets_;
     std::vector<qsizetype> repeatPairOffsets_;
-
-    mutable TLaidOutFont* laidOutFont_ = nullptr;
+    // Sets repeatOffsets_ and repeatPairOffsets_ to the byte offsets of the
+    // pixels, two side by side in a row as one pair.
+    void PeriodOffsets(const std::vector<QPoint>& pixels, qsizetype stride);
+    // At a scale of v / w other than one, copies of a repeated unit every
+    // copies copies lie whole pixels apart, shift further along: a group of
+    // them maps to the pixels of the first group moved along. True when the
+    // mapping keeps to that for every copy but at the ends listed in ties
+    // (logical x of the first group, which map to a pixel and a half).
+    struct TRepeatGroup {
+        long long copies = 1;
+        long long shift = 0;
+        std::vector<int> ties;
+    };
+    bool RepeatGroup(const std::vector<std::pair<TPoint, TPoint>>& unit, int step, int count,
+                     TRepeatGroup& group) const;
 
     Qt::PenJoinStyle cachedPenJoin_ = Qt::MiterJoin;
 

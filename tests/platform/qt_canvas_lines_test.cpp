@@ -212,24 +212,32 @@ TEST(QtCanvasLines, RepeatedLinesGiveThePixelsOfTheLinesOneByOne)
         bool clip;
         int zoom, width;
         int per; // the window units that zoom viewport units stand for
+        int originX;
     } cases[] = {
-        {"wave across the image", head, wave(-27, 50), 12, 34, tail, false, 1, 1, 1},
-        {"wave across the clip", head, wave(-27, 50), 12, 34, tail, true, 1, 1, 1},
-        {"wave along the top edge", {}, wave(5, 1), 12, 30, {}, false, 1, 1, 1},
-        {"wave along the clip's top", {}, wave(5, 18), 12, 30, {}, true, 1, 1, 1},
-        {"wave past the image", {}, wave(350, 100), 12, 40, {}, false, 1, 1, 1},
-        {"one copy", head, wave(40, 100), 12, 1, tail, false, 1, 1, 1},
-        {"no copy", head, wave(40, 100), 12, 0, tail, false, 1, 1, 1},
-        {"dashes", {}, dash, 3, 150, {}, true, 1, 1, 1},
-        {"at the far right of the coordinates", {}, wave(INT_MAX - 100, 120), 12, 20, {}, false, 1, 1, 1},
-        {"zoomed", head, wave(-27, 50), 12, 34, tail, false, 2, 1, 1},
-        {"wide pen", head, wave(-27, 50), 12, 34, tail, false, 1, 2, 1},
+        {"wave across the image", head, wave(-27, 50), 12, 34, tail, false, 1, 1, 1, 3},
+        {"wave across the clip", head, wave(-27, 50), 12, 34, tail, true, 1, 1, 1, 3},
+        {"wave along the top edge", {}, wave(5, 1), 12, 30, {}, false, 1, 1, 1, 3},
+        {"wave along the clip's top", {}, wave(5, 18), 12, 30, {}, true, 1, 1, 1, 3},
+        {"wave past the image", {}, wave(350, 100), 12, 40, {}, false, 1, 1, 1, 3},
+        {"one copy", head, wave(40, 100), 12, 1, tail, false, 1, 1, 1, 3},
+        {"no copy", head, wave(40, 100), 12, 0, tail, false, 1, 1, 1, 3},
+        {"dashes", {}, dash, 3, 150, {}, true, 1, 1, 1, 3},
+        {"far right of the coordinates", {}, wave(INT_MAX - 100, 120), 12, 20, {}, false, 1, 1, 1, 200 - INT_MAX},
+        {"zoomed", head, wave(-27, 50), 12, 34, tail, false, 2, 1, 1, 3},
+        {"wide pen", head, wave(-27, 50), 12, 34, tail, false, 1, 2, 1, 3},
         // Copies that lie no whole number of pixels apart.
-        {"zoomed by a tenth", head, wave(-27, 50), 12, 40, tail, false, 11, 1, 10},
-        {"zoomed by a tenth across the clip", head, wave(-27, 50), 12, 40, tail, true, 11, 1, 10},
-        {"zoomed by a tenth along the top edge", {}, wave(5, 1), 12, 30, {}, false, 11, 1, 10},
-        {"zoomed out by a third", head, wave(-27, 50), 12, 60, tail, false, 2, 1, 3},
-        {"dashes zoomed by a quarter", {}, dash, 3, 150, {}, true, 5, 1, 4},
+        {"zoomed by a tenth", head, wave(-27, 50), 12, 40, tail, false, 11, 1, 10, 3},
+        {"zoomed by a tenth across the clip", head, wave(-27, 50), 12, 40, tail, true, 11, 1, 10, 3},
+        {"zoomed by a tenth along the top edge", {}, wave(5, 1), 12, 30, {}, false, 11, 1, 10, 3},
+        {"zoomed out by a third", head, wave(-27, 50), 12, 60, tail, false, 2, 1, 3, 3},
+        {"dashes zoomed by a quarter", {}, dash, 3, 150, {}, true, 5, 1, 4, 3},
+        // Copies that lie a whole number of pixels apart only in groups, some
+        // of their ends at a pixel and a half, far out in both directions.
+        {"zoomed by a tenth far right", {}, wave(1000003, 50), 12, 40, {}, false, 11, 1, 10, -1100000},
+        {"zoomed by a tenth far left", {}, wave(-1000003, 50), 12, 40, {}, false, 11, 1, 10, 1100007},
+        {"zoomed out to five eighths", head, wave(-27, 50), 12, 60, tail, false, 5, 1, 8, 3},
+        {"zoomed by thirteen eighths far left", {}, wave(-900001, 90), 12, 30, {}, true, 13, 1, 8, 1462510},
+        {"zoomed by seven thirds", {}, wave(5, 60), 12, 30, {}, false, 7, 1, 3, 3},
     };
     for (const auto& c : cases) {
         QImage got(400, 300, QImage::Format_RGB32), want(400, 300, QImage::Format_RGB32);
@@ -241,7 +249,7 @@ TEST(QtCanvasLines, RepeatedLinesGiveThePixelsOfTheLinesOneByOne)
             canvas.SetMapMode(MM_ANISOTROPIC);
             canvas.SetWindowExt(c.per, c.per);
             canvas.SetViewportExt(c.zoom, c.zoom);
-            canvas.SetViewportOrg(c.name[0] == 'a' ? -(INT_MAX - 200) : 3, -2);
+            canvas.SetViewportOrg(c.originX, -2);
             if (c.clip) canvas.SetClipRect(TRect(31, 17, 320, 228));
             canvas.Pen.Width = c.width;
             canvas.Pen.Color = RGBColor(200, 30, 90);

@@ -2,14 +2,20 @@
 // painter: the pixels must be those of the saved, translated way that a text
 // with a clip takes. The texts also keep their extents while the measuring
 // font stays, and tall boxes filled in bands keep the pixels of one fill.
+#include "platform/font_substitution.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -205,6 +211,155 @@ TEST(QtCanvasText, TextsLeftOutAtTheEdgesCouldNotShow)
         EXPECT_FALSE(got == QImage(300, 200, QImage::Format_RGB32)) << clip;
         EXPECT_TRUE(got == whole.copy(200, 200, 300, 200)) << clip;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Canvases on the application's thread share the texts they laid out: a
+// repaint, which takes a canvas of its own, draws through the glyph runs an
+// earlier canvas shaped. Each step below is such a repaint after the ones
+// before it, with the table as they left it; its pixels must be those of the
+// painter's own text (every text through the clipped, saved way, which never
+// draws through the runs) in a font, at a zoom and on a device of its own.
+struct TRepaintCase {
+    const char* name;
+    const char* font;
+    int height;
+    TFontStyles style;
+    int zoomIn, zoomOut; // the scale zoomIn / zoomOut
+    int resolution;
+    QImage::Format format;
+};
+
+const TRepaintCase kRepaints[] = {
+    {"first paint", "Tahoma", -11, 0, 1, 1, 96, QImage::Format_RGB32},
+    {"repaint", "Tahoma", -11, 0, 1, 1, 96, QImage::Format_RGB32},
+    {"bold", "Tahoma", -11, fsBold, 1, 1, 96, QImage::Format_RGB32},
+    {"italic", "Tahoma", -11, fsItalic, 1, 1, 96, QImage::Format_RGB32},
+    {"other family", "Arial", -11, 0, 1, 1, 96, QImage::Format_RGB32},
+    {"one pixel higher", "Tahoma", -12, 0, 1, 1, 96, QImage::Format_RGB32},
+    {"zoomed in a step", "Tahoma", -11, 0, 11, 10, 96, QImage::Format_RGB32},
+    {"zoomed back", "Tahoma", -11, 0, 1, 1, 96, QImage::Format_RGB32},
+    {"zoomed out", "Tahoma", -11, 0, 10, 11, 96, QImage::Format_RGB32},
+    {"printer resolution", "Tahoma", -11, 0, 1, 1, 300, QImage::Format_RGB32},
+    {"other device", "Tahoma", -11, 0, 1, 1, 96, QImage::Format_ARGB32_Premultiplied},
+    {"other device zoomed", "Tahoma", -11, 0, 11, 10, 120, QImage::Format_ARGB32_Premultiplied},
+};
+
+// Node numbers, durations and labels as a network draws them, in rows.
+void DrawNetworkTexts(TQtCanvas& c, const TRepaintCase& r)
+{
+    c.SetFontResolution(r.resolution);
+    c.SetMapMode(MM_ANISOTROPIC);
+    c.SetWindowExt(r.zoomOut, r.zoomOut);
+    c.SetViewportExt(r.zoomIn, r.zoomIn);
+    c.Font.Name = platform::Utf8ToUtf16(r.font);
+    c.Font.SetHeight(r.height);
+    c.Font.Style = r.style;
+    c.Font.Color = RGBColor(20, 90, 160);
+    c.Brush.Style = bsClear;
+    for (int i = 0; i < 60; ++i) {
+        const std::string label = i % 3 == 0   ? std::to_string(1000 + 7 * i)
+                                  : i % 3 == 1 ? "A-" + std::to_string(i) + " 工作"
+                                               : std::to_string(i % 9 + 1) + "d";
+        c.TextOut(4 + (i % 6) * 70, 4 + (i / 6) * 18, platform::Utf8ToUtf16(label));
+    }
+}
+
+QImage DrawRepaint(const TRepaintCase& r, bool painterOwnText)
+{
+    QImage image(600, 300, r.format);
+    image.fill(Qt::white);
+    std::unique_ptr<TQtCanvas> c =
+        painterOwnText ? std::make_unique<TClippedTextCanvas>(&image) : std::make_unique<TQtCanvas>(&image);
+    DrawNetworkTexts(*c, r);
+    return image;
+}
+
+TEST(QtCanvasLaidOutTexts, RepaintsGiveThePaintersOwnTextInEachFontZoomAndDevice)
+{
+    testsupport::EnsureQtApp();
+    TQtCanvas::ForgetLaidOutTexts();
+    for (const TRepaintCase& r : kRepaints) {
+        const QImage own = DrawRepaint(r, true);
+        EXPECT_FALSE(own == QImage(own.size(), own.format())) << r.name;
+        EXPECT_TRUE(DrawRepaint(r, false) == own) << r.name;
+    }
+    EXPECT_GT(TQtCanvas::LaidOutTextCount(), 0u);
+}
+
+// The table holds at most so many fonts, texts and glyph runs, however many
+// canvases lay texts out. A canvas that found a font keeps drawing right when
+// another canvas makes the table forget it.
+TEST(QtCanvasLaidOutTexts, TheSharedTableStaysBounded)
+{
+    testsupport::EnsureQtApp();
+    TQtCanvas::ForgetLaidOutTexts();
+    const TRepaintCase& plain = kRepaints[0];
+    const QImage own = DrawRepaint(plain, true);
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TQtCanvas held(&image);
+    DrawNetworkTexts(held, plain);
+    {
+        QImage other(16, 16, QImage::Format_RGB32);
+        TQtCanvas c(&other);
+        c.Font.Name = u"Tahoma";
+        // As many fonts more as the table keeps: the held canvas's font goes.
+        for (std::size_t f = 0; f < TQtCanvas::kLaidOutFonts; ++f) {
+            c.Font.SetHeight(-13 - static_cast<int>(f));
+            for (int i = 0; i < 3; ++i) c.TextWidth(platform::Utf8ToUtf16(std::to_string(i)));
+        }
+        const std::size_t kept = 3 * TQtCanvas::kLaidOutFonts;
+        EXPECT_EQ(TQtCanvas::LaidOutTextCount(), kept);
+        // Five texts more than the table holds: it forgot the others.
+        c.Font.SetHeight(-13);
+        for (std::size_t i = 0; i < TQtCanvas::kLaidOutTexts - kept + 5; ++i)
+            c.TextWidth(platform::Utf8ToUtf16("t" + std::to_string(i)));
+        EXPECT_EQ(TQtCanvas::LaidOutTextCount(), 5u);
+        // Five texts drawn more than the table keeps glyph runs for: the
+        // texts stay, the runs of all but those five went.
+        for (std::size_t i = 0; i < TQtCanvas::kShapedTexts + 5; ++i)
+            c.TextOut(0, 0, platform::Utf8ToUtf16("s" + std::to_string(i)));
+        EXPECT_EQ(TQtCanvas::ShapedTextCount(), 5u);
+        EXPECT_EQ(TQtCanvas::LaidOutTextCount(), 5 + TQtCanvas::kShapedTexts + 5);
+    }
+    image.fill(Qt::white);
+    DrawNetworkTexts(held, plain);
+    EXPECT_TRUE(image == own);
+}
+
+// Fonts the application adds or removes change the glyphs of a family: the
+// texts laid out before are shaped again.
+TEST(QtCanvasLaidOutTexts, ChangedFontsAreShapedAfresh)
+{
+    testsupport::EnsureQtApp();
+    const std::vector<std::string> extra = ExtraFontFiles();
+    if (!QFile::exists(QString::fromStdString(extra.front()))) GTEST_SKIP() << "no application fonts to remove";
+    const TRepaintCase& plain = kRepaints[0];
+    ASSERT_TRUE(DrawRepaint(plain, false) == DrawRepaint(plain, true));
+    QFontDatabase::removeAllApplicationFonts();
+    const QImage without = DrawRepaint(plain, true);
+    EXPECT_TRUE(DrawRepaint(plain, false) == without);
+    for (const std::string& path : extra) QFontDatabase::addApplicationFont(QString::fromStdString(path));
+    const QImage with = DrawRepaint(plain, true);
+    EXPECT_FALSE(with == without);
+    EXPECT_TRUE(DrawRepaint(plain, false) == with);
+}
+
+// Qt's fonts serve the thread that made them: a canvas on another thread
+// lays out its texts for itself.
+TEST(QtCanvasLaidOutTexts, CanvasesOnOtherThreadsKeepTheirOwn)
+{
+    testsupport::EnsureQtApp();
+    TQtCanvas::ForgetLaidOutTexts();
+    const TRepaintCase& plain = kRepaints[0];
+    QImage drawn;
+    std::thread([&] { drawn = DrawRepaint(plain, false); }).join();
+    EXPECT_EQ(TQtCanvas::LaidOutTextCount(), 0u);
+    EXPECT_TRUE(drawn == DrawRepaint(plain, true));
 }
 
 } // namespace
