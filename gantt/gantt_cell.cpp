@@ -200,10 +200,12 @@ void TGanttCell::DeferText(const Tedge* work, int index, int kind, const TGanttC
     deferred_ = DeferredText{work, parentCell, calendar, index, kind};
 }
 
-void TGanttCell::WrapLater()
+void TGanttCell::WrapLater() { WrapLater(GetText()); }
+
+void TGanttCell::WrapLater(std::string_view text)
 {
-    std::string text = GetText();
-    Lines.assign(1, std::move(text));
+    Lines.resize(1);
+    Lines.front().assign(text);
     deferred_ = {};
     wrapped_ = {};
     wrapPending_ = true;

@@ -126,6 +126,8 @@ public:
     // is drawn: a rebuild fills every row, and only the painted ones need
     // their lines. The text made by DeferText, when there is one, is made now.
     void WrapLater();
+    // The same with the text GetText would give, made by the caller already.
+    void WrapLater(std::string_view text);
     bool IsWrapPending() const { return wrapPending_; }
     // Wraps the text kept by WrapLater as LayoutText would have then (the
     // cell's font, place and prefix have not changed since); nothing otherwise.

@@ -42,7 +42,7 @@ void TListGanttEdgeRow::Clear()
     barSettings_.clear();
     ++changes_;
     indexed_ = false;
-    placed_ = false;
+    StartPlaces();
     lengthPlan_ = nullptr;
 }
 
@@ -123,29 +123,44 @@ void TListGanttEdgeRow::Add(std::unique_ptr<TGanttEdgeRow> row)
     rows_.push_back(std::move(row));
     ++changes_;
     indexed_ = false;
-    placed_ = false;
+    // A rebuild adds each row in its place and size: entered now, while the
+    // row is still in the caches, it is not read again for the places.
+    if (placed_) PlaceRow(rows_.size() - 1);
 }
 
 void TListGanttEdgeRow::BuildPlaces() const
 {
     if (placed_) return;
-    const std::size_t n = rows_.size();
-    bottoms_.assign(n, 0.0);
-    heightsAbove_.assign(n + 1, 0.0);
+    StartPlaces();
+    bottoms_.reserve(rows_.size());
+    heightsAbove_.reserve(rows_.size() + 1);
+    for (std::size_t i = 0; i < rows_.size(); ++i) PlaceRow(i);
+}
+
+void TListGanttEdgeRow::StartPlaces() const
+{
+    bottoms_.clear();
+    heightsAbove_.assign(1, 0.0);
     stacked_ = true;
     wholeHeights_ = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        const TGanttEdgeRow& row = *rows_[i];
-        bottoms_[i] = row.GetPosition().y + row.GetHeight();
-        heightsAbove_[i + 1] = heightsAbove_[i] + row.GetHeight();
-        if (!(row.GetHeight() >= 0.0)) stacked_ = false;
-        if (i > 0 && !(row.GetPosition().y >= bottoms_[i - 1])) stacked_ = false;
-        if (i > 0 && row.GetPosition().x != rows_[0]->GetPosition().x) stacked_ = false;
-        if (row.GetHeight() != std::trunc(row.GetHeight())) wholeHeights_ = false;
-    }
-    // Beyond 2^53 a sum of whole numbers may round.
-    if (!(heightsAbove_[n] < 9007199254740992.0)) wholeHeights_ = false;
     placed_ = true;
+}
+
+void TListGanttEdgeRow::PlaceRow(std::size_t i) const
+{
+    const TGanttEdgeRow& row = *rows_[i];
+    bottoms_.push_back(row.GetPosition().y + row.GetHeight());
+    heightsAbove_.push_back(heightsAbove_[i] + row.GetHeight());
+    if (!(row.GetHeight() >= 0.0)) stacked_ = false;
+    if (i > 0 && !(row.GetPosition().y >= bottoms_[i - 1])) stacked_ = false;
+    if (i > 0 && row.GetPosition().x != rows_[0]->GetPosition().x) stacked_ = false;
+    if (row.GetHeight() != std::trunc(row.GetHeight())) wholeHeights_ = false;
+}
+
+bool TListGanttEdgeRow::SumsAreExact() const
+{
+    // Beyond 2^53 a sum of whole numbers may round.
+    return wholeHeights_ && heightsAbove_.back() < 9007199254740992.0;
 }
 
 void TListGanttEdgeRow::WorkChanged(const TGanttEdgeRow* row, const Tedge* old)
@@ -187,9 +202,10 @@ bool TListGanttEdgeRow::PatchIndex() const
             if (own.first->second != at) return false;
             continue;
         }
-        for (const Tedge* s = work; s; s = s->GetNextSegment()) {
-            if (!rowOfSegment_.emplace(s, at).second) return false;
-            if (s != work) laterSegments_[at].push_back(s);
+        if (rowOfSegment_.contains(work)) return false;
+        for (const Tedge* s = work->GetNextSegment(); s; s = s->GetNextSegment()) {
+            if (rowOfWork_.contains(s) || !rowOfSegment_.emplace(s, at).second) return false;
+            laterSegments_[at].push_back(s);
         }
     }
     return true;
@@ -212,19 +228,24 @@ void TListGanttEdgeRow::BuildIndex() const
     indexMemory_.release();
     laterSegments_.clear();
     rowOfWork_.reserve(n);
-    rowOfSegment_.reserve(n);
     distinctWorks_ = true;
     for (std::size_t i = 0; i < n; ++i) {
-        const TGanttEdgeRow& row = *rows_[i];
+        const Tedge* work = rows_[i]->GetWork();
         const int index = static_cast<int>(i);
-        if (!row.GetWork()) continue;
-        if (!rowOfWork_.emplace(row.GetWork(), index).second) distinctWorks_ = false;
-        for (const Tedge* s = row.GetWork(); s; s = s->GetNextSegment()) {
-            if (!rowOfSegment_.emplace(s, index).second) {
+        if (!work) continue;
+        // A work entered before, as a row's own or as a later segment, enters
+        // none of its later segments; nor does a segment entered before
+        // enter the segments after it.
+        if (!rowOfWork_.emplace(work, index).second || rowOfSegment_.contains(work)) {
+            distinctWorks_ = false;
+            continue;
+        }
+        for (const Tedge* s = work->GetNextSegment(); s; s = s->GetNextSegment()) {
+            if (rowOfWork_.contains(s) || !rowOfSegment_.emplace(s, index).second) {
                 distinctWorks_ = false;
                 break;
             }
-            if (s != row.GetWork()) laterSegments_[index].push_back(s);
+            laterSegments_[index].push_back(s);
         }
     }
 }
@@ -241,8 +262,12 @@ TGanttEdgeRow* TListGanttEdgeRow::FindRowOfWork(const Tedge* work) const
 {
     if (!work) return nullptr;
     BuildIndex();
-    const auto it = rowOfSegment_.find(work);
-    return it == rowOfSegment_.end() ? nullptr : GetItem(it->second);
+    // The first of the row that shows the work and the row whose later segment it is.
+    const auto own = rowOfWork_.find(work);
+    const auto later = rowOfSegment_.find(work);
+    int at = own == rowOfWork_.end() ? -1 : own->second;
+    if (later != rowOfSegment_.end() && (at < 0 || later->second < at)) at = later->second;
+    return GetItem(at);
 }
 
 int TListGanttEdgeRow::IndexOfRow(const TGanttEdgeRow* row) const
@@ -373,7 +398,7 @@ double TListGanttEdgeRow::GetRowsHeight(int first, int last) const
     // From the top the running height is this very sum; from further down
     // a difference of running heights is the same sum only when no addition
     // rounded.
-    if (first == 0 || wholeHeights_)
+    if (first == 0 || SumsAreExact())
         return heightsAbove_[static_cast<std::size_t>(last) + 1] - heightsAbove_[static_cast<std::size_t>(first)];
     double total = 0.0;
     for (int i = first; i <= last; ++i) total += rows_[static_cast<std::size_t>(i)]->GetHeight();

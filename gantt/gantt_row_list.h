@@ -9,9 +9,11 @@
 // height of a range by a subtraction), the first row of each work and the first
 // row of each segment of a split work. Each is built on first use after a
 // change: a change of the list, or of a row's place or size, drops the rows'
-// places; a change of the list drops the works' rows, which after a few rows
-// took other works are put right for those rows alone (unless a work stood in
-// two rows). A row knows its own index in the list. When the rows do not lie stacked
+// places (a row added to placed rows, as a rebuild adds them after the
+// clearing, is placed as it comes); a change of the list drops the works'
+// rows, which after a few rows took other works are put right for those rows
+// alone (unless a work stood in two rows). A row knows its own index in the
+// list. When the rows do not lie stacked
 // top to bottom (print placement restacks only a range of them) the row at a y
 // is found by walking the rows, as the plain definition says. Tests compare
 // every look-up with a plain walk over the rows.
@@ -181,6 +183,11 @@ private:
     // The rows' bottoms and running heights (bottoms_, heightsAbove_), apart
     // from the works' rows: painting asks for them after every rebuild.
     void BuildPlaces() const;
+    // The places of no rows, and row i's entered after those of the rows above it.
+    void StartPlaces() const;
+    void PlaceRow(std::size_t i) const;
+    // A difference of running heights is the sum of the heights between.
+    bool SumsAreExact() const;
     // First index past the sub-tree of row a.
     int SubtreeEnd(int a) const;
 
@@ -216,7 +223,7 @@ private:
     mutable bool indexed_ = false;
     mutable bool placed_ = false;
     mutable bool stacked_ = false;      // rows lie top to bottom without overlap
-    mutable bool wholeHeights_ = false; // every height a whole number, so sums of them are exact
+    mutable bool wholeHeights_ = false; // every height a whole number, so sums of them are exact below 2^53
     mutable std::vector<double> bottoms_;
     mutable std::vector<double> heightsAbove_;
     // The two maps of the works' rows take their entries from one block of
@@ -225,6 +232,8 @@ private:
     using TWorkRowMap = std::pmr::unordered_map<const Tedge*, int>;
     mutable std::pmr::monotonic_buffer_resource indexMemory_;
     mutable TWorkRowMap rowOfWork_{&indexMemory_};
+    // The later segments alone (a work stands in its own row's entry): most
+    // works have none, and the map stays small.
     mutable TWorkRowMap rowOfSegment_{&indexMemory_};
     // The works' rows can be put right in place: when they were made, no work
     // or segment stood in two rows, so each key names the only row holding it.

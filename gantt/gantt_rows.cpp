@@ -201,11 +201,16 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
         const TGanttCell* parentCell = parentRow ? parentRow->GetFilledCell(static_cast<int>(i)) : nullptr;
         TGanttCell& cell = cells[k++];
         bool kept = false;
-        // A cell of the work's row that rows coming or going above have moved.
-        const bool moved = !(cell.Position == p) && cell.Position.x == p.x;
-        if (sameMaking && (moved || cell.Position == p) && cell.Height == h) {
-            const std::string_view text =
-                GanttCellTextView(*work, item.Index, item.GetKind(), parentCell, *rowCalendar, scratch);
+        // The cell's text, when made to compare with its lines.
+        std::string_view text;
+        bool textMade = false;
+        // A cell of the work's row that rows coming or going above have moved
+        // (the place equal to the bit is equal within the tolerance too).
+        const bool samePlace = (cell.Position.x == p.x && cell.Position.y == p.y) || cell.Position == p;
+        const bool moved = !samePlace && cell.Position.x == p.x;
+        if (sameMaking && (moved || samePlace) && cell.Height == h) {
+            text = GanttCellTextView(*work, item.Index, item.GetKind(), parentCell, *rowCalendar, scratch);
+            textMade = true;
             if (item.GetKind() != kNameKind) {
                 kept = cell.KeepsLines(text, fontId);
             } else {
@@ -220,7 +225,9 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
             cell.TakeLook(look);
             if (build->wrapLater) {
                 work->FillGanttCell(cell, p, h, item, parentCell, *rowCalendar, layout, false);
-                cell.WrapLater();
+                // A shifted number or a moved date: the text made above is the new one.
+                if (textMade) cell.WrapLater(text);
+                else cell.WrapLater();
             } else {
                 FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
             }

@@ -284,9 +284,13 @@ TEST(GanttRowList, MergingCellsByXAndText)
 TEST(GanttRowList, IndexesAgreeWithThePlainWalk)
 {
     std::mt19937 rng(7);
-    for (int round = 0; round < 20; ++round) {
+    // The places of rows added to a fresh list are made when first asked
+    // for; those of rows added after a clearing, or after a question, are
+    // entered as the rows come: each way must give the plain walk's answers.
+    for (int round = 0; round < 40; ++round) {
         Works w;
         TListGanttEdgeRow rows;
+        if (round >= 20) rows.Clear();
         const int n = 1 + static_cast<int>(rng() % 60);
         double y = 100;
         std::vector<Tedge*> works;
@@ -297,6 +301,9 @@ TEST(GanttRowList, IndexesAgreeWithThePlainWalk)
             // Zero heights and gaps too; in some rounds heights whose sums round.
             const double h = static_cast<double>(rng() % 4) * (round % 4 == 3 ? 10.1 : 10);
             y += static_cast<double>(rng() % 3 == 0 ? rng() % 7 : 0);
+            if (round % 5 == 1 && i == n / 2) rows.FindRowAtY(y);
+            // Some rows overlap the row above them.
+            if (round % 7 == 6 && i % 9 == 4) y -= 3;
             rows.Add(MakeRow({"a"}, y, h, works.back()));
             y += h;
         }
