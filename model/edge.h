@@ -61,6 +61,7 @@ class TGanttSet;
 class TPertHeader;
 class TZkFont;
 class TNetworkPaintPass;
+struct TWorkShapes;
 
 class Tedge {
 public:
@@ -498,14 +499,15 @@ public:
     // Everything that belongs to the work, in its drawing order; the pass may hand
     // over what it prepared once for all works (null: each member finds it itself).
     void Draw(const Tpertgra& plan, const TPertDrawMode& mode, const TNetworkPaintPass* pass = nullptr);
-    // Tells the pass of the waves and the arrow head Draw would draw.
-    void NoteShapes(const Tpertgra& plan, const TPertDrawMode& mode, TNetworkPaintPass& pass) const;
+    // The waves and the arrow head Draw would draw; false for a milestone,
+    // which draws neither.
+    bool GetShapes(const TPertDrawMode& mode, const Tpertgra& plan, TWorkShapes& shapes) const;
     // The canvas pen of the work's lines: by kind and criticality, then its own line.
     void SetWorkPen(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const;
     TPen GetWorkPen(const TPertDrawMode& mode, const Tpertgra& plan, const TPertWorkStyle& style) const;
     void ApplyCustomLine(TPen& pen, const TPertDrawMode& mode, const TPertWorkStyle& style) const;
     // Wavy lines of a delay at the start and of free float at the end; the
-    // pass, when given, may leave out a wave it knows is painted over.
+    // pass, when given, may leave out a wave it knows is painted over or out of sight.
     void DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass = nullptr) const;
     // The ends of those waves in device units, the k-th from ends[2k] to
     // ends[2k + 1]; their number.

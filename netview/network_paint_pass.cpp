@@ -3,9 +3,11 @@
 #include "netview/network_paint_pass.h"
 
 #include "core/number_format.h"
+#include "core/prefetch.h"
 #include "core/record_io.h"
 #include "core/screen_measure.h"
 #include "core/text_layout.h"
+#include "gantt/work_prefetch.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
@@ -119,6 +121,9 @@ bool TNetworkPaintPass::IsRowPointTaken(int x, int row, const Tedge* ignore) con
 
 namespace {
 
+// How many works ahead the listing reads, each work's listing being short.
+constexpr std::size_t ListAhead = 4;
+
 std::size_t ShapeHash(const TShapeKey& shape)
 {
     std::uint64_t h = 0x9e3779b97f4a7c15ULL;
@@ -128,9 +133,8 @@ std::size_t ShapeHash(const TShapeKey& shape)
 
 } // namespace
 
-void TNetworkPaintPass::NoteShape(const TShapeKey& shape)
+int TNetworkPaintPass::NoteShape(const TShapeKey& shape)
 {
-    if (!notesShapes_) return;
     if (2 * (shapes_.size() + 1) > shapeIndex_.size()) {
         // Grown to keep at least half the index free, and filled anew.
         shapeIndex_.assign(std::max<std::size_t>(64, 4 * shapeIndex_.size()), 0);
@@ -147,21 +151,84 @@ void TNetworkPaintPass::NoteShape(const TShapeKey& shape)
         slot = (slot + 1) & mask;
     if (shapeIndex_[slot] == 0) {
         shapes_.push_back(shape);
-        toCome_.push_back(0);
         shapeIndex_[slot] = static_cast<int>(shapes_.size());
     }
-    const int place = shapeIndex_[slot] - 1;
-    ++toCome_[static_cast<std::size_t>(place)];
-    noted_.push_back(place);
+    noted_.push_back(shapeIndex_[slot] - 1);
+    return static_cast<int>(noted_.size() - 1);
 }
 
-bool TNetworkPaintPass::PaintedOverLater(const TShapeKey& shape) const
+bool TNetworkPaintPass::BoxMayShow(TPoint a, TPoint b, int reach) const
 {
-    if (!notesShapes_ || asked_ >= noted_.size()) return false;
-    const auto place = static_cast<std::size_t>(noted_[asked_++]);
-    // The shapes are asked about in the order they were noted.
-    if (!(shapes_[place] == shape)) return false;
-    return --toCome_[place] > 0;
+    if (!culled_) return true;
+    const double r = markReach_ + reach;
+    return std::max(a.x, b.x) + r >= visible_.Left && std::min(a.x, b.x) - r <= visible_.Right &&
+           std::max(a.y, b.y) + r >= visible_.Top && std::min(a.y, b.y) - r <= visible_.Bottom;
+}
+
+void TNetworkPaintPass::NoteNode(const Tvertex& node, const TShapeKey& ellipse)
+{
+    nodes_.push_back({&node, NoteShape(ellipse)});
+}
+
+void TNetworkPaintPass::ListShapes(const std::vector<Tedge*>& works, const std::vector<const Tvertex*>& nodes)
+{
+    if (!notesShapes_) return;
+    works_.reserve(works.size());
+    nodes_.reserve(nodes.size());
+    noted_.reserve(3 * works.size() + nodes.size());
+    shapes_.reserve(noted_.capacity());
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        // The works lie apart in memory, their data and nodes too: read ahead.
+        PrefetchWorkAhead(works, i, ListAhead);
+        if (i + ListAhead < works.size()) {
+            PrefetchObject(works[i + ListAhead]->GetStartNode());
+            PrefetchObject(works[i + ListAhead]->GetEndNode());
+        }
+        const Tedge* w = works[i];
+        TListedWork& listed = works_.emplace_back();
+        if (!w->GetShapes(mode_, plan_, listed.shapes)) {
+            works_.pop_back();
+            continue;
+        }
+        listed.work = w;
+        const TWorkShapes& s = listed.shapes;
+        // A wave stays within its pen's width of its ends' rows.
+        const int waveReach = 4 * std::max(1, s.wavePen.Width);
+        for (int k = 0; k < s.waves; ++k) {
+            const TPoint from = s.waveEnds[2 * k];
+            const TPoint to = s.waveEnds[2 * k + 1];
+            if (BoxMayShow(from, to, waveReach))
+                listed.notes[k] = NoteShape({{TShapeKey::Wave, from.x, from.y, to.x, to.y, s.wavePen.Width}});
+        }
+        // Drawn with a pen one pixel wide and filled.
+        const TPoint* h = s.head;
+        if (s.hasHead && BoxMayShow(h[0], h[1], 2) && BoxMayShow(h[0], h[2], 2))
+            listed.notes[2] = NoteShape({{TShapeKey::ArrowHead, h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y}});
+    }
+    for (const Tvertex* v : nodes) v->NoteShapes(mode_, plan_, *this);
+    // From the last noted shape back: one is painted over when the same
+    // shape was met already.
+    paintedOver_.assign(noted_.size(), 0);
+    std::vector<char> met(shapes_.size(), 0);
+    for (std::size_t i = noted_.size(); i-- > 0;) {
+        char& m = met[static_cast<std::size_t>(noted_[i])];
+        paintedOver_[i] = m;
+        m = 1;
+    }
+}
+
+const TNetworkPaintPass::TListedWork* TNetworkPaintPass::Listed(const Tedge& work) const
+{
+    // The cursor stays on a work while its parts ask and moves on to the next.
+    if (workCursor_ < works_.size() && works_[workCursor_].work != &work) ++workCursor_;
+    if (workCursor_ < works_.size() && works_[workCursor_].work == &work) return &works_[workCursor_];
+    return nullptr;
+}
+
+bool TNetworkPaintPass::LeavesOut(const Tvertex& node) const
+{
+    if (nodeCursor_ >= nodes_.size() || nodes_[nodeCursor_].node != &node) return false;
+    return LeavesOut(nodes_[nodeCursor_++].note);
 }
 
 bool TNetworkPaintPass::MayShow(const Tedge& work) const
@@ -251,8 +318,20 @@ void Tpertgra::DrawWorksAndNodes(TPertDrawMode& mode)
     // drawing moves nothing of another work, so what shows is known up front.
     std::vector<Tedge*> shown;
     std::vector<Tedge*> onTop;
-    for (const auto& v : nodes) {
-        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+    // The nodes, the works leaving them and the works' data lie apart in
+    // memory: each is read ahead once the object it is reached through has
+    // arrived.
+    constexpr std::size_t NodesAhead = 8, WorksAhead = 4, DataAhead = 2;
+    const std::size_t nodeCount = nodes.size();
+    for (std::size_t i = 0; i < nodeCount; ++i) {
+        if (i + NodesAhead < nodeCount) PrefetchObject(nodes[i + NodesAhead].get());
+        if (i + WorksAhead < nodeCount) PrefetchObject(nodes[i + WorksAhead]->GetFirstWork());
+        if (i + DataAhead < nodeCount)
+            if (const Tedge* first = nodes[i + DataAhead]->GetFirstWork()) {
+                Prefetch(first->GetWorkdata());
+                PrefetchObject(first->GetNextWork());
+            }
+        for (Tedge* w = nodes[i]->GetFirstWork(); w; w = w->GetNextWork()) {
             if (!pass.MayShow(*w)) continue;
             (w->IsCritical() && !w->IsAuxiliary() ? onTop : shown).push_back(w);
         }
@@ -261,13 +340,12 @@ void Tpertgra::DrawWorksAndNodes(TPertDrawMode& mode)
     std::vector<const Tvertex*> shownNodes;
     for (const auto& v : nodes)
         if (pass.MayShow(*v)) shownNodes.push_back(v.get());
-    if (pass.NotesShapes()) {
-        for (const Tedge* w : shown) w->NoteShapes(*this, mode, pass);
-        for (const Tvertex* v : shownNodes) v->NoteShapes(mode, *this, pass);
-    }
-    for (Tedge* w : shown) {
+    pass.ListShapes(shown, shownNodes);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        // A work's drawing first waits for its data: read ahead the next one's.
+        PrefetchWorkAhead(shown, i, 1);
         canvas.Brush.Style = bsClear;
-        w->Draw(*this, mode, &pass);
+        shown[i]->Draw(*this, mode, &pass);
     }
     for (const Tvertex* v : shownNodes) {
         canvas.Brush.Style = bsClear;

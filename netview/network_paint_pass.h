@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/draw_mode.h"
+#include "platform/canvas.h"
 #include "platform/types.h"
 
 #include <array>
@@ -33,7 +34,26 @@ class Tvertex;
 struct TShapeKey {
     enum Kind : int { Wave, ArrowHead, NodeEllipse };
     std::array<int, 7> values{};
-    friend bool operator==(const TShapeKey&, const TShapeKey&) = default;
+    friend bool operator==(const TShapeKey& a, const TShapeKey& b)
+    {
+        // Compared often while listing: member by member, inline.
+        for (std::size_t i = 0; i < a.values.size(); ++i)
+            if (a.values[i] != b.values[i]) return false;
+        return true;
+    }
+};
+
+// The waves and the arrow head of a work as its drawing places them, worked
+// out once for the listing and the drawing: the k-th wave from waveEnds[2k]
+// to waveEnds[2k + 1] with the wave pen; the head's corners, tip first, and
+// the work's pen it is measured by.
+struct TWorkShapes {
+    int waves = 0;
+    TPoint waveEnds[4];
+    TPen wavePen;
+    bool hasHead = false;
+    TPen headPen;
+    TPoint head[3];
 };
 
 // Drawn nodes and work lines by row, for the crossing test of the connectors.
@@ -84,18 +104,37 @@ public:
     bool MayShowLabel(const Tedge& work, double left, double right, double bottom, std::size_t bytes,
                       std::size_t lines) const;
 
-    // ---- shapes painted over ----
+    // ---- shapes left out ----
     // On a canvas that repaints shapes over (TCanvas::RepaintsShapesOver), a
     // wave, arrow head or node ellipse that an identical one drawn later in
-    // the pass paints over whole is left out. Works and nodes at one time on
-    // one row give thousands of such shapes. The pass first notes every such
-    // shape, in drawing order, and then, shape by shape in that same order,
-    // answers whether an identical one is still to come. A shape not noted is
+    // the pass paints over whole is left out, and so is a wave or arrow head
+    // that cannot reach the visible part. Works and nodes at one time on one
+    // row give thousands of such shapes. The pass lists the shapes of the
+    // works and nodes to be drawn, keeping what each work's listing worked
+    // out for its drawing; the drawing then asks, work by work and node by
+    // node in drawing order, for what was listed. A shape not listed is
     // always drawn. Tests paint with and without leaving out and compare the
     // pixels.
-    bool NotesShapes() const { return notesShapes_; }
-    void NoteShape(const TShapeKey& shape);
-    bool PaintedOverLater(const TShapeKey& shape) const;
+    // Lists the shapes of the works and then of the nodes, in the order they
+    // are drawn.
+    void ListShapes(const std::vector<Tedge*>& works, const std::vector<const Tvertex*>& nodes);
+    // From a node's own listing.
+    void NoteNode(const Tvertex& node, const TShapeKey& ellipse);
+
+    struct TListedWork {
+        const Tedge* work = nullptr;
+        TWorkShapes shapes;
+        int notes[3] = {-1, -1, -1}; // its waves in order, then its head; -1: it cannot show
+    };
+    // What was listed for the work, asked in drawing order (any number of
+    // times for one work); null when it was not listed.
+    const TListedWork* Listed(const Tedge& work) const;
+    // Whether the listed shape is left out: it cannot show, or an identical
+    // one noted after it paints it over.
+    bool LeavesOut(int note) const { return note < 0 || paintedOver_[static_cast<std::size_t>(note)] != 0; }
+    // The same for a node's ellipse, asked once per node in drawing order;
+    // false for a node not listed.
+    bool LeavesOut(const Tvertex& node) const;
 
 private:
     const Tpertgra& plan_;
@@ -115,13 +154,22 @@ private:
     double nodeReach_ = 0.0;
 
     bool notesShapes_ = false;
-    // The distinct shapes noted, each with how many of it are noted and not
-    // yet drawn; the noted shapes in order, by their place among the distinct
-    // ones; an open-addressed index of the distinct shapes (place + 1, 0 for
-    // free), its size a power of two; and how many have been asked about.
+    int NoteShape(const TShapeKey& shape);
+    // Whether a shape within the box (device units) can reach the visible part.
+    bool BoxMayShow(TPoint a, TPoint b, int reach) const;
+    // The distinct shapes noted; for every noted shape, in order, its place
+    // among them and whether a later one is the same; an open-addressed index
+    // of the distinct shapes (place + 1, 0 for free), its size a power of two.
     std::vector<TShapeKey> shapes_;
-    mutable std::vector<int> toCome_;
     std::vector<int> noted_;
+    std::vector<char> paintedOver_;
     std::vector<int> shapeIndex_;
-    mutable std::size_t asked_ = 0;
+    struct TListedNode {
+        const Tvertex* node = nullptr;
+        int note = 0;
+    };
+    std::vector<TListedWork> works_;
+    std::vector<TListedNode> nodes_;
+    mutable std::size_t workCursor_ = 0;
+    mutable std::size_t nodeCursor_ = 0;
 };

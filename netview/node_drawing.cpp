@@ -58,7 +58,7 @@ void Tvertex::NoteShapes(const TPertDrawMode& mode, const Tpertgra& plan, TNetwo
     if (!IsDrawn() || !mode.Canvas) return;
     int cx = 0, cy = 0;
     TNodeEllipse ellipse;
-    if (NodeEllipse(*this, mode, plan, cx, cy, ellipse)) pass.NoteShape(ellipse.Key());
+    if (NodeEllipse(*this, mode, plan, cx, cy, ellipse)) pass.NoteNode(*this, ellipse.Key());
 }
 
 void Tvertex::Draw(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass) const
@@ -74,8 +74,7 @@ void Tvertex::Draw(const TPertDrawMode& mode, const Tpertgra& plan, const TNetwo
         canvas.Rectangle(ellipse.left, ellipse.top, ellipse.right, ellipse.bottom);
         return;
     }
-    if (!pass || !pass->PaintedOverLater(ellipse.Key()))
-        canvas.Ellipse(ellipse.left, ellipse.top, ellipse.right, ellipse.bottom);
+    if (!pass || !pass->LeavesOut(*this)) canvas.Ellipse(ellipse.left, ellipse.top, ellipse.right, ellipse.bottom);
     canvas.Brush.Style = bsClear;
     canvas.Font = plan.nodeFont->GetFont();
     canvas.Font.Color = plan.GetNodeNumberColor(mode);

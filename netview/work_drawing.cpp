@@ -112,17 +112,6 @@ void Tedge::Draw(const Tpertgra& plan, const TPertDrawMode& mode, const TNetwork
 
 namespace {
 
-TShapeKey WaveShape(const TPen& pen, TPoint from, TPoint to)
-{
-    return {{TShapeKey::Wave, from.x, from.y, to.x, to.y, pen.Width}};
-}
-
-// Drawn with a pen one pixel wide and filled.
-TShapeKey ArrowHeadShape(const TPoint head[3])
-{
-    return {{TShapeKey::ArrowHead, head[0].x, head[0].y, head[1].x, head[1].y, head[2].x, head[2].y}};
-}
-
 // The pen of the float lines.
 TPen FloatPen(const TPertDrawMode& mode, const Tpertgra& plan)
 {
@@ -137,17 +126,13 @@ TPen FloatPen(const TPertDrawMode& mode, const Tpertgra& plan)
 
 } // namespace
 
-void Tedge::NoteShapes(const Tpertgra& plan, const TPertDrawMode& mode, TNetworkPaintPass& pass) const
+bool Tedge::GetShapes(const TPertDrawMode& mode, const Tpertgra& plan, TWorkShapes& shapes) const
 {
-    // As Draw goes: a milestone draws neither waves nor an arrow head.
-    if (!mode.Canvas || IsMilestone()) return;
-    TPoint ends[4];
-    const int waves = GetFloatWaves(mode, plan, ends);
-    const TPen floatPen = FloatPen(mode, plan);
-    for (int k = 0; k < waves; ++k) pass.NoteShape(WaveShape(floatPen, ends[2 * k], ends[2 * k + 1]));
-    TPen pen;
-    TPoint head[3];
-    if (GetArrowHead(mode, plan, pen, head)) pass.NoteShape(ArrowHeadShape(head));
+    if (!mode.Canvas || IsMilestone()) return false;
+    shapes.waves = GetFloatWaves(mode, plan, shapes.waveEnds);
+    if (shapes.waves > 0) shapes.wavePen = FloatPen(mode, plan);
+    shapes.hasHead = GetArrowHead(mode, plan, shapes.headPen, shapes.head);
+    return true;
 }
 
 // A work that runs straight down or up from node to node, without a row line.
@@ -183,15 +168,20 @@ int Tedge::GetFloatWaves(const TPertDrawMode& mode, const Tpertgra& plan, TPoint
 
 void Tedge::DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass) const
 {
-    TPoint ends[4];
-    const int waves = GetFloatWaves(mode, plan, ends);
-    if (waves == 0) return;
+    const TNetworkPaintPass::TListedWork* listed = pass ? pass->Listed(*this) : nullptr;
+    TWorkShapes own;
+    if (!listed) {
+        own.waves = GetFloatWaves(mode, plan, own.waveEnds);
+        if (own.waves > 0) own.wavePen = FloatPen(mode, plan);
+    }
+    const TWorkShapes& shapes = listed ? listed->shapes : own;
+    if (shapes.waves == 0) return;
     TCanvas& canvas = *mode.Canvas;
-    canvas.Pen = FloatPen(mode, plan);
-    for (int k = 0; k < waves; ++k) {
-        const TPoint from = ends[2 * k];
-        const TPoint to = ends[2 * k + 1];
-        if (pass && pass->PaintedOverLater(WaveShape(canvas.Pen, from, to))) {
+    canvas.Pen = shapes.wavePen;
+    for (int k = 0; k < shapes.waves; ++k) {
+        const TPoint from = shapes.waveEnds[2 * k];
+        const TPoint to = shapes.waveEnds[2 * k + 1];
+        if (listed && pass->LeavesOut(listed->notes[k])) {
             // The pen ends where the wave would have left it.
             if (from.x < to.x) canvas.MoveTo(to.x, to.y);
             continue;
@@ -403,17 +393,19 @@ bool Tedge::GetArrowHead(const TPertDrawMode& mode, const Tpertgra& plan, TPen& 
 
 void Tedge::DrawArrow(const TPertDrawMode& mode, const Tpertgra& plan, const TNetworkPaintPass* pass) const
 {
-    TPen pen;
-    TPoint head[3];
-    if (!GetArrowHead(mode, plan, pen, head)) return;
+    const TNetworkPaintPass::TListedWork* listed = pass ? pass->Listed(*this) : nullptr;
+    TWorkShapes own;
+    if (!listed) own.hasHead = GetArrowHead(mode, plan, own.headPen, own.head);
+    const TWorkShapes& shapes = listed ? listed->shapes : own;
+    if (!shapes.hasHead) return;
     TCanvas& canvas = *mode.Canvas;
-    canvas.Pen = pen;
+    canvas.Pen = shapes.headPen;
     canvas.Pen.Width = 1;
-    if (pass && pass->PaintedOverLater(ArrowHeadShape(head))) return;
+    if (listed && pass->LeavesOut(listed->notes[2])) return;
     const TBrush saved = canvas.Brush;
     canvas.Brush.Color = canvas.Pen.Color;
     canvas.Brush.Style = bsSolid;
-    canvas.Polygon({head[0], head[1], head[2]});
+    canvas.Polygon({shapes.head[0], shapes.head[1], shapes.head[2]});
     canvas.Brush = saved;
 }
 

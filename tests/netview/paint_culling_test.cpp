@@ -205,6 +205,35 @@ TEST(PaintCulling, ShapesPaintedOverLaterLeftOutPixelForPixel)
     }
 }
 
+// A wave or arrow head that cannot reach the visible part is left out: small
+// windows scrolled in odd steps over a plan cut many of them at their edges,
+// and the picture is the one that draws them all.
+TEST(PaintCulling, ShapesCutByTheWindowEdgesDrawnAsWhole)
+{
+    testsupport::EnsureQtApp();
+    struct Case {
+        int works;
+        double scale;
+        int width, height, step;
+    };
+    const Case cases[] = {{3000, 1.0, 150, 110, 89}, {2000, 1.5, 230, 70, 131}};
+    for (const Case& c : cases) {
+        auto plan = NamedPlan(c.works, false, 13);
+        if (c.scale != 1.0) plan->PlaceWorks(c.scale);
+        TPertDrawMode size;
+        size.ScaleX = size.ScaleY = c.scale;
+        const int h = static_cast<int>(plan->GetImageHeight(size));
+        for (const int y : {0, h / 3 + 5}) {
+            for (int x = y % c.step; x < 6 * c.step; x += c.step) {
+                const QImage culled = Paint(*plan, true, c.width, c.height, x, y, c.scale);
+                const QImage full = Paint(*plan, false, c.width, c.height, x, y, c.scale);
+                ASSERT_TRUE(culled == full)
+                    << c.works << " works at scale " << c.scale << ", window at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(RowOccupancy, AnswersAsThePlainWalkOverThePlan)
 {
     testsupport::EnsureQtApp();
