@@ -775,7 +775,7 @@ void PassFlat(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuil
     std::vector<Arc>& arcs = Lists().arcs;
     std::vector<std::uint32_t>& firstArc = Lists().firstArc;
     arcs.clear();
-    arcs.reserve(f.arcEnd.size());
+    if (keepArcs) TScheduleMemo::ReserveRecords(arcs, f.arcEnd.size());
     firstArc.resize(n + 1);
     double end = t0;
     for (std::size_t k = 0; k < n; ++k) {
@@ -1305,14 +1305,7 @@ void Tpertgra::CalculateTimesAllParts()
     // takes them.
     const std::vector<Tvertex*> sources = flat ? FlatSources(f, *order) : GetSourceNodes(orderedNodes);
     const bool noParts = sources.size() == 1 || sources.empty();
-    std::vector<Arc>& arcs = Lists().arcs;
-    const std::size_t room = arcs.capacity();
-    memo.TakePass(*this, arcs, Lists().firstArc, start, end, noParts || flat);
-    // Taking the lists, the memory hands back those it kept, which a memory
-    // new with its plan has not: the room for the next pass is made now.
-    // Made by that pass, mostly after the plan and its memory are gone, the
-    // room would be fresh pages, which the system clears at the first writes.
-    TScheduleMemo::ReserveRecords(arcs, room);
+    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts || flat);
     if (noParts) return;
     const bool timesHeld = flat && f.timesRead == schedulestamp::Current();
     for (Tvertex* source : flat ? FlatSourcesAlone(f, *order) : SourcesAlone(orderedNodes, sources)) {

@@ -63,7 +63,7 @@ void TScheduleMemo::ReserveRecords(std::vector<Work>& works, std::size_t room)
         works.swap(spare);
         return;
     }
-    works.reserve(room);
+    works.reserve(room + room / 16);
 }
 
 void TScheduleMemo::Forget()
