@@ -306,6 +306,43 @@ std::vector<Tedge*> Tpertgra::GetWorksInOrder() const
     return FilterListedWorks(SortWorksByOrderNumber(works));
 }
 
+void Tpertgra::CompactOrderNumbers()
+{
+    std::vector<Tedge*> listed;
+    GetWorks(listed);
+    listed = FilterListedWorks(std::move(listed));
+    if (listed.empty()) return;
+    std::vector<std::int32_t> numbers(listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) numbers[i] = listed[i]->GetWorkNumber();
+    // Distinct numbers over a span not much wider than the list, as a deletion
+    // leaves them: a work's new number is the count of numbers up to its own,
+    // and the works are renumbered in the plan's order instead of the sorted
+    // one, whose reads jump about the memory. Equal numbers take the sort,
+    // which tells them apart by their place in the list.
+    const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(*high) - *low) + 1;
+    if (span <= 4 * static_cast<std::uint64_t>(listed.size()) + 64) {
+        const std::int32_t first = *low;
+        std::vector<std::int32_t> rank(static_cast<std::size_t>(span), 0);
+        bool distinct = true;
+        for (std::size_t i = 0; i < numbers.size() && distinct; ++i) {
+            std::int32_t& r = rank[static_cast<std::size_t>(numbers[i] - first)];
+            distinct = r == 0;
+            r = 1;
+        }
+        if (distinct) {
+            std::int32_t count = 0;
+            for (std::int32_t& r : rank)
+                if (r) r = ++count;
+            for (std::size_t i = 0; i < listed.size(); ++i)
+                listed[i]->SetWorkNumber(rank[static_cast<std::size_t>(numbers[i] - first)]);
+            return;
+        }
+    }
+    std::int32_t number = 1;
+    for (Tedge* w : SortWorksByOrderNumber(listed)) w->SetWorkNumber(number++);
+}
+
 Tedge* Tpertgra::GetWorkBeforeInOrder(const Tedge* work) const
 {
     if (!work || !IsListedWork(work)) return nullptr;
