@@ -170,8 +170,8 @@ bool TDelGanttCmd::DeleteRowWork(TPertHeader* header, std::int32_t rowIndex, Ted
     // work cannot be deleted (the look-up has told the planner).
     bool ofRow = false;
     for (const Tedge* w = row->GetWork(); w && !ofRow; w = w->GetNextSegment()) ofRow = w == target;
-    Tpertgra* holder = ofRow ? header->GetPlan()->GetGantt()->GetRowPlan(header->GetPlan(), rowIndex)
-                             : header->GetOwningPlan(target);
+    Tpertgra* holder =
+        ofRow ? header->GetPlan()->GetGantt()->GetRowPlan(header->GetPlan(), rowIndex) : header->GetOwningPlan(target);
     if (!holder) return false;
     if (work) holder->DeleteWork(work);
     else holder->DeleteWorkWithSegments(target);
