@@ -165,8 +165,13 @@ bool TDelGanttCmd::DeleteRowWork(TPertHeader* header, std::int32_t rowIndex, Ted
     Tedge* parentWork = row->GetParentWork();
     Tedge* target = work ? work : row->GetWork();
     if (!target) return false;
-    // Without its owning plan the work cannot be deleted (the look-up has told the planner).
-    Tpertgra* holder = header->GetOwningPlan(target);
+    // The row's work and its segments live in the row's plan, which the row
+    // tells without a look-up over every row. Without its owning plan the
+    // work cannot be deleted (the look-up has told the planner).
+    bool ofRow = false;
+    for (const Tedge* w = row->GetWork(); w && !ofRow; w = w->GetNextSegment()) ofRow = w == target;
+    Tpertgra* holder =
+        ofRow ? header->GetPlan()->GetGantt()->GetRowPlan(header->GetPlan(), rowIndex) : header->GetOwningPlan(target);
     if (!holder) return false;
     if (work) holder->DeleteWork(work);
     else holder->DeleteWorkWithSegments(target);

@@ -411,9 +411,3 @@ void Tpertgra::ArrangeAndPlaceWorks()
     PlaceWorks(1.0);
     UpdateTimeAxis();
 }
-
-void Tpertgra::CompactOrderNumbers()
-{
-    std::int32_t number = 1;
-    for (Tedge* w : GetWorksInOrder()) w->SetWorkNumber(number++);
-}

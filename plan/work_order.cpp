@@ -144,40 +144,50 @@ struct CriticalBlock {
     void PushFront(std::size_t work) { cycle.insert(cycle.begin() + static_cast<std::ptrdiff_t>(head), work); }
 };
 
-// The works in ascending order of a number read once for each into a table
-// of (number, place), and that table sorted, instead of reading two works for
-// every comparison; the place keeps works of one number in list order. A list
-// already in order, as most are, is handed back as it stands. Numbers within
-// a span not much wider than the list (work numbers mostly run 1..n) are
-// counted into their places instead, in list order within a number: the same
-// order as the sort, without its comparisons.
+// The place of each number in ascending order, equal numbers in list order,
+// counted per number when the numbers lie within a span not much wider than
+// the list (work numbers mostly run 1..n): the order a stable sort gives,
+// without its comparisons. Empty when the numbers spread wider.
+std::vector<std::uint32_t> CountedPlaces(const std::vector<std::int32_t>& numbers, std::int32_t low, std::int32_t high)
+{
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
+    if (numbers.empty() || span > 4 * static_cast<std::uint64_t>(numbers.size()) + 64) return {};
+    std::vector<std::uint32_t> first(static_cast<std::size_t>(span) + 1, 0);
+    for (const std::int32_t n : numbers) ++first[static_cast<std::size_t>(n - low) + 1];
+    for (std::size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
+    std::vector<std::uint32_t> places(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) places[i] = first[static_cast<std::size_t>(numbers[i] - low)]++;
+    return places;
+}
+
+// The works in ascending order of a number read once for each, works of one
+// number in list order. A list already in order, as most are, is handed back
+// as it stands; numbers that spread too wide for counting are sorted in a
+// table of (number, place) instead of reading two works for every comparison.
 template <class Number>
 std::vector<Tedge*> SortByNumberKey(std::vector<Tedge*> list, Number number)
 {
-    std::vector<std::pair<std::int32_t, std::size_t>> keys(list.size());
+    std::vector<std::int32_t> keys(list.size());
     bool ordered = true;
     std::int32_t low = 0;
     std::int32_t high = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        keys[i] = {number(list[i]), i};
-        low = i == 0 ? keys[i].first : std::min(low, keys[i].first);
-        high = i == 0 ? keys[i].first : std::max(high, keys[i].first);
-        if (i > 0 && keys[i].first < keys[i - 1].first) ordered = false;
+        keys[i] = number(list[i]);
+        low = i == 0 ? keys[i] : std::min(low, keys[i]);
+        high = i == 0 ? keys[i] : std::max(high, keys[i]);
+        if (i > 0 && keys[i] < keys[i - 1]) ordered = false;
     }
     if (ordered) return list;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
-    if (span <= 4 * static_cast<std::uint64_t>(list.size()) + 64) {
-        std::vector<std::uint32_t> first(static_cast<std::size_t>(span) + 1, 0);
-        for (const auto& key : keys) ++first[static_cast<std::size_t>(key.first - low) + 1];
-        for (std::size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
-        std::vector<Tedge*> result(list.size());
-        for (const auto& key : keys) result[first[static_cast<std::size_t>(key.first - low)]++] = list[key.second];
+    std::vector<Tedge*> result(list.size());
+    const std::vector<std::uint32_t> places = CountedPlaces(keys, low, high);
+    if (!places.empty()) {
+        for (std::size_t i = 0; i < list.size(); ++i) result[places[i]] = list[i];
         return result;
     }
-    std::sort(keys.begin(), keys.end());
-    std::vector<Tedge*> result;
-    result.reserve(list.size());
-    for (const auto& key : keys) result.push_back(list[key.second]);
+    std::vector<std::pair<std::int32_t, std::size_t>> table(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) table[i] = {keys[i], i};
+    std::sort(table.begin(), table.end());
+    for (std::size_t i = 0; i < table.size(); ++i) result[i] = list[table[i].second];
     return result;
 }
 
@@ -304,6 +314,28 @@ std::vector<Tedge*> Tpertgra::GetWorksInOrder() const
     std::vector<Tedge*> works;
     GetWorks(works);
     return FilterListedWorks(SortWorksByOrderNumber(works));
+}
+
+void Tpertgra::CompactOrderNumbers()
+{
+    std::vector<Tedge*> listed;
+    GetWorks(listed);
+    listed = FilterListedWorks(std::move(listed));
+    if (listed.empty()) return;
+    std::vector<std::int32_t> numbers(listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) numbers[i] = listed[i]->GetWorkNumber();
+    // Each work's new number is its place in the order by number, counted:
+    // the works are renumbered in the plan's order instead of the sorted
+    // one, whose reads jump about the memory.
+    const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
+    const std::vector<std::uint32_t> places = CountedPlaces(numbers, *low, *high);
+    if (!places.empty()) {
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            listed[i]->SetWorkNumber(static_cast<std::int32_t>(places[i] + 1));
+        return;
+    }
+    std::int32_t number = 1;
+    for (Tedge* w : SortWorksByOrderNumber(listed)) w->SetWorkNumber(number++);
 }
 
 Tedge* Tpertgra::GetWorkBeforeInOrder(const Tedge* work) const

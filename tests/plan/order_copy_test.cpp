@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -127,6 +128,40 @@ TEST(WorkOrder, ByOrderNumberMatchesAStableSortOfTheWorks)
         std::stable_sort(expected.begin(), expected.end(),
                          [](const Tedge* a, const Tedge* b) { return a->GetWorkNumber() < b->GetWorkNumber(); });
         EXPECT_EQ(Tpertgra::SortWorksByOrderNumber(p.works), expected) << "seed " << seed;
+    }
+}
+
+// Compacting numbers the listed works 1, 2, ... in their sorted order and
+// leaves the others alone: the plain renumbering of that order is the oracle,
+// on distinct shuffled numbers with gaps (as a deletion leaves them), numbers
+// already compact, many equal numbers and distinct numbers far wider apart
+// than the list is long.
+TEST(WorkOrder, CompactingRenumbersTheListedOrder)
+{
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        const int n = static_cast<int>(rng() % 40);
+        Parallel p(std::vector<double>(static_cast<std::size_t>(n), 0.0));
+        std::vector<int> spread(static_cast<std::size_t>(3 * n));
+        std::iota(spread.begin(), spread.end(), -n);
+        std::shuffle(spread.begin(), spread.end(), rng);
+        for (int i = 0; i < n; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            const int shape = static_cast<int>(seed % 4);
+            const int number = shape == 0   ? spread[k]
+                               : shape == 1 ? n - i
+                               : shape == 2 ? static_cast<int>(rng() % 5)
+                                            : spread[k] * 100000;
+            p.works[k]->SetWorkNumber(number);
+            if (rng() % 6 == 0) p.works[k]->GetWorkdata()->SetType(workkind::Dummy);
+            if (rng() % 7 == 0) p.works[k]->SetIsSegment(1);
+        }
+        const std::vector<Tedge*> order = p.plan.GetWorksInOrder();
+        std::map<const Tedge*, int> expected;
+        for (const Tedge* w : p.works) expected[w] = w->GetWorkNumber();
+        for (std::size_t k = 0; k < order.size(); ++k) expected[order[k]] = static_cast<int>(k + 1);
+        p.plan.CompactOrderNumbers();
+        for (const Tedge* w : p.works) EXPECT_EQ(w->GetWorkNumber(), expected[w]) << "seed " << seed;
     }
 }
 
