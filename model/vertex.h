@@ -59,7 +59,12 @@ public:
 
     void SetTimeRowOffset(float time, std::int32_t row, std::int32_t xOffset);
     std::int32_t GetRow() const { return row_; }
-    void SetRow(std::int32_t row) { row_ = row; }
+    // A row written moves the layout stamp, as a position does.
+    void SetRow(std::int32_t row)
+    {
+        row_ = row;
+        layoutstamp::Bump();
+    }
     double GetXOffset() const { return xOffset_; }
     void SetXOffset(double x) { xOffset_ = x; }
     TPosition2D GetPosition() const { return position_; }

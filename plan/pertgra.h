@@ -479,6 +479,9 @@ public:
     std::int32_t titleGap = 0;
     bool showTitleWithoutGrid = false;
     std::vector<std::unique_ptr<Tvertex>> nodes;
+    // The largest row and the layout stamp it was found at; 0: not found yet.
+    mutable int maxRowKept_ = 0;
+    mutable std::uint64_t maxRowStamp_ = 0;
     std::vector<std::unique_ptr<Tdisplace>> displacements;
     std::vector<Tvertex*> orderedNodes;
     std::int32_t projectStart = 0;
@@ -859,8 +862,12 @@ public:
     void ShiftSuccessorRows(Tvertex* node, int row, int n, std::vector<Tvertex*>& visited);
     double GetWorkRowY(const Tedge* work) const;
     // Row extents: the largest row of nodes and works (at least 0), and over a
-    // list of works, which must not be empty.
+    // list of works, which must not be empty. Every paint asks for the largest
+    // row several times: it is kept until the layout stamp moves (a row
+    // written, a node or work made, destroyed or relinked). FindMaxRow walks
+    // the plan for it.
     int GetMaxRow() const;
+    int FindMaxRow() const;
     static int GetMaxRowOfWorks(std::vector<Tedge*> works);
     static int GetMinRowOfWorks(std::vector<Tedge*> works);
     bool IsRowPointTaken(int x, int row, const Tedge* ignore) const;
