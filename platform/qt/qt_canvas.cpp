@@ -223,7 +223,9 @@ void TQtCanvas::UsePen(Qt::PenJoinStyle join)
     }
     // Lines drawn one after another mostly share their pen: build it once.
     const double scale = MapScaleX();
-    if (penCacheValid_ && Pen == cachedPen_ && scale == cachedPenScale_ && join == cachedPenJoin_) {
+    if (penBuilt_ && Pen == cachedPen_ && scale == cachedPenScale_ && join == cachedPenJoin_) {
+        if (!penCacheValid_) painter_.setPen(builtPen_);
+        penCacheValid_ = true;
         UsePenMode(Pen.Mode);
         return;
     }
@@ -247,6 +249,8 @@ void TQtCanvas::UsePen(Qt::PenJoinStyle join)
         }
     }
     painter_.setPen(pen);
+    builtPen_ = pen;
+    penBuilt_ = true;
     cachedPen_ = Pen;
     cachedPenScale_ = scale;
     cachedPenJoin_ = join;
@@ -1114,7 +1118,12 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
             painterFont_ = font;
             painterFontSet_ = true;
         }
-        painter_.setPen(ToQColor(Font.Color));
+        if (!textPenMade_ || textPenColor_ != Font.Color) {
+            textPen_ = QPen(ToQColor(Font.Color));
+            textPenColor_ = Font.Color;
+            textPenMade_ = true;
+        }
+        painter_.setPen(textPen_);
         penCacheValid_ = false;
         if (font.underline() || font.strikeOut()) {
             // The painter draws the lines under and through a text from its
