@@ -3,7 +3,8 @@
 // all works), again and as the first open after an edit, and OK adding a work
 // beside a work, at a node and between two points, through the plan's refresh
 // to the repainted window image. Each iteration of the first open and of OK
-// works on a fresh copy of the plan, made outside the timing.
+// works on a fresh copy of the plan, made outside the timing; one OK is
+// checked against the whole pass before OK is timed.
 #include "plan_generator.h"
 
 #include "core/draw_mode.h"
@@ -73,15 +74,37 @@ TOpening OpeningOf(const Tpertgra& plan, int mode)
     return o;
 }
 
-// Re-finds the opening's work and node in a copy of the plan.
-TOpening InCopy(const Tpertgra& pristine, Tpertgra& copy, const TOpening& o)
+// A laid-out copy of the plan as each iteration edits it. A clone numbers
+// its nodes anew, and the layout follows the numbers, so the copies stand
+// alike but not where the generated plan stands.
+std::unique_ptr<Tpertgra> FreshCopy(const Tpertgra& pristine)
+{
+    std::unique_ptr<Tpertgra> plan(pristine.Clone());
+    plan->Refresh(TPertDrawMode());
+    return plan;
+}
+
+// Where the dialog opens on every copy: the points are taken from a copy, and
+// each copy finds its own work and node under them.
+TOpening CopiesOpening(const Tpertgra& pristine, int mode) { return OpeningOf(*FreshCopy(pristine), mode); }
+
+TOpening InCopy(Tpertgra& copy, const TOpening& o)
 {
     TOpening c = o;
     if (o.work) c.work = copy.WorkAtPoint(o.start);
     if (o.node) c.node = copy.NodeAtPoint(o.start);
-    (void)pristine;
     return c;
 }
+
+std::unique_ptr<TWorktablefmCtr> OpenDialog(Tpertgra& plan, const TOpening& o)
+{
+    auto ctr = std::make_unique<TWorktablefmCtr>(o.mode, &plan, &plan, o.work, o.node, o.start, o.start, o.end);
+    ctr->SetUpForm();
+    return ctr;
+}
+
+// Whether the copy has the work or node that the opening's mode adds at.
+bool FindsOpening(const TOpening& o) { return (o.mode != 3 || o.work) && (o.mode != 5 || o.node); }
 
 void BM_WorkDialogOpen(benchmark::State& state)
 {
@@ -104,16 +127,13 @@ void BM_WorkDialogFirstOpenAfterEdit(benchmark::State& state)
 {
     bench::EnsureGuiApp();
     const auto pristine = bench::LaidOutPlan(static_cast<int>(state.range(0)));
-    const TOpening opening = OpeningOf(*pristine, 3);
+    const TOpening opening = CopiesOpening(*pristine, 3);
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<Tpertgra> plan(pristine->Clone());
-        plan->Refresh(TPertDrawMode());
-        const TOpening o = InCopy(*pristine, *plan, opening);
+        std::unique_ptr<Tpertgra> plan = FreshCopy(*pristine);
+        const TOpening o = InCopy(*plan, opening);
         state.ResumeTiming();
-        auto ctr =
-            std::make_unique<TWorktablefmCtr>(o.mode, plan.get(), plan.get(), o.work, o.node, o.start, o.start, o.end);
-        ctr->SetUpForm();
+        auto ctr = OpenDialog(*plan, o);
         benchmark::DoNotOptimize(ctr->GetCustomInfoValues(1));
         state.PauseTiming();
         ctr.reset();
@@ -126,16 +146,25 @@ void BM_WorkDialogOk(benchmark::State& state, int mode)
 {
     bench::EnsureGuiApp();
     const auto pristine = bench::LaidOutPlan(static_cast<int>(state.range(0)));
-    const TOpening opening = OpeningOf(*pristine, mode);
+    const TOpening opening = CopiesOpening(*pristine, mode);
+    {
+        std::unique_ptr<Tpertgra> check = FreshCopy(*pristine);
+        const TOpening o = InCopy(*check, opening);
+        if (!FindsOpening(o) || !OpenDialog(*check, o)->Ok().Changed) {
+            state.SkipWithError("OK added nothing where the dialog was opened");
+            return;
+        }
+        if (!bench::MatchesWholePass(*check, o.start)) {
+            state.SkipWithError("OK differs from the whole pass");
+            return;
+        }
+    }
     QImage image = bench::WindowPicture();
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<Tpertgra> plan(pristine->Clone());
-        plan->Refresh(TPertDrawMode());
-        const TOpening o = InCopy(*pristine, *plan, opening);
-        auto ctr =
-            std::make_unique<TWorktablefmCtr>(o.mode, plan.get(), plan.get(), o.work, o.node, o.start, o.start, o.end);
-        ctr->SetUpForm();
+        std::unique_ptr<Tpertgra> plan = FreshCopy(*pristine);
+        const TOpening o = InCopy(*plan, opening);
+        auto ctr = OpenDialog(*plan, o);
         state.ResumeTiming();
         if (!ctr->Ok().Changed) {
             state.SkipWithError("OK added nothing");

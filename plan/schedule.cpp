@@ -277,6 +277,10 @@ struct FlatNetwork {
     std::vector<std::int32_t> mappedOrder, mappedList;
     // Working arrays, by node.
     std::vector<float> earliest, latest;
+    // The works entering node i in a list's walk order: inWork[inFirst[i],
+    // inFirst[i + 1]).
+    std::vector<std::uint32_t> inFirst;
+    std::vector<Tedge*> inWork;
     std::vector<std::uint8_t> critical;
     std::vector<std::int32_t> place;
     std::vector<std::int32_t> listIndices;
@@ -692,32 +696,49 @@ bool NumberFlatOnce(FlatNetwork& f, const std::vector<std::int32_t>& list)
 // list (f.place), the values write(index, node) gives it, and with
 // rebuildIncoming its incoming works in the walk order of the list. Incoming
 // lists already in this list's walk order stay as they are: the placing would
-// count every work again and move none.
+// count every work again and move none. The walk order of each node's
+// incoming works is found in the gathered arrays first, so that the nodes are
+// ordered one after the other, each on its own (a node's placing reads no
+// other node), and a list found in order needs no work read.
 template <class Write>
 void WriteNodes(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuildIncoming, Write write)
 {
     const std::size_t n = list.size();
     const bool placeIncoming = rebuildIncoming && !(f.incomingPlaced && f.incomingList == list);
+    if (placeIncoming) {
+        std::vector<std::uint32_t>& inFirst = f.inFirst;
+        inFirst.assign(n + 1, 0);
+        for (const std::int32_t e : f.arcEnd) ++inFirst[static_cast<std::size_t>(e) + 1];
+        for (std::size_t i = 0; i < n; ++i) inFirst[i + 1] += inFirst[i];
+        f.inWork.resize(f.arcEnd.size());
+        // inFirst[e] runs over node e's entries and ends at the next node's first.
+        for (const std::int32_t k : list) {
+            const auto s = static_cast<std::size_t>(k);
+            for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a)
+                f.inWork[inFirst[static_cast<std::size_t>(f.arcEnd[a])]++] = f.arcWork[a];
+        }
+        for (std::size_t i = n; i > 0; --i) inFirst[i] = inFirst[i - 1];
+        inFirst[0] = 0;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 8 < n) Prefetch(f.node[i + 8]);
         Tvertex* v = f.node[i];
         v->SetListIndex(f.place[i]);
         write(i, v);
-        if (placeIncoming) v->BeginIncomingOrder();
+        if (!placeIncoming) continue;
+        if (i + 4 < n) Prefetch(f.node[i + 4]->IncomingWorks().data());
+        // A list in walk order already is left as it is (the placing would
+        // read every work and move none); only the others are placed.
+        Tedge* const* walked = f.inWork.data() + f.inFirst[i];
+        const std::size_t count = f.inFirst[i + 1] - f.inFirst[i];
+        const std::vector<Tedge*>& incoming = v->IncomingWorks();
+        if (count <= incoming.size() && std::equal(walked, walked + count, incoming.begin())) continue;
+        v->BeginIncomingOrder();
+        for (std::size_t k = 0; k < count; ++k) v->PlaceIncomingWork(walked[k]);
     }
     if (!placeIncoming) return;
     f.incomingPlaced = true;
     f.incomingList = list;
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + 4 < n) {
-            const auto ahead = static_cast<std::size_t>(list[k + 4]);
-            for (std::uint32_t a = f.firstArc[ahead]; a < f.firstArc[ahead + 1]; ++a)
-                Prefetch(f.node[static_cast<std::size_t>(f.arcEnd[a])]);
-        }
-        const auto s = static_cast<std::size_t>(list[k]);
-        for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a)
-            f.node[static_cast<std::size_t>(f.arcEnd[a])]->PlaceIncomingWork(f.arcWork[a]);
-    }
 }
 
 // The forward pass, the backward pass and the works' times over the list of
@@ -754,7 +775,7 @@ void PassFlat(FlatNetwork& f, const std::vector<std::int32_t>& list, bool rebuil
     std::vector<Arc>& arcs = Lists().arcs;
     std::vector<std::uint32_t>& firstArc = Lists().firstArc;
     arcs.clear();
-    arcs.reserve(f.arcEnd.size());
+    if (keepArcs) TScheduleMemo::ReserveRecords(arcs, f.arcEnd.size());
     firstArc.resize(n + 1);
     double end = t0;
     for (std::size_t k = 0; k < n; ++k) {
@@ -1284,14 +1305,7 @@ void Tpertgra::CalculateTimesAllParts()
     // takes them.
     const std::vector<Tvertex*> sources = flat ? FlatSources(f, *order) : GetSourceNodes(orderedNodes);
     const bool noParts = sources.size() == 1 || sources.empty();
-    std::vector<Arc>& arcs = Lists().arcs;
-    const std::size_t room = arcs.capacity();
-    memo.TakePass(*this, arcs, Lists().firstArc, start, end, noParts || flat);
-    // Taking the lists, the memory hands back those it kept, which a memory
-    // new with its plan has not: the room for the next pass is made now.
-    // Made by that pass, mostly after the plan and its memory are gone, the
-    // room would be fresh pages, which the system clears at the first writes.
-    arcs.reserve(room);
+    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts || flat);
     if (noParts) return;
     const bool timesHeld = flat && f.timesRead == schedulestamp::Current();
     for (Tvertex* source : flat ? FlatSourcesAlone(f, *order) : SourcesAlone(orderedNodes, sources)) {

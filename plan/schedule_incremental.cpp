@@ -39,6 +39,33 @@ constexpr std::uint8_t kTimed = 2;
 constexpr std::uint8_t kMarked = 4;
 } // namespace
 
+namespace {
+// The records' buffer of the largest memory gone so far, for the next pass.
+std::vector<TScheduleMemo::Work>& SpareRecords()
+{
+    static thread_local std::vector<TScheduleMemo::Work> spare;
+    return spare;
+}
+} // namespace
+
+TScheduleMemo::~TScheduleMemo()
+{
+    std::vector<Work>& spare = SpareRecords();
+    if (works_.capacity() > spare.capacity()) spare.swap(works_);
+}
+
+void TScheduleMemo::ReserveRecords(std::vector<Work>& works, std::size_t room)
+{
+    if (works.capacity() >= room) return;
+    std::vector<Work>& spare = SpareRecords();
+    if (spare.capacity() >= room) {
+        spare.clear();
+        works.swap(spare);
+        return;
+    }
+    works.reserve(room + room / 16);
+}
+
 void TScheduleMemo::Forget()
 {
     taken_ = false;

@@ -21,6 +21,7 @@
 // full passes after each edit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,18 @@ public:
     // caller's lists are left holding anything.
     void TakePass(const Tpertgra& plan, std::vector<Work>& works, std::vector<std::uint32_t>& firstWork, double start,
                   double end, bool takeLists);
+    // Room for at least room records in works, for a pass to fill. Taking
+    // the pass's records, the memory hands back those it kept, which a memory
+    // new with its plan has not; a memory that goes with its plan leaves its
+    // records' buffer behind for this. The pass of the next plan (mostly made
+    // after the last one's plan and memory are gone) then writes to memory in
+    // use already instead of to fresh pages, which the system clears at the
+    // first write of each. A buffer made anew has room for a few more works.
+    static void ReserveRecords(std::vector<Work>& works, std::size_t room);
+    TScheduleMemo() = default;
+    TScheduleMemo(const TScheduleMemo&) = delete;
+    TScheduleMemo& operator=(const TScheduleMemo&) = delete;
+    ~TScheduleMemo();
     // Forgets the pass: the next edit recalculates the whole network.
     void Forget();
 

@@ -210,6 +210,29 @@ TEST(FlatSchedule, LeavesWhatThePlainPassesLeave)
              if (Tedge* w = MiddleWork(plan)) w->GetEndNode()->SetTimeValue(0.0);
              plan.LimitStartsToLatest();
          }},
+        {"a parallel work added, its starts limited",
+         [](Tpertgra& plan) {
+             // A second work into the same end node: that node's incoming
+             // list takes a new order while most others keep theirs.
+             AllPartsThenNumbers(plan);
+             Tworkdata data;
+             data.SetDuration(2.0);
+             if (Tedge* w = MiddleWork(plan)) plan.AddParallelWork(w, &data);
+             plan.LimitStartsToLatest();
+         }},
+        {"another plan's passes, that plan gone, then an edit",
+         [](Tpertgra& plan) {
+             // The pass after it writes its records where the other plan's
+             // memory kept its own.
+             {
+                 const std::unique_ptr<Tpertgra> other = GenerateLayeredPlan(900, 3);
+                 other->RenumberAndRecalculate();
+                 other->CalculateTimesAllParts();
+             }
+             AllPartsThenNumbers(plan);
+             if (Tedge* w = MiddleWork(plan)) w->ChangeDuration(w->GetDuration() + 6.5, &plan, false);
+             plan.LimitStartsToLatest();
+         }},
         {"a work deleted between",
          [](Tpertgra& plan) {
              ChangedBetween(plan, [](Tpertgra& p) {
