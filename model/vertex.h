@@ -39,7 +39,14 @@ public:
 
     // Identity and numbering.
     std::int32_t GetNumber() const { return number_; }
-    void SetNumber(std::int32_t n) { number_ = n; }
+    // A number changed moves the layout stamp: the plan keeps its
+    // highest-numbered node until then.
+    void SetNumber(std::int32_t n)
+    {
+        if (n == number_) return;
+        number_ = n;
+        layoutstamp::Bump();
+    }
     std::int32_t GetDisplayNumber() const { return displayNumber_; }
     void SetDisplayNumber(std::int32_t n) { displayNumber_ = n; }
 

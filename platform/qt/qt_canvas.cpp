@@ -897,7 +897,7 @@ const QFont& TQtCanvas::MakeFont(bool mapped) const
     // Texts drawn one after another mostly share their font: build it once.
     // Labels in their several colours share it too: BuildFont reads the
     // font's height, style and name only.
-    const double scale = mapped ? std::fabs(MapScaleY()) : 1.0;
+    const double scale = mapped ? std::fabs(mapScaleY_) : 1.0;
     FontCache& cache = fontCache_[mapped ? 1 : 0];
     if (cache.valid && cache.font.Height() == Font.Height() && cache.font.Style == Font.Style && cache.scale == scale &&
         cache.font.Name == Font.Name)
@@ -1168,6 +1168,9 @@ TSize TQtCanvas::TextExtent(const UnicodeString& text)
     const TLaidOutText& laid = LaidOut(false, text);
     return {laid.width, LaidOutFont(false).height};
 }
+
+// The height of every text is the font's line height, as TextExtent gives it.
+int TQtCanvas::TextHeight(const UnicodeString&) { return LaidOutFont(false).height; }
 
 void TQtCanvas::SetClipRect(const TRect& r)
 {

@@ -69,6 +69,7 @@ public:
     void TextOut(int x, int y, const UnicodeString& text) override;
     void TextRect(const TRect& r, int x, int y, const UnicodeString& text) override;
     TSize TextExtent(const UnicodeString& text) override;
+    int TextHeight(const UnicodeString& text) override;
     void SetClipRect(const TRect& r) override;
     void ClearClip() override;
     bool GetVisibleBounds(TRect& bounds) const override;

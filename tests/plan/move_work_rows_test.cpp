@@ -140,6 +140,84 @@ TEST(KeptGreatestRow, FollowsEveryEditOfTheRows)
     }
 }
 
+// The highest-numbered node a plan keeps follows every edit that renumbers,
+// makes or destroys nodes. Each case asks for it before the edit and compares
+// it afterwards with a walk over the plan; every edit changes the answer, so
+// an answer kept from before shows.
+TEST(KeptHighestNumberedNode, FollowsEveryRenumbering)
+{
+    struct Case {
+        const char* name;
+        std::function<Tpertgra*(Rows&, std::unique_ptr<Tpertgra>&)> edit;
+    };
+    const Case cases[] = {
+        {"number written",
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             r.c->GetStartNode()->SetNumber(100);
+             return &r.plan;
+         }},
+        {"plan renumbered after a duration changed",
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             r.c->SetDuration(9);
+             r.plan.RenumberAndRecalculate();
+             EXPECT_EQ(r.plan.GetHighestNumberedNode(), r.c->GetEndNode());
+             return &r.plan;
+         }},
+        {"work added after the last node",
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             Tworkdata data;
+             data.SetDuration(2);
+             r.plan.AddWorkAfterNode(r.plan.GetHighestNumberedNode(), &data, r.plan.GetChartTop() + 3.5 * 50);
+             r.plan.RenumberAndRecalculate();
+             return &r.plan;
+         }},
+        {"work to the last node deleted",
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             const Tvertex* last = r.plan.GetHighestNumberedNode();
+             Tedge* w = r.a->GetEndNode() == last ? r.a : r.bw;
+             Tvertex* start = w->GetStartNode();
+             Tvertex* end = w->GetEndNode();
+             r.plan.DeleteWork(w);
+             r.plan.RemoveNode(start);
+             r.plan.RemoveNode(end);
+             return &r.plan;
+         }},
+        {"the copy an undo keeps, after the plan moved on",
+         [](Rows& r, std::unique_ptr<Tpertgra>& other) {
+             other.reset(r.plan.Clone());
+             EXPECT_NE(other->GetHighestNumberedNode(), nullptr);
+             r.c->GetStartNode()->SetNumber(100);
+             EXPECT_EQ(r.plan.GetHighestNumberedNode(), r.c->GetStartNode());
+             return other.get();
+         }},
+        {"loaded plan adopted",
+         [](Rows&, std::unique_ptr<Tpertgra>& other) {
+             Tpertgra loaded;
+             PlanBuilder lb(loaded);
+             lb.Calendar();
+             lb.Nodes(2);
+             lb.Work(0, 1, 2);
+             loaded.RenumberAndRecalculate();
+             other = std::make_unique<Tpertgra>();
+             EXPECT_EQ(other->GetHighestNumberedNode(), nullptr);
+             other->AdoptLoadedPlan(loaded);
+             return other.get();
+         }},
+    };
+    for (const Case& c : cases) {
+        Rows r(0, 1, 2);
+        r.plan.RenumberAndRecalculate();
+        const Tvertex* before = r.plan.GetHighestNumberedNode();
+        ASSERT_NE(before, nullptr) << c.name;
+        std::unique_ptr<Tpertgra> other;
+        Tpertgra* shown = c.edit(r, other);
+        const Tvertex* after = shown->GetHighestNumberedNode();
+        EXPECT_EQ(after, shown->FindHighestNumberedNode()) << c.name;
+        EXPECT_NE(after, nullptr) << c.name;
+        EXPECT_NE(after, before) << c.name;
+    }
+}
+
 TEST(MoveWorkRows, AMoveByYNeedsHalfARow)
 {
     const struct {
