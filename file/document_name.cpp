@@ -4,6 +4,7 @@
 #include "plan/pertgra.h"
 
 #include "core/draw_mode.h"
+#include "core/layout_stamp.h"
 #include "core/record_io.h"
 #include "file/plan_file.h"
 #include "model/edge.h"
@@ -53,6 +54,7 @@ void Tpertgra::AdoptLoadedPlan(Tpertgra& loaded)
     CopyFrom(&loaded);
     DestroyNodes();
     nodes = std::move(loaded.nodes);
+    layoutstamp::Bump(); // the node list refilled
     orderedNodes = std::move(loaded.orderedNodes);
     displacements = std::move(loaded.displacements);
     nodeBackLinks.clear();

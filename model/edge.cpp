@@ -100,7 +100,7 @@ std::int32_t Tedge::GetEndNodeNumber() const
 void Tedge::AssignOwn(const Tedge& s)
 {
     endNodeNumber_ = s.GetEndNodeNumber();
-    row_ = s.row_;
+    SetRow(s.row_);
     // The work data is copied into the data this work already has: a new work
     // is not made twice.
     if (!s.workdata_) workdata_.reset();

@@ -158,11 +158,19 @@ public:
     TWorkTimeData& GetTimeData() { return timeData_; }
     const TWorkTimeData& GetTimeData() const { return timeData_; }
 
-    void SetRow(double row) { row_ = static_cast<std::int32_t>(row); }
+    // A row written moves the layout stamp: what is kept of the plan's rows
+    // (its greatest row) is worked out again.
+    void SetRow(double row)
+    {
+        row_ = static_cast<std::int32_t>(row);
+        layoutstamp::Bump();
+    }
     double GetRow() const { return row_; }
     void ShiftRow(std::int32_t fromRow, std::int32_t delta)
     {
-        if (row_ >= fromRow) row_ += delta;
+        if (row_ < fromRow) return;
+        row_ += delta;
+        layoutstamp::Bump();
     }
 
     // Work data.

@@ -88,6 +88,7 @@ void Tedge::LoadFromFile(int handle)
     ReadField(handle, endNodeNumber_);
     ReadField(handle, startNodeMarker_);
     ReadField(handle, row_);
+    layoutstamp::Bump();
     ReadField(handle, nextWorkMarker_);
     ReadField(handle, nextSegmentMarker_);
     ReadField(handle, laterSegment_);

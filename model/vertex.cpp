@@ -51,7 +51,7 @@ void Tvertex::Clear()
     xOffset_ = 0.0;
     critical_ = 0;
     number_ = 0;
-    row_ = 0;
+    SetRow(0);
     inDegree_ = 0;
     outDegree_ = 0;
     firstWork_.reset();
@@ -64,7 +64,7 @@ void Tvertex::Assign(const Tvertex& other)
     displayNumber_ = other.displayNumber_;
     number_ = other.number_;
     time_ = other.time_;
-    row_ = other.row_;
+    SetRow(other.row_);
     xOffset_ = other.xOffset_;
     inDegree_ = other.inDegree_;
     outDegree_ = other.outDegree_;
@@ -101,7 +101,7 @@ bool Tvertex::IsEqual(const Tvertex& other) const
 void Tvertex::SetTimeRowOffset(float time, std::int32_t row, std::int32_t xOffset)
 {
     time_ = time;
-    row_ = row;
+    SetRow(row);
     xOffset_ = static_cast<double>(xOffset);
 }
 
@@ -303,6 +303,7 @@ void Tvertex::LoadLayoutV2(int handle)
     ReadField(handle, latest_);
     ReadField(handle, time_);
     ReadField(handle, row_);
+    layoutstamp::Bump();
     std::int32_t offset = static_cast<std::int32_t>(xOffset_);
     ReadField(handle, offset);
     xOffset_ = offset;
@@ -326,6 +327,7 @@ void Tvertex::LoadFromFile(int handle)
     ReadField(handle, number_);
     ReadField(handle, time_);
     ReadField(handle, row_);
+    layoutstamp::Bump();
     ReadField(handle, inDegree_);
     ReadField(handle, outDegree_);
     ReadField(handle, firstWorkMarker_);

@@ -39,7 +39,14 @@ public:
 
     // Identity and numbering.
     std::int32_t GetNumber() const { return number_; }
-    void SetNumber(std::int32_t n) { number_ = n; }
+    // A number changed moves the layout stamp: the plan keeps its
+    // highest-numbered node until then.
+    void SetNumber(std::int32_t n)
+    {
+        if (n == number_) return;
+        number_ = n;
+        layoutstamp::Bump();
+    }
     std::int32_t GetDisplayNumber() const { return displayNumber_; }
     void SetDisplayNumber(std::int32_t n) { displayNumber_ = n; }
 
@@ -59,7 +66,12 @@ public:
 
     void SetTimeRowOffset(float time, std::int32_t row, std::int32_t xOffset);
     std::int32_t GetRow() const { return row_; }
-    void SetRow(std::int32_t row) { row_ = row; }
+    // A row written moves the layout stamp, as a position does.
+    void SetRow(std::int32_t row)
+    {
+        row_ = row;
+        layoutstamp::Bump();
+    }
     double GetXOffset() const { return xOffset_; }
     void SetXOffset(double x) { xOffset_ = x; }
     TPosition2D GetPosition() const { return position_; }

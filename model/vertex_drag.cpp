@@ -37,7 +37,7 @@ void Tvertex::MoveToRow(std::int32_t row, Tpertgra& plan)
 {
     if (IsCrossedInRow(row, &plan)) plan.ShiftRows(row, 1);
     const std::int32_t old = row_;
-    row_ = row;
+    SetRow(row);
     if (!plan.IsRowOccupied(old, nullptr)) plan.ShiftRowsUp(old + 1, 1, nullptr);
     SpreadCloseNodes(&plan);
 }

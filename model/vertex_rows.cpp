@@ -94,7 +94,7 @@ void Tvertex::UpdateRow()
     if (inDegree_ == 1 || outDegree_ == 0) {
         // A node without entering works has no work to take a row from: it
         // keeps the row it has.
-        if (const Tedge* latest = GetLatestFinishingIncomingWork()) row_ = static_cast<std::int32_t>(latest->GetRow());
+        if (const Tedge* latest = GetLatestFinishingIncomingWork()) SetRow(static_cast<std::int32_t>(latest->GetRow()));
         return;
     }
     if (inDegree_ != 0 && outDegree_ != 1) return;
@@ -103,7 +103,7 @@ void Tvertex::UpdateRow()
     if (candidates.empty()) return;
     for (const Tedge* w : candidates)
         if (w->GetRow() == row_) return;
-    row_ = static_cast<std::int32_t>(candidates.front()->GetRow());
+    SetRow(static_cast<std::int32_t>(candidates.front()->GetRow()));
 }
 
 bool Tvertex::TakeRowFromSegment()
@@ -111,7 +111,7 @@ bool Tvertex::TakeRowFromSegment()
     if (!IsSegmentJoint()) return false;
     for (const Tedge* w = GetFirstWork(); w; w = w->GetNextWork()) {
         if (w->IsLaterSegment()) {
-            row_ = static_cast<std::int32_t>(w->GetRow());
+            SetRow(static_cast<std::int32_t>(w->GetRow()));
             return true;
         }
     }

@@ -205,7 +205,11 @@ public:
     void CalculateSortedListTimes(const std::vector<Tvertex*>& list, bool rebuildIncoming);
     static void SortNodesByTime(std::vector<Tvertex*>& list);
     static int IndexOfNode(const std::vector<Tvertex*>& list, const Tvertex* node);
+    // The node of the highest number above 0, if any. Every paint asks for
+    // it: it is kept until the layout stamp moves (a number written, a node
+    // made or destroyed). FindHighestNumberedNode walks the plan for it.
     Tvertex* GetHighestNumberedNode() const;
+    Tvertex* FindHighestNumberedNode() const;
     // True when target can be reached from start along leaving works, the excluded
     // work not counting as the first step; visited grows with nodes searched in vain.
     bool PathExists(Tvertex* start, Tvertex* target, Tedge* excluded, std::vector<Tvertex*>& visited) const;
@@ -479,6 +483,12 @@ public:
     std::int32_t titleGap = 0;
     bool showTitleWithoutGrid = false;
     std::vector<std::unique_ptr<Tvertex>> nodes;
+    // The largest row and the layout stamp it was found at; 0: not found yet.
+    mutable int maxRowKept_ = 0;
+    mutable std::uint64_t maxRowStamp_ = 0;
+    // The highest-numbered node and the layout stamp it was found at.
+    mutable Tvertex* highestNumberedKept_ = nullptr;
+    mutable std::uint64_t highestNumberedStamp_ = 0;
     std::vector<std::unique_ptr<Tdisplace>> displacements;
     std::vector<Tvertex*> orderedNodes;
     std::int32_t projectStart = 0;
@@ -859,8 +869,12 @@ public:
     void ShiftSuccessorRows(Tvertex* node, int row, int n, std::vector<Tvertex*>& visited);
     double GetWorkRowY(const Tedge* work) const;
     // Row extents: the largest row of nodes and works (at least 0), and over a
-    // list of works, which must not be empty.
+    // list of works, which must not be empty. Every paint asks for the largest
+    // row several times: it is kept until the layout stamp moves (a row
+    // written, a node or work made, destroyed or relinked). FindMaxRow walks
+    // the plan for it.
     int GetMaxRow() const;
+    int FindMaxRow() const;
     static int GetMaxRowOfWorks(std::vector<Tedge*> works);
     static int GetMinRowOfWorks(std::vector<Tedge*> works);
     bool IsRowPointTaken(int x, int row, const Tedge* ignore) const;

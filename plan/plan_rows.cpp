@@ -3,6 +3,7 @@
 // that finishes last at a node, and moving everything at or below a row.
 #include "plan/pertgra.h"
 
+#include "core/layout_stamp.h"
 #include "core/record_io.h"
 #include "model/edge.h"
 #include "model/vertex.h"
@@ -290,6 +291,16 @@ void Tpertgra::ShiftSuccessorRows(Tvertex* node, int row, int n, std::vector<Tve
 double Tpertgra::GetWorkRowY(const Tedge* work) const { return GetChartTop() + work->GetRow() * GetRowHeight(); }
 
 int Tpertgra::GetMaxRow() const
+{
+    const std::uint64_t stamp = layoutstamp::Current();
+    if (maxRowStamp_ != stamp) {
+        maxRowKept_ = FindMaxRow();
+        maxRowStamp_ = stamp;
+    }
+    return maxRowKept_;
+}
+
+int Tpertgra::FindMaxRow() const
 {
     int m = 0;
     for (const auto& v : nodes) {

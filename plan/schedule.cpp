@@ -9,6 +9,7 @@
 // lists between calls; the orders produced are those of the plain algorithms.
 #include "plan/pertgra.h"
 
+#include "core/layout_stamp.h"
 #include "core/messages.h"
 #include "core/number_format.h"
 #include "core/prefetch.h"
@@ -1426,6 +1427,16 @@ double Tpertgra::GetMaxNodeEarliest() const
 }
 
 Tvertex* Tpertgra::GetHighestNumberedNode() const
+{
+    const std::uint64_t stamp = layoutstamp::Current();
+    if (highestNumberedStamp_ != stamp) {
+        highestNumberedKept_ = FindHighestNumberedNode();
+        highestNumberedStamp_ = stamp;
+    }
+    return highestNumberedKept_;
+}
+
+Tvertex* Tpertgra::FindHighestNumberedNode() const
 {
     Tvertex* best = nullptr;
     for (const auto& v : nodes)

@@ -161,7 +161,9 @@ public:
     virtual int DrawText(const UnicodeString& text, TRect& r, unsigned flags);
     virtual TSize TextExtent(const UnicodeString& text) = 0;
     int TextWidth(const UnicodeString& text) { return TextExtent(text).cx; }
-    int TextHeight(const UnicodeString& text) { return TextExtent(text).cy; }
+    // A canvas whose text height does not depend on the text answers it
+    // without measuring the text.
+    virtual int TextHeight(const UnicodeString& text) { return TextExtent(text).cy; }
 
     // Clipping in logical units.
     virtual void SetClipRect(const TRect& r) = 0;

@@ -223,7 +223,9 @@ void TQtCanvas::UsePen(Qt::PenJoinStyle join)
     }
     // Lines drawn one after another mostly share their pen: build it once.
     const double scale = MapScaleX();
-    if (penCacheValid_ && Pen == cachedPen_ && scale == cachedPenScale_ && join == cachedPenJoin_) {
+    if (penBuilt_ && Pen == cachedPen_ && scale == cachedPenScale_ && join == cachedPenJoin_) {
+        if (!penCacheValid_) painter_.setPen(builtPen_);
+        penCacheValid_ = true;
         UsePenMode(Pen.Mode);
         return;
     }
@@ -247,6 +249,8 @@ void TQtCanvas::UsePen(Qt::PenJoinStyle join)
         }
     }
     painter_.setPen(pen);
+    builtPen_ = pen;
+    penBuilt_ = true;
     cachedPen_ = Pen;
     cachedPenScale_ = scale;
     cachedPenJoin_ = join;
@@ -893,7 +897,7 @@ const QFont& TQtCanvas::MakeFont(bool mapped) const
     // Texts drawn one after another mostly share their font: build it once.
     // Labels in their several colours share it too: BuildFont reads the
     // font's height, style and name only.
-    const double scale = mapped ? std::fabs(MapScaleY()) : 1.0;
+    const double scale = mapped ? std::fabs(mapScaleY_) : 1.0;
     FontCache& cache = fontCache_[mapped ? 1 : 0];
     if (cache.valid && cache.font.Height() == Font.Height() && cache.font.Style == Font.Style && cache.scale == scale &&
         cache.font.Name == Font.Name)
@@ -1114,7 +1118,12 @@ void TQtCanvas::TextRun(int x, int y, const UnicodeString& text, const TRect* cl
             painterFont_ = font;
             painterFontSet_ = true;
         }
-        painter_.setPen(ToQColor(Font.Color));
+        if (!textPenMade_ || textPenColor_ != Font.Color) {
+            textPen_ = QPen(ToQColor(Font.Color));
+            textPenColor_ = Font.Color;
+            textPenMade_ = true;
+        }
+        painter_.setPen(textPen_);
         penCacheValid_ = false;
         if (font.underline() || font.strikeOut()) {
             // The painter draws the lines under and through a text from its
@@ -1159,6 +1168,9 @@ TSize TQtCanvas::TextExtent(const UnicodeString& text)
     const TLaidOutText& laid = LaidOut(false, text);
     return {laid.width, LaidOutFont(false).height};
 }
+
+// The height of every text is the font's line height, as TextExtent gives it.
+int TQtCanvas::TextHeight(const UnicodeString&) { return LaidOutFont(false).height; }
 
 void TQtCanvas::SetClipRect(const TRect& r)
 {

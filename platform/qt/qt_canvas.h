@@ -69,6 +69,7 @@ public:
     void TextOut(int x, int y, const UnicodeString& text) override;
     void TextRect(const TRect& r, int x, int y, const UnicodeString& text) override;
     TSize TextExtent(const UnicodeString& text) override;
+    int TextHeight(const UnicodeString& text) override;
     void SetClipRect(const TRect& r) override;
     void ClearClip() override;
     bool GetVisibleBounds(TRect& bounds) const override;
@@ -164,9 +165,19 @@ private:
     // Keep: GetVisibleBounds's answer, which every wave and dotted line asks
     // for; a change of the mapping or of the clip forgets it.
     mutable std::optional<TRect> visibleBounds_;
+    // The pen last built for lines (cachedPen_ at its scale and join), and
+    // whether the painter holds it still: a text between two waves takes the
+    // painter's pen, and the wave after it gets the built pen back unbuilt.
     bool penCacheValid_ = false;
+    bool penBuilt_ = false;
+    QPen builtPen_;
     TPen cachedPen_;
     double cachedPenScale_ = 0;
+    // The pen texts are drawn with, kept for its colour: texts one after
+    // another hand the painter the very same pen, which it takes as unchanged.
+    QPen textPen_;
+    TColor textPenColor_ = 0;
+    bool textPenMade_ = false;
 
     // ---- laid-out texts ----
     // Keep: for each of the last few fonts texts were measured or drawn in (the

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 // A(5) n0->n1 and B(5) n2->n3 side by side in time, C(2) n4->n5; rows 50 high.
@@ -43,6 +46,177 @@ struct Rows {
 };
 
 int RowOf(const Tedge* w) { return static_cast<int>(w->GetRow()); }
+
+// The greatest row a plan keeps follows every edit that moves it. Each case
+// asks for it before the edit, so that a kept answer that missed the edit
+// shows, and compares it with a walk over the plan afterwards.
+TEST(KeptGreatestRow, FollowsEveryEditOfTheRows)
+{
+    struct Case {
+        const char* name;
+        int expected;
+        // Edits the plan (A row 0, B row 1, C row 2) and hands back the plan
+        // to look at, which may be another one.
+        std::function<Tpertgra*(Rows&, std::unique_ptr<Tpertgra>&)> edit;
+    };
+    const Case cases[] = {
+        {"work added in a new row", 4,
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             Tworkdata data;
+             data.SetDuration(2);
+             r.plan.AddWorkAfterNode(r.c->GetEndNode(), &data, r.plan.GetChartTop() + 3.5 * 50);
+             return &r.plan;
+         }},
+        {"only work of the last row deleted", 1,
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             Tvertex* start = r.c->GetStartNode();
+             Tvertex* end = r.c->GetEndNode();
+             r.plan.DeleteWork(r.c);
+             r.plan.RemoveNode(start);
+             r.plan.RemoveNode(end);
+             return &r.plan;
+         }},
+        {"work moved to a row below", 4,
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             r.plan.MoveNodeToRow(r.c, 5);
+             return &r.plan;
+         }},
+        {"row of a node written", 6,
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             r.c->GetEndNode()->SetRow(6);
+             return &r.plan;
+         }},
+        {"the copy an undo keeps, after the plan moved on", 2,
+         [](Rows& r, std::unique_ptr<Tpertgra>& other) {
+             other.reset(r.plan.Clone());
+             EXPECT_EQ(other->GetMaxRow(), 2);
+             r.c->SetRow(9);
+             EXPECT_EQ(r.plan.GetMaxRow(), 9);
+             return other.get();
+         }},
+        {"child plan of a work", 5,
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             Tpertgra* child = r.a->GetOrCreateSubNetwork(&r.plan);
+             PlanBuilder cb(*child);
+             cb.Calendar();
+             cb.Nodes(2);
+             Tedge* w = cb.Work(0, 1, 3);
+             EXPECT_EQ(child->GetMaxRow(), 0);
+             w->SetRow(5);
+             EXPECT_EQ(r.plan.GetMaxRow(), 2) << "the parent's rows are its own";
+             return child;
+         }},
+        {"plan pasted at a point", 4,
+         [](Rows& r, std::unique_ptr<Tpertgra>& other) {
+             other = std::make_unique<Tpertgra>();
+             PlanBuilder sb(*other);
+             sb.Calendar();
+             sb.Nodes(2);
+             sb.Work(0, 1, 2);
+             other->RenumberAndRecalculate();
+             EXPECT_EQ(r.plan.InsertPlanAtPoint(TPosition2D(40.0, r.plan.GetChartTop() + 4.5 * 50), other.get()), 1);
+             return &r.plan;
+         }},
+        {"loaded plan adopted", 7,
+         [](Rows&, std::unique_ptr<Tpertgra>& other) {
+             auto loaded = std::make_unique<Tpertgra>();
+             PlanBuilder lb(*loaded);
+             lb.Calendar();
+             lb.Nodes(2);
+             lb.Work(0, 1, 2)->SetRow(7);
+             other = std::make_unique<Tpertgra>();
+             EXPECT_EQ(other->GetMaxRow(), 0);
+             other->AdoptLoadedPlan(*loaded);
+             return other.get();
+         }},
+    };
+    for (const Case& c : cases) {
+        Rows r(0, 1, 2);
+        ASSERT_EQ(r.plan.GetMaxRow(), 2) << c.name;
+        std::unique_ptr<Tpertgra> other;
+        Tpertgra* shown = c.edit(r, other);
+        EXPECT_EQ(shown->GetMaxRow(), shown->FindMaxRow()) << c.name;
+        EXPECT_EQ(shown->GetMaxRow(), c.expected) << c.name;
+    }
+}
+
+// The highest-numbered node a plan keeps follows every edit that renumbers,
+// makes or destroys nodes. Each case asks for it before the edit and compares
+// it afterwards with a walk over the plan; every edit changes the answer, so
+// an answer kept from before shows.
+TEST(KeptHighestNumberedNode, FollowsEveryRenumbering)
+{
+    struct Case {
+        const char* name;
+        std::function<Tpertgra*(Rows&, std::unique_ptr<Tpertgra>&)> edit;
+    };
+    const Case cases[] = {
+        {"number written",
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             r.c->GetStartNode()->SetNumber(100);
+             return &r.plan;
+         }},
+        {"plan renumbered after a duration changed",
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             r.c->SetDuration(9);
+             r.plan.RenumberAndRecalculate();
+             EXPECT_EQ(r.plan.GetHighestNumberedNode(), r.c->GetEndNode());
+             return &r.plan;
+         }},
+        {"work added after the last node",
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             Tworkdata data;
+             data.SetDuration(2);
+             r.plan.AddWorkAfterNode(r.plan.GetHighestNumberedNode(), &data, r.plan.GetChartTop() + 3.5 * 50);
+             r.plan.RenumberAndRecalculate();
+             return &r.plan;
+         }},
+        {"work to the last node deleted",
+         [](Rows& r, std::unique_ptr<Tpertgra>&) {
+             const Tvertex* last = r.plan.GetHighestNumberedNode();
+             Tedge* w = r.a->GetEndNode() == last ? r.a : r.bw;
+             Tvertex* start = w->GetStartNode();
+             Tvertex* end = w->GetEndNode();
+             r.plan.DeleteWork(w);
+             r.plan.RemoveNode(start);
+             r.plan.RemoveNode(end);
+             return &r.plan;
+         }},
+        {"the copy an undo keeps, after the plan moved on",
+         [](Rows& r, std::unique_ptr<Tpertgra>& other) {
+             other.reset(r.plan.Clone());
+             EXPECT_NE(other->GetHighestNumberedNode(), nullptr);
+             r.c->GetStartNode()->SetNumber(100);
+             EXPECT_EQ(r.plan.GetHighestNumberedNode(), r.c->GetStartNode());
+             return other.get();
+         }},
+        {"loaded plan adopted",
+         [](Rows&, std::unique_ptr<Tpertgra>& other) {
+             Tpertgra loaded;
+             PlanBuilder lb(loaded);
+             lb.Calendar();
+             lb.Nodes(2);
+             lb.Work(0, 1, 2);
+             loaded.RenumberAndRecalculate();
+             other = std::make_unique<Tpertgra>();
+             EXPECT_EQ(other->GetHighestNumberedNode(), nullptr);
+             other->AdoptLoadedPlan(loaded);
+             return other.get();
+         }},
+    };
+    for (const Case& c : cases) {
+        Rows r(0, 1, 2);
+        r.plan.RenumberAndRecalculate();
+        const Tvertex* before = r.plan.GetHighestNumberedNode();
+        ASSERT_NE(before, nullptr) << c.name;
+        std::unique_ptr<Tpertgra> other;
+        Tpertgra* shown = c.edit(r, other);
+        const Tvertex* after = shown->GetHighestNumberedNode();
+        EXPECT_EQ(after, shown->FindHighestNumberedNode()) << c.name;
+        EXPECT_NE(after, nullptr) << c.name;
+        EXPECT_NE(after, before) << c.name;
+    }
+}
 
 TEST(MoveWorkRows, AMoveByYNeedsHalfARow)
 {

@@ -92,6 +92,55 @@ TEST(QtCanvasText, UnsavedTextsGiveTheSavedPixels)
     }
 }
 
+// Lines and texts by turns, in pens and colours that come back: drawn on one
+// canvas, which keeps the pens it built, they give the pixels of a fresh
+// canvas for every shape.
+TEST(QtCanvasText, PensComeBackBetweenTextsAndLines)
+{
+    testsupport::EnsureQtApp();
+    struct TStep {
+        bool text;
+        TColor color;
+        int width; // of a line's pen
+    };
+    const TColor red = RGBColor(200, 0, 0), blue = RGBColor(0, 0, 220), green = RGBColor(0, 150, 0);
+    const TStep steps[] = {{false, red, 1},  {true, blue, 0},   {false, red, 1},  {true, blue, 0},
+                           {true, green, 0}, {false, red, 3},   {true, green, 0}, {false, red, 3},
+                           {false, blue, 1}, {true, blue, 0},   {false, blue, 1}, {true, red, 0},
+                           {false, red, 1},  {false, green, 2}, {true, green, 0}};
+    auto draw = [](TQtCanvas& c, const TStep& step, int k) {
+        const int y = 6 + 16 * k;
+        if (step.text) {
+            c.Font.Name = u"Tahoma";
+            c.Font.SetHeight(-12);
+            c.Font.Color = step.color;
+            c.Brush.Style = bsClear;
+            c.TextOut(20 + 3 * k, y, u"W 12.5 gy");
+            return;
+        }
+        c.Pen.Color = step.color;
+        c.Pen.Width = step.width;
+        // Slanted: drawn by the painter's pen, not as a run of pixels.
+        c.MoveTo(5, y);
+        c.LineTo(150, y + 11);
+    };
+    QImage kept(180, 260, QImage::Format_RGB32), fresh(180, 260, QImage::Format_RGB32);
+    kept.fill(Qt::white);
+    fresh.fill(Qt::white);
+    {
+        TQtCanvas c(&kept);
+        int k = 0;
+        for (const TStep& step : steps) draw(c, step, k++);
+    }
+    int k = 0;
+    for (const TStep& step : steps) {
+        TQtCanvas c(&fresh);
+        draw(c, step, k++);
+    }
+    EXPECT_FALSE(kept == QImage(180, 260, QImage::Format_RGB32));
+    EXPECT_TRUE(kept == fresh);
+}
+
 TEST(QtCanvasText, ExtentsStayWithTheFont)
 {
     testsupport::EnsureQtApp();
