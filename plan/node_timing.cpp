@@ -296,9 +296,23 @@ bool Tpertgra::CheckStructure()
     return SortTopologically();
 }
 
+bool Tpertgra::RenumberedAsItStands() const
+{
+    if (renumberedAt_ == 0 || renumberedAt_ != schedulestamp::Current() ||
+        renumberedFlat_ != flatschedule::IsEnabled() || renumberedNodes_.size() != nodes.size())
+        return false;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (renumberedNodes_[i] != nodes[i].get()) return false;
+    return true;
+}
+
 void Tpertgra::RenumberAndRecalculate()
 {
-    UpdateAuxiliaryWorks();
+    // Nothing the run reads has changed since it last finished here: another
+    // would sort, number and time the plan as it stands.
+    if (RenumberedAsItStands()) return;
+    renumberedAt_ = 0;
+    const bool auxiliary = UpdateAuxiliaryWorks();
     SortTopologically();
     const std::vector<Tvertex*> list = NumberNodesInOrder(orderedNodes);
     if (list.empty()) return;
@@ -312,6 +326,13 @@ void Tpertgra::RenumberAndRecalculate()
     for (std::size_t i = 0; i < list.size() && !moved; ++i) moved = list[i] && list[i]->GetTime() != times[i];
     if (moved) CalculateTimes();
     else CalculateNumberedTimes(list);
+    // An auxiliary work takes its span from node times read before the
+    // recalculation moved them: the next run may give it another.
+    if (auxiliary) return;
+    renumberedAt_ = schedulestamp::Current();
+    renumberedFlat_ = flatschedule::IsEnabled();
+    renumberedNodes_.resize(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) renumberedNodes_[i] = nodes[i].get();
 }
 
 void Tpertgra::ShiftAllTimes(double days)

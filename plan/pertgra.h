@@ -1301,4 +1301,11 @@ private:
     // add that cleared it before giving its new work its data, so that the add
     // need not make them again; never copied.
     std::uint64_t timesSettledAt_ = 0;
+    // The schedule stamp at which RenumberAndRecalculate last finished on this
+    // plan, with the nodes it numbered and whether the gathered passes ran;
+    // 0 when another run could still change something. Never copied.
+    std::uint64_t renumberedAt_ = 0;
+    std::vector<const Tvertex*> renumberedNodes_;
+    bool renumberedFlat_ = false;
+    bool RenumberedAsItStands() const;
 };

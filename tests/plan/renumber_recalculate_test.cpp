@@ -2,7 +2,9 @@
 // (sort, number, move the first node to 0, then the numbering pass), whether
 // the move moved nodes or not: compared on every field the schedule writes,
 // on plans with rest days, parts of their own, dummies, auxiliary and split
-// works, child plans and nodes left away from their pass's times.
+// works, child plans and nodes left away from their pass's times. A second
+// run with nothing changed since the first is taken as done; one after a
+// change must still give what the plain steps give.
 #include "schedule_cases.h"
 
 #include "bench/gantt_plan_generator.h"
@@ -71,6 +73,45 @@ TEST(RenumberAndRecalculate, EqualsItsPlainSteps)
         const std::unique_ptr<Tpertgra> fast(made->CloneScheduled());
         const std::unique_ptr<Tpertgra> plain(made->CloneScheduled());
         fast->RenumberAndRecalculate();
+        RenumberAndRecalculatePlainly(*plain);
+        EXPECT_EQ(ScheduleOf(*fast), ScheduleOf(*plain));
+        EXPECT_TRUE(fast->IsEqual(plain.get()));
+    }
+}
+
+// Runs, changes, runs again: the second run must leave what the plain steps
+// leave on a copy made and changed alike, however little the change.
+TEST(RenumberAndRecalculate, RunAgainAfterAChangeEqualsItsPlainSteps)
+{
+    const auto firstWork = [](Tpertgra& plan) {
+        std::vector<Tedge*> works;
+        plan.GetWorks(works);
+        return works.front();
+    };
+    const struct {
+        const char* name;
+        std::function<void(Tpertgra&)> change;
+    } cases[] = {
+        {"nothing", [](Tpertgra&) {}},
+        {"a duration", [&](Tpertgra& p) { firstWork(p)->SetDuration(firstWork(p)->GetDuration() + 4.0); }},
+        {"a source's time", [](Tpertgra& p) { p.GetSourceNodes(p.orderedNodes).back()->SetTimeValue(3.0); }},
+        {"the rest days",
+         [](Tpertgra& p) {
+             TPertTime_out rest;
+             rest.Intervals.push_back(Ttimeintval(kPlanStart + 2 * kDay, kPlanStart + 5 * kDay));
+             p.SetRestDays(rest);
+         }},
+        {"a lone node added", [](Tpertgra& p) { p.AddNode(std::make_unique<Tvertex>()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Tpertgra> fast = LateFirstNode();
+        const std::unique_ptr<Tpertgra> plain = LateFirstNode();
+        fast->RenumberAndRecalculate();
+        c.change(*fast);
+        fast->RenumberAndRecalculate();
+        RenumberAndRecalculatePlainly(*plain);
+        c.change(*plain);
         RenumberAndRecalculatePlainly(*plain);
         EXPECT_EQ(ScheduleOf(*fast), ScheduleOf(*plain));
         EXPECT_TRUE(fast->IsEqual(plain.get()));
