@@ -74,21 +74,39 @@ bool Tedge::ApplyWorkdata(const Tworkdata& data, Tpertgra* plan)
     return true;
 }
 
+namespace {
+
+// Only these kinds of data may be refused by ApplyWorkdata; any other is
+// always applied.
+bool MayBeRefused(const Tworkdata& data)
+{
+    const std::string type = data.GetType();
+    return type == workkind::Auxiliary || type == workkind::Milestone;
+}
+
+} // namespace
+
 bool Tedge::SwapWith(Tedge* other, Tpertgra* plan)
 {
     // Everything the two applications may change, to undo a refused exchange.
+    // Works of other kinds are never refused: then no times are kept, which
+    // in a big plan costs a walk over every node and work.
     const Tworkdata originalA(*GetWorkdata());
     const Tworkdata originalB(*other->GetWorkdata());
+    const bool mayBeRefused = MayBeRefused(originalA) || MayBeRefused(originalB);
     const std::int32_t projectStart = plan->GetProjectStart();
     Tedge* parentWork = plan->GetParentWork();
     const double parentDuration = parentWork ? parentWork->GetDuration() : 0.0;
-    std::vector<Tvertex*> nodes = plan->GetNodes();
+    std::vector<Tvertex*> nodes;
     std::vector<double> nodeTimes;
     std::vector<Tedge*> works;
     std::vector<double> starts;
-    for (Tvertex* v : nodes) nodeTimes.push_back(v->GetTime());
-    plan->GetWorks(works);
-    for (Tedge* w : works) starts.push_back(w->GetStart());
+    if (mayBeRefused) {
+        nodes = plan->GetNodes();
+        for (Tvertex* v : nodes) nodeTimes.push_back(v->GetTime());
+        plan->GetWorks(works);
+        for (Tedge* w : works) starts.push_back(w->GetStart());
+    }
 
     std::unique_ptr<Tpertgra> mine = ReleaseSubNetwork();
     SetSubNetwork(other->ReleaseSubNetwork());

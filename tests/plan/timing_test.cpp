@@ -187,6 +187,38 @@ TEST(SwapWorks, RefusedSideUndoesTheExchange)
     }
 }
 
+// An auxiliary work's data refused on the second side, after the first side's
+// longer duration moved the end of the plan: every node time and work start
+// goes back.
+TEST(SwapWorks, RefusedAuxiliarySideUndoesTheMovedTimes)
+{
+    TScriptedMessageBoxes boxes;
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Calendar({{5, 6}});
+    b.Nodes(4);
+    b.Work(0, 1, 2);
+    b.Work(1, 3, 3);
+    Tedge* a = b.Named(b.Work(0, 3, 0, workkind::Auxiliary), "A");
+    Tedge* x = b.Named(b.Work(1, 2, 9), "X");
+    b.Schedule();
+    ASSERT_TRUE(a->UpdateAuxiliaryWork(&plan));
+    std::vector<double> times, starts;
+    for (Tvertex* v : b.n) times.push_back(v->GetTime());
+    std::vector<Tedge*> works;
+    plan.GetWorks(works);
+    for (Tedge* w : works) starts.push_back(w->GetStart());
+
+    EXPECT_FALSE(a->SwapWith(x, &plan));
+    EXPECT_EQ(a->GetType(), workkind::Auxiliary);
+    EXPECT_EQ(x->GetType(), workkind::Real);
+    EXPECT_NEAR(x->GetDuration(), 9.0, 1e-9);
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(b.n[i]->GetTime(), times[i], 1e-6) << i;
+    for (std::size_t i = 0; i < works.size(); ++i) EXPECT_NEAR(works[i]->GetStart(), starts[i], 1e-6) << i;
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], "辅助工作的前后节点间必须还有其它工作，该工作不能设为辅助工作！");
+}
+
 // Refused inside a child plan, the exchange also gives the parent work back the
 // span it had.
 TEST(SwapWorks, RefusalInAChildPlanRestoresTheParentSpan)
