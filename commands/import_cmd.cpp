@@ -52,8 +52,7 @@ std::int32_t TimportCmd::Paste(Tpertgra* planAtPoint, Tedge* workAtPoint, const 
         if (workAtPoint) {
             result = ReplaceWork(planAtPoint, workAtPoint, source);
         } else if (planAtPoint->InsertPlanAtPoint(point, source) == 1) {
-            planAtPoint->RenumberAndRecalculate();
-            planAtPoint->RecalculateAndRefresh(TPertDrawMode());
+            planAtPoint->RenumberRecalculateAndRefresh(TPertDrawMode());
             result = 1;
         }
     } else if (planAtPoint->GetViewKind() == 0) {

@@ -206,6 +206,87 @@ TEST(PasteCopiedWorks, AtAPointOrInPlaceOfTheWorkThere)
     }
 }
 
+// The paste at a point in the time-scaled view against the plain way (the
+// copy inserted, then a whole renumbering and recalculation and the
+// recalculating refresh), on plans whose times the passes read in their own
+// ways: rest days, a child plan, starts held off their earliest, a milestone
+// and an auxiliary work, with a copy that brings a free milestone.
+TEST(PasteCopiedWorks, AtAPointAsThePlainWay)
+{
+    testsupport::EnsureQtApp();
+    enum Variant { RestDays, ChildPlan, HeldStarts, Milestone, Auxiliary };
+    const struct {
+        const char* name;
+        Variant variant;
+    } cases[] = {
+        {"rest days", RestDays},       {"a child plan", ChildPlan}, {"starts held off their earliest", HeldStarts},
+        {"a milestone", Milestone}, {"an auxiliary work", Auxiliary},
+    };
+    Tpertgra withMilestone;
+    PlanBuilder mb(withMilestone);
+    mb.Calendar();
+    mb.Nodes(5);
+    mb.Named(mb.Work(0, 1, 1.0), "a");
+    mb.Named(mb.Work(1, 2, 2.0), "b");
+    mb.Named(mb.Work(3, 4, 0.0, workkind::Milestone), "m");
+    withMilestone.RenumberAndRecalculate();
+    for (const auto& c : cases) {
+        for (const Tpertgra* copy : std::vector<const Tpertgra*>{nullptr, &withMilestone}) {
+            std::unique_ptr<Tpertgra> two = CopyOfTwoWorks();
+            const Tpertgra* source = copy ? copy : two.get();
+            std::unique_ptr<Tpertgra> after[2];
+            for (const bool plain : {false, true}) {
+                auto plan = std::make_unique<Tpertgra>();
+                PlanBuilder b(*plan);
+                b.Calendar(c.variant == RestDays ? std::vector<std::pair<int, int>>{{2, 3}, {9, 10}}
+                                                 : std::vector<std::pair<int, int>>{});
+                plan->SetViewKind(1);
+                b.Nodes(6);
+                b.Work(0, 1, 3.0);
+                Tedge* q = b.Work(1, 2, 4.0);
+                b.Work(2, 3, 5.0);
+                Tedge* side = b.Work(0, 2, 2.0, c.variant == Auxiliary ? workkind::Auxiliary : nullptr);
+                if (c.variant == Milestone) b.Work(3, 4, 0.0, workkind::Milestone);
+                else b.Work(3, 4, 1.0);
+                b.Work(4, 5, 2.0);
+                if (c.variant == ChildPlan) {
+                    PlanBuilder inner(*q->GetOrCreateSubNetwork(plan.get()));
+                    inner.Nodes(3);
+                    inner.Work(0, 1, 2.0);
+                    inner.Work(1, 2, 4.0);
+                }
+                plan->RenumberAndRecalculate();
+                plan->Refresh(TPertDrawMode());
+                // One start within its float, one past its latest start.
+                if (c.variant == HeldStarts) {
+                    side->SetStart(side->GetStart() + 3.0);
+                    q->SetStart(q->GetStart() + 2.0);
+                }
+                const TPosition2D at{b.n[1]->GetPosition().x, b.n[1]->GetPosition().y + 4 * plan->GetRowHeight()};
+                if (plain) {
+                    ASSERT_EQ(plan->InsertPlanAtPoint(at, source), 1);
+                    plan->RenumberAndRecalculate();
+                    plan->RecalculateAndRefresh(TPertDrawMode());
+                } else {
+                    ASSERT_EQ(TimportCmd::Paste(plan.get(), nullptr, at, plan.get(), source), 1) << c.name;
+                }
+                after[plain] = std::move(plan);
+            }
+            EXPECT_TRUE(after[0]->IsEqual(after[1].get())) << c.name << (copy ? ", milestone copied" : "");
+            ASSERT_EQ(after[0]->nodes.size(), after[1]->nodes.size());
+            for (std::size_t i = 0; i < after[0]->nodes.size(); ++i) {
+                const Tvertex& x = *after[0]->nodes[i];
+                const Tvertex& y = *after[1]->nodes[i];
+                EXPECT_EQ(x.GetTime(), y.GetTime()) << c.name << " node " << i;
+                EXPECT_EQ(x.GetNumber(), y.GetNumber()) << c.name << " node " << i;
+                for (const Tedge *v = x.GetFirstWork(), *w = y.GetFirstWork(); v && w;
+                     v = v->GetNextWork(), w = w->GetNextWork())
+                    EXPECT_EQ(v->GetStart(), w->GetStart()) << c.name << " node " << i;
+            }
+        }
+    }
+}
+
 namespace {
 
 // The Gantt rows as "name" at the top level and "  name" one level deeper.
