@@ -389,7 +389,7 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
                         painter_.opacity() == 1.0 &&
                         painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
                         !painter_.worldMatrixEnabled() && image->rect().contains(shown_);
-    if (!direct || count <= 0) {
+    if (!direct) {
         TCanvas::DrawRepeatedLines(head, unit, step, count, tail);
         return;
     }
@@ -414,6 +414,12 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     auto moved = [](int x, long long shift) {
         return static_cast<int>(std::clamp<long long>(x + shift, INT_MIN, INT_MAX));
     };
+    if (count <= 0) {
+        for (const auto& [a, b] : head) place(a, b);
+        for (const auto& [a, b] : tail) place(a, b);
+        if (!stroked.empty()) DrawLines(stroked);
+        return;
+    }
     if (!unitScale_) {
         // At another scale the copies do not lie whole pixels apart: each
         // copy's lines are mapped as DrawLines maps them. Their rows are the
