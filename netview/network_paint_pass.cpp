@@ -401,8 +401,13 @@ void Tpertgra::DrawWorksAndNodes(TPertDrawMode& mode)
         if (pass.MayShow(*v)) shownNodes.push_back(v.get());
     pass.ListShapes(shown, shownNodes);
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        // A work's drawing first waits for its data: read ahead the next one's.
+        // A work's drawing first waits for its data and its nodes: read ahead
+        // the next one's.
         PrefetchWorkAhead(shown, i, 1);
+        if (i + 1 < shown.size()) {
+            PrefetchObject(shown[i + 1]->GetStartNode());
+            PrefetchObject(shown[i + 1]->GetEndNode());
+        }
         canvas.Brush.Style = bsClear;
         shown[i]->Draw(*this, mode, &pass);
     }
