@@ -200,7 +200,17 @@ TWaveStrokes& WaveStrokes()
 
 } // namespace
 
-void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
+TWavePeriods WholeWavePeriods(int x1, int x2, int penWidth)
+{
+    // A period runs both its halves while more than one period and a unit
+    // remain to the end.
+    const long long period = 12LL * std::max(1, penWidth);
+    const long long first = static_cast<long long>(x1) + 3;
+    const long long runs = static_cast<long long>(x2) - first - period - 1;
+    return {first, runs > 0 ? (runs + period - 1) / period : 0};
+}
+
+void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2, TPeriodsOver over)
 {
     if (x1 >= x2) return;
     ThinPenAsOne pen(canvas);
@@ -230,6 +240,7 @@ void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
         if (skip > 0) x += skip * 2 * half;
     }
     long long copies = 0;
+    long long unitStart = 0;
     // Whole periods from x on that run both their halves and keep all four
     // strokes are one period moved along: handed on as copies of it.
     auto repeatedPeriods = [&]() -> long long {
@@ -251,6 +262,7 @@ void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
             copies = repeatedPeriods();
             if (copies >= 2) {
                 lines = &unit;
+                unitStart = x;
                 stroke(x, y1, x + 3 * p, y1 - 2 * p);
                 stroke(x + 3 * p, y1 - 2 * p, x + half, y1);
                 stroke(x + half, y1, x + half + 3 * p, y1 + 2 * p);
@@ -270,8 +282,32 @@ void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
         x += half;
     }
     stroke(x, y1, x2, y2);
-    if (copies > 0) canvas.LineSegmentsRepeated(head, unit, static_cast<int>(2 * half), static_cast<int>(copies), tail);
-    else canvas.LineSegments(head);
+    if (copies > 0) {
+        // The copies painted over later are left out: those before them go
+        // with the head, those after them with the tail.
+        const long long period = 2 * half;
+        const long long skipFirst = std::max<long long>(0, over.from - unitStart + period - 1) / period;
+        const long long skipLast = std::min(copies - 1, over.to >= unitStart ? (over.to - unitStart) / period : -1);
+        // The strokes of one wave set the same pixels in any order.
+        if (skipFirst > skipLast || unitStart + copies * period > INT_MAX) {
+            canvas.LineSegmentsRepeated(head, unit, static_cast<int>(period), static_cast<int>(copies), tail);
+        } else {
+            const long long after = copies - skipLast - 1;
+            if (skipFirst > 0)
+                canvas.LineSegmentsRepeated(head, unit, static_cast<int>(period), static_cast<int>(skipFirst),
+                                            after > 0 ? TLines{} : tail);
+            const long long shift = (skipLast + 1) * period;
+            for (auto& [a, b] : unit) {
+                a.x = ClampInt(a.x + shift);
+                b.x = ClampInt(b.x + shift);
+            }
+            if (after > 0 || skipFirst == 0)
+                canvas.LineSegmentsRepeated(skipFirst > 0 ? TLines{} : head, unit, static_cast<int>(period),
+                                            static_cast<int>(after), tail);
+        }
+    } else {
+        canvas.LineSegments(head);
+    }
     // The pen ends at the wave's end, shown or not.
     canvas.MoveTo(x2, y2);
 }

@@ -14,7 +14,17 @@ struct TPosition2D;
 // A triangle wave of amplitude 2p and period 12p along y1 from x1 to x2 (p the
 // pen width), after a straight lead of 3 units and before a straight tail to
 // (x2, y2). Nothing when x1 is not less than x2. A pen width below 1 draws as 1.
-void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2);
+// Whole periods run from the lead's end, x1 + 3; those whose start lies in
+// [over.from, over.to] are left out: a wave drawn later paints them over.
+struct TWavePeriods {
+    long long first = 0; // the start of the first whole period
+    long long count = 0; // how many whole periods, 12p apart
+};
+struct TPeriodsOver {
+    long long from = 1, to = 0; // none
+};
+TWavePeriods WholeWavePeriods(int x1, int x2, int penWidth);
+void DrawWavyLine(TCanvas& canvas, int x1, int y1, int x2, int y2, TPeriodsOver over = {});
 
 // Dashes p long that start p + gap apart (truncated), the last starting at or
 // before the end; a pen wider than 1 becomes p one-pixel rows (columns) centred

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 // ---- rows ----
 
@@ -215,6 +216,64 @@ void TNetworkPaintPass::ListShapes(const std::vector<Tedge*>& works, const std::
         paintedOver_[i] = m;
         m = 1;
     }
+    FindPeriodsPaintedOver();
+}
+
+void TNetworkPaintPass::FindPeriodsPaintedOver()
+{
+    // By row, pen width and phase: the runs of period places (starts by the
+    // period) that waves drawn later paint, as first -> last.
+    struct TKey {
+        int row, width;
+        long long phase;
+        bool operator==(const TKey&) const = default;
+    };
+    struct THash {
+        std::size_t operator()(const TKey& k) const
+        {
+            return std::hash<long long>()((static_cast<long long>(k.row) * 131 + k.width) * 1000003 + k.phase);
+        }
+    };
+    std::unordered_map<TKey, std::map<long long, long long>, THash> painted;
+    for (std::size_t i = works_.size(); i-- > 0;) {
+        TListedWork& listed = works_[i];
+        for (int k = listed.shapes.waves; k-- > 0;) {
+            if (LeavesOut(listed.notes[k])) continue;
+            const TPoint from = listed.shapes.waveEnds[2 * k];
+            const TPoint to = listed.shapes.waveEnds[2 * k + 1];
+            if (from.x >= to.x) continue;
+            const int width = std::max(1, listed.shapes.wavePen.Width);
+            const TWavePeriods periods = WholeWavePeriods(from.x, to.x, width);
+            if (periods.count == 0) continue;
+            const long long period = 12LL * width;
+            const long long phase = ((periods.first % period) + period) % period;
+            const long long first = (periods.first - phase) / period, last = first + periods.count - 1;
+            std::map<long long, long long>& runs = painted[{from.y, width, phase}];
+            // The run painted later that covers most of this wave's periods.
+            auto at = runs.upper_bound(first);
+            if (at != runs.begin()) --at;
+            long long bestFirst = 1, bestLast = 0;
+            for (; at != runs.end() && at->first <= last; ++at) {
+                const long long a = std::max(first, at->first), b = std::min(last, at->second);
+                if (b - a > bestLast - bestFirst) {
+                    bestFirst = a;
+                    bestLast = b;
+                }
+            }
+            if (bestFirst <= bestLast)
+                listed.over[k] = {bestFirst * period + phase, bestLast * period + phase};
+            // This wave's periods join the runs, merged with those they touch.
+            long long mergedFirst = first, mergedLast = last;
+            at = runs.upper_bound(first);
+            if (at != runs.begin() && std::prev(at)->second + 1 >= first) --at;
+            while (at != runs.end() && at->first <= last + 1) {
+                mergedFirst = std::min(mergedFirst, at->first);
+                mergedLast = std::max(mergedLast, at->second);
+                at = runs.erase(at);
+            }
+            runs.emplace(mergedFirst, mergedLast);
+        }
+    }
 }
 
 const TNetworkPaintPass::TListedWork* TNetworkPaintPass::Listed(const Tedge& work) const
@@ -342,8 +401,13 @@ void Tpertgra::DrawWorksAndNodes(TPertDrawMode& mode)
         if (pass.MayShow(*v)) shownNodes.push_back(v.get());
     pass.ListShapes(shown, shownNodes);
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        // A work's drawing first waits for its data: read ahead the next one's.
+        // A work's drawing first waits for its data and its nodes: read ahead
+        // the next one's.
         PrefetchWorkAhead(shown, i, 1);
+        if (i + 1 < shown.size()) {
+            PrefetchObject(shown[i + 1]->GetStartNode());
+            PrefetchObject(shown[i + 1]->GetEndNode());
+        }
         canvas.Brush.Style = bsClear;
         shown[i]->Draw(*this, mode, &pass);
     }

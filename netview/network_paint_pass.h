@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/draw_mode.h"
+#include "core/line_shapes.h"
 #include "platform/canvas.h"
 #include "platform/types.h"
 
@@ -125,10 +126,16 @@ public:
         const Tedge* work = nullptr;
         TWorkShapes shapes;
         int notes[3] = {-1, -1, -1}; // its waves in order, then its head; -1: it cannot show
+        // The whole periods of each wave that later waves paint over.
+        TPeriodsOver over[2];
     };
     // What was listed for the work, asked in drawing order (any number of
     // times for one work); null when it was not listed.
     const TListedWork* Listed(const Tedge& work) const;
+    // A wave's whole period is left out too where a later wave on the same
+    // row with the same pen width has a whole period at the same place: the
+    // same strokes, painted over. Found from the last listed wave back.
+    void FindPeriodsPaintedOver();
     // Whether the listed shape is left out: it cannot show, or an identical
     // one noted after it paints it over.
     bool LeavesOut(int note) const { return note < 0 || paintedOver_[static_cast<std::size_t>(note)] != 0; }

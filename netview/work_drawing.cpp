@@ -186,7 +186,7 @@ void Tedge::DrawFloatLines(const TPertDrawMode& mode, const Tpertgra& plan, cons
             if (from.x < to.x) canvas.MoveTo(to.x, to.y);
             continue;
         }
-        DrawWavyLine(canvas, from.x, from.y, to.x, to.y);
+        DrawWavyLine(canvas, from.x, from.y, to.x, to.y, listed ? listed->over[k] : TPeriodsOver{});
     }
 }
 

@@ -320,6 +320,7 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
     // A device that records commands gets lines, never pixels set one by one.
     const bool commands = WritesCommands();
     const bool stamps = !commands && Pen.Style == psSolid && !shown_.isNull();
+    const bool edges = stamps && EdgeStampsApply();
     // Qt's stroker clips a line that crosses the edge of the device or of the
     // clip, which may move its pixels: such lines go to it.
     QVector<QLine> mapped;
@@ -335,16 +336,16 @@ void TQtCanvas::DrawLines(const std::vector<std::pair<TPoint, TPoint>>& lines)
         const int x0 = std::min(p.x(), q.x()), x1 = std::max(p.x(), q.x());
         const int y0 = std::min(p.y(), q.y()), y1 = std::max(p.y(), q.y());
         const QPoint d = q - p;
-        if (stamps && std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach && x0 >= shown_.left() &&
-            x1 <= shown_.right() && y0 >= shown_.top() && y1 <= shown_.bottom()) {
-            const std::vector<QPoint>& stamp = Stamp(d);
+        if (const std::vector<QPoint>* stamp = stamps ? ShownStamp(p, d, edges) : nullptr) {
+            if (stamp->empty()) continue;
             if (placed.empty()) placed.reserve(lines.size());
-            placed.push_back({p, &stamp});
-            pixelCount += stamp.size();
-            left = std::min(left, x0);
-            right = std::max(right, x1);
-            top = std::min(top, y0);
-            bottom = std::max(bottom, y1);
+            placed.push_back({p, stamp});
+            pixelCount += stamp->size();
+            // The pixels of a line crossing the edges lie inside them.
+            left = std::min(left, std::max(x0, shown_.left()));
+            right = std::max(right, std::min(x1, shown_.right()));
+            top = std::min(top, std::max(y0, shown_.top()));
+            bottom = std::max(bottom, std::min(y1, shown_.bottom()));
             continue;
         }
         if (Unseen(QRect(QPoint(x0, y0), QPoint(x1, y1)), 3)) continue;
@@ -388,7 +389,7 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
                         painter_.opacity() == 1.0 &&
                         painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
                         !painter_.worldMatrixEnabled() && image->rect().contains(shown_);
-    if (!direct || count <= 0) {
+    if (!direct) {
         TCanvas::DrawRepeatedLines(head, unit, step, count, tail);
         return;
     }
@@ -399,14 +400,12 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     // the rest are gathered for DrawLines. p and q are a and b mapped.
     std::vector<std::pair<TPoint, TPoint>>& stroked = repeatStroked_;
     stroked.clear();
+    const bool edges = EdgeStampsApply();
     auto placeMapped = [&](TPoint a, TPoint b, QPoint p, QPoint q) {
         if (p == q) return;
-        const QPoint d = q - p;
-        if (std::abs(d.x()) <= kStampReach && std::abs(d.y()) <= kStampReach &&
-            std::min(p.x(), q.x()) >= shown_.left() && std::max(p.x(), q.x()) <= shown_.right() &&
-            std::min(p.y(), q.y()) >= shown_.top() && std::max(p.y(), q.y()) <= shown_.bottom()) {
+        if (const std::vector<QPoint>* stamp = ShownStamp(p, q - p, edges)) {
             uchar* const origin = bits + p.y() * stride + p.x() * qsizetype{4};
-            for (const QPoint& at : Stamp(d)) reinterpret_cast<QRgb*>(origin + at.y() * stride)[at.x()] = value;
+            for (const QPoint& at : *stamp) reinterpret_cast<QRgb*>(origin + at.y() * stride)[at.x()] = value;
             return;
         }
         stroked.push_back({a, b});
@@ -415,6 +414,12 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     auto moved = [](int x, long long shift) {
         return static_cast<int>(std::clamp<long long>(x + shift, INT_MIN, INT_MAX));
     };
+    if (count <= 0) {
+        for (const auto& [a, b] : head) place(a, b);
+        for (const auto& [a, b] : tail) place(a, b);
+        if (!stroked.empty()) DrawLines(stroked);
+        return;
+    }
     if (!unitScale_) {
         // At another scale the copies do not lie whole pixels apart: each
         // copy's lines are mapped as DrawLines maps them. Their rows are the
@@ -492,7 +497,11 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
                 if (mapX(static_cast<int>(group.ties[i] + logical)) != tieColumns[i] + group.shift * g) return false;
             return true;
         };
-        if (lastGroup >= firstGroup) PeriodOffsets(pixels, stride);
+        if (lastGroup >= firstGroup) {
+            PeriodOffsets(pixels, stride);
+            repeatUnit_.clear();
+            repeatUnitStride_ = 0;
+        }
         // Runs of whole groups set, runFirst..runLast.
         long long runFirst = -1, runLast = -1;
         auto setRun = [&] {
@@ -524,31 +533,48 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     // then lies k * step further along, as long as its logical place fits.
     const long long originX = static_cast<long long>(unit.front().first.x) + mapOrgX_;
     const long long originY = static_cast<long long>(unit.front().first.y) + mapOrgY_;
-    long long left = 0, top = 0, right = 0, bottom = 0, widest = INT_MIN;
-    std::vector<QPoint>& pixels = repeatPixels_; // relative to the first copy's origin
-    pixels.clear();
-    for (const auto& [a, b] : unit) {
-        const long long ax = static_cast<long long>(a.x) + mapOrgX_ - originX, ay = a.y + mapOrgY_ - originY;
-        const long long bx = static_cast<long long>(b.x) + mapOrgX_ - originX, by = b.y + mapOrgY_ - originY;
+    long long widest = INT_MIN;
+    // The period's lines relative to the first line's start; the pixels and
+    // their offsets are worked out again only for another period or stride.
+    bool same = repeatUnitStride_ == stride && repeatUnit_.size() == unit.size();
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+        const auto& [a, b] = unit[i];
+        const long long ax = static_cast<long long>(a.x) - unit.front().first.x, ay = a.y - unit.front().first.y;
+        const long long bx = static_cast<long long>(b.x) - unit.front().first.x, by = b.y - unit.front().first.y;
         widest = std::max<long long>({widest, a.x, b.x});
         const bool fits = std::max({std::llabs(ax), std::llabs(ay), std::llabs(bx), std::llabs(by)}) <= 4 * kStampReach;
         if (!fits || std::llabs(bx - ax) > kStampReach || std::llabs(by - ay) > kStampReach) {
             TCanvas::DrawRepeatedLines(head, unit, step, count, tail);
             return;
         }
-        if (ax == bx && ay == by) continue;
-        const QPoint p(static_cast<int>(ax), static_cast<int>(ay));
-        for (const QPoint& at : Stamp(QPoint(static_cast<int>(bx - ax), static_cast<int>(by - ay))))
-            pixels.push_back(p + at);
-        left = std::min({left, ax, bx});
-        right = std::max({right, ax, bx});
-        top = std::min({top, ay, by});
-        bottom = std::max({bottom, ay, by});
+        const QPoint p(static_cast<int>(ax), static_cast<int>(ay)), q(static_cast<int>(bx), static_cast<int>(by));
+        same = same && repeatUnit_[i] == std::pair(p, q);
     }
+    if (!same) {
+        repeatUnit_.clear();
+        std::vector<QPoint>& pixels = repeatPixels_; // relative to the first copy's origin
+        pixels.clear();
+        int left = 0, top = 0, right = 0, bottom = 0;
+        for (const auto& [a, b] : unit) {
+            const QPoint p(a.x - unit.front().first.x, a.y - unit.front().first.y);
+            const QPoint q(b.x - unit.front().first.x, b.y - unit.front().first.y);
+            repeatUnit_.emplace_back(p, q);
+            if (p == q) continue;
+            for (const QPoint& at : Stamp(q - p)) pixels.push_back(p + at);
+            left = std::min({left, p.x(), q.x()});
+            right = std::max({right, p.x(), q.x()});
+            top = std::min({top, p.y(), q.y()});
+            bottom = std::max({bottom, p.y(), q.y()});
+        }
+        PeriodOffsets(pixels, stride);
+        repeatUnitStride_ = stride;
+        repeatUnitBox_ = pixels.empty() ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+    const QRect& box = repeatUnitBox_;
     // The copies whose lines all end inside what shows: first..last.
     long long first = 0, last = -1;
-    if (!pixels.empty() && originY + top >= shown_.top() && originY + bottom <= shown_.bottom()) {
-        const long long x0 = originX + left, x1 = originX + right;
+    if (!box.isNull() && originY + box.top() >= shown_.top() && originY + box.bottom() <= shown_.bottom()) {
+        const long long x0 = originX + box.left(), x1 = originX + box.right();
         first = x0 >= shown_.left() ? 0 : (shown_.left() - x0 + step - 1) / step;
         last = std::min<long long>(count - 1, (shown_.right() - x1) / step);
         if (x1 > shown_.right()) last = -1;
@@ -569,7 +595,6 @@ void TQtCanvas::DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& 
     for (const auto& [a, b] : tail) place(a, b);
     if (!stroked.empty()) DrawLines(stroked);
     if (last < first) return;
-    PeriodOffsets(pixels, stride);
     SetPeriods(bits + originY * stride + (originX + first * step) * 4, static_cast<qsizetype>(step) * 4,
                last - first + 1, repeatOffsets_, repeatPairOffsets_, value);
 }
@@ -668,12 +693,20 @@ const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d)
     TLearnedStamps& learned = LearnedStamps();
     const std::lock_guard<std::mutex> lock(learned.learning);
     if (learned.owned[key]) return *learned.owned[key];
-    // Qt's stroker draws the shape once on a scratch image; with whole
-    // coordinates its pixels move with the line, so they serve every place.
-    // The scratch leaves room around the line: Qt's stroker clips lines that
-    // come near the device's edge.
-    const int side = 2 * kStampReach + 41;
+    // With whole coordinates the stroker's pixels move with the line, so the
+    // pixels of a line drawn well inside the scratch serve every place: the
+    // stroker clips lines that come near the device's edge.
     const QPoint centre(kStampReach + 20, kStampReach + 20);
+    learned.owned[key] = std::make_unique<std::vector<QPoint>>(StrokedPixels(centre, d));
+    learned.known[key].store(learned.owned[key].get(), std::memory_order_release);
+    return *learned.owned[key];
+}
+
+std::vector<QPoint> TQtCanvas::StrokedPixels(QPoint at, QPoint d)
+{
+    // Qt's stroker draws the line once on a scratch image of kEdgeStampSide
+    // pixels each way.
+    const int side = kEdgeStampSide;
     QImage scratch(side, side, QImage::Format_RGB32);
     scratch.fill(Qt::white);
     {
@@ -684,15 +717,105 @@ const std::vector<QPoint>& TQtCanvas::LearnStamp(QPoint d)
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
-        painter.drawLine(centre, centre + d);
+        painter.drawLine(at, at + d);
     }
-    auto stamp = std::make_unique<std::vector<QPoint>>();
+    std::vector<QPoint> pixels;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            if (scratch.pixel(x, y) != QColor(Qt::white).rgb()) stamp->emplace_back(x - centre.x(), y - centre.y());
-    learned.owned[key] = std::move(stamp);
-    learned.known[key].store(learned.owned[key].get(), std::memory_order_release);
-    return *learned.owned[key];
+            if (scratch.pixel(x, y) != QColor(Qt::white).rgb()) pixels.emplace_back(x - at.x(), y - at.y());
+    return pixels;
+}
+
+// The learned edge stamps, by the place of the start and then by shape: each
+// block and each stamp published once, read without a lock.
+struct TQtCanvas::TLearnedEdgeStamps {
+    struct TBlock {
+        std::unique_ptr<std::vector<QPoint>> owned[kStampShapes];
+        std::atomic<const std::vector<QPoint>*> known[kStampShapes] = {};
+    };
+    std::mutex learning;
+    std::unique_ptr<TBlock> owned[kEdgeCodes * kEdgeCodes];
+    std::atomic<const TBlock*> known[kEdgeCodes * kEdgeCodes] = {};
+};
+
+TQtCanvas::TLearnedEdgeStamps& TQtCanvas::LearnedEdgeStamps()
+{
+    static TLearnedEdgeStamps stamps;
+    return stamps;
+}
+
+namespace {
+
+// Where a line's start p lies along one axis of a device n pixels long (at
+// least TQtCanvas's edge stamp side), the line reaching from lo to hi and
+// crossing at most one of the axis's edges: code 0 when it crosses neither,
+// else by the edge and the start's distance from it; and where the start goes
+// on the scratch image of side pixels to lie as far from the same edge.
+struct TAxisPlace {
+    std::size_t code = 0;
+    int at = 0;
+};
+
+TAxisPlace AxisPlace(int p, int lo, int hi, int n, int reach, int side)
+{
+    if (lo >= 0 && hi < n) return {0, reach + 20};
+    if (lo < 0) return {static_cast<std::size_t>(1 + p + reach), p};
+    const int fromEnd = p - (n - 1);
+    return {static_cast<std::size_t>(2 + 3 * reach + fromEnd), side - 1 + fromEnd};
+}
+
+} // namespace
+
+const std::vector<QPoint>& TQtCanvas::EdgeStamp(QPoint p, QPoint d, QSize device)
+{
+    static const std::vector<QPoint> none;
+    const QPoint q = p + d;
+    const int x0 = std::min(p.x(), q.x()), x1 = std::max(p.x(), q.x());
+    const int y0 = std::min(p.y(), q.y()), y1 = std::max(p.y(), q.y());
+    // Wholly outside, a line sets nothing.
+    if (x1 < 0 || x0 >= device.width() || y1 < 0 || y0 >= device.height()) return none;
+    const TAxisPlace x = AxisPlace(p.x(), x0, x1, device.width(), kStampReach, kEdgeStampSide);
+    const TAxisPlace y = AxisPlace(p.y(), y0, y1, device.height(), kStampReach, kEdgeStampSide);
+    const std::size_t place = x.code * kEdgeCodes + y.code;
+    if (const TLearnedEdgeStamps::TBlock* block = LearnedEdgeStamps().known[place].load(std::memory_order_acquire))
+        if (const std::vector<QPoint>* known = block->known[StampKey(d)].load(std::memory_order_acquire))
+            return *known;
+    return LearnEdgeStamp(place, d, QPoint(x.at, y.at));
+}
+
+const std::vector<QPoint>& TQtCanvas::LearnEdgeStamp(std::size_t place, QPoint d, QPoint at)
+{
+    TLearnedEdgeStamps& learned = LearnedEdgeStamps();
+    const std::lock_guard<std::mutex> lock(learned.learning);
+    if (!learned.owned[place]) {
+        learned.owned[place] = std::make_unique<TLearnedEdgeStamps::TBlock>();
+        learned.known[place].store(learned.owned[place].get(), std::memory_order_release);
+    }
+    TLearnedEdgeStamps::TBlock& block = *learned.owned[place];
+    const std::size_t key = StampKey(d);
+    if (!block.owned[key]) {
+        block.owned[key] = std::make_unique<std::vector<QPoint>>(StrokedPixels(at, d));
+        block.known[key].store(block.owned[key].get(), std::memory_order_release);
+    }
+    return *block.owned[key];
+}
+
+bool TQtCanvas::EdgeStampsApply() const
+{
+    const QPaintDevice* device = painter_.device();
+    return device && device->devType() == QInternal::Image && !hasClip_ && !painter_.hasClipping() &&
+           !painter_.worldMatrixEnabled() && shown_.width() >= kEdgeStampSide && shown_.height() >= kEdgeStampSide;
+}
+
+const std::vector<QPoint>* TQtCanvas::ShownStamp(QPoint p, QPoint d, bool edges) const
+{
+    if (std::abs(d.x()) > kStampReach || std::abs(d.y()) > kStampReach) return nullptr;
+    const QPoint q = p + d;
+    if (std::min(p.x(), q.x()) >= shown_.left() && std::max(p.x(), q.x()) <= shown_.right() &&
+        std::min(p.y(), q.y()) >= shown_.top() && std::max(p.y(), q.y()) <= shown_.bottom())
+        return &Stamp(d);
+    // Without a clip, what shows is the whole image.
+    return edges ? &EdgeStamp(p, d, shown_.size()) : nullptr;
 }
 
 void TQtCanvas::SetPixels(const std::vector<TPlacedStamp>& placed, std::size_t pixelCount, const QRect& box,

@@ -254,8 +254,34 @@ private:
     }
     static const std::vector<QPoint>& Stamp(QPoint d);
     static const std::vector<QPoint>& LearnStamp(QPoint d);
+    // The pixels Qt's stroker sets for a line from at to at + d on a white
+    // scratch image kEdgeStampSide pixels each way, relative to at.
+    static std::vector<QPoint> StrokedPixels(QPoint at, QPoint d);
     struct TLearnedStamps;
     static TLearnedStamps& LearnedStamps();
+    // Keep, program-wide, as the stamps: for a line of such a shape that
+    // crosses the edges of an image painted without a clip, the pixels Qt's
+    // stroker sets inside the image, relative to the line's start. Qt clips
+    // such a line, which may move its pixels; the clipped pixels depend only
+    // on the shape and on where the start lies from each edge the line
+    // crosses, and are learned from Qt on a scratch image with its edges at
+    // the same distances. An image narrower or lower than kEdgeStampSide has
+    // none. The lines test compares them with Qt's stroker at every edge.
+    static constexpr int kEdgeStampSide = 2 * kStampReach + 41;
+    static constexpr std::size_t kEdgeCodes = 1 + 2 * (2 * kStampReach + 1); // per axis
+    static const std::vector<QPoint>& EdgeStamp(QPoint p, QPoint d, QSize device);
+    static const std::vector<QPoint>& LearnEdgeStamp(std::size_t place, QPoint d, QPoint at);
+    struct TLearnedEdgeStamps;
+    static TLearnedEdgeStamps& LearnedEdgeStamps();
+    // The pixels a thin solid line from p (device pixels) to p + d sets,
+    // relative to p, when it lies within the stamps' reach and wholly inside
+    // what shows, or (edges true) crosses the image's edges; null when the
+    // stroker has to draw it.
+    const std::vector<QPoint>* ShownStamp(QPoint p, QPoint d, bool edges) const;
+    // Whether lines crossing the device's edges may take their edge stamps:
+    // the device is an image at least kEdgeStampSide each way and nothing
+    // clips the painting.
+    bool EdgeStampsApply() const;
     // A shape's pixels placed at a line's start.
     struct TPlacedStamp {
         QPoint at;
@@ -272,6 +298,12 @@ private:
     std::vector<std::pair<TPoint, TPoint>> repeatStroked_;
     std::vector<qsizetype> repeatOffsets_;
     std::vector<qsizetype> repeatPairOffsets_;
+    // The period the offsets above were last worked out for at a scale of
+    // one, its lines relative to its first line's start, and the stride they
+    // were worked out with: the waves of one repaint mostly share the period.
+    std::vector<std::pair<QPoint, QPoint>> repeatUnit_;
+    qsizetype repeatUnitStride_ = 0;
+    QRect repeatUnitBox_;
     // Sets repeatOffsets_ and repeatPairOffsets_ to the byte offsets of the
     // pixels, two side by side in a row as one pair.
     void PeriodOffsets(const std::vector<QPoint>& pixels, qsizetype stride);

@@ -66,11 +66,20 @@ std::unique_ptr<Tpertgra> NamedPlan(int works, bool timeLabels, unsigned seed)
 }
 
 // The Qt canvas that draws every shape, those painted over later too, and
-// counts the node ellipses and arrow heads it is given.
+// counts the node ellipses and arrow heads it is given, and the copies of
+// wave periods.
 class TEveryShapeCanvas : public TQtCanvas {
 public:
     TEveryShapeCanvas(QImage* image, bool everyShape) : TQtCanvas(image), everyShape_(everyShape) {}
     bool RepaintsShapesOver() const override { return !everyShape_ && TQtCanvas::RepaintsShapesOver(); }
+    void DrawRepeatedLines(const std::vector<std::pair<TPoint, TPoint>>& head,
+                           const std::vector<std::pair<TPoint, TPoint>>& unit, int step, int count,
+                           const std::vector<std::pair<TPoint, TPoint>>& tail) override
+    {
+        if (unit.size() == 4) periods += count;
+        TQtCanvas::DrawRepeatedLines(head, unit, step, count, tail);
+    }
+    long long periods = 0;
     void Ellipse(int left, int top, int right, int bottom) override
     {
         ++shapes;
@@ -90,7 +99,7 @@ private:
 // With shapes, the canvas counts the ellipses and arrow heads drawn into it,
 // and one not culled draws the shapes painted over later too.
 QImage Paint(Tpertgra& plan, bool culled, int width, int height, int scrollX, int scrollY, double scale,
-             int* shapes = nullptr)
+             int* shapes = nullptr, long long* periods = nullptr)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -105,6 +114,7 @@ QImage Paint(Tpertgra& plan, bool culled, int width, int height, int scrollX, in
     mode.ScaleX = mode.ScaleY = scale;
     plan.Draw(mode);
     if (shapes) *shapes = static_cast<TEveryShapeCanvas&>(*canvas).shapes;
+    if (periods) *periods = static_cast<TEveryShapeCanvas&>(*canvas).periods;
     return image;
 }
 
@@ -197,11 +207,13 @@ TEST(PaintCulling, ShapesPaintedOverLaterLeftOutPixelForPixel)
         SCOPED_TRACE(std::to_string(c.works) + " works at scale " + std::to_string(c.scale) + ", x " +
                      std::to_string(c.x));
         int fewer = 0, all = 0;
-        const QImage leftOut = Paint(*plan, true, 900, 300, c.x, 0, c.scale, &fewer);
-        const QImage every = Paint(*plan, false, 900, 300, c.x, 0, c.scale, &all);
+        long long fewerPeriods = 0, allPeriods = 0;
+        const QImage leftOut = Paint(*plan, true, 900, 300, c.x, 0, c.scale, &fewer, &fewerPeriods);
+        const QImage every = Paint(*plan, false, 900, 300, c.x, 0, c.scale, &all, &allPeriods);
         EXPECT_TRUE(leftOut == every);
-        // Most shapes lie under later ones.
+        // Most shapes lie under later ones, and so do most waves' periods.
         EXPECT_LT(fewer * 2, all);
+        EXPECT_LT(fewerPeriods * 2, allPeriods);
     }
 }
 

@@ -279,4 +279,136 @@ TEST(QtCanvasLines, RepeatedLinesGiveThePixelsOfTheLinesOneByOne)
     }
 }
 
+// Qt's pen for a thin line in the colour, as the stroker draws it.
+QPen StrokerPen(const QColor& color)
+{
+    QPen pen(color);
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+// Short lines crossing an edge of an image (each a batch of its own, in a
+// colour of its own) give the stroker's pixels: every start from a stamp's
+// reach outside to a reach inside each edge and each corner, in shapes
+// running every way, up to the reach, on images of two sizes.
+TEST(QtCanvasLines, ShortLinesAcrossTheImagesEdgesGiveTheStrokersPixels)
+{
+    testsupport::EnsureQtApp();
+    const QPoint shapes[] = {{3, -2},  {-3, 2},  {3, 2},   {-3, -2}, {16, 16}, {-16, -16}, {16, -7},
+                             {-7, 16}, {1, 0},   {0, -1},  {-5, 1},  {2, 13},  {-13, -1},  {0, 16}};
+    const int reach = 16;
+    for (const QSize size : {QSize(480, 480), QSize(530, 490)}) {
+        const int w = size.width(), h = size.height();
+        for (int o = -reach; o <= reach; ++o) {
+            std::vector<TLine> lines;
+            for (std::size_t k = 0; k < std::size(shapes); ++k) {
+                const int along = 20 + 33 * static_cast<int>(k);
+                const QPoint d = shapes[k];
+                lines.push_back({{o, along}, QPoint(o, along) + d});                 // left
+                lines.push_back({{w - 1 + o, along}, QPoint(w - 1 + o, along) + d}); // right
+                lines.push_back({{along, o}, QPoint(along, o) + d});                 // top
+                lines.push_back({{along, h - 1 + o}, QPoint(along, h - 1 + o) + d}); // bottom
+            }
+            // The corners, the start as far from both edges.
+            const QPoint d = shapes[static_cast<std::size_t>(o + reach) % std::size(shapes)];
+            for (const QPoint& corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
+                lines.push_back({corner + QPoint(o, -o), corner + QPoint(o, -o) + d});
+            QImage got(size, QImage::Format_RGB32), want(size, QImage::Format_RGB32);
+            got.fill(Qt::white);
+            want.fill(Qt::white);
+            {
+                TQtCanvas canvas(&got);
+                canvas.SetViewportOrg(5, -3);
+                int k = 0;
+                for (const TLine& l : lines) {
+                    canvas.Pen.Color = RGBColor(7 * (k % 30), 90, 255 - 11 * (k % 20));
+                    ++k;
+                    canvas.LineSegments({{TPoint(l.a.x() - 5, l.a.y() + 3), TPoint(l.b.x() - 5, l.b.y() + 3)}});
+                }
+            }
+            {
+                QPainter p(&want);
+                int k = 0;
+                for (const TLine& l : lines) {
+                    p.setPen(StrokerPen(ToQColor(RGBColor(7 * (k % 30), 90, 255 - 11 * (k % 20)))));
+                    ++k;
+                    p.drawLine(l.a, l.b);
+                }
+            }
+            EXPECT_TRUE(got == want) << w << "x" << h << " start " << o << " from the edges";
+        }
+    }
+}
+
+// Waves (a wave's strokes handed over as copies of one period) partly shown
+// across every edge of an image, in every phase and at rows up to and past the
+// top and bottom edges, at a scale of one and zoomed, give the pixels of
+// Qt's stroker drawing their lines one by one.
+TEST(QtCanvasLines, WavesAcrossTheImagesEdgesGiveTheStrokersPixels)
+{
+    testsupport::EnsureQtApp();
+    using TSegs = std::vector<std::pair<TPoint, TPoint>>;
+    struct TWave {
+        TSegs head, unit;
+        int count = 0;
+    };
+    const struct {
+        int zoom, per; // viewport units for window units
+    } scales[] = {{1, 1}, {11, 10}, {5, 8}};
+    for (const auto& scale : scales) {
+        for (int phase = 0; phase < 12; ++phase) {
+            // Rows near the top and bottom edges and in between; starts left of
+            // the image and inside it, ends inside and right of it.
+            std::vector<TWave> waves;
+            for (const int y : {-3, -2, -1, 0, 1, 2, 3, 60, 296, 297, 298, 299, 300, 301, 302}) {
+                const int n = static_cast<int>(waves.size());
+                const int x = (n % 2 ? 20 : -40) - phase + n;
+                waves.push_back({{{TPoint(x - 3, y), TPoint(x, y)}},
+                                 {{TPoint(x, y), TPoint(x + 3, y - 2)},
+                                  {TPoint(x + 3, y - 2), TPoint(x + 6, y)},
+                                  {TPoint(x + 6, y), TPoint(x + 9, y + 2)},
+                                  {TPoint(x + 9, y + 2), TPoint(x + 12, y)}},
+                                 n % 3 == 0 ? 40 : 20 + phase});
+            }
+            auto color = [](std::size_t k) { return RGBColor(static_cast<int>(15 * k), 130, 40); };
+            QImage got(400, 300, QImage::Format_RGB32), want(400, 300, QImage::Format_RGB32);
+            got.fill(Qt::white);
+            want.fill(Qt::white);
+            std::vector<std::vector<QLine>> mapped; // each wave's lines, in device pixels
+            {
+                TQtCanvas canvas(&got);
+                canvas.SetMapMode(MM_ANISOTROPIC);
+                canvas.SetWindowExt(scale.per, scale.per);
+                canvas.SetViewportExt(scale.zoom, scale.zoom);
+                for (std::size_t k = 0; k < waves.size(); ++k) {
+                    const TWave& w = waves[k];
+                    canvas.Pen.Color = color(k);
+                    canvas.LineSegmentsRepeated(w.head, w.unit, 12, w.count, {});
+                    auto& lines = mapped.emplace_back();
+                    auto add = [&](TPoint a, TPoint b) {
+                        canvas.LPtoDP(a);
+                        canvas.LPtoDP(b);
+                        if (a.x != b.x || a.y != b.y) lines.push_back(QLine(a.x, a.y, b.x, b.y));
+                    };
+                    for (const auto& [a, b] : w.head) add(a, b);
+                    for (int c = 0; c < w.count; ++c)
+                        for (const auto& [a, b] : w.unit)
+                            add(TPoint(a.x + 12 * c, a.y), TPoint(b.x + 12 * c, b.y));
+                }
+            }
+            {
+                QPainter p(&want);
+                for (std::size_t k = 0; k < mapped.size(); ++k) {
+                    p.setPen(StrokerPen(ToQColor(color(k))));
+                    for (const QLine& line : mapped[k]) p.drawLine(line);
+                }
+            }
+            EXPECT_TRUE(got == want) << "zoom " << scale.zoom << "/" << scale.per << " phase " << phase;
+        }
+    }
+}
+
 } // namespace
