@@ -116,8 +116,12 @@ std::int32_t Tpertgra::InsertPlanAtGanttRow(const TPosition2D& point, const Tper
     Tedge* under = shown->WorkAtPoint(point);
     int target = gantt->RowAtPoint(*shown, point);
     // After a plain top-level row of this plan the inserted works need no
-    // rows of their own to find their place.
-    const bool afterTopRow = shown == this && target >= 0 && IsPlainTopRow(*gantt, gantt->IndexOfWork(under), under);
+    // rows of their own to find their place. The work under the point is
+    // mostly the own work of the row there, its only row: the index of the
+    // works' rows, made anew after every rebuild, is asked only otherwise.
+    const TGanttEdgeRow* pointed = target >= 0 ? gantt->rows.GetItem(target) : nullptr;
+    const int underRow = pointed && pointed->GetWork() == under ? target : gantt->IndexOfWork(under);
+    const bool afterTopRow = shown == this && target >= 0 && IsPlainTopRow(*gantt, underRow, under);
     if (InsertPlanAtPoint(point, source) != 1) return 0;
     if (afterTopRow && MoveInsertedAfterTopRow(*this, *gantt, under)) return 1;
     shown->RebuildGanttRows();

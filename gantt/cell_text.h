@@ -9,6 +9,7 @@
 class TGanttCell;
 class TPrjCalendar;
 class Tedge;
+struct TCellTextKey;
 
 // The text Tedge::GetCellText gives, without copying the texts kept elsewhere
 // (the work's name, a date text made before): a rebuild compares every cell's
@@ -16,3 +17,14 @@ class Tedge;
 // next call, or until the work changes; other texts are made into scratch.
 std::string_view GanttCellTextView(const Tedge& work, int index, int kind, const TGanttCell* parentCell,
                                    const TPrjCalendar& calendar, std::string& scratch);
+
+// The key of the text GanttCellTextView gives, for the kinds whose text is
+// made from one number and a format alone: the dates (by their seconds or
+// day), the duration and the floats (by their value), a top-level work's
+// number and the group number. False for the other kinds, whose texts are
+// compared whole. Working out the key costs less than making the text.
+bool GanttCellTextKey(const Tedge& work, int kind, const TGanttCell* parentCell, const TPrjCalendar& calendar,
+                      TCellTextKey& key);
+// The text of a key, as Tedge::GetCellText makes it; the view holds as
+// GanttCellTextView's does.
+std::string_view GanttCellTextOfKey(const TCellTextKey& key, std::string& scratch);

@@ -123,6 +123,87 @@ std::string_view GanttCellTextView(const Tedge& work, int index, int kind, const
     }
 }
 
+namespace {
+
+std::uint64_t BitsOf(double value)
+{
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+double DoubleOf(std::uint64_t bits)
+{
+    double value = 0.0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Dates by seconds (start and finish) and by day (the early and late dates).
+constexpr int kStartKind = 6;
+constexpr int kFinishKind = 7;
+
+} // namespace
+
+bool GanttCellTextKey(const Tedge& work, int kind, const TGanttCell* parentCell, const TPrjCalendar& calendar,
+                      TCellTextKey& key)
+{
+    const Tworkdata* data = work.GetWorkdata();
+    key.kind = kind;
+    key.format = 0;
+    switch (kind) {
+    case 0: key.value = static_cast<std::uint32_t>(data ? data->groupNumber : 0); return true;
+    case 2:
+        // A child work's number continues its parent cell's text.
+        if (parentCell) return false;
+        key.value = static_cast<std::uint32_t>(work.GetWorkNumber());
+        return true;
+    case kDurationKind: key.value = BitsOf(work.GetDurationInRange(calendar)); return true;
+    case kStartKind:
+        key.format = calendar.GetDateFormatKind();
+        key.value = static_cast<std::uint32_t>(work.GetStartSeconds(calendar, TPrjCalendar::ModeStart));
+        return true;
+    case kFinishKind:
+        key.format = calendar.GetDateFormatKind();
+        key.value = static_cast<std::uint32_t>(work.GetFinishSeconds(calendar, true, TPrjCalendar::ModeFinish));
+        return true;
+    case 8:
+    case 9:
+    case 10:
+    case 11: {
+        key.format = calendar.GetDateFormatKind();
+        const TDateTime day = kind == 8    ? work.GetEarliestStartDate(calendar)
+                              : kind == 9  ? work.GetLatestStartDate(calendar)
+                              : kind == 10 ? work.GetEarliestFinishDate(calendar)
+                                           : work.GetLatestFinishDate(calendar);
+        key.value = BitsOf(day);
+        return true;
+    }
+    case 12: key.value = BitsOf(work.GetTotalFloat()); return true;
+    case 13: key.value = BitsOf(work.GetFreeFloat()); return true;
+    default: return false;
+    }
+}
+
+std::string_view GanttCellTextOfKey(const TCellTextKey& key, std::string& scratch)
+{
+    switch (key.kind) {
+    case 0:
+    case 2: scratch = IntToStdString(static_cast<std::int32_t>(static_cast<std::uint32_t>(key.value))); return scratch;
+    case kDurationKind: scratch = FormatNumber(DoubleOf(key.value), 8, 2, false); return scratch;
+    case kStartKind:
+    case kFinishKind:
+        return DateTextOf(TimeValueToDateTime(static_cast<std::int32_t>(static_cast<std::uint32_t>(key.value))),
+                          key.format);
+    case 8:
+    case 9:
+    case 10:
+    case 11: return DateTextOf(DoubleOf(key.value), key.format);
+    default: scratch = FormatNumber(DoubleOf(key.value), 4, 2, false); return scratch;
+    }
+}
+
 void Tedge::BuildNameCellPrefix(int kind, TCellPrefix& prefix, const TGanttCell* parentCell) const
 {
     if (kind != kNameKind) return;

@@ -154,6 +154,7 @@ void TGanttCell::Set(const TCellPrefix& prefix, const std::string& text, const T
     Prefix = prefix;
     Place(position, width, height, alignment);
     deferred_ = {};
+    keyed_ = false;
     if (wrap) {
         LayoutText(text, layout);
         return;
@@ -197,6 +198,7 @@ void TGanttCell::DeferText(const Tedge* work, int index, int kind, const TGanttC
     Lines.clear();
     wrapped_ = {};
     wrapPending_ = false;
+    keyed_ = false;
     deferred_ = DeferredText{work, parentCell, calendar, index, kind};
 }
 
@@ -207,6 +209,7 @@ void TGanttCell::WrapLater(std::string_view text)
     Lines.resize(1);
     Lines.front().assign(text);
     deferred_ = {};
+    keyed_ = false;
     wrapped_ = {};
     wrapPending_ = true;
 }
@@ -273,6 +276,7 @@ double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
 {
     deferred_ = {};
     wrapPending_ = false;
+    keyed_ = false;
     // A rebuild fills the cells of the rows before again: most keep their text
     // in the same font and place. Without a prefix, the text area's width at
     // scale 1 needs no canvas (GetTextArea works it out the same way).
@@ -302,7 +306,7 @@ double TGanttCell::LayoutText(const std::string& text, TGanttTextLayout* layout)
     return h;
 }
 
-bool TGanttCell::KeepsLines(std::string_view text, std::uint64_t fontId) const
+bool TGanttCell::KeepsWrap(std::uint64_t fontId) const
 {
     // Without a prefix the prefix stands where PlacePrefix put it, and the
     // text area's width at scale 1 is worked out as GetTextArea does.
@@ -311,8 +315,17 @@ bool TGanttCell::KeepsLines(std::string_view text, std::uint64_t fontId) const
     return !Lines.empty() && fontId != 0 && !deferred_.work &&
            (wrapPending_ ||
             (wrapped_.fontId == fontId && wrapped_.width == TextAreaWidth(Position.x + LineWidth + 1.0,
-                                                                          Position.x + Width - LineWidth, 0.0, 1.0))) &&
-           LinesSpell(text);
+                                                                          Position.x + Width - LineWidth, 0.0, 1.0)));
+}
+
+bool TGanttCell::KeepsLines(std::string_view text, std::uint64_t fontId) const
+{
+    return KeepsWrap(fontId) && LinesSpell(text);
+}
+
+bool TGanttCell::KeepsLines(const TCellTextKey& key, std::uint64_t fontId) const
+{
+    return keyed_ && textKey_ == key && KeepsWrap(fontId);
 }
 
 bool TGanttCell::KeepsLines(std::string_view text, std::uint64_t fontId, const TCellPrefix& prefix) const

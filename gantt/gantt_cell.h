@@ -94,6 +94,15 @@ private:
     std::string wrapKey_;
 };
 
+// What a cell's text is made from, for the kinds whose text is a function of
+// one number and a format alone (see GanttCellTextKey): equal keys, equal texts.
+struct TCellTextKey {
+    std::int32_t kind = 0;
+    std::int32_t format = 0;
+    std::uint64_t value = 0;
+    bool operator==(const TCellTextKey&) const = default;
+};
+
 class TGanttCell {
 public:
     TGanttCell() { SetDefaults(); }
@@ -155,6 +164,16 @@ public:
     // it: when its text, button and shown flag are the cell's, the text area
     // is the one the lines were wrapped for.
     bool KeepsLines(std::string_view text, std::uint64_t fontId, const TCellPrefix& prefix) const;
+    // The same for a text made from the key: the lines were made from an equal
+    // key, so the text need not be made to be compared.
+    bool KeepsLines(const TCellTextKey& key, std::uint64_t fontId) const;
+    // The lines were made from the key's text. Kept until the text is set
+    // again by any other means (Set, LayoutText, DeferText, WrapLater).
+    void SetTextKey(const TCellTextKey& key)
+    {
+        textKey_ = key;
+        keyed_ = true;
+    }
     // The members a look gives every cell of a row (font, colours, rule line,
     // background) are those of the other look.
     bool HasLookOf(const TGanttCell& look) const;
@@ -197,6 +216,8 @@ private:
     };
     WrapState wrapped_;
     DeferredText deferred_;
+    TCellTextKey textKey_;
+    bool keyed_ = false;       // textKey_ holds
     bool wrapPending_ = false; // the one line is the whole text, not yet wrapped
 
 public:
@@ -212,4 +233,6 @@ public:
 
 private:
     bool LinesSpell(std::string_view text) const;
+    // KeepsLines but for the text: the lines would be wrapped the same.
+    bool KeepsWrap(std::uint64_t fontId) const;
 };

@@ -204,20 +204,28 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
         // The cell's text, when made to compare with its lines.
         std::string_view text;
         bool textMade = false;
+        // Most texts are made from a number: the cell's lines were made from
+        // an equal one, or the text is made from the number.
+        TCellTextKey key;
+        const bool keyed = GanttCellTextKey(*work, item.GetKind(), parentCell, *rowCalendar, key);
         // A cell of the work's row that rows coming or going above have moved
         // (the place equal to the bit is equal within the tolerance too).
         const bool samePlace = (cell.Position.x == p.x && cell.Position.y == p.y) || cell.Position == p;
         const bool moved = !samePlace && cell.Position.x == p.x;
         if (sameMaking && (moved || samePlace) && cell.Height == h) {
-            text = GanttCellTextView(*work, item.Index, item.GetKind(), parentCell, *rowCalendar, scratch);
-            textMade = true;
-            if (item.GetKind() != kNameKind) {
-                kept = cell.KeepsLines(text, fontId);
-            } else {
-                // The prefix a fill would give, as Tedge::FillGanttCell makes it.
-                TCellPrefix prefix;
-                work->BuildNameCellPrefix(item.GetKind(), prefix, parentCell);
-                kept = cell.KeepsLines(text, fontId, prefix);
+            kept = keyed && cell.KeepsLines(key, fontId);
+            if (!kept) {
+                text = keyed ? GanttCellTextOfKey(key, scratch)
+                             : GanttCellTextView(*work, item.Index, item.GetKind(), parentCell, *rowCalendar, scratch);
+                textMade = true;
+                if (item.GetKind() != kNameKind) {
+                    kept = cell.KeepsLines(text, fontId);
+                } else {
+                    // The prefix a fill would give, as Tedge::FillGanttCell makes it.
+                    TCellPrefix prefix;
+                    work->BuildNameCellPrefix(item.GetKind(), prefix, parentCell);
+                    kept = cell.KeepsLines(text, fontId, prefix);
+                }
             }
             if (kept && moved) cell.SetY(p.y);
         }
@@ -225,6 +233,10 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
             cell.TakeLook(look);
             if (build->wrapLater) {
                 work->FillGanttCell(cell, p, h, item, parentCell, *rowCalendar, layout, false);
+                if (keyed && !textMade) {
+                    text = GanttCellTextOfKey(key, scratch);
+                    textMade = true;
+                }
                 // A shifted number or a moved date: the text made above is the new one.
                 if (textMade) cell.WrapLater(text);
                 else cell.WrapLater();
@@ -232,6 +244,7 @@ double Tgantt::AddWorkRows(TPertHeader& wrapper, const std::vector<TGanttShowDat
                 FillWorkCell(*rowCalendar, item, work, parentCell, p, h, cell, layout);
             }
         }
+        if (keyed) cell.SetTextKey(key);
         p.x += cell.GetWidth();
     }
     if (row) *row = TGanttEdgeRow(std::move(cells), rowItems, look, *rowCalendar, parentRow);

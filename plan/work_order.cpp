@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -203,12 +204,13 @@ bool Tpertgra::IsListedWork(const Tedge* work)
 {
     if (work->IsLaterSegment()) return false;
     // A stored type text outside the seven kinds that marks the total-duration line.
-    static constexpr char TotalDuration[] = "\xd7\xdc\xb9\xa4\xc6\xda"; // 总工期
+    static constexpr std::string_view TotalDuration = "\xd7\xdc\xb9\xa4\xc6\xda"; // 总工期
     // Read in place: a copy of every work's type text per rebuild of the
-    // Gantt rows cost more than the comparisons.
+    // Gantt rows cost more than the comparisons, which go by length first
+    // (the plan-wide passes ask this of every work).
     const Tworkdata* data = work->GetWorkdata();
-    static const std::string none;
-    const std::string& type = data ? data->type : none;
+    if (!data) return true;
+    const std::string_view type = data->type;
     return type != workkind::Other && type != workkind::Dummy && type != TotalDuration;
 }
 

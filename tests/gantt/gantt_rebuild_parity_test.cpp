@@ -6,7 +6,9 @@
 #include "calendar/rest_days.h"
 #include "commands/bar_link_cmd.h"
 #include "commands/gantt_outline.h"
+#include "core/number_format.h"
 #include "core/record_io.h"
+#include "core/zktime.h"
 #include "file/plan_file.h"
 #include "gantt/gantt.h"
 #include "model/cell_prefix.h"
@@ -15,6 +17,8 @@
 #include "model/workdata.h"
 #include "plan/pertgra.h"
 #include "platform/messagebox.h"
+#include "resources/resource_record.h"
+#include "resources/resource_use.h"
 #include "styles/bar_style.h"
 #include "tests/support/test_support.h"
 
@@ -201,6 +205,7 @@ TEST(GanttRebuildParity, RebuildAfterAChangeEqualsThePlainOne)
     const struct {
         const char* change;
         void (*apply)(Tpertgra&);
+        void (*prepare)(Tpertgra&) = nullptr; // before the first rebuild
     } cases[] = {
         {"names longer and shorter",
          [](Tpertgra& plan) {
@@ -394,6 +399,49 @@ TEST(GanttRebuildParity, RebuildAfterAChangeEqualsThePlainOne)
                  rest.Intervals.push_back(Ttimeintval(start + d * kDay, start + (d + 2) * kDay));
              plan.SetRestDays(rest);
          }},
+        {"the project start a day and a half later, so that every date moves",
+         [](Tpertgra& plan) { plan.SetProjectStart(TZkTime(plan.GetCalendar().GetProjectStart() + 129600)); }},
+        {"another date format",
+         [](Tpertgra& plan) {
+             const TPrjCalendar calendar = plan.GetCalendar();
+             std::int32_t start = 0, end = 0;
+             calendar.GetClipWindow(start, end);
+             const int format = calendar.GetDateFormatKind() == 0 ? 1 : 0;
+             plan.SetCalendar(TPrjCalendar(calendar.GetProjectStart(), calendar.GetRestDays(), start, end, format));
+         }},
+        {"a child work's duration changed and its plan scheduled again",
+         [](Tpertgra& plan) {
+             for (Tedge* w : plan.GetWorksInOrder())
+                 if (Tpertgra* child = w->GetSubNetwork()) {
+                     Tedge* first = child->GetWorksInOrder().front();
+                     first->SetDuration(first->GetDuration() + 2);
+                     child->RenumberAndRecalculate();
+                     return;
+                 }
+             FAIL() << "no child plan";
+         }},
+        {"resource amounts changed",
+         [](Tpertgra& plan) {
+             int k = 0;
+             for (Tedge* w : plan.GetWorksInOrder())
+                 for (Trecsource& use : w->GetWorkdata()->resourceUses)
+                     if (k++ % 2 == 0) use.DayAmount = 4.0f;
+         },
+         [](Tpertgra& plan) {
+             TRecSource record;
+             record.NameSpec = "R1";
+             plan.resources.FindOrAdd(record);
+             std::vector<TRecSource> records;
+             plan.resources.GetRecSources(records);
+             ASSERT_EQ(records.size(), 1u);
+             Trecsource use;
+             use.Number = IntToStdString(records[0].Id);
+             use.Mode = 1;
+             use.DayAmount = 1.5f;
+             int k = 0;
+             for (Tedge* w : plan.GetWorksInOrder())
+                 if (k++ % 3 == 0) w->GetWorkdata()->resourceUses = {use};
+         }},
     };
     for (const auto& c : cases) {
         std::unique_ptr<Tpertgra> plan = GenerateGanttPlan(120, 3);
@@ -401,7 +449,11 @@ TEST(GanttRebuildParity, RebuildAfterAChangeEqualsThePlainOne)
         columns[3].Width = 70;
         columns[0].Shown = true;
         columns[0].Merge = true;
+        // A late date and a float shown beside the start and finish dates.
+        columns[9].Shown = true;
+        columns[12].Shown = true;
         plan->GetGantt()->SetColumnList(columns);
+        if (c.prepare) c.prepare(*plan);
         plan->RebuildGanttRows();
         c.apply(*plan);
         plan->RebuildGanttRows();
