@@ -60,6 +60,7 @@ Tedge::~Tedge()
 void Tedge::Init()
 {
     workdata_ = std::make_unique<Tworkdata>();
+    workdata_->SetHeldByWork();
     InitLinks();
 }
 
@@ -105,7 +106,10 @@ void Tedge::AssignOwn(const Tedge& s)
     // is not made twice.
     if (!s.workdata_) workdata_.reset();
     else if (workdata_) workdata_->Assign(*s.workdata_);
-    else workdata_ = s.workdata_->Clone();
+    else {
+        workdata_ = s.workdata_->Clone();
+        workdata_->SetHeldByWork();
+    }
     labelOffsetX_ = s.labelOffsetX_;
     labelOffsetY_ = s.labelOffsetY_;
     timeData_.Assign(s.timeData_);
@@ -191,7 +195,10 @@ bool Tedge::IsEqual(const Tedge* other) const
 
 void Tedge::SetWorkdata(const Tworkdata& data)
 {
-    if (!workdata_) workdata_ = std::make_unique<Tworkdata>();
+    if (!workdata_) {
+        workdata_ = std::make_unique<Tworkdata>();
+        workdata_->SetHeldByWork();
+    }
     workdata_->Assign(data);
     schedulestamp::Bump();
 }

@@ -92,7 +92,10 @@ void Tedge::LoadFromFile(int handle)
     ReadField(handle, nextWorkMarker_);
     ReadField(handle, nextSegmentMarker_);
     ReadField(handle, laterSegment_);
-    if (!workdata_) workdata_ = std::make_unique<Tworkdata>();
+    if (!workdata_) {
+        workdata_ = std::make_unique<Tworkdata>();
+        workdata_->SetHeldByWork();
+    }
     workdata_->LoadFromFile(handle);
     ReadField(handle, labelOffsetX_);
     ReadField(handle, labelOffsetY_);
@@ -115,7 +118,10 @@ void Tedge::LoadHeadV2(int handle)
     ReadField(handle, nextWorkMarker_);
     ReadField(handle, nextSegmentMarker_);
     ReadField(handle, laterSegment_);
-    if (!workdata_) workdata_ = std::make_unique<Tworkdata>();
+    if (!workdata_) {
+        workdata_ = std::make_unique<Tworkdata>();
+        workdata_->SetHeldByWork();
+    }
 }
 
 void Tedge::LoadLayoutV2(int handle)

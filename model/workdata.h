@@ -69,10 +69,13 @@ public:
     std::unique_ptr<Tworkdata> Clone() const;
 
     double GetDuration() const { return duration; }
+    // The duration of data no work holds is read by no pass: setting it moves
+    // no stamp, so that the data an add is handed leaves what the passes
+    // gathered to the add.
     void SetDuration(double d)
     {
         duration = d;
-        schedulestamp::Bump();
+        if (heldByWork_.on) schedulestamp::Bump();
     }
     double GetStart() const { return start; }
     void SetStart(double s)
@@ -82,6 +85,8 @@ public:
     }
     double GetFinish() const { return start + duration; }
     double GetProgressPoint() const { return start + duration * completionRatio; }
+    // Set by the work that holds this data; a copy is nobody's until a work takes it.
+    void SetHeldByWork() { heldByWork_.on = true; }
     TDateTime GetStartDate(const TPrjCalendar* calendar, std::int32_t mode) const;
     std::string GetName() const { return name; }
     void SetName(std::string text) { name = std::move(text); }
@@ -178,4 +183,14 @@ public:
     // than version 6, whose resources arrive as uses only; the plan's reader then
     // rebuilds the typed resource list so that the next save keeps them.
     bool readFromOlderRecord = false;
+
+private:
+    // Not stored, not compared and not copied.
+    struct THeld {
+        bool on = false;
+        THeld() = default;
+        THeld(const THeld&) {}
+        THeld& operator=(const THeld&) { return *this; }
+    };
+    THeld heldByWork_;
 };

@@ -9,6 +9,7 @@
 #include "model/edge.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
+#include "plan/flat_schedule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 Tedge* Tpertgra::InsertWorkAtNode(Tvertex* node, Tworkdata* data)
 {
     if (!data || !HoldsNode(node) || node->IsSegmentJoint()) return nullptr;
+    flatschedule::TAddScope scope(*this);
     Tvertex* split = AddNode(std::make_unique<Tvertex>());
     (void)split->SetFirstWork(node->ReleaseChain());
     split->SetOutDegree(node->GetOutDegree());
@@ -57,6 +59,7 @@ Tedge* Tpertgra::InsertWorkBefore(Tvertex* newNode, Tedge* work, Tworkdata* data
 Tedge* Tpertgra::AddWorkBefore(Tedge* work, Tworkdata* data)
 {
     if (!data || !work || !HoldsNode(work->GetStartNode()) || !HoldsNode(work->GetEndNode())) return nullptr;
+    flatschedule::TAddScope scope(*this);
     if (!work->IsLaterSegment()) return InsertWorkBefore(AddNode(std::make_unique<Tvertex>()), work, data);
     // Between the previous segment and this one, as a segment of its own.
     Tedge* previous = work->GetPreviousSegment();
@@ -73,6 +76,7 @@ Tedge* Tpertgra::AddWorkBefore(Tedge* work, Tworkdata* data)
 Tedge* Tpertgra::AddWorkBeforeNode(Tvertex* node, Tworkdata* data, const TPosition2D& point)
 {
     if (!data || !HoldsNode(node)) return nullptr;
+    flatschedule::TAddScope scope(*this);
     Tvertex* start = AddNode(std::make_unique<Tvertex>());
     const double a = data->GetStart();
     const auto row = static_cast<std::int32_t>(FindFreeRowAtY(TimeToViewX(a), GetNodeX(node), point.y, 2, nullptr));
@@ -85,6 +89,7 @@ Tedge* Tpertgra::AddWorkBeforeNode(Tvertex* node, Tworkdata* data, const TPositi
 Tedge* Tpertgra::AddWorkAfterNode(Tvertex* node, Tworkdata* data, double y)
 {
     if (!data || !HoldsNode(node)) return nullptr;
+    flatschedule::TAddScope scope(*this);
     Tvertex* end = AddNode(std::make_unique<Tvertex>());
     data->SetStart(node->GetTime());
     const double b = node->GetTime() + data->GetDuration();
@@ -99,6 +104,7 @@ std::int32_t Tpertgra::AddWorkBetweenNodes(Tvertex* start, Tvertex* end, Tworkda
 {
     // A loop refused here leaves even the caller's data as it was.
     if (!data || !HoldsNode(start) || !HoldsNode(end) || start == end || PathExists(end, start)) return 0;
+    flatschedule::TAddScope scope(*this);
     if (data->GetStart() < start->GetTime()) data->SetStart(start->GetTime());
     const double duration = data->GetDuration();
     if (start->GetTime() + duration > end->GetLatestTime()) data->SetStart(start->GetTime());

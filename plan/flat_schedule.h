@@ -8,6 +8,7 @@
 
 #include "core/prefetch.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -75,6 +76,34 @@ void ForEachWork(const Plan& plan, Visit visit)
 // the gathered network, and nothing they read has changed since (the schedule
 // stamp has not moved). Always false with the plain passes.
 bool CalculatedTimesHold(const Tpertgra& plan);
+// An add of a work, with the nodes it needs at the end of the plan's list,
+// opens one of these before it changes the plan. While the network gathered
+// is the plan's at that moment, TakeAddedWork then brings the gathered arrays
+// up to the plan by the few nodes the add relinked, instead of the next pass
+// reading the whole network again. The add must change nothing but the chains
+// of works leaving its new nodes, the start node of the work it links and the
+// node it notes, and the in-degrees of the nodes those works end at.
+class TAddScope {
+public:
+    explicit TAddScope(const Tpertgra& plan);
+    ~TAddScope();
+    TAddScope(const TAddScope&) = delete;
+    TAddScope& operator=(const TAddScope&) = delete;
+    // A node of the plan whose leaving works the add relinks besides those
+    // of the added work's start node.
+    void NoteRelinked(const Tvertex* node) { relinked_ = node; }
+
+private:
+    friend void TakeAddedWork(const Tpertgra& plan, const Tvertex* start);
+    const Tpertgra* plan_;
+    TAddScope* outer_;
+    const Tvertex* relinked_ = nullptr;
+    std::size_t nodeCount_ = 0;
+    std::uint64_t network_ = 0;
+    bool held_ = false;
+};
+// After the add opened last on the plan linked its work from start.
+void TakeAddedWork(const Tpertgra& plan, const Tvertex* start);
 // For a change of the work's data alone (its duration, its kind), made while
 // Holds(plan) was true: the gathered network takes the work's duration as it
 // now stands and stays the plan's, instead of being read again by the next

@@ -6,6 +6,7 @@
 
 #include "calendar/project_calendar.h"
 #include "core/draw_mode.h"
+#include "core/prefetch.h"
 #include "core/record_io.h"
 #include "core/zktime.h"
 #include "model/edge.h"
@@ -22,13 +23,21 @@
 namespace {
 
 // The largest number of any work of the plan: the order of the works does not
-// change it, so no sort is needed to find it, and the works the passes have
-// just gathered serve without a walk over the chains.
+// change it, so no sort is needed to find it, and the data of the works the
+// passes have just gathered serve without a walk over the chains (a work's
+// number is its data's), each asked for a few ahead.
 std::int32_t LargestNumberOf(const Tpertgra& plan)
 {
     std::span<Tedge* const> gathered;
     std::span<Tworkdata* const> data;
-    if (flatschedule::GatheredWorks(plan, gathered, data)) return Tpertgra::GetMaxWorkNumber(gathered);
+    if (flatschedule::GatheredWorks(plan, gathered, data)) {
+        std::int32_t largest = 0;
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            if (i + 16 < data.size()) Prefetch(data[i + 16]);
+            largest = std::max(largest, data[i]->workNumber);
+        }
+        return largest;
+    }
     std::vector<Tedge*> works;
     plan.GetWorks(works);
     return Tpertgra::GetMaxWorkNumber(works);
@@ -59,6 +68,7 @@ Tedge* Tpertgra::CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data
     // saves a file that no longer opens: refused, with nothing changed.
     if (!start || !end || !data || start == end || PathExists(end, start)) return nullptr;
     Tedge* w = LinkWork(start, end, std::make_unique<Tedge>());
+    flatschedule::TakeAddedWork(*this, start);
     SortTopologically();
     timesSettledAt_ = 0;
     w->ApplyWorkdata(*data, this);
@@ -97,6 +107,8 @@ Tedge* Tpertgra::AddWorkAfter(Tedge* work, Tworkdata* data)
     Tvertex* e = work->GetEndNode();
     work->SetStartTime(TZkTime(GetCalendar().OffsetToDate(s->GetTime(), TPrjCalendar::ModeStart)), this);
 
+    flatschedule::TAddScope scope(*this);
+    scope.NoteRelinked(s);
     Tvertex* q = AddNode(std::make_unique<Tvertex>());
     q->SetTimeRowOffset(NarrowToFloat(s->GetTime() + work->GetDuration()), static_cast<std::int32_t>(work->GetRow()),
                         0);
@@ -118,6 +130,7 @@ Tedge* Tpertgra::AddWorkAfter(Tedge* work, Tworkdata* data)
 
 Tedge* Tpertgra::AddStandaloneWork(const TPosition2D& point, Tworkdata* data)
 {
+    flatschedule::TAddScope scope(*this);
     Tvertex* s = AddNode(std::make_unique<Tvertex>());
     Tvertex* e = AddNode(std::make_unique<Tvertex>());
     const double a = data->GetStart();

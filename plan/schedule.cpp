@@ -28,6 +28,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <type_traits>
 #include <unordered_set>
 
 namespace {
@@ -269,6 +271,8 @@ struct FlatNetwork {
     // topological order, once found for this network.
     bool piecesFound = false;
     std::vector<std::uint8_t> aloneInPiece;
+    // Each node's piece, as the root that found it.
+    std::vector<std::int32_t> pieceOf;
     // The list whose walk order the incoming lists were last put in, while
     // the network has stood since (only a change of its end nodes moves a
     // work in an incoming list, and such a change moves the stamp).
@@ -900,6 +904,334 @@ bool flatschedule::GatheredNetwork(const Tpertgra& plan, TGatheredNetwork& out)
     return true;
 }
 
+// ---- an add taken into the gathered network ----
+//
+// An add changes the network by a few nodes at the end of the list, the works
+// leaving them and the works leaving one or two nodes it relinked; everything
+// else stays as gathered. Those nodes' works are read again and spliced into
+// the arrays, and the in-degrees of every node at either end of a work that
+// left or joined are read again. The order, the numbering and the passes are
+// then made anew over the arrays, as after a gathering; only the pieces found
+// are kept, when the works that left join no nodes the new works do not join
+// as well, and the new works join no two pieces.
+
+namespace {
+
+thread_local flatschedule::TAddScope* openAdd = nullptr;
+
+// The node's place in the gathered list: its mark when that is right, one of
+// the places guessed, else the first place that holds it; -1 for none.
+int GatheredPlaceOf(const FlatNetwork& f, const Tvertex* node, std::span<const std::int32_t> guesses)
+{
+    if (const int i = PlaceIn(f.node, node); i >= 0) return i;
+    for (const std::int32_t g : guesses)
+        if (f.node[static_cast<std::size_t>(g)] == node) return g;
+    const auto it = std::find(f.node.begin(), f.node.end(), node);
+    return it == f.node.end() ? -1 : static_cast<int>(it - f.node.begin());
+}
+
+// Replaces v[from, to) by the values given.
+template <class T>
+void SpliceArcs(std::vector<T>& v, std::size_t from, std::size_t to, std::span<const T> values)
+{
+    const auto at = v.begin() + static_cast<std::ptrdiff_t>(from);
+    if (to - from == values.size()) {
+        std::copy(values.begin(), values.end(), at);
+        return;
+    }
+    v.erase(at, v.begin() + static_cast<std::ptrdiff_t>(to));
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(from), values.begin(), values.end());
+}
+
+// Whether the pieces found before the add stand after it, given the works
+// (pairs of places) that left and joined the relinked nodes; the places from
+// oldCount on are the new nodes, whose pieces go to newPiece.
+bool PiecesStand(const FlatNetwork& f, std::size_t oldCount,
+                 const std::vector<std::pair<std::int32_t, std::int32_t>>& left,
+                 const std::vector<std::pair<std::int32_t, std::int32_t>>& joined, std::vector<std::int32_t>& newPiece)
+{
+    std::vector<std::int32_t> items;
+    for (const auto& [a, b] : left) items.insert(items.end(), {a, b});
+    for (const auto& [a, b] : joined) items.insert(items.end(), {a, b});
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    auto slot = [&](std::int32_t place) {
+        return static_cast<std::size_t>(std::lower_bound(items.begin(), items.end(), place) - items.begin());
+    };
+    std::vector<std::size_t> parent(items.size());
+    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    auto find = [&](std::size_t x) {
+        while (parent[x] != x) x = parent[x] = parent[parent[x]];
+        return x;
+    };
+    for (const auto& [a, b] : joined) parent[find(slot(a))] = find(slot(b));
+    for (const auto& [a, b] : left)
+        if (find(slot(a)) != find(slot(b))) return false;
+    // Each class of nodes the new works join: one piece of the old network.
+    std::vector<std::int32_t> pieceOfClass(items.size(), -1);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (static_cast<std::size_t>(items[i]) >= oldCount) continue;
+        std::int32_t& piece = pieceOfClass[find(i)];
+        const std::int32_t own = f.pieceOf[static_cast<std::size_t>(items[i])];
+        if (piece >= 0 && piece != own) return false;
+        piece = own;
+    }
+    newPiece.assign(f.node.size() - oldCount, -1);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (static_cast<std::size_t>(items[i]) < oldCount) continue;
+        const std::int32_t piece = pieceOfClass[find(i)];
+        if (piece < 0) return false;
+        newPiece[static_cast<std::size_t>(items[i]) - oldCount] = piece;
+    }
+    return std::find(newPiece.begin(), newPiece.end(), -1) == newPiece.end();
+}
+
+// The order OrderFlat gives the network after an add that relinked the one
+// old node x (whose works ended at oldEnds and now end at xEnds) and added at
+// most one node y (whose works end at yEnds), made from the order it gave
+// before, into f.topo. Only three adds are answered: y between x and all x
+// led to (the stack takes y, and y at once, where it took x's works); y on
+// the way of one work of x to e, where that work's end took e's last count
+// (y then comes just before e, and e just after it); a work from x to a node
+// t that another work reaches later still (nothing changes). Every other add
+// is false, with the order left for OrderFlat to make; so is any add that
+// moved the in-degree of another node than t (degreeMoved lists them).
+bool OrderAfterAdd(FlatNetwork& f, std::span<const std::int32_t> degreeMoved, std::int32_t x,
+                   std::span<const std::int32_t> oldEnds, std::span<const std::int32_t> xEnds, std::int32_t y,
+                   std::span<const std::int32_t> yEnds)
+{
+    auto positionOf = [&](std::int32_t node) {
+        return static_cast<std::size_t>(std::find(f.topo.begin(), f.topo.end(), node) - f.topo.begin());
+    };
+    // A node's stored in-degree counts the works ending there: its count
+    // runs out at the last of them.
+    auto degreeHolds = [&](std::int32_t node) {
+        return std::count(f.arcEnd.begin(), f.arcEnd.end(), node) == f.inDegree[static_cast<std::size_t>(node)];
+    };
+    // Whether a node between the two places of the order has a work to t;
+    // false also for a gap too long to look through.
+    auto reachedBetween = [&](std::size_t from, std::size_t to, std::int32_t t, bool& tooLong) {
+        tooLong = to - from > 4096;
+        for (std::size_t k = from + 1; !tooLong && k < to; ++k)
+            if (FlatHasWorkTo(f, f.topo[k], t)) return true;
+        return false;
+    };
+    const std::size_t px = positionOf(x);
+    if (px >= f.topo.size()) return false;
+    bool tooLong = false;
+    if (y < 0) {
+        if (xEnds.size() != oldEnds.size() + 1 || !std::equal(oldEnds.begin(), oldEnds.end(), xEnds.begin() + 1))
+            return false;
+        const std::int32_t t = xEnds.front();
+        if (std::any_of(degreeMoved.begin(), degreeMoved.end(), [&](std::int32_t i) { return i != t; }) ||
+            !degreeHolds(t))
+            return false;
+        if (std::find(oldEnds.begin(), oldEnds.end(), t) != oldEnds.end()) return true;
+        const std::size_t pt = positionOf(t);
+        return pt < f.topo.size() && px < pt && reachedBetween(px, pt, t, tooLong);
+    }
+    if (f.inDegree[static_cast<std::size_t>(y)] != 1 || !degreeMoved.empty()) return false;
+    if (xEnds.size() == 1 && xEnds.front() == y &&
+        std::equal(yEnds.begin(), yEnds.end(), oldEnds.begin(), oldEnds.end())) {
+        f.topo.insert(f.topo.begin() + static_cast<std::ptrdiff_t>(px) + 1, y);
+        return true;
+    }
+    if (yEnds.size() != 1 || xEnds.size() != oldEnds.size()) return false;
+    const std::int32_t e = yEnds.front();
+    std::size_t moved = xEnds.size();
+    for (std::size_t k = 0; k < xEnds.size(); ++k) {
+        if (xEnds[k] == oldEnds[k]) continue;
+        if (moved != xEnds.size() || xEnds[k] != y || oldEnds[k] != e) return false;
+        moved = k;
+    }
+    if (moved == xEnds.size() ||
+        std::find(oldEnds.begin() + static_cast<std::ptrdiff_t>(moved) + 1, oldEnds.end(), e) != oldEnds.end())
+        return false;
+    if (!degreeHolds(e)) return false;
+    const std::size_t pe = positionOf(e);
+    if (pe >= f.topo.size() || pe <= px || reachedBetween(px, pe, e, tooLong) || tooLong) return false;
+    f.topo.insert(f.topo.begin() + static_cast<std::ptrdiff_t>(pe), y);
+    return true;
+}
+
+} // namespace
+
+flatschedule::TAddScope::TAddScope(const Tpertgra& plan) : plan_(&plan), outer_(openAdd)
+{
+    const FlatNetwork& f = Flat();
+    held_ = FlatHolds(f, plan);
+    nodeCount_ = f.node.size();
+    network_ = f.network;
+    openAdd = this;
+}
+
+flatschedule::TAddScope::~TAddScope() { openAdd = outer_; }
+
+void flatschedule::TakeAddedWork(const Tpertgra& plan, const Tvertex* start)
+{
+    TAddScope* scope = openAdd;
+    if (!scope || scope->plan_ != &plan || !scope->held_) return;
+    scope->held_ = false;
+    FlatNetwork& f = Flat();
+    const std::size_t n0 = scope->nodeCount_;
+    const std::size_t n1 = plan.nodes.size();
+    // Nothing gathered or passed since the add began, and the list only grew.
+    if (!flatPassesOn || !f.valid || f.plan != &plan || f.network != scope->network_ || f.node.size() != n0 || n1 < n0)
+        return;
+    for (std::size_t i = 0; i < n0; ++i)
+        if (plan.nodes[i].get() != f.node[i]) return;
+    const bool hadOrder = f.ordered && f.acyclic && f.topo.size() == n0;
+    f.valid = false;
+    for (std::size_t i = n0; i < n1; ++i) {
+        Tvertex* v = plan.nodes[i].get();
+        if (!v) return;
+        f.node.push_back(v);
+        v->SetListIndex(static_cast<std::int32_t>(i));
+    }
+    // The relinked nodes, by place.
+    std::vector<std::int32_t> relinked;
+    for (const Tvertex* v : {start, scope->relinked_}) {
+        if (!v) continue;
+        const int i = GatheredPlaceOf(f, v, {});
+        if (i < 0) return;
+        if (static_cast<std::size_t>(i) < n0) relinked.push_back(i);
+    }
+    std::sort(relinked.begin(), relinked.end());
+    relinked.erase(std::unique(relinked.begin(), relinked.end()), relinked.end());
+    for (std::size_t i = n0; i < n1; ++i) relinked.push_back(static_cast<std::int32_t>(i));
+    // The works that leave them, before and after, as pairs of places; the
+    // old ends serve as the first guesses of the new ends' places.
+    std::vector<std::pair<std::int32_t, std::int32_t>> left, joined;
+    std::vector<std::int32_t> guesses;
+    for (const std::int32_t r : relinked) {
+        if (static_cast<std::size_t>(r) >= n0) continue;
+        const auto s = static_cast<std::size_t>(r);
+        for (std::uint32_t a = f.firstArc[s]; a < f.firstArc[s + 1]; ++a) {
+            left.emplace_back(r, f.arcEnd[a]);
+            guesses.push_back(f.arcEnd[a]);
+        }
+    }
+    for (std::size_t i = n0; i < n1; ++i) guesses.push_back(static_cast<std::int32_t>(i));
+    // Every relinked node's works as they stand: those of relinked[k] are
+    // [firstNew[k], firstNew[k + 1]).
+    std::vector<std::uint32_t> firstNew;
+    std::vector<std::int32_t> ends;
+    std::vector<Tworkdata*> data;
+    std::vector<double> durations;
+    std::vector<Tedge*> works;
+    f.inDegree.resize(n1);
+    f.firstWork.resize(n1);
+    f.time.resize(n1);
+    for (const std::int32_t r : relinked) {
+        firstNew.push_back(static_cast<std::uint32_t>(ends.size()));
+        Tvertex* v = f.node[static_cast<std::size_t>(r)];
+        f.firstWork[static_cast<std::size_t>(r)] = v->GetFirstWork();
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            Tvertex* e = w->GetEndNode();
+            if (!e) {
+                f.everyWorkEnds = false;
+                continue;
+            }
+            const int place = GatheredPlaceOf(f, e, guesses);
+            if (place < 0) return;
+            Tworkdata* d = w->GetWorkdata();
+            ends.push_back(place);
+            data.push_back(d);
+            durations.push_back(d ? d->GetDuration() : 0.0);
+            works.push_back(w);
+            joined.emplace_back(r, place);
+        }
+    }
+    firstNew.push_back(static_cast<std::uint32_t>(ends.size()));
+    auto part = [&](const auto& v, std::size_t k) {
+        using T = typename std::decay_t<decltype(v)>::value_type;
+        return std::span<const T>(v.data() + firstNew[k], firstNew[k + 1] - firstNew[k]);
+    };
+    // The works of the one old node relinked, as they were, for the order.
+    std::vector<std::int32_t> oldEnds;
+    const bool oneOld = n1 - n0 <= 1 && relinked.size() == n1 - n0 + 1 && static_cast<std::size_t>(relinked[0]) < n0;
+    if (oneOld && hadOrder) {
+        const auto x = static_cast<std::size_t>(relinked[0]);
+        oldEnds.assign(f.arcEnd.begin() + f.firstArc[x], f.arcEnd.begin() + f.firstArc[x + 1]);
+    }
+    // The old nodes' works spliced in back to front, so that no splice moves
+    // the works of a node still to come; then the new nodes' at the end.
+    for (std::size_t k = relinked.size(); k-- > 0;) {
+        const auto s = static_cast<std::size_t>(relinked[k]);
+        if (s >= n0) continue;
+        const std::size_t from = f.firstArc[s];
+        const std::size_t to = f.firstArc[s + 1];
+        SpliceArcs(f.arcEnd, from, to, part(ends, k));
+        SpliceArcs(f.arcData, from, to, part(data, k));
+        SpliceArcs(f.arcDuration, from, to, part(durations, k));
+        SpliceArcs(f.arcWork, from, to, part(works, k));
+        const std::size_t count = firstNew[k + 1] - firstNew[k];
+        if (count != to - from)
+            for (std::size_t i = s + 1; i <= n0; ++i)
+                f.firstArc[i] = static_cast<std::uint32_t>(f.firstArc[i] + count - (to - from));
+    }
+    f.firstArc.resize(n1 + 1);
+    for (std::size_t k = 0; k < relinked.size(); ++k) {
+        const auto s = static_cast<std::size_t>(relinked[k]);
+        if (s < n0) continue;
+        f.firstArc[s] = static_cast<std::uint32_t>(f.arcEnd.size());
+        const auto e = part(ends, k);
+        const auto d = part(data, k);
+        const auto t = part(durations, k);
+        const auto w = part(works, k);
+        f.arcEnd.insert(f.arcEnd.end(), e.begin(), e.end());
+        f.arcData.insert(f.arcData.end(), d.begin(), d.end());
+        f.arcDuration.insert(f.arcDuration.end(), t.begin(), t.end());
+        f.arcWork.insert(f.arcWork.end(), w.begin(), w.end());
+    }
+    f.firstArc[n1] = static_cast<std::uint32_t>(f.arcEnd.size());
+    // The in-degrees at both ends of every work that left or joined; the
+    // sources must stay the sources for the pieces found to stand.
+    bool sourcesStand = true;
+    std::vector<std::int32_t> degreeMoved;
+    auto readInDegree = [&](std::int32_t place) {
+        const auto i = static_cast<std::size_t>(place);
+        const std::int32_t degree = f.node[i]->GetInDegree();
+        if (i >= n0 ? degree == 0 : (degree == 0) != (f.inDegree[i] == 0)) sourcesStand = false;
+        if (i < n0 && degree != f.inDegree[i]) degreeMoved.push_back(place);
+        f.inDegree[i] = degree;
+    };
+    for (const auto& [a, b] : left) {
+        readInDegree(a);
+        readInDegree(b);
+    }
+    for (const auto& [a, b] : joined) {
+        readInDegree(a);
+        readInDegree(b);
+    }
+    for (std::size_t i = n0; i < n1; ++i) readInDegree(static_cast<std::int32_t>(i));
+    static thread_local std::vector<std::int32_t> newPiece;
+    const bool piecesStand =
+        f.piecesFound && f.pieceOf.size() == n0 && sourcesStand && PiecesStand(f, n0, left, joined, newPiece);
+    // As a gathering leaves it, with the node times to be read again, and
+    // the order made already where the add lets the old one tell it.
+    f.ordered =
+        oneOld && hadOrder &&
+        OrderAfterAdd(f, degreeMoved, relinked[0], oldEnds, part(ends, 0), n1 > n0 ? static_cast<std::int32_t>(n0) : -1,
+                      n1 > n0 ? part(ends, 1) : std::span<const std::int32_t>());
+    f.acyclic = f.ordered;
+    f.piecesFound = piecesStand;
+    if (piecesStand) {
+        f.pieceOf.insert(f.pieceOf.end(), newPiece.begin(), newPiece.end());
+        f.aloneInPiece.resize(n1, 0);
+    }
+    f.incomingPlaced = false;
+    f.numbered.clear();
+    f.numberedAt = 0;
+    f.numberedOrder = false;
+    f.calculatedAt = 0;
+    f.mappedOrder.clear();
+    f.mappedList.clear();
+    f.timesRead = 0;
+    f.valid = true;
+    f.network = schedulestamp::NetworkCurrent();
+}
+
 void flatschedule::TakeWorkDuration(const Tpertgra& plan, const Tedge* work)
 {
     FlatNetwork& f = Flat();
@@ -992,9 +1324,11 @@ std::vector<Tvertex*> FlatSourcesAlone(FlatNetwork& f, const std::vector<std::in
         for (std::size_t i = 0; i < n; ++i)
             if (f.inDegree[i] == 0) ++sourcesInPiece[static_cast<std::size_t>(find(static_cast<std::int32_t>(i)))];
         f.aloneInPiece.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            f.aloneInPiece[i] =
-                f.inDegree[i] == 0 && sourcesInPiece[static_cast<std::size_t>(find(static_cast<std::int32_t>(i)))] == 1;
+        f.pieceOf.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            f.pieceOf[i] = find(static_cast<std::int32_t>(i));
+            f.aloneInPiece[i] = f.inDegree[i] == 0 && sourcesInPiece[static_cast<std::size_t>(f.pieceOf[i])] == 1;
+        }
         f.piecesFound = true;
     }
     std::vector<Tvertex*> alone;
@@ -1306,7 +1640,11 @@ void Tpertgra::CalculateTimesAllParts()
     // takes them.
     const std::vector<Tvertex*> sources = flat ? FlatSources(f, *order) : GetSourceNodes(orderedNodes);
     const bool noParts = sources.size() == 1 || sources.empty();
-    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts || flat);
+    // A pass over the order made of the gathered network ran over every node
+    // once, in topological order: only the works' data are left to look at.
+    const bool wholeOrder = flat && order == &f.topo && f.acyclic &&
+                            std::find(f.arcData.begin(), f.arcData.end(), nullptr) == f.arcData.end();
+    memo.TakePass(*this, Lists().arcs, Lists().firstArc, start, end, noParts || flat, wholeOrder ? &sources : nullptr);
     if (noParts) return;
     const bool timesHeld = flat && f.timesRead == schedulestamp::Current();
     for (Tvertex* source : flat ? FlatSourcesAlone(f, *order) : SourcesAlone(orderedNodes, sources)) {

@@ -79,31 +79,44 @@ void TScheduleMemo::Forget()
     touchedWorks_.clear();
 }
 
-void TScheduleMemo::TakePass(const Tpertgra& plan, std::vector<Work>& works, std::vector<std::uint32_t>& firstWork,
-                             double start, double end, bool takeLists)
+bool TScheduleMemo::IsWholeOrder(const Tpertgra& plan, const std::vector<Work>& works,
+                                 const std::vector<std::uint32_t>& firstWork)
 {
-    Forget();
     const std::size_t n = plan.orderedNodes.size();
-    if (n != plan.nodes.size() || firstWork.size() != n + 1) return;
     // The pass left each node of the order marked with its first place: the
     // order is the plan's nodes once each when every entry and every node
     // holds its own mark. The sources are noted on the same walk.
     sources_.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Tvertex* v = plan.orderedNodes[i];
-        if (!v || v->GetListIndex() != static_cast<std::int32_t>(i)) return;
+        if (!v || v->GetListIndex() != static_cast<std::int32_t>(i)) return false;
         if (v->GetInDegree() == 0) sources_.emplace_back(v, static_cast<float>(v->GetTime()));
     }
     for (const auto& v : plan.nodes) {
         const std::int32_t i = v->GetListIndex();
         if (i < 0 || static_cast<std::size_t>(i) >= n || plan.orderedNodes[static_cast<std::size_t>(i)] != v.get())
-            return;
+            return false;
     }
     // Every work has data and points forward in the order, so that one visit
     // per node in order settles it.
     for (std::size_t i = 0; i < n; ++i)
         for (std::uint32_t a = firstWork[i]; a < firstWork[i + 1]; ++a)
-            if (!works[a].data || works[a].endPlace <= static_cast<int>(i)) return;
+            if (!works[a].data || works[a].endPlace <= static_cast<int>(i)) return false;
+    return true;
+}
+
+void TScheduleMemo::TakePass(const Tpertgra& plan, std::vector<Work>& works, std::vector<std::uint32_t>& firstWork,
+                             double start, double end, bool takeLists, const std::vector<Tvertex*>* knownSources)
+{
+    Forget();
+    const std::size_t n = plan.orderedNodes.size();
+    if (n != plan.nodes.size() || firstWork.size() != n + 1) return;
+    if (knownSources) {
+        sources_.clear();
+        for (Tvertex* v : *knownSources) sources_.emplace_back(v, static_cast<float>(v->GetTime()));
+    } else if (!IsWholeOrder(plan, works, firstWork)) {
+        return;
+    }
     order_ = plan.orderedNodes;
     nodes_.resize(n);
     for (std::size_t i = 0; i < n; ++i) nodes_[i] = plan.nodes[i].get();

@@ -45,8 +45,12 @@ public:
     // end; works[firstWork[i], firstWork[i + 1]) leave order[i]. With
     // takeLists the two lists are taken over rather than copied, and the
     // caller's lists are left holding anything.
+    // A pass known to have run over a topological order of every node of
+    // the plan once, each work with its data, hands its sources (in the
+    // order's order) too: the memory then takes the pass without checking
+    // the order node by node and work by work.
     void TakePass(const Tpertgra& plan, std::vector<Work>& works, std::vector<std::uint32_t>& firstWork, double start,
-                  double end, bool takeLists);
+                  double end, bool takeLists, const std::vector<Tvertex*>* knownSources = nullptr);
     // Room for at least room records in works, for a pass to fill. Taking
     // the pass's records, the memory hands back those it kept, which a memory
     // new with its plan has not; a memory that goes with its plan leaves its
@@ -127,6 +131,10 @@ public:
     void PrefetchLeaving(const Tvertex* node);
 
 private:
+    // Whether the pass ran over every node of the plan once, in an order
+    // each work points forward in, each work with its data; notes the sources.
+    bool IsWholeOrder(const Tpertgra& plan, const std::vector<Work>& works,
+                      const std::vector<std::uint32_t>& firstWork);
     bool holdsStructure_ = false;
     bool FullPass(Tpertgra& plan);
     void ClearTouched();

@@ -113,6 +113,20 @@ void ChangedBetween(Tpertgra& plan, const std::function<void(Tpertgra&)>& change
     SortAndCalculate(plan);
 }
 
+// The steps on two copies of the plan, over flat arrays and by the plain
+// passes, leave the same schedule.
+void ExpectFlatAsPlain(const Tpertgra& made, const std::function<void(Tpertgra&)>& steps)
+{
+    const std::unique_ptr<Tpertgra> flat(made.CloneScheduled());
+    const std::unique_ptr<Tpertgra> plain(made.CloneScheduled());
+    steps(*flat);
+    flatschedule::SetEnabled(false);
+    steps(*plain);
+    flatschedule::SetEnabled(true);
+    EXPECT_EQ(ScheduleOf(*flat), ScheduleOf(*plain));
+    EXPECT_TRUE(flat->IsEqual(plain.get()));
+}
+
 TEST(FlatSchedule, LeavesWhatThePlainPassesLeave)
 {
     const struct {
@@ -250,15 +264,151 @@ TEST(FlatSchedule, LeavesWhatThePlainPassesLeave)
     for (const auto& p : plans) {
         for (const auto& s : sequences) {
             SCOPED_TRACE(std::string(p.name) + ", " + s.name);
-            const std::unique_ptr<Tpertgra> made = p.make();
-            const std::unique_ptr<Tpertgra> flat(made->CloneScheduled());
-            const std::unique_ptr<Tpertgra> plain(made->CloneScheduled());
-            s.steps(*flat);
-            flatschedule::SetEnabled(false);
-            s.steps(*plain);
-            flatschedule::SetEnabled(true);
-            EXPECT_EQ(ScheduleOf(*flat), ScheduleOf(*plain));
-            EXPECT_TRUE(flat->IsEqual(plain.get()));
+            ExpectFlatAsPlain(*p.make(), s.steps);
+        }
+    }
+}
+
+// A work of the plan that the test's adds may use: not a dummy, not a later
+// segment, with or without a child plan as asked; the middle one of those.
+Tedge* AddableWork(Tpertgra& plan, bool withChild = false)
+{
+    std::vector<Tedge*> works;
+    plan.GetWorks(works);
+    std::erase_if(works, [&](const Tedge* w) {
+        return w->IsDummy() || w->IsLaterSegment() || (w->GetSubNetwork() != nullptr) != withChild;
+    });
+    return works.empty() ? nullptr : works[works.size() / 2];
+}
+
+// Adds 4-day work after the work, as the add tool does: one whole pass, then
+// the refresh's limit of the starts.
+void AddAfter(Tpertgra& plan, Tedge* work)
+{
+    Tworkdata data;
+    data.SetDuration(4.0);
+    if (work) plan.AddWorkAfter(work, &data);
+    plan.LimitStartsToLatest();
+}
+
+TEST(FlatSchedule, AddsLeaveWhatThePlainPassesLeave)
+{
+    // An add made where the network gathered is the plan's takes the add into
+    // the gathered arrays; each case must also leave the next pass and the
+    // next add as the plain passes leave them.
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Tpertgra>()> make;
+    } plans[] = {
+        {"mixed plan", schedulecases::MixedPlan},
+        {"layered plan", [] { return GenerateLayeredPlan(600, 7); }},
+        {"split Gantt plan", [] { return GenerateGanttPlan(300, 2); }},
+    };
+    auto withData = [](double duration, const std::function<void(Tpertgra&, Tworkdata&)>& add) {
+        return [=](Tpertgra& plan) {
+            Tworkdata data;
+            data.SetDuration(duration);
+            add(plan, data);
+            plan.LimitStartsToLatest();
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(Tpertgra&)> add;
+    } adds[] = {
+        {"after a work", [](Tpertgra& p) { AddAfter(p, AddableWork(p)); }},
+        {"after a work holding a child plan", [](Tpertgra& p) { AddAfter(p, AddableWork(p, true)); }},
+        {"before a work", withData(2.0, [](Tpertgra& p, Tworkdata& d) { p.AddWorkBefore(AddableWork(p), &d); })},
+        {"before a later segment", withData(2.0,
+                                            [](Tpertgra& p, Tworkdata& d) {
+                                                std::vector<Tedge*> works;
+                                                p.GetWorks(works);
+                                                for (Tedge* w : works)
+                                                    if (w->IsLaterSegment()) {
+                                                        p.AddWorkBefore(w, &d);
+                                                        return;
+                                                    }
+                                            })},
+        {"parallel to a work", withData(6.0, [](Tpertgra& p, Tworkdata& d) { p.AddParallelWork(AddableWork(p), &d); })},
+        {"at a node",
+         withData(1.5, [](Tpertgra& p, Tworkdata& d) { p.InsertWorkAtNode(AddableWork(p)->GetEndNode(), &d); })},
+        {"after a node",
+         withData(3.0, [](Tpertgra& p, Tworkdata& d) { p.AddWorkAfterNode(AddableWork(p)->GetStartNode(), &d, 0.0); })},
+        {"before a node", withData(3.0,
+                                   [](Tpertgra& p, Tworkdata& d) {
+                                       p.AddWorkBeforeNode(AddableWork(p)->GetEndNode(), &d, TPosition2D(0.0, 0.0));
+                                   })},
+        {"standalone", withData(2.0,
+                                [](Tpertgra& p, Tworkdata& d) {
+                                    p.AddStandaloneWork({0, 0}, &d);
+                                })},
+        {"from the last node of the order to one before it",
+         withData(2.0,
+                  [](Tpertgra& p, Tworkdata& d) {
+                      // The new work's end now comes after its start: the order changes.
+                      const std::vector<Tvertex*> order = p.GetOrderedNodes();
+                      for (Tvertex* v : order)
+                          if (v != order.back() && !p.PathExists(v, order.back())) {
+                              EXPECT_EQ(p.AddWorkBetweenNodes(order.back(), v, &d, {0, 0}), 1);
+                              return;
+                          }
+                  })},
+        {"after a duration set outside an edit",
+         [](Tpertgra& p) {
+             // The network gathered is not the plan's any more when the add begins.
+             std::vector<Tedge*> works;
+             p.GetWorks(works);
+             Tedge* w = AddableWork(p);
+             Tedge* other = works.front() != w ? works.front() : works.back();
+             other->SetDuration(other->GetDuration() + 3.0);
+             AddAfter(p, w);
+         }},
+        {"refused, closing a loop, then after a work",
+         [](Tpertgra& p) {
+             Tworkdata data;
+             data.SetDuration(2.0);
+             Tedge* w = AddableWork(p);
+             EXPECT_EQ(p.AddWorkBetweenNodes(w->GetEndNode(), w->GetStartNode(), &data, {0, 0}), 0);
+             AddAfter(p, w);
+         }},
+        {"two after each other",
+         [](Tpertgra& p) {
+             Tedge* w = AddableWork(p);
+             AddAfter(p, w);
+             AddAfter(p, w);
+         }},
+        {"one undone, then another",
+         [](Tpertgra& p) {
+             Tedge* w = AddableWork(p);
+             Tworkdata data;
+             data.SetDuration(4.0);
+             Tedge* added = p.AddWorkAfter(w, &data);
+             p.LimitStartsToLatest();
+             p.DeleteWork(added);
+             p.RenumberAndRecalculate();
+             AddAfter(p, w);
+         }},
+        {"another plan's add first",
+         [](Tpertgra& p) {
+             // The arrays gathered belong to the other plan when this one adds.
+             const std::unique_ptr<Tpertgra> other(p.CloneScheduled());
+             AllPartsThenNumbers(*other);
+             AddAfter(*other, AddableWork(*other));
+             AddAfter(p, AddableWork(p));
+         }},
+    };
+    TScriptedMessageBoxes boxes;
+    for (const auto& p : plans) {
+        for (const auto& a : adds) {
+            SCOPED_TRACE(std::string(p.name) + ", " + a.name);
+            ExpectFlatAsPlain(*p.make(), [&](Tpertgra& plan) {
+                AllPartsThenNumbers(plan);
+                a.add(plan);
+                // The next edit's passes and add read what the add left.
+                AddAfter(plan, AddableWork(plan));
+                plan.UpdateNodeTimes();
+                plan.RenumberNodes();
+            });
         }
     }
 }
