@@ -17,7 +17,6 @@
 #include <limits>
 #include <map>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 
 std::vector<Tvertex*> Tpertgra::GetNodesByNumber() const
@@ -307,37 +306,39 @@ public:
         std::size_t size = 16;
         while (size < 2 * list.size()) size *= 2;
         mask_ = size - 1;
-        keys_.assign(size, nullptr);
-        places_.resize(size);
+        slots_.assign(size, TSlot{});
         for (std::size_t i = 0; i < list.size(); ++i) {
-            std::size_t h = Slot(list[i]);
-            while (keys_[h] && keys_[h] != list[i]) h = (h + 1) & mask_;
-            if (keys_[h]) continue;
-            keys_[h] = list[i];
-            places_[h] = i;
+            std::size_t h = Hash(list[i]);
+            while (slots_[h].key && slots_[h].key != list[i]) h = (h + 1) & mask_;
+            if (slots_[h].key) continue;
+            slots_[h] = {list[i], i};
         }
     }
     // The list index of the node, or kNone.
     std::size_t Find(const Tvertex* v) const
     {
         if (!v) return kNone;
-        for (std::size_t h = Slot(v);; h = (h + 1) & mask_) {
-            if (keys_[h] == v) return places_[h];
-            if (!keys_[h]) return kNone;
+        for (std::size_t h = Hash(v);; h = (h + 1) & mask_) {
+            if (slots_[h].key == v) return slots_[h].place;
+            if (!slots_[h].key) return kNone;
         }
     }
     static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
 private:
-    std::size_t Slot(const Tvertex* v) const
+    std::size_t Hash(const Tvertex* v) const
     {
         const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v));
         return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
     }
 
+    // A node and its place side by side: a look-up reads one cache line.
+    struct TSlot {
+        const Tvertex* key = nullptr;
+        std::size_t place = 0;
+    };
     std::size_t mask_ = 0;
-    std::vector<const Tvertex*> keys_;
-    std::vector<std::size_t> places_;
+    std::vector<TSlot> slots_;
 };
 
 struct TNodeFacts {
@@ -938,7 +939,7 @@ private:
 struct TSpreadArrays {
     std::vector<double> nodeTimes, times, offsets;
     std::vector<TNodeFacts> facts;
-    std::vector<std::size_t> groupEnd, linkBegin, links;
+    std::vector<std::size_t> groupEnd, linkBegin, links, byTime;
     std::vector<TRowSpan> spans;
     std::vector<char> drawn;
     TListIndex index;
@@ -948,6 +949,16 @@ TSpreadArrays& SpreadArrays()
 {
     static thread_local TSpreadArrays arrays;
     return arrays;
+}
+
+// Sizes a kept array for a list of n nodes. It is given room for a plan that
+// gains a few nodes: grown by one, it would move onto fresh pages on the next
+// edit.
+template <class T>
+void FitKept(std::vector<T>& v, std::size_t n)
+{
+    if (v.capacity() < n) v.reserve(n + n / 8);
+    v.resize(n);
 }
 
 // The nodes come in number order and their works lie anywhere in the plan, so
@@ -967,6 +978,47 @@ void PrefetchRowReads(const std::vector<Tvertex*>& list, std::size_t i)
     }
     if (i + ChainAhead < n)
         if (const Tedge* w = list[i + ChainAhead]->GetFirstWork()) PrefetchObject(w->GetNextWork());
+}
+
+// Reads each node of the list once: its facts (the group left for the caller),
+// its span, and the later nodes of the list of its own time that its works
+// end in (Tvertex::HasWorkTo holds only for those), which are links from
+// linkBegin[i] to linkBegin[i + 1] for node i; one walk over its works gives
+// its rows and its links. The times are the nodes' own, in list order.
+void ReadNodes(const std::vector<Tvertex*>& list, const std::vector<double>& nodeTimes, TSpreadArrays& arrays)
+{
+    const std::size_t n = list.size();
+    TListIndex& index = arrays.index;
+    index.Read(list);
+    FitKept(arrays.facts, n);
+    FitKept(arrays.spans, n);
+    FitKept(arrays.drawn, n);
+    FitKept(arrays.linkBegin, n + 1);
+    arrays.linkBegin[0] = 0;
+    std::vector<std::size_t>& links = arrays.links;
+    links.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        PrefetchRowReads(list, i);
+        Tvertex* v = list[i];
+        Tvertex::RowRanges r;
+        r.row = v->GetRow();
+        r.inMin = r.inMax = r.row;
+        for (const Tedge* w : v->IncomingWorks()) {
+            r.inMin = std::min(r.inMin, w->GetRow());
+            r.inMax = std::max(r.inMax, w->GetRow());
+        }
+        r.outMin = r.outMax = r.row;
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            r.outMin = std::min(r.outMin, w->GetRow());
+            r.outMax = std::max(r.outMax, w->GetRow());
+            const std::size_t k = index.Find(w->GetEndNode());
+            if (k != TListIndex::kNone && k > i && nodeTimes[k] == nodeTimes[i]) links.push_back(k);
+        }
+        arrays.linkBegin[i + 1] = links.size();
+        arrays.facts[i] = {v, 0, v->IsDrawn(), r};
+        arrays.spans[i] = SpanOf(r);
+        arrays.drawn[i] = arrays.facts[i].drawn;
+    }
 }
 
 // How many distinct spans (row, lowest and highest row) the nodes first to
@@ -1008,7 +1060,7 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     // get their offsets at the end.
     TSpreadArrays& arrays = SpreadArrays();
     std::vector<double>& nodeTimes = arrays.nodeTimes;
-    nodeTimes.resize(list.size());
+    FitKept(nodeTimes, list.size());
     for (std::size_t i = 0; i < list.size(); ++i) nodeTimes[i] = list[i]->GetTime();
     // The table needs times in list order, and distinct times that no
     // comparison to 8 decimals confuses.
@@ -1030,7 +1082,6 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
     std::vector<std::size_t>& groupEnd = arrays.groupEnd; // one past the last node of each time
     times.clear();
     groupEnd.clear();
-    facts.resize(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (times.empty() || times.back() != nodeTimes[i]) {
             times.push_back(nodeTimes[i]);
@@ -1038,47 +1089,18 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
         }
         ++groupEnd.back();
     }
-    // A node's rows, and the later nodes of its own time that its works end
-    // in (Tvertex::HasWorkTo holds only for those), from one walk over its
-    // works: a node of the list between it and the end of its time shares
-    // its time.
-    TListIndex& index = arrays.index;
-    index.Read(list);
-    std::vector<std::size_t>& linkBegin = arrays.linkBegin;
-    std::vector<std::size_t>& links = arrays.links;
-    linkBegin.assign(list.size() + 1, 0);
-    links.clear();
+    ReadNodes(list, nodeTimes, arrays);
     for (std::size_t i = 0, g = 0; i < list.size(); ++i) {
-        PrefetchRowReads(list, i);
         if (i == groupEnd[g]) ++g;
-        const Tvertex* v = list[i];
-        Tvertex::RowRanges r;
-        r.row = v->GetRow();
-        r.inMin = r.inMax = r.row;
-        for (const Tedge* w : v->IncomingWorks()) {
-            r.inMin = std::min(r.inMin, w->GetRow());
-            r.inMax = std::max(r.inMax, w->GetRow());
-        }
-        r.outMin = r.outMax = r.row;
-        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
-            r.outMin = std::min(r.outMin, w->GetRow());
-            r.outMax = std::max(r.outMax, w->GetRow());
-            const std::size_t k = index.Find(w->GetEndNode());
-            if (k != TListIndex::kNone && k > i && k < groupEnd[g]) links.push_back(k);
-        }
-        linkBegin[i + 1] = links.size();
-        facts[i] = {list[i], g, v->IsDrawn(), r};
+        facts[i].group = g;
     }
-    std::vector<TRowSpan>& spans = arrays.spans;
-    std::vector<char>& drawn = arrays.drawn;
+    const std::vector<std::size_t>& linkBegin = arrays.linkBegin;
+    const std::vector<std::size_t>& links = arrays.links;
+    const std::vector<TRowSpan>& spans = arrays.spans;
+    const std::vector<char>& drawn = arrays.drawn;
     std::vector<double>& offsets = arrays.offsets;
-    spans.resize(list.size());
-    drawn.resize(list.size());
-    offsets.assign(list.size(), 0.0);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        spans[i] = SpanOf(facts[i].rows);
-        drawn[i] = facts[i].drawn;
-    }
+    FitKept(offsets, list.size());
+    std::fill(offsets.begin(), offsets.end(), 0.0);
     // Tvertex::IsTooClose on the rows read once.
     auto tooClose = [&](std::size_t i, double xa, std::size_t j, double xb) {
         return !(std::fabs(xb - xa) > spacing) && SpansMeet(spans[i], spans[j], facts[i], facts[j], xa, xb, side);
@@ -1320,12 +1342,16 @@ bool Tpertgra::SpreadNodesByTimeTable(const std::vector<Tvertex*>& list)
 bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
 {
     if (list.size() < 2) return true;
-    std::vector<double> times;
-    times.reserve(list.size());
-    for (const Tvertex* v : list) {
-        if (std::isnan(v->GetTime())) return false;
-        times.push_back(v->GetTime());
+    TSpreadArrays& arrays = SpreadArrays();
+    std::vector<double>& nodeTimes = arrays.nodeTimes;
+    FitKept(nodeTimes, list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        nodeTimes[i] = list[i]->GetTime();
+        if (std::isnan(nodeTimes[i])) return false;
     }
+    std::vector<double>& times = arrays.times;
+    FitKept(times, list.size());
+    std::copy(nodeTimes.begin(), nodeTimes.end(), times.begin());
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     for (std::size_t g = 1; g < times.size(); ++g)
@@ -1336,17 +1362,12 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
     const double spacing = metrics.nodeSpacing;
     const double side = metrics.workNodeOffset;
 
-    std::vector<TNodeFacts> facts(list.size());
-    std::vector<TRowSpan> spans(list.size());
-    std::unordered_map<const Tvertex*, std::size_t> place;
-    place.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto g =
-            static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), list[i]->GetTime()) - times.begin());
-        facts[i] = {list[i], g, list[i]->IsDrawn(), list[i]->GetRowRangesRecord()};
-        spans[i] = SpanOf(facts[i].rows);
-        place.emplace(list[i], i);
-    }
+    ReadNodes(list, nodeTimes, arrays);
+    std::vector<TNodeFacts>& facts = arrays.facts;
+    const std::vector<TRowSpan>& spans = arrays.spans;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        facts[i].group =
+            static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), nodeTimes[i]) - times.begin());
     TTimeRecords standing;
     if (!standing.Read(times, *axis, displacements)) return false;
     // The x of each time as last read, good until a record next takes an offset.
@@ -1360,13 +1381,15 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
         }
         return knownX[g];
     };
-    std::vector<double> offsets(list.size(), 0.0);
+    std::vector<double>& offsets = arrays.offsets;
+    FitKept(offsets, list.size());
+    std::fill(offsets.begin(), offsets.end(), 0.0);
     // The plan's SetNodeDisplacement, with the record found by its time's index.
     double largestOffset = 0.0; // of the nodes after the first
     auto setOffset = [&](std::size_t j, double offset) {
         offsets[j] = offset;
         largestOffset = std::max(largestOffset, offset);
-        standing.Take(facts[j].group, facts[j].node->GetTime(), offset, displacements);
+        standing.Take(facts[j].group, nodeTimes[j], offset, displacements);
         ++recordsRead;
     };
     // Tvertex::IsTooClose on the rows read once.
@@ -1381,7 +1404,8 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
     std::vector<std::size_t> firstOfTime(timeCount + 1, 0);
     for (const TNodeFacts& f : facts) ++firstOfTime[f.group + 1];
     for (std::size_t g = 0; g < timeCount; ++g) firstOfTime[g + 1] += firstOfTime[g];
-    std::vector<std::size_t> byTime(list.size());
+    std::vector<std::size_t>& byTime = arrays.byTime;
+    FitKept(byTime, list.size());
     std::vector<std::size_t> waitingFrom(firstOfTime.begin(), firstOfTime.end() - 1);
     for (std::size_t i = 0; i < list.size(); ++i) byTime[waitingFrom[facts[i].group]++] = i;
     waitingFrom.assign(firstOfTime.begin(), firstOfTime.end() - 1);
@@ -1396,7 +1420,6 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
         firstOfCalendarTime[g] =
             axis->ShiftOverRestDays(times[g - 1]) == axis->ShiftOverRestDays(times[g]) ? firstOfCalendarTime[g - 1] : g;
     std::vector<std::size_t> others;
-    std::vector<std::size_t> targets;
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
         const TNodeFacts& a = facts[i];
         if (!a.drawn) continue;
@@ -1429,17 +1452,13 @@ bool Tpertgra::SpreadNodesAcrossTimeOrder(const std::vector<Tvertex*>& list)
         }
         if (tails > 1) std::sort(others.begin(), others.end());
         // Tvertex::HasWorkTo holds only for the nodes of its time its works end in.
-        targets.clear();
-        for (const Tedge* w = a.node->GetFirstWork(); w; w = w->GetNextWork())
-            if (w->GetEndNode() && w->GetEndNode()->GetTime() == a.node->GetTime()) {
-                const auto found = place.find(w->GetEndNode());
-                if (found != place.end()) targets.push_back(found->second);
-            }
-        std::sort(targets.begin(), targets.end());
+        const auto targets = arrays.links.begin() + static_cast<std::ptrdiff_t>(arrays.linkBegin[i]);
+        const auto targetsEnd = arrays.links.begin() + static_cast<std::ptrdiff_t>(arrays.linkBegin[i + 1]);
+        std::sort(targets, targetsEnd);
         auto visit = [&](std::size_t j) {
             if (!facts[j].drawn) return;
             if (facts[j].group == a.group) {
-                if (std::binary_search(targets.begin(), targets.end(), j)) setOffset(j, std::max(offsetA, offsets[j]));
+                if (std::binary_search(targets, targetsEnd, j)) setOffset(j, std::max(offsetA, offsets[j]));
                 if (tooClose(i, xa, j, x + offsets[j])) setOffset(j, offsetA + spacing);
                 return;
             }
