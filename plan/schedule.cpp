@@ -289,6 +289,19 @@ struct FlatNetwork {
     std::vector<std::uint8_t> critical;
     std::vector<std::int32_t> place;
     std::vector<std::int32_t> listIndices;
+
+    // Forgets what was made from the arrays as they stood: the numbering, the
+    // pass over it, the lists met and the placing of the incoming lists.
+    void ForgetWhatWasMadeOfThem()
+    {
+        incomingPlaced = false;
+        numbered.clear();
+        numberedAt = 0;
+        numberedOrder = false;
+        calculatedAt = 0;
+        mappedOrder.clear();
+        mappedList.clear();
+    }
 };
 
 FlatNetwork& Flat()
@@ -314,12 +327,7 @@ bool GatherFlat(FlatNetwork& f, const Tpertgra& plan)
     f.valid = false;
     f.ordered = false;
     f.piecesFound = false;
-    f.incomingPlaced = false;
-    f.numbered.clear();
-    f.numberedAt = 0;
-    f.calculatedAt = 0;
-    f.mappedOrder.clear();
-    f.mappedList.clear();
+    f.ForgetWhatWasMadeOfThem();
     f.plan = &plan;
     const std::size_t n = plan.nodes.size();
     f.node.resize(n);
@@ -1220,13 +1228,7 @@ void flatschedule::TakeAddedWork(const Tpertgra& plan, const Tvertex* start)
         f.pieceOf.insert(f.pieceOf.end(), newPiece.begin(), newPiece.end());
         f.aloneInPiece.resize(n1, 0);
     }
-    f.incomingPlaced = false;
-    f.numbered.clear();
-    f.numberedAt = 0;
-    f.numberedOrder = false;
-    f.calculatedAt = 0;
-    f.mappedOrder.clear();
-    f.mappedList.clear();
+    f.ForgetWhatWasMadeOfThem();
     f.timesRead = 0;
     f.valid = true;
     f.network = schedulestamp::NetworkCurrent();
