@@ -69,10 +69,14 @@ std::string Tedge::GetGroupName() const { return workdata_ ? workdata_->groupNam
 
 std::string Tedge::GetCellText(int index, int kind, const TGanttCell* parentCell, const TPrjCalendar& calendar) const
 {
+    // The texts made from one number and a format have their one maker.
+    TCellTextKey key;
+    if (GanttCellTextKey(*this, kind, parentCell, calendar, key)) {
+        std::string scratch;
+        return std::string(GanttCellTextOfKey(key, scratch));
+    }
     const Tworkdata* data = workdata_.get();
-    const int dateKind = calendar.GetDateFormatKind();
     switch (kind) {
-    case 0: return IntToStdString(data ? data->groupNumber : 0);
     case 1: return GetGroupName();
     case 2: {
         // A child work's number continues its parent's: 3.1, 3.1.2 ...
@@ -81,16 +85,6 @@ std::string Tedge::GetCellText(int index, int kind, const TGanttCell* parentCell
     }
     case kNameKind: return data ? data->GetName() : std::string();
     case 4: return data ? QuantityText(data->GetQuantity(), data->quantityUnit) : std::string();
-    case kDurationKind: return FormatNumber(GetDurationInRange(calendar), 8, 2, false);
-    case 6: return DateTextOf(TimeValueToDateTime(GetStartSeconds(calendar, TPrjCalendar::ModeStart)), dateKind);
-    case 7:
-        return DateTextOf(TimeValueToDateTime(GetFinishSeconds(calendar, true, TPrjCalendar::ModeFinish)), dateKind);
-    case 8: return DateTextOf(GetEarliestStartDate(calendar), dateKind);
-    case 9: return DateTextOf(GetLatestStartDate(calendar), dateKind);
-    case 10: return DateTextOf(GetEarliestFinishDate(calendar), dateKind);
-    case 11: return DateTextOf(GetLatestFinishDate(calendar), dateKind);
-    case 12: return FormatNumber(GetTotalFloat(), 4, 2, false);
-    case 13: return FormatNumber(GetFreeFloat(), 4, 2, false);
     case -1: {
         if (!data) return {};
         std::string text;
@@ -110,17 +104,15 @@ std::string Tedge::GetCellText(int index, int kind, const TGanttCell* parentCell
 std::string_view GanttCellTextView(const Tedge& work, int index, int kind, const TGanttCell* parentCell,
                                    const TPrjCalendar& calendar, std::string& scratch)
 {
-    const Tworkdata* data = work.GetWorkdata();
-    const int dateKind = calendar.GetDateFormatKind();
-    // The same texts as Tedge::GetCellText gives for these kinds.
-    switch (kind) {
-    case kNameKind: return data ? std::string_view(data->name) : std::string_view();
-    case 6: return DateTextOf(TimeValueToDateTime(work.GetStartSeconds(calendar, TPrjCalendar::ModeStart)), dateKind);
-    case 7:
-        return DateTextOf(TimeValueToDateTime(work.GetFinishSeconds(calendar, true, TPrjCalendar::ModeFinish)),
-                          dateKind);
-    default: scratch = work.GetCellText(index, kind, parentCell, calendar); return scratch;
+    // The same texts as Tedge::GetCellText gives, without the copies.
+    if (kind == kNameKind) {
+        const Tworkdata* data = work.GetWorkdata();
+        return data ? std::string_view(data->name) : std::string_view();
     }
+    TCellTextKey key;
+    if (GanttCellTextKey(work, kind, parentCell, calendar, key)) return GanttCellTextOfKey(key, scratch);
+    scratch = work.GetCellText(index, kind, parentCell, calendar);
+    return scratch;
 }
 
 namespace {
