@@ -17,6 +17,18 @@ namespace {
 constexpr double kAboveFirstRowBand = 20.0;
 constexpr double kSmallestBar = 4.0;
 
+// The bar hit tests measure one bar-text line on a canvas kept for the thread:
+// a canvas made for each test (the mouse moves one over the chart) costs more
+// than the test. The measure sets the row's font and puts the canvas's own
+// back, and the canvas keeps no other state between measures, so it answers as
+// a fresh one does. Never destroyed: Qt's fonts must not be let go after the
+// application.
+TCanvas* HitTestCanvas()
+{
+    thread_local TCanvas* const canvas = CreateScreenCanvas().release();
+    return canvas;
+}
+
 } // namespace
 
 double TListGanttEdgeRow::GetCalendarLength(const Tpertgra& plan) const
@@ -117,9 +129,8 @@ Tedge* Tgantt::HitTestBar(const Tpertgra& plan, const TPosition2D& point, int& r
     const int r = RowAtPoint(plan, point);
     Tedge* w = nullptr;
     if (r >= 0) {
-        std::unique_ptr<TCanvas> canvas = CreateScreenCanvas();
         TPertDrawMode drawMode;
-        drawMode.Canvas = canvas.get();
+        drawMode.Canvas = HitTestCanvas();
         w = FindBarInRow(drawMode, plan, point, r);
     }
     rowIndex = r;

@@ -1,9 +1,13 @@
 #include "core/text_layout.h"
 #include "gantt/gantt.h"
 #include "platform/canvas.h"
+#include "styles/row_style.h"
 #include "tests/gantt/gantt_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
 
 using gantttest::GanttPlan;
 
@@ -100,6 +104,40 @@ TEST_F(GanttHit, BarsAtXAndUnderPoints)
     EXPECT_EQ(g.Gantt().HitTestBar(*g.plan, {left, top - 50}, row), nullptr);
     EXPECT_EQ(row, -2);
     EXPECT_EQ(TPertHeader(nullptr).HitTestGantt(beside, row), nullptr);
+}
+
+// The bar hit tests measure on a canvas kept from one test to the next: after
+// the bar-text font changes, they find the bar where a fresh canvas places it,
+// just inside its top and bottom edges and not just outside them.
+TEST_F(GanttHit, BarHitsFollowAChangedBarTextFont)
+{
+    TGanttRowStyleList styles = g.Gantt().ganttSet.RowStyles.Get();
+    TGanttRowStyle& style = styles.front();
+    for (TGanttgraStyle* st :
+         {&style.CriticalStyle, &style.NormalStyle, &style.MilestoneStyle, &style.SuspendedStyle, &style.GapStyle}) {
+        st->AboveTexts = {MakeWorkNameItem()};
+        st->BelowTexts.clear();
+    }
+    std::set<long long> tops;
+    for (int size : {5, 11, 8}) {
+        SCOPED_TRACE(size);
+        style.Font.GetFont().SetSize(size);
+        g.Gantt().ganttSet.SetRowStyles(styles);
+        g.plan->RebuildGanttRowsAndHeader(0);
+        const TGanttEdgeRow& row = *g.Rows().GetItem(0);
+        TPosition2D p1, p2;
+        g.a->GetBarRect(*g.plan, row, left, 0, screen, p1, p2);
+        tops.insert(std::llround(p1.y * 1e6));
+        const double x = (p1.x + p2.x) / 2;
+        ASSERT_GT(p1.y - 0.25, row.GetPosition().y) << "the bar stays inside its row";
+        ASSERT_LT(p2.y + 0.25, row.GetPosition().y + row.GetHeight());
+        int r = -9;
+        EXPECT_EQ(g.Gantt().HitTestBar(*g.plan, {x, p1.y + 0.25}, r), g.a);
+        EXPECT_EQ(g.Gantt().HitTestBar(*g.plan, {x, p2.y - 0.25}, r), g.a);
+        EXPECT_EQ(g.Gantt().HitTestBar(*g.plan, {x, p1.y - 0.25}, r), nullptr);
+        EXPECT_EQ(g.Gantt().HitTestBar(*g.plan, {x, p2.y + 0.25}, r), nullptr);
+    }
+    EXPECT_EQ(tops.size(), 3u) << "each font places the bar differently";
 }
 
 TEST_F(GanttHit, ZeroWidthBarsAreHitWithinTwoUnits)
