@@ -320,20 +320,30 @@ std::vector<Tedge*> Tpertgra::GetWorksInOrder() const
 
 void Tpertgra::CompactOrderNumbers()
 {
+    // One walk over the chains reads whether each work is listed and its
+    // number together: the works lie apart in memory, and on a large plan the
+    // walks mostly wait for it.
     std::vector<Tedge*> listed;
-    GetWorks(listed);
-    listed = FilterListedWorks(std::move(listed));
+    std::vector<std::int32_t> numbers;
+    for (const auto& v : nodes)
+        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            if (!IsListedWork(w)) continue;
+            listed.push_back(w);
+            numbers.push_back(w->GetWorkNumber());
+        }
     if (listed.empty()) return;
-    std::vector<std::int32_t> numbers(listed.size());
-    for (std::size_t i = 0; i < listed.size(); ++i) numbers[i] = listed[i]->GetWorkNumber();
     // Each work's new number is its place in the order by number, counted:
     // the works are renumbered in the plan's order instead of the sorted
     // one, whose reads jump about the memory.
     const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
     const std::vector<std::uint32_t> places = CountedPlaces(numbers, *low, *high);
     if (!places.empty()) {
-        for (std::size_t i = 0; i < listed.size(); ++i)
-            listed[i]->SetWorkNumber(static_cast<std::int32_t>(places[i] + 1));
+        // Only the works whose number changes are written: after a delete
+        // or an insert, those after it.
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            const std::int32_t number = static_cast<std::int32_t>(places[i] + 1);
+            if (number != numbers[i]) listed[i]->SetWorkNumber(number);
+        }
         return;
     }
     std::int32_t number = 1;
