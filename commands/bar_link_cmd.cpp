@@ -181,12 +181,12 @@ std::int32_t CAdjGanttbarCmd::MouseUp(Tpertgra* plan, std::int32_t flags, const 
     return result;
 }
 
-Tvertex* CAdjGanttbarCmd::GetOwnEndNode(Tpertgra* plan, Tedge* work, Tedge*& dummy)
+Tvertex* CAdjGanttbarCmd::GetOwnEndNode(Tpertgra* plan, Tedge* work, Tedge*& dummy, bool recalculate)
 {
     dummy = nullptr;
     if (OwnsEndNode(work)) return work->GetEndNode();
     Tworkdata data = DummyData();
-    dummy = plan->AddWorkAfter(work, &data);
+    dummy = plan->AddWorkAfter(work, &data, recalculate);
     return dummy ? work->GetEndNode() : nullptr;
 }
 
@@ -270,7 +270,11 @@ bool CAdjGanttbarCmd::LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* f
 
     Tedge* endDummy = nullptr;
     Tedge* startDummy = nullptr;
-    Tvertex* a = GetOwnEndNode(plan, from, endDummy);
+    // A dummy before the successor recalculates the plan for both dummies:
+    // the one behind the predecessor has no duration, and the second add
+    // reads only the successor's start and row and its start node's time,
+    // which a recalculation between leaves as they are.
+    Tvertex* a = GetOwnEndNode(plan, from, endDummy, OwnsStartNode(to));
     Tvertex* b = a ? GetOwnStartNode(plan, to, startDummy) : nullptr;
     bool linked = false;
     // The refresh after a dummy work between the nodes rebuilds the rows in

@@ -33,8 +33,9 @@ public:
     static bool LinkBars(TPertHeader& header, Tpertgra* fromPlan, Tedge* from, Tpertgra* toPlan, Tedge* to);
     // The work's end node when it alone enters it, else the end node of the
     // work after a dummy work inserted behind it (null when that fails);
-    // `dummy` receives an inserted dummy work.
-    static Tvertex* GetOwnEndNode(Tpertgra* plan, Tedge* work, Tedge*& dummy);
+    // `dummy` receives an inserted dummy work. Without recalculate the plan is
+    // left to the add that follows to recalculate.
+    static Tvertex* GetOwnEndNode(Tpertgra* plan, Tedge* work, Tedge*& dummy, bool recalculate);
     // The work's start node when it alone leaves it, else the start node of
     // the work after a dummy work inserted before it (null when that fails).
     static Tvertex* GetOwnStartNode(Tpertgra* plan, Tedge* work, Tedge*& dummy);

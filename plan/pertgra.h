@@ -294,9 +294,12 @@ public:
     // The shared step of every add: links a new work from start to end, gives
     // it the data under the kind rules, recalculates and numbers it; its row is
     // the caller's. Null, with nothing changed, when end comes before start
-    // (or is start): the work would close a loop.
-    Tedge* CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data);
-    Tedge* AddWorkAfter(Tedge* work, Tworkdata* data);
+    // (or is start): the work would close a loop. Without recalculate the
+    // order, times and numbering are left as they stand, for an add of a work
+    // of no duration followed at once by another add whose recalculation
+    // makes them for both.
+    Tedge* CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data, bool recalculate = true);
+    Tedge* AddWorkAfter(Tedge* work, Tworkdata* data, bool recalculate = true);
     Tedge* AddStandaloneWork(const TPosition2D& point, Tworkdata* data);
     Tedge* AddStandaloneWorkAtOrigin(Tworkdata* data);
     Tedge* CopyWorkAsNew(const Tedge* work);

@@ -62,14 +62,14 @@ Tedge* Tpertgra::LinkWork(Tvertex* start, Tvertex* end, std::unique_ptr<Tedge> w
     return w;
 }
 
-Tedge* Tpertgra::CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data)
+Tedge* Tpertgra::CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data, bool recalculate)
 {
     // A work back to a node before it would close a loop, and a looped plan
     // saves a file that no longer opens: refused, with nothing changed.
     if (!start || !end || !data || start == end || PathExists(end, start)) return nullptr;
     Tedge* w = LinkWork(start, end, std::make_unique<Tedge>());
     flatschedule::TakeAddedWork(*this, start);
-    SortTopologically();
+    if (recalculate) SortTopologically();
     timesSettledAt_ = 0;
     w->ApplyWorkdata(*data, this);
     // The data mostly ends in a whole pass over the network as it now stands.
@@ -78,7 +78,7 @@ Tedge* Tpertgra::CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data
     // works' durations make their pass first, after which only node times and
     // work starts moved, which a pass does not read: another would give every
     // event time and mark again.
-    if (timesSettledAt_ == 0 || timesSettledAt_ != schedulestamp::Current()) {
+    if (recalculate && (timesSettledAt_ == 0 || timesSettledAt_ != schedulestamp::Current())) {
         TScheduleMemo& memo = GetScheduleMemo();
         // A duration that moved its end node has set node times and starts
         // from that same pass already: with nothing moved since, the node
@@ -98,7 +98,7 @@ Tedge* Tpertgra::CreateWorkBetween(Tvertex* start, Tvertex* end, Tworkdata* data
     return w;
 }
 
-Tedge* Tpertgra::AddWorkAfter(Tedge* work, Tworkdata* data)
+Tedge* Tpertgra::AddWorkAfter(Tedge* work, Tworkdata* data, bool recalculate)
 {
     // A work of another plan (a child plan's work handed to its parent, say)
     // would get a node here and an end node there: refused.
@@ -117,7 +117,7 @@ Tedge* Tpertgra::AddWorkAfter(Tedge* work, Tworkdata* data)
     q->SetInDegree(q->GetInDegree() + 1);
     e->SetInDegree(e->GetInDegree() - 1);
 
-    Tedge* added = CreateWorkBetween(q, e, data);
+    Tedge* added = CreateWorkBetween(q, e, data, recalculate);
     added->SetRow(work->GetRow());
     if (Tedge* next = work->GetNextSegment()) {
         added->SetNextSegment(next);

@@ -507,3 +507,76 @@ TEST(BarLinks, TheRowsAfterALinkAreThoseOfARebuild)
         EXPECT_FALSE(linked == shownBefore) << "the successor starts later";
     }
 }
+
+// A link with a dummy on each side recalculates the plan once, after the
+// dummy before the successor; one with a dummy behind the predecessor alone
+// recalculates after it. The plan is the one a recalculation after each
+// dummy leaves, and the one the whole pass makes of it. With rest days,
+// works started late within their float (the predecessor's start is moved by
+// the dummy behind it), a milestone after the successor and in a child plan.
+TEST(BarLinks, DummiesOnBothSidesLeaveThePlanOfARecalculationAfterEach)
+{
+    testsupport::EnsureQtApp();
+    using Timed = std::vector<std::tuple<char, int, int, double, const char*>>;
+    // F's end and T's start are shared; Y and D leave F and T some float.
+    const Timed between{{'F', 0, 1, 2.0, kReal}, {'Y', 5, 1, 4.0, kReal}, {'T', 2, 3, 2.0, kReal},
+                        {'D', 2, 6, 5.0, kReal}};
+    Timed milestone = between;
+    milestone.emplace_back('M', 3, 4, 0.0, workkind::Milestone);
+    // T alone leaves its start: the dummy behind F is the only one, and a
+    // merge, which adds no work, follows it.
+    const Timed ownStart{{'F', 0, 1, 2.0, kReal}, {'Y', 5, 1, 4.0, kReal}, {'T', 2, 3, 2.0, kReal}};
+    const std::vector<std::pair<int, int>> rest{{1, 2}, {6, 7}};
+    struct Case {
+        const char* name;
+        Timed works;
+        std::vector<std::pair<int, int>> restDays;
+        bool inChild;
+        double late;
+    };
+    const Case cases[] = {
+        {"plain", between, {}, false, 0.0},
+        {"rest days", between, rest, false, 0.0},
+        {"works started late within their float", between, rest, false, 1.0},
+        {"a milestone after the successor", milestone, rest, false, 1.0},
+        {"inside a child plan", milestone, rest, true, 1.0},
+        {"a dummy behind the predecessor alone", ownStart, rest, false, 1.0},
+        {"a dummy behind the predecessor alone, in a child plan", ownStart, rest, true, 1.0},
+    };
+    struct Built {
+        std::unique_ptr<LinkPlan> p;
+        Tpertgra* level;
+        std::map<char, Tedge*> w;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto build = [&] {
+            Built built{std::make_unique<LinkPlan>(2, Works{{'P', 0, 1, kReal}}), nullptr, {}};
+            Tpertgra* plan = built.p->plan.get();
+            built.level = c.inChild ? built.p->w['P']->GetOrCreateSubNetwork(plan) : plan;
+            PlanBuilder b(*built.level);
+            b.Calendar(c.restDays);
+            b.Nodes(7);
+            for (const auto& [name, from, to, duration, kind] : c.works)
+                built.w[name] = b.Work(from, to, duration, kind);
+            built.level->RenumberAndRecalculate();
+            plan->RenumberAndRecalculate();
+            for (const char name : {'F', 'T'})
+                built.w[name]->SetStartOffset(built.w[name]->GetStart() + c.late, built.level);
+            plan->Refresh(TPertDrawMode());
+            return built;
+        };
+        Built once = build();
+        Built each = build();
+        TPertHeader onceHeader(once.p->plan.get());
+        TPertHeader eachHeader(each.p->plan.get());
+        ASSERT_TRUE(CAdjGanttbarCmd::LinkBars(onceHeader, once.level, once.w['F'], once.level, once.w['T']));
+        Tedge* dummy = nullptr;
+        ASSERT_TRUE(CAdjGanttbarCmd::GetOwnEndNode(each.level, each.w['F'], dummy, true));
+        ASSERT_TRUE(CAdjGanttbarCmd::LinkBars(eachHeader, each.level, each.w['F'], each.level, each.w['T']));
+        EXPECT_TRUE(once.p->plan->IsEqual(each.p->plan.get())) << "as with a recalculation after each dummy";
+        std::unique_ptr<Tpertgra> whole(once.p->plan->Clone());
+        whole->Refresh(TPertDrawMode());
+        EXPECT_TRUE(once.p->plan->IsEqual(whole.get())) << "as the whole pass";
+    }
+}
