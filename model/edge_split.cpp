@@ -5,6 +5,8 @@
 #include "core/zktime.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
+#include "core/prefetch.h"
+#include "plan/flat_schedule.h"
 #include "plan/pertgra.h"
 
 #include <utility>
@@ -24,10 +26,13 @@ std::int32_t Tedge::SplitAt(double offset, Tpertgra* plan)
     // would pull works the planner delayed back into a float the split never
     // took from them. Their starts are put back once both parts stand.
     SetStartTime(TZkTime(d0), plan);
-    std::vector<std::pair<Tedge*, double>> otherStarts;
-    for (Tvertex* v : plan->GetNodes())
-        for (Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork())
-            if (w != this) otherStarts.emplace_back(w, w->GetStart());
+    // Read from the works the passes gathered, a few ahead, by their data
+    // (which the split leaves to them), and written back only where a start
+    // moved: most stay where they were.
+    std::vector<std::pair<Tworkdata*, double>> otherStarts;
+    flatschedule::ForEachWork(*plan, [&](Tedge* w) {
+        if (w != this && w->GetWorkdata()) otherStarts.emplace_back(w->GetWorkdata(), w->GetStart());
+    });
     ChangeDuration(offset, plan, true);
 
     Tworkdata second(*GetWorkdata());
@@ -43,7 +48,11 @@ std::int32_t Tedge::SplitAt(double offset, Tpertgra* plan)
     endNode_->SetSegmentJoint(1);
     added->perSegmentDisplay_ = perSegmentDisplay_;
     nextSegment_ = endNode_->GetFirstWork();
-    for (auto [w, start] : otherStarts) w->SetStart(start);
+    for (std::size_t i = 0; i < otherStarts.size(); ++i) {
+        if (i + 8 < otherStarts.size()) Prefetch(otherStarts[i + 8].first);
+        const auto [data, start] = otherStarts[i];
+        if (data->GetStart() != start) data->SetStart(start);
+    }
     plan->UpdateNodeTimes();
     return 1;
 }

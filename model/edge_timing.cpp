@@ -233,11 +233,14 @@ bool Tedge::ChangeDuration(double d, Tpertgra* plan, bool useChildEnd)
     const double oldFinish = GetFinish();
     const double endTime = endNode_->GetTime();
     // The memory of the last pass answers for the whole network when nothing
-    // else changed since: then only what the new duration reaches is
-    // recalculated, with the same results as the full passes.
+    // else changed since (the last edit's, or a whole pass that only node
+    // times and work starts have followed): then only what the new duration
+    // reaches is recalculated, with the same results as the full passes.
     TScheduleMemo& memo = plan->GetScheduleMemo();
-    const bool remembered = memo.Holds(*plan);
-    const bool timesFollowed = remembered && memo.TimesFollowPass();
+    const bool kept = memo.Holds(*plan);
+    const bool remembered = kept || memo.PassStillHolds(*plan);
+    // Node times follow the pass only while nothing has moved since the edit kept it.
+    const bool timesFollowed = kept && memo.TimesFollowPass();
     const bool gathered = flatschedule::Holds(*plan);
     SetDuration(d);
     if (gathered) flatschedule::TakeWorkDuration(*plan, this);

@@ -74,9 +74,10 @@ public:
     // sources at their times, and no pass over any list run since, so that
     // every event time, mark and incoming order is still the pass's own. Node
     // times other than the sources' and work starts may have moved: a pass
-    // reads neither. For an edit that has just ended in the whole pass;
-    // tests/plan/add_work_pass_test.cpp compares the edits that rely on it with
-    // a whole pass after them.
+    // reads neither. For an edit that has just ended in the whole pass, and
+    // for a duration edit after one; tests/plan/add_work_pass_test.cpp and
+    // tests/plan/incremental_schedule_test.cpp compare the edits that rely on
+    // it with a whole pass after them.
     bool PassStillHolds(const Tpertgra& plan) const;
     // The end of the network the pass kept found: its largest earliest time
     // reached through a work.

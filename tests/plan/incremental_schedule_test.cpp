@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -96,6 +97,7 @@ struct Case {
     bool restDays;
     bool children;
     bool twoNetworks; // a second, closed network with a start and end of its own
+    bool wholePasses; // whole passes as the structural edits end in, each with a duration edit right after
 };
 
 // The case's plan, scheduled; the same every time it is made.
@@ -144,8 +146,9 @@ Tpertgra* PlanOfNode(const Walk& walk, const Tvertex* node)
     return walk.plans.front();
 }
 
-// A work of a child plan is edited in its own plan.
-void Apply(const Walk& walk, const Edit& e)
+// A work of a child plan is edited in its own plan. The reference copy
+// forgets the memory between a whole pass and the edit that follows it.
+void Apply(const Walk& walk, const Edit& e, bool reference)
 {
     switch (e.kind) {
     case 0: {
@@ -167,6 +170,20 @@ void Apply(const Walk& walk, const Edit& e)
         // nodes are marked with their places in another list.
         ASSERT_TRUE(PlanOfNode(walk, walk.nodes[e.index])->SortTopologically());
         break;
+    case 6: {
+        // A whole pass as the structural edits end in, the work set at its
+        // node (as a split first does), and the duration edit right after.
+        Tedge* w = walk.works[e.index];
+        Tpertgra* p = PlanOfNode(walk, w->GetStartNode());
+        p->SortTopologically();
+        p->CalculateTimesAllParts();
+        p->UpdateNodeTimes();
+        w->SetStartOffset(w->GetStartNode()->GetTime(), p);
+        if (reference)
+            for (Tpertgra* q : walk.plans) q->GetScheduleMemo().Forget();
+        w->ChangeDuration(e.value, p, false);
+        break;
+    }
     default: {
         // A duration changed behind the memory's back, then the schedule as
         // the editing commands make it.
@@ -181,7 +198,16 @@ void Apply(const Walk& walk, const Edit& e)
     }
 }
 
-void ReplayRandomEdits(const Case& c, int count, std::uint64_t& incremental)
+std::uint64_t IncrementalCount(const Walk& walk)
+{
+    std::uint64_t count = 0;
+    for (Tpertgra* p : walk.plans) count += p->GetScheduleMemo().GetIncrementalCount();
+    return count;
+}
+
+// incremental counts the edits recalculated from the memory, afterWholePass
+// those of them right after a whole pass.
+void ReplayRandomEdits(const Case& c, int count, std::uint64_t& incremental, std::uint64_t& afterWholePass)
 {
     std::unique_ptr<Tpertgra> plan = MakePlan(c);
     std::mt19937 rng(c.seed);
@@ -190,7 +216,7 @@ void ReplayRandomEdits(const Case& c, int count, std::uint64_t& incremental)
     std::vector<Edit> edits;
     std::vector<Snapshot> after{Take(a)};
     for (int i = 0; i < count; ++i) {
-        const unsigned kind = rng() % 10;
+        const unsigned kind = c.wholePasses && rng() % 2 ? 10 : rng() % 10;
         const std::size_t w = rng() % a.works.size();
         const std::size_t v = rng() % a.nodes.size();
         Edit e;
@@ -206,16 +232,21 @@ void ReplayRandomEdits(const Case& c, int count, std::uint64_t& incremental)
             e = {2, v, a.nodes[v]->GetTime() + shift(), "node move " + std::to_string(v)};
         } else if (kind == 8) {
             e = {3, v, a.nodes[v]->GetTime() + shift(), "node time " + std::to_string(v)};
+        } else if (kind == 10) {
+            const double d = std::max(0.0, a.works[w]->GetDuration() + shift());
+            e = {6, w, d, "whole pass, then duration of work " + std::to_string(w) + " to " + std::to_string(d)};
         } else if (rng() % 2) {
             e = {4, v, 0.0, "order made again"};
         } else {
             e = {5, w, (rng() % 20) / 4.0, "plain duration and schedule of work " + std::to_string(w)};
         }
-        Apply(a, e);
+        const std::uint64_t before = IncrementalCount(a);
+        Apply(a, e, false);
+        if (e.kind == 6 && IncrementalCount(a) > before) ++afterWholePass;
         edits.push_back(e);
         after.push_back(Take(a));
     }
-    for (Tpertgra* p : a.plans) incremental += p->GetScheduleMemo().GetIncrementalCount();
+    incremental += IncrementalCount(a);
 
     // The copy forgets its memory before each edit: it always takes the full passes.
     std::unique_ptr<Tpertgra> copy = MakePlan(c);
@@ -223,11 +254,11 @@ void ReplayRandomEdits(const Case& c, int count, std::uint64_t& incremental)
     ExpectSame(after[0], Take(b), "made twice");
     for (std::size_t i = 0; i < edits.size(); ++i) {
         for (Tpertgra* p : b.plans) p->GetScheduleMemo().Forget();
-        Apply(b, edits[i]);
+        Apply(b, edits[i], true);
         ExpectSame(after[i + 1], Take(b), "edit " + std::to_string(i) + ": " + edits[i].name);
         if (testing::Test::HasFatalFailure()) return;
     }
-    for (Tpertgra* p : b.plans) EXPECT_EQ(p->GetScheduleMemo().GetIncrementalCount(), 0u);
+    EXPECT_EQ(IncrementalCount(b), 0u);
 }
 
 } // namespace
@@ -235,21 +266,26 @@ void ReplayRandomEdits(const Case& c, int count, std::uint64_t& incremental)
 TEST(IncrementalSchedule, DurationEditsMatchTheFullPasses)
 {
     const Case cases[] = {
-        {"small, no rest days", 30, 1, false, false, false},
-        {"rest days", 200, 2, true, false, false},
-        {"child plans", 300, 3, true, true, false},
-        {"a second closed network", 150, 4, true, false, true},
-        {"larger", 2000, 5, true, true, false},
+        {"small, no rest days", 30, 1, false, false, false, false},
+        {"rest days", 200, 2, true, false, false, false},
+        {"child plans", 300, 3, true, true, false, false},
+        {"a second closed network", 150, 4, true, false, true, false},
+        {"larger", 2000, 5, true, true, false, false},
+        {"a whole pass, then a duration edit", 300, 6, true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::uint64_t incremental = 0;
-        ReplayRandomEdits(c, 400, incremental);
+        std::uint64_t afterWholePass = 0;
+        ReplayRandomEdits(c, 400, incremental, afterWholePass);
         if (testing::Test::HasFatalFailure()) return;
         // The memory must have been used, except where a part of its own
-        // makes it useless.
+        // makes it useless, and kept by the whole passes too.
         if (!c.twoNetworks) {
             EXPECT_GT(incremental, 50u);
+        }
+        if (c.wholePasses) {
+            EXPECT_GT(afterWholePass, 50u);
         }
     }
 }
@@ -339,8 +375,8 @@ TEST(IncrementalSchedule, AWholePassOutlivesOnlyMovesOfTimes)
 TEST(IncrementalSchedule, EnteringFinishFromTheMemoryMatchesTheWalk)
 {
     const Case cases[] = {
-        {"no rest days", 60, 11, false, false, false},
-        {"rest days", 400, 12, true, false, false},
+        {"no rest days", 60, 11, false, false, false, false},
+        {"rest days", 400, 12, true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
