@@ -18,6 +18,9 @@
 #include "plan/flat_schedule.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -74,6 +77,19 @@ private:
     {
         entries_.push_back({Step::NodeBegin, nullptr, node, time, 0.0f, false, 0.0});
     }
+    // A step that writes back the value already there changes no input of
+    // the schedule: it moves no stamp, so what the passes remember of the
+    // plan still holds after a walk that moved nothing (as the walk of a
+    // first node already at 0 mostly is).
+    // (A NaN is written again: its bits may not survive the narrowing.)
+    static bool SameBits(double a, double b)
+    {
+        return !std::isnan(a) && std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    }
+    static void SetStart(Tedge* w, double s)
+    {
+        if (!SameBits(w->GetStart(), s)) w->SetStart(s);
+    }
     float LatestIncomingFinish(const Tvertex* node) const
     {
         return NarrowToFloat(plan_.GetLatestIncomingFinish(node, nullptr));
@@ -88,7 +104,7 @@ private:
             switch (e.step) {
             case Step::WorkBegin: WorkBegin(e); break;
             case Step::WorkSetStart:
-                e.work->SetStart(e.start);
+                SetStart(e.work, e.start);
                 e.step = Step::WorkDuration;
                 break;
             case Step::WorkDuration: WorkDuration(e); break;
@@ -117,11 +133,11 @@ private:
                 CallNode(end, NarrowToFloat(w->GetDuration() + e.start));
                 return;
             }
-            w->SetStart(e.start);
+            SetStart(w, e.start);
             e.step = Step::WorkDuration;
             return;
         }
-        w->SetStart(std::max<double>(e.start, w->GetStartNode()->GetTime()));
+        SetStart(w, std::max<double>(e.start, w->GetStartNode()->GetTime()));
         e.step = Step::WorkDuration;
         if (!IsAuxiliaryWork(w)) CallNode(end, LatestIncomingFinish(end));
     }
@@ -148,7 +164,7 @@ private:
         const double old = e.node->GetTime();
         e.later = old <= e.start;
         if (!e.later) e.delta = old - e.start;
-        e.node->SetTimeValue(e.start);
+        if (!SameBits(old, NarrowToFloat(e.start))) e.node->SetTimeValue(e.start);
         e.work = e.node->GetFirstWork();
         e.step = Step::NodeWorks;
         // The leaving works' data and end nodes are read one work after the

@@ -4,12 +4,15 @@
 #include "plan_builder.h"
 
 #include "core/draw_mode.h"
+#include "model/schedule_stamp.h"
 #include "model/work_kinds.h"
 #include "platform/messagebox.h"
 #include "platform/recording_canvas.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -244,6 +247,24 @@ TEST(NodeTiming, MovingNodesAndTheirWorks)
     ob.Work(0, 1, 3, workkind::Auxiliary);
     EXPECT_EQ(ob.n[1]->GetLatestIncomingFinish(&other, nullptr), 0.0);
     EXPECT_EQ(ob.n[2]->GetLatestIncomingFinish(&other, nullptr), 4.0);
+}
+
+TEST(NodeTiming, AWalkThatWritesBackWhatIsThereMovesNoStamp)
+{
+    Tpertgra plan;
+    PlanBuilder b(plan);
+    b.Nodes(2, 0.0f);
+    b.n[1]->SetTimeValue(3);
+    Tedge* w = b.Work(0, 1, 3);
+    w->SetStart(0);
+    const std::uint64_t before = schedulestamp::Current();
+    plan.MoveNodeTime(b.n[0], 0.0f);
+    EXPECT_EQ(schedulestamp::Current(), before);
+    // A zero of the other sign is another value: it is written.
+    plan.MoveNodeTime(b.n[0], -0.0f);
+    EXPECT_TRUE(std::signbit(b.n[0]->GetTime()));
+    EXPECT_TRUE(std::signbit(w->GetStart()));
+    EXPECT_NE(schedulestamp::Current(), before);
 }
 
 TEST(NodeTiming, FirstNodeBeforeDayZeroMovesTheProjectStart)

@@ -242,4 +242,51 @@ TEST(MoveWorksToRowAtY, LeavesThePlanAsThePlainWay)
     }
 }
 
+// A band of two works moved up onto a taken row opens room there, which
+// pushes every row down; the rows it left then take, one close after the
+// other, the works that stood below it. A look at those rows that misses the
+// works coming up closes a row they fill.
+TEST(MoveWorksToRowAtY, TheRowsTheBandLeftTakeTheWorksBelowIt)
+{
+    testsupport::EnsureQtApp();
+    auto make = [](double belowRow) {
+        auto plan = std::make_unique<Tpertgra>();
+        PlanBuilder b(*plan);
+        b.Calendar();
+        plan->SetViewKind(1);
+        b.Nodes(4);
+        // C across the taken row, the band A and B, and two works below it.
+        const struct {
+            int from, to;
+            double duration, row;
+        } works[] = {{0, 3, 10, 0}, {0, 1, 4, 2}, {1, 2, 3, 3}, {0, 2, 8, belowRow}, {0, 3, 9, belowRow + 1}};
+        for (const auto& w : works) b.Work(w.from, w.to, w.duration);
+        plan->RenumberAndRecalculate();
+        plan->Refresh(TPertDrawMode());
+        const std::vector<Tedge*> all = AllWorks(*plan);
+        for (std::size_t i = 0; i < all.size(); ++i) all[i]->SetRow(static_cast<std::int32_t>(works[i].row));
+        return plan;
+    };
+    // Where the band's top goes and the row of the first work below it, in rows.
+    const struct {
+        double toRow, belowRow;
+    } cases[] = {{0.0, 4}, {-0.5, 4}, {0.0, 6}};
+    for (const auto& [toRow, belowRow] : cases) {
+        const std::unique_ptr<Tpertgra> indexed = make(belowRow);
+        const std::unique_ptr<Tpertgra> plain = make(belowRow);
+        auto band = [](const Tpertgra& p) {
+            std::vector<Tedge*> ab;
+            for (Tedge* w : AllWorks(p))
+                if (w->GetRow() == 2 || w->GetRow() == 3) ab.push_back(w);
+            return ab;
+        };
+        const auto fromY = static_cast<std::int32_t>(indexed->GetChartTop() + 2 * indexed->GetRowHeight());
+        const auto toY = static_cast<std::int32_t>(indexed->GetChartTop() + toRow * indexed->GetRowHeight());
+        EXPECT_EQ(indexed->MoveWorksToRowAtY(band(*indexed), fromY, toY),
+                  PlainMoveWorksToRowAtY(*plain, band(*plain), fromY, toY))
+            << toRow << " " << belowRow;
+        EXPECT_TRUE(indexed->IsEqual(plain.get())) << toRow << " " << belowRow;
+    }
+}
+
 } // namespace
