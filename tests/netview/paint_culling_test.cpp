@@ -246,6 +246,40 @@ TEST(PaintCulling, ShapesCutByTheWindowEdgesDrawnAsWhole)
     }
 }
 
+// A work whose row lies outside the window is drawn without its name and
+// duration only when neither can reach into it: short windows scrolled down in
+// odd steps cut names of one to several wrapped lines, and durations, at their
+// tops and bottoms, at zooms above and below one; some works have a line far
+// wider than the plan's, which moves their labels further off their row.
+TEST(PaintCulling, LabelsCutByTheWindowsTopAndBottomDrawnAsWhole)
+{
+    testsupport::EnsureQtApp();
+    struct Case {
+        int works;
+        double scale;
+        int height, step;
+    };
+    const Case cases[] = {{900, 1.0, 40, 23}, {600, 1.5, 55, 37}, {900, 0.6, 30, 17}};
+    for (const Case& c : cases) {
+        auto plan = NamedPlan(c.works, false, 21);
+        std::vector<Tedge*> works;
+        plan->GetWorks(works);
+        for (std::size_t i = 0; i < works.size(); i += 9) {
+            works[i]->GetWorkdata()->customLineWidth = true;
+            works[i]->GetWorkdata()->lineWidth = 25 + static_cast<int>(i % 40);
+        }
+        if (c.scale != 1.0) plan->PlaceWorks(c.scale);
+        TPertDrawMode size;
+        size.ScaleX = size.ScaleY = c.scale;
+        const int h = static_cast<int>(plan->GetImageHeight(size));
+        for (int y = 0; y < h; y += c.step) {
+            const QImage culled = Paint(*plan, true, 900, c.height, 40, y, c.scale);
+            const QImage full = Paint(*plan, false, 900, c.height, 40, y, c.scale);
+            ASSERT_TRUE(culled == full) << c.works << " works at scale " << c.scale << ", window at y " << y;
+        }
+    }
+}
+
 TEST(RowOccupancy, AnswersAsThePlainWalkOverThePlan)
 {
     testsupport::EnsureQtApp();
