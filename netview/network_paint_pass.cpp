@@ -119,7 +119,27 @@ TNetworkPaintPass::TNetworkPaintPass(const Tpertgra& plan, const TPertDrawMode& 
     }
 }
 
-TNetworkPaintPass::~TNetworkPaintPass() = default;
+namespace {
+
+// The listed works' storage, kept on each thread from one pass to the next: a
+// repaint of a large plan lists tens of thousands of works, and storage fresh
+// from the system costs more than listing them.
+std::vector<TNetworkPaintPass::TListedWork>& KeptListing()
+{
+    thread_local std::vector<TNetworkPaintPass::TListedWork> kept;
+    return kept;
+}
+
+} // namespace
+
+TNetworkPaintPass::~TNetworkPaintPass()
+{
+    // A pass inside another one finds the storage taken and keeps its own.
+    if (KeptListing().capacity() < works_.capacity()) {
+        works_.clear();
+        KeptListing().swap(works_);
+    }
+}
 
 bool TNetworkPaintPass::IsRowPointTaken(int x, int row, const Tedge* ignore) const
 {
@@ -181,6 +201,8 @@ void TNetworkPaintPass::NoteNode(const Tvertex& node, const TShapeKey& ellipse)
 void TNetworkPaintPass::ListShapes(const std::vector<Tedge*>& works, const std::vector<const Tvertex*>& nodes)
 {
     if (!notesShapes_) return;
+    works_.swap(KeptListing());
+    works_.clear();
     works_.reserve(works.size());
     nodes_.reserve(nodes.size());
     noted_.reserve(3 * works.size() + nodes.size());
