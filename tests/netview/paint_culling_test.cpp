@@ -280,6 +280,41 @@ TEST(PaintCulling, LabelsCutByTheWindowsTopAndBottomDrawnAsWhole)
     }
 }
 
+// A work with a long float has its name and duration centred on its line,
+// far from the middle between its nodes: windows stepped along the
+// float's row meet the labels wherever they stand.
+TEST(PaintCulling, LabelsOfAWorkWithALongFloatDrawnAsWhole)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    std::vector<Tvertex*> nodes;
+    for (int i = 0; i < 3; ++i) nodes.push_back(plan.AddNode(std::make_unique<Tvertex>()));
+    auto link = [&](int a, int b, double days, const std::string& name) {
+        auto w = std::make_unique<Tedge>();
+        w->SetDuration(days);
+        w->SetName(name);
+        Tedge* e = nodes[static_cast<std::size_t>(a)]->AppendWork(std::move(w));
+        e->SetNodes(nodes[static_cast<std::size_t>(a)], nodes[static_cast<std::size_t>(b)]);
+        nodes[static_cast<std::size_t>(a)]->SetOutDegree(nodes[static_cast<std::size_t>(a)]->GetOutDegree() + 1);
+        nodes[static_cast<std::size_t>(b)]->SetInDegree(nodes[static_cast<std::size_t>(b)]->GetInDegree() + 1);
+    };
+    link(0, 1, 2, "short");
+    link(1, 2, 150, "floating work");
+    link(0, 2, 600, "long");
+    plan.RenumberAndRecalculate();
+    plan.SetViewKind(1);
+    plan.showGrid = false;
+    plan.Refresh(TPertDrawMode());
+    TPertDrawMode size;
+    const int w = static_cast<int>(plan.GetImageWidth(size));
+    const int h = static_cast<int>(plan.GetImageHeight(size));
+    for (int x = 0; x < w; x += 45) {
+        const QImage culled = Paint(plan, true, 90, h, x, 0, 1.0);
+        const QImage full = Paint(plan, false, 90, h, x, 0, 1.0);
+        ASSERT_TRUE(culled == full) << "window at " << x;
+    }
+}
+
 TEST(RowOccupancy, AnswersAsThePlainWalkOverThePlan)
 {
     testsupport::EnsureQtApp();
