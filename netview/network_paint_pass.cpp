@@ -104,6 +104,13 @@ TNetworkPaintPass::TNetworkPaintPass(const Tpertgra& plan, const TPertDrawMode& 
     const double reach = std::fabs(m.nodeHalfWidth) + std::fabs(m.nodeHalfHeight) + std::fabs(m.arrowLength) +
                          std::fabs(m.workDrawValue) + std::fabs(m.nodeGap) + std::fabs(m.workNodeOffset) * 4;
     markReach_ = reach * scale + 2 * widths + 16.0;
+    const double lineWidth =
+        std::max({std::fabs(m.criticalLineWidth), std::fabs(m.workLineWidth), std::fabs(m.milestoneLineWidth),
+                  std::fabs(plan.auxiliaryLineWidth), std::fabs(plan.suspendedLineWidth)});
+    labelReach_ = lineWidth * scale + textUnit_ + 2.0;
+    rowHeight_ = plan.GetRowHeight();
+    chartTop_ = plan.GetChartTop();
+    nodeHalfWidth_ = m.nodeHalfWidth;
     nodeReach_ = (std::fabs(m.nodeHalfWidth) + std::fabs(m.nodeHalfHeight)) * scale + 2 * widths + 12 * digit + 16.0;
     if (plan.showWorkTimeData) {
         // Three columns of captions of at most 24 characters, and two lines.
@@ -112,7 +119,27 @@ TNetworkPaintPass::TNetworkPaintPass(const Tpertgra& plan, const TPertDrawMode& 
     }
 }
 
-TNetworkPaintPass::~TNetworkPaintPass() = default;
+namespace {
+
+// The listed works' storage, kept on each thread from one pass to the next: a
+// repaint of a large plan lists tens of thousands of works, and storage fresh
+// from the system costs more than listing them.
+std::vector<TNetworkPaintPass::TListedWork>& KeptListing()
+{
+    thread_local std::vector<TNetworkPaintPass::TListedWork> kept;
+    return kept;
+}
+
+} // namespace
+
+TNetworkPaintPass::~TNetworkPaintPass()
+{
+    // A pass inside another one finds the storage taken and keeps its own.
+    if (KeptListing().capacity() < works_.capacity()) {
+        works_.clear();
+        KeptListing().swap(works_);
+    }
+}
 
 bool TNetworkPaintPass::IsRowPointTaken(int x, int row, const Tedge* ignore) const
 {
@@ -174,6 +201,8 @@ void TNetworkPaintPass::NoteNode(const Tvertex& node, const TShapeKey& ellipse)
 void TNetworkPaintPass::ListShapes(const std::vector<Tedge*>& works, const std::vector<const Tvertex*>& nodes)
 {
     if (!notesShapes_) return;
+    works_.swap(KeptListing());
+    works_.clear();
     works_.reserve(works.size());
     nodes_.reserve(nodes.size());
     noted_.reserve(3 * works.size() + nodes.size());
@@ -346,6 +375,45 @@ bool TNetworkPaintPass::MayShowLabel(const Tedge& work, double left, double righ
     const double up = static_cast<double>(lines) * line + textUnit_;
     return std::max(left, right) + across >= visible_.Left && std::min(left, right) - across <= visible_.Right &&
            bottom + textUnit_ >= visible_.Top && bottom - up <= visible_.Bottom;
+}
+
+bool TNetworkPaintPass::MayShowLabels(const Tedge& work) const
+{
+    const Tworkdata* data = work.GetWorkdata();
+    if (!culled_ || data->customFont || data->customLineWidth) return true;
+    // The name's bottom lies the line's width above the row, the duration's
+    // that and one text height (at most textUnit_ drawn) below it.
+    const double row = (rowHeight_ * work.GetRow() + chartTop_) * mode_.ScaleY;
+    const double lines = std::max(1.0, CharacterBound(data->name));
+    const double line = textUnit_ + std::max(1.0, std::fabs(mode_.ScaleY)) + 1.0;
+    const double up = lines * line + textUnit_;
+    if (row + labelReach_ + textUnit_ < visible_.Top || row - labelReach_ - up > visible_.Bottom) return false;
+    // Across, as Tedge::GetLabelExtent places the band of a work of one
+    // segment and Tedge::DrawLabelText aligns the lines in it (device units);
+    // a line stands out of its place by at most its whole width, of at most
+    // textUnit_ a byte (a duration has fewer than kDurationBytes).
+    if (work.GetNextSegment() || work.IsLaterSegment()) return true;
+    constexpr double kDurationBytes = 16;
+    const double across = (std::max(CharacterBound(data->name), kDurationBytes) + 1) * textUnit_;
+    const double xs = mode_.ScaleX;
+    const double nodeL = work.GetStartNodePosX() + nodeHalfWidth_;
+    const double nodeR = work.GetEndNodePosX() - nodeHalfWidth_;
+    const double lineL = std::max(work.GetLineStart().x, nodeL);
+    const double lineR = std::min(work.GetLineEnd().x, nodeR);
+    auto shows = [&](double a, double b) {
+        return std::max(a, b) + across >= visible_.Left && std::min(a, b) - across <= visible_.Right;
+    };
+    const int position = work.GetNamePosition();
+    if (position != 0 && position != 1 && position != 4)
+        return shows(std::min({nodeL, nodeR, lineL, lineR}) * xs, std::max({nodeL, nodeR, lineL, lineR}) * xs);
+    // Centred: about the middle of the line's or the nodes' span, or, for a
+    // name's own place, within half the name's width of a node.
+    if (shows((lineL + lineR) / 2 * xs, (lineL + lineR) / 2 * xs) ||
+        shows((nodeL + nodeR) / 2 * xs, (nodeL + nodeR) / 2 * xs))
+        return true;
+    if (position != 0) return false;
+    const double half = CharacterBound(data->name) * textUnit_ / 2;
+    return shows(nodeL * xs, nodeL * xs + half) || shows(nodeR * xs - half, nodeR * xs);
 }
 
 bool TNetworkPaintPass::MayShowBetween(const Tedge& work, double top, double bottom) const

@@ -104,6 +104,13 @@ public:
     bool MayShowBetween(const Tedge& work, double top, double bottom) const;
     bool MayShowLabel(const Tedge& work, double left, double right, double bottom, std::size_t bytes,
                       std::size_t lines) const;
+    // False only when neither the work's name nor its duration can draw in
+    // the visible part, asked before they are formatted or measured: each
+    // stacks up from within the line's width and one text height of the
+    // work's row, the name in at most as many lines as it has bytes; a
+    // centred one lies about the middle of its band, which is one of a few
+    // places or ranges between the work's nodes whatever the name measures.
+    bool MayShowLabels(const Tedge& work) const;
 
     // ---- shapes left out ----
     // On a canvas that repaints shapes over (TCanvas::RepaintsShapesOver), a
@@ -158,6 +165,13 @@ private:
     double markReach_ = 0.0;      // arrow, bridges, pens, node radius around the points
     double timeLabelWidth_ = 0.0; // widest time-parameter label, 0 when none is shown
     double timeLabelHeight_ = 0.0;
+    // For MayShowLabels: the widest work line and one text height (device
+    // units), the rows' height and top as Tedge::GetRowY takes them, and the
+    // half node width labels keep clear of (plan units).
+    double labelReach_ = 0.0;
+    double rowHeight_ = 0.0;
+    double chartTop_ = 0.0;
+    double nodeHalfWidth_ = 0.0;
     double nodeReach_ = 0.0;
 
     bool notesShapes_ = false;

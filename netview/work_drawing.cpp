@@ -105,8 +105,16 @@ void Tedge::Draw(const Tpertgra& plan, const TPertDrawMode& mode, const TNetwork
     DrawConnectors(mode, plan, style, pass);
     DrawCriticalDoubleLine(plan, mode, pass);
     DrawArrow(mode, plan, pass);
-    DrawDuration(mode, plan, pass);
-    DrawNameAndTimeData(mode, plan, pass);
+    if (pass && !plan.showWorkTimeData && !pass->MayShowLabels(*this)) {
+        // Labels that cannot reach what shows are neither formatted nor
+        // measured (a time-parameter label, laid out on the name's height,
+        // always is); the canvas as drawing them leaves it.
+        SelectNameFont(*mode.Canvas, plan);
+        mode.Canvas->Brush.Style = bsClear;
+    } else {
+        DrawDuration(mode, plan, pass);
+        DrawNameAndTimeData(mode, plan, pass);
+    }
     DrawRestDayGaps(plan, style, mode, pass);
 }
 

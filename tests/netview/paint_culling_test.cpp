@@ -246,6 +246,75 @@ TEST(PaintCulling, ShapesCutByTheWindowEdgesDrawnAsWhole)
     }
 }
 
+// A work whose row lies outside the window is drawn without its name and
+// duration only when neither can reach into it: short windows scrolled down in
+// odd steps cut names of one to several wrapped lines, and durations, at their
+// tops and bottoms, at zooms above and below one; some works have a line far
+// wider than the plan's, which moves their labels further off their row.
+TEST(PaintCulling, LabelsCutByTheWindowsTopAndBottomDrawnAsWhole)
+{
+    testsupport::EnsureQtApp();
+    struct Case {
+        int works;
+        double scale;
+        int height, step;
+    };
+    const Case cases[] = {{900, 1.0, 40, 23}, {600, 1.5, 55, 37}, {900, 0.6, 30, 17}};
+    for (const Case& c : cases) {
+        auto plan = NamedPlan(c.works, false, 21);
+        std::vector<Tedge*> works;
+        plan->GetWorks(works);
+        for (std::size_t i = 0; i < works.size(); i += 9) {
+            works[i]->GetWorkdata()->customLineWidth = true;
+            works[i]->GetWorkdata()->lineWidth = 25 + static_cast<int>(i % 40);
+        }
+        if (c.scale != 1.0) plan->PlaceWorks(c.scale);
+        TPertDrawMode size;
+        size.ScaleX = size.ScaleY = c.scale;
+        const int h = static_cast<int>(plan->GetImageHeight(size));
+        for (int y = 0; y < h; y += c.step) {
+            const QImage culled = Paint(*plan, true, 900, c.height, 40, y, c.scale);
+            const QImage full = Paint(*plan, false, 900, c.height, 40, y, c.scale);
+            ASSERT_TRUE(culled == full) << c.works << " works at scale " << c.scale << ", window at y " << y;
+        }
+    }
+}
+
+// A work with a long float has its name and duration centred on its line,
+// far from the middle between its nodes: windows stepped along the
+// float's row meet the labels wherever they stand.
+TEST(PaintCulling, LabelsOfAWorkWithALongFloatDrawnAsWhole)
+{
+    testsupport::EnsureQtApp();
+    Tpertgra plan;
+    std::vector<Tvertex*> nodes;
+    for (int i = 0; i < 3; ++i) nodes.push_back(plan.AddNode(std::make_unique<Tvertex>()));
+    auto link = [&](int a, int b, double days, const std::string& name) {
+        auto w = std::make_unique<Tedge>();
+        w->SetDuration(days);
+        w->SetName(name);
+        Tedge* e = nodes[static_cast<std::size_t>(a)]->AppendWork(std::move(w));
+        e->SetNodes(nodes[static_cast<std::size_t>(a)], nodes[static_cast<std::size_t>(b)]);
+        nodes[static_cast<std::size_t>(a)]->SetOutDegree(nodes[static_cast<std::size_t>(a)]->GetOutDegree() + 1);
+        nodes[static_cast<std::size_t>(b)]->SetInDegree(nodes[static_cast<std::size_t>(b)]->GetInDegree() + 1);
+    };
+    link(0, 1, 2, "short");
+    link(1, 2, 150, "floating work");
+    link(0, 2, 600, "long");
+    plan.RenumberAndRecalculate();
+    plan.SetViewKind(1);
+    plan.showGrid = false;
+    plan.Refresh(TPertDrawMode());
+    TPertDrawMode size;
+    const int w = static_cast<int>(plan.GetImageWidth(size));
+    const int h = static_cast<int>(plan.GetImageHeight(size));
+    for (int x = 0; x < w; x += 45) {
+        const QImage culled = Paint(plan, true, 90, h, x, 0, 1.0);
+        const QImage full = Paint(plan, false, 90, h, x, 0, 1.0);
+        ASSERT_TRUE(culled == full) << "window at " << x;
+    }
+}
+
 TEST(RowOccupancy, AnswersAsThePlainWalkOverThePlan)
 {
     testsupport::EnsureQtApp();
