@@ -138,7 +138,7 @@ public:
     void SetDrawnPoint(int i, TPoint p)
     {
         drawn_[i] = p;
-        layoutstamp::Bump();
+        layoutstamp::BumpDrawn();
     }
     TPoint GetLineStartDevice() const { return lineStartDevice_; }
     TPoint GetLineEndDevice() const { return lineEndDevice_; }

@@ -11,6 +11,7 @@ void Tedge::SetEndNode(Tvertex* n)
 {
     if (n == endNode_) return;
     schedulestamp::Bump();
+    layoutstamp::Bump();
     if (endNode_) endNode_->RemoveIncomingWork(this);
     endNode_ = n;
     if (n) n->AddIncomingWork(this);

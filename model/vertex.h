@@ -78,7 +78,7 @@ public:
     void SetPosition(const TPosition2D& p)
     {
         position_ = p;
-        layoutstamp::Bump();
+        layoutstamp::BumpDrawn();
     }
     bool IsAt(double x, std::int32_t row) const;
 

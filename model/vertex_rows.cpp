@@ -17,15 +17,18 @@ void Tvertex::UpdatePosition(const Tpertgra& plan)
 
 void Tvertex::UpdateY(const Tpertgra& plan)
 {
-    if (row_ < 0) row_ = 0;
+    if (row_ < 0) {
+        row_ = 0;
+        layoutstamp::Bump();
+    }
     position_.y = plan.GetChartTop() + plan.GetRowHeight() * row_;
-    layoutstamp::Bump();
+    layoutstamp::BumpDrawn();
 }
 
 void Tvertex::UpdateX(const Tpertgra& plan)
 {
     position_.x = GetViewX(plan);
-    layoutstamp::Bump();
+    layoutstamp::BumpDrawn();
 }
 
 double Tvertex::GetViewX(const Tpertgra& plan) const

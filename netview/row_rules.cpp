@@ -4,6 +4,7 @@
 #include "plan/pertgra.h"
 
 #include "calendar/project_calendar.h"
+#include "core/layout_stamp.h"
 #include "core/number_format.h"
 #include "core/prefetch.h"
 #include "model/edge.h"
@@ -382,6 +383,16 @@ bool SidesMayMeet(double xa, double xb, double side)
            same(xa + side, xb + side);
 }
 
+// The set bits of a word. std::popcount becomes a library call where the
+// build does not ask for the processor's own instruction; this form inlines.
+inline std::size_t CountBits(std::uint64_t x)
+{
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<std::size_t>((x * 0x0101010101010101ull) >> 56);
+}
+
 // The later nodes of one crowded time, as the references of that time push
 // them. A reference moves every close node whose rows meet its own to one
 // offset, and whether rows meet depends on a node's row and the lowest and
@@ -757,7 +768,7 @@ public:
                         if (meets(base_ + w * 64 + static_cast<std::size_t>(bit), xb)) m |= std::uint64_t{1} << bit;
                     }
                 moving_[w] = m;
-                count += static_cast<std::size_t>(std::popcount(m));
+                count += CountBits(m);
             }
             if (count == 0) continue;
             any = true;
@@ -932,6 +943,23 @@ private:
     std::vector<double> window_;
 };
 
+// What a spread reads of each node's works: the lowest and highest row of the
+// works entering it and of those leaving it (infinite where it has none), and
+// the later nodes of the list its leaving works end in, as list indices from
+// endBegin[i] to endBegin[i + 1] for node i. It depends on the list, the works'
+// rows, chains and end nodes alone, and is kept while the list is the same and
+// the layout's shape stamp has not moved: a refresh without an edit, or after
+// an edit that moves times only, finds each node's works without reading them.
+struct TKeptWorks {
+    struct TWorkRows {
+        double inMin, inMax, outMin, outMax;
+    };
+    std::uint64_t stamp = 0; // 0: nothing kept
+    std::vector<Tvertex*> list;
+    std::vector<TWorkRows> rows;
+    std::vector<std::size_t> endBegin, ends;
+};
+
 // The arrays of a spread by node, kept from one spread to the next on the
 // thread: a spread of a large plan would otherwise be handed fresh pages,
 // which the system zeroes, for every array on every refresh. (The tables of a
@@ -943,6 +971,7 @@ struct TSpreadArrays {
     std::vector<TRowSpan> spans;
     std::vector<char> drawn;
     TListIndex index;
+    TKeptWorks kept;
 };
 
 TSpreadArrays& SpreadArrays()
@@ -962,10 +991,10 @@ void FitKept(std::vector<T>& v, std::size_t n)
 }
 
 // The nodes come in number order and their works lie anywhere in the plan, so
-// reading a node's rows waits on memory at the node, its incoming list, each
+// reading a node's works waits on memory at the node, its incoming list, each
 // work and each link of its chain. These are asked for a few nodes ahead, in
 // steps, so that each step reads only what the step before asked for.
-void PrefetchRowReads(const std::vector<Tvertex*>& list, std::size_t i)
+void PrefetchWorkReads(const std::vector<Tvertex*>& list, std::size_t i)
 {
     constexpr std::size_t NodesAhead = 16, ListsAhead = 12, WorksAhead = 8, ChainAhead = 4;
     const std::size_t n = list.size();
@@ -980,16 +1009,54 @@ void PrefetchRowReads(const std::vector<Tvertex*>& list, std::size_t i)
         if (const Tedge* w = list[i + ChainAhead]->GetFirstWork()) PrefetchObject(w->GetNextWork());
 }
 
-// Reads each node of the list once: its facts (the group left for the caller),
-// its span, and the later nodes of the list of its own time that its works
-// end in (Tvertex::HasWorkTo holds only for those), which are links from
-// linkBegin[i] to linkBegin[i + 1] for node i; one walk over its works gives
-// its rows and its links. The times are the nodes' own, in list order.
-void ReadNodes(const std::vector<Tvertex*>& list, const std::vector<double>& nodeTimes, TSpreadArrays& arrays)
+// Reads each node's works into the kept arrays, unless they hold the list at
+// the current shape stamp already.
+void KeepWorks(const std::vector<Tvertex*>& list, TSpreadArrays& arrays)
 {
+    TKeptWorks& kept = arrays.kept;
+    const std::uint64_t stamp = layoutstamp::ShapeCurrent();
+    if (kept.stamp == stamp && kept.list == list) return;
     const std::size_t n = list.size();
     TListIndex& index = arrays.index;
     index.Read(list);
+    FitKept(kept.list, n);
+    std::copy(list.begin(), list.end(), kept.list.begin());
+    FitKept(kept.rows, n);
+    FitKept(kept.endBegin, n + 1);
+    kept.endBegin[0] = 0;
+    kept.ends.clear();
+    constexpr double kNoRow = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < n; ++i) {
+        PrefetchWorkReads(list, i);
+        const Tvertex* v = list[i];
+        TKeptWorks::TWorkRows r{kNoRow, -kNoRow, kNoRow, -kNoRow};
+        for (const Tedge* w : v->IncomingWorks()) {
+            r.inMin = std::min(r.inMin, w->GetRow());
+            r.inMax = std::max(r.inMax, w->GetRow());
+        }
+        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
+            r.outMin = std::min(r.outMin, w->GetRow());
+            r.outMax = std::max(r.outMax, w->GetRow());
+            const std::size_t k = index.Find(w->GetEndNode());
+            if (k != TListIndex::kNone && k > i) kept.ends.push_back(k);
+        }
+        kept.rows[i] = r;
+        kept.endBegin[i + 1] = kept.ends.size();
+    }
+    kept.stamp = stamp;
+}
+
+// Reads each node of the list once: its facts (the group left for the caller),
+// its span, and the later nodes of the list of its own time that its works
+// end in (Tvertex::HasWorkTo holds only for those), which are links from
+// linkBegin[i] to linkBegin[i + 1] for node i. The node's own row and whether
+// it is drawn are read from it; its works' rows and end nodes are kept. The
+// times are the nodes' own, in list order.
+void ReadNodes(const std::vector<Tvertex*>& list, const std::vector<double>& nodeTimes, TSpreadArrays& arrays)
+{
+    KeepWorks(list, arrays);
+    const TKeptWorks& kept = arrays.kept;
+    const std::size_t n = list.size();
     FitKept(arrays.facts, n);
     FitKept(arrays.spans, n);
     FitKept(arrays.drawn, n);
@@ -997,23 +1064,19 @@ void ReadNodes(const std::vector<Tvertex*>& list, const std::vector<double>& nod
     arrays.linkBegin[0] = 0;
     std::vector<std::size_t>& links = arrays.links;
     links.clear();
+    constexpr std::size_t NodesAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-        PrefetchRowReads(list, i);
+        if (i + NodesAhead < n) PrefetchObject(list[i + NodesAhead]);
         Tvertex* v = list[i];
+        const TKeptWorks::TWorkRows& w = kept.rows[i];
         Tvertex::RowRanges r;
         r.row = v->GetRow();
-        r.inMin = r.inMax = r.row;
-        for (const Tedge* w : v->IncomingWorks()) {
-            r.inMin = std::min(r.inMin, w->GetRow());
-            r.inMax = std::max(r.inMax, w->GetRow());
-        }
-        r.outMin = r.outMax = r.row;
-        for (const Tedge* w = v->GetFirstWork(); w; w = w->GetNextWork()) {
-            r.outMin = std::min(r.outMin, w->GetRow());
-            r.outMax = std::max(r.outMax, w->GetRow());
-            const std::size_t k = index.Find(w->GetEndNode());
-            if (k != TListIndex::kNone && k > i && nodeTimes[k] == nodeTimes[i]) links.push_back(k);
-        }
+        r.inMin = std::min(r.row, w.inMin);
+        r.inMax = std::max(r.row, w.inMax);
+        r.outMin = std::min(r.row, w.outMin);
+        r.outMax = std::max(r.row, w.outMax);
+        for (std::size_t e = kept.endBegin[i]; e < kept.endBegin[i + 1]; ++e)
+            if (nodeTimes[kept.ends[e]] == nodeTimes[i]) links.push_back(kept.ends[e]);
         arrays.linkBegin[i + 1] = links.size();
         arrays.facts[i] = {v, 0, v->IsDrawn(), r};
         arrays.spans[i] = SpanOf(r);

@@ -722,6 +722,53 @@ TEST(FastPasses, SpacingAfterTimesMoveMatchesThePairByPairLoop)
     }
 }
 
+TEST(FastPasses, SpacingAfterAnEditOfWorksMatchesThePairByPairLoop)
+{
+    // The spacing pass keeps what it read of each node's works from one
+    // refresh to the next. After the whole pass, an edit of the works (their
+    // rows, the nodes they end in, the node they leave) and the pass again
+    // must come out as the pair-by-pair loop on the edited plan. Times are
+    // gathered into steps so that many nodes of one time meet and link.
+    enum class Edit { rows, endNodes, startNodes };
+    for (const Edit edit : {Edit::rows, Edit::endNodes, Edit::startNodes}) {
+        SCOPED_TRACE(static_cast<int>(edit));
+        auto stepped = [] {
+            auto plan = GeneratedWithRows(2000, 61, 6);
+            for (const auto& v : plan->nodes) v->SetTimeValue(std::floor(v->GetTime() / 4.0) * 4.0);
+            return plan;
+        };
+        auto fast = stepped();
+        auto plain = stepped();
+        // The fast plan's pass last, so that what it keeps is the fast plan's.
+        for (Tpertgra* plan : {plain.get(), fast.get()}) plan->ArrangeRows();
+        for (Tpertgra* plan : {fast.get(), plain.get()}) {
+            const std::vector<Tvertex*> list = plan->GetNodesByNumber();
+            // A later node of the same time, near in the list.
+            auto sameTimeAfter = [&](std::size_t p) -> Tvertex* {
+                for (std::size_t q = p + 1; q < list.size() && q <= p + 6; ++q)
+                    if (list[q]->GetTime() == list[p]->GetTime()) return list[q];
+                return nullptr;
+            };
+            for (std::size_t p = 0; p < list.size(); p += 3) {
+                Tedge* first = list[p]->GetFirstWork();
+                if (!first) continue;
+                Tedge* second = first->GetNextWork();
+                if (edit == Edit::rows) first->SetRow(static_cast<double>((static_cast<int>(first->GetRow()) + 5) % 9));
+                if (edit == Edit::endNodes)
+                    if (Tvertex* to = sameTimeAfter(p)) first->SetEndNode(to);
+                if (edit == Edit::startNodes && second)
+                    if (Tvertex* to = sameTimeAfter(p)) to->AppendWork(list[p]->DetachWork(second));
+            }
+        }
+        fast->ArrangeRows();
+        plain->ClearDisplacements();
+        plain->SpreadNodesPairByPair(plain->GetNodesByNumber());
+        fast->PlaceWorks(1.0);
+        plain->PlaceWorks(1.0);
+        ExpectSameLayout(*fast, *plain, true);
+    }
+}
+
 TEST(FastPasses, BackNodePairsMatchThePlainSearch)
 {
     // Each node's partner is the first later node within the spacing whose
