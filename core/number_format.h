@@ -10,6 +10,8 @@
 // GBK characters never are.
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +19,13 @@
 // power, a non-finite difference).
 bool IsDoubleEqual(double a, double b, int n);
 bool IsSameValue(double a, double b, int n);
+// The same double to the bit: a write of b over a changes nothing stored (0.0
+// and -0.0 differ; a NaN never counts as the same, its payload may not
+// survive a narrowing).
+inline bool IsSameBits(double a, double b)
+{
+    return !std::isnan(a) && std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 // A value that is 0 or whole to precision decimals is written as an integer
 // ("0", "3", "-3"); any other value, and every value when forceFixed is set, in

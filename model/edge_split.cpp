@@ -2,10 +2,11 @@
 #include "model/edge.h"
 
 #include "calendar/project_calendar.h"
+#include "core/number_format.h"
+#include "core/prefetch.h"
 #include "core/zktime.h"
 #include "model/vertex.h"
 #include "model/workdata.h"
-#include "core/prefetch.h"
 #include "plan/flat_schedule.h"
 #include "plan/pertgra.h"
 
@@ -51,7 +52,7 @@ std::int32_t Tedge::SplitAt(double offset, Tpertgra* plan)
     for (std::size_t i = 0; i < otherStarts.size(); ++i) {
         if (i + 8 < otherStarts.size()) Prefetch(otherStarts[i + 8].first);
         const auto [data, start] = otherStarts[i];
-        if (data->GetStart() != start) data->SetStart(start);
+        if (!IsSameBits(data->GetStart(), start)) data->SetStart(start);
     }
     plan->UpdateNodeTimes();
     return 1;

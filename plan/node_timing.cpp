@@ -18,9 +18,6 @@
 #include "plan/flat_schedule.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -81,14 +78,9 @@ private:
     // the schedule: it moves no stamp, so what the passes remember of the
     // plan still holds after a walk that moved nothing (as the walk of a
     // first node already at 0 mostly is).
-    // (A NaN is written again: its bits may not survive the narrowing.)
-    static bool SameBits(double a, double b)
-    {
-        return !std::isnan(a) && std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    }
     static void SetStart(Tedge* w, double s)
     {
-        if (!SameBits(w->GetStart(), s)) w->SetStart(s);
+        if (!IsSameBits(w->GetStart(), s)) w->SetStart(s);
     }
     float LatestIncomingFinish(const Tvertex* node) const
     {
@@ -164,7 +156,7 @@ private:
         const double old = e.node->GetTime();
         e.later = old <= e.start;
         if (!e.later) e.delta = old - e.start;
-        if (!SameBits(old, NarrowToFloat(e.start))) e.node->SetTimeValue(e.start);
+        if (!IsSameBits(old, NarrowToFloat(e.start))) e.node->SetTimeValue(e.start);
         e.work = e.node->GetFirstWork();
         e.step = Step::NodeWorks;
         // The leaving works' data and end nodes are read one work after the
